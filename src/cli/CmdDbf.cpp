@@ -1,0 +1,69 @@
+#include "Commands.h"
+
+#include "db/DBFunit.h"
+
+#include <QFileInfo>
+
+// Prints the header report of one table, then every record as the engine
+// reads it: number, result code name and the raw fields separated by "|".
+int CmdDbf(const QStringList &args, CliContext &ctx)
+{
+    QString file;
+    long long limit = -1;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--records")) {
+            bool ok = false;
+            if (i + 1 < args.size())
+                limit = args.at(++i).toLongLong(&ok);
+            if (!ok || limit < 0) {
+                ctx.err << "plantora-query dbf: --records needs a number of 0 or more\n";
+                return ExitBadArguments;
+            }
+        } else if (a.startsWith(QLatin1String("--"))) {
+            ctx.err << "plantora-query dbf: unknown option " << a << "\n";
+            return ExitBadArguments;
+        } else if (file.isEmpty()) {
+            file = a;
+        } else {
+            ctx.err << "plantora-query dbf: only one file can be shown\n";
+            return ExitBadArguments;
+        }
+    }
+    if (file.isEmpty()) {
+        ctx.err << "plantora-query dbf: name the table file to show\n";
+        return ExitBadArguments;
+    }
+
+    TDBFEngine engine;
+    const int slot = SPECIAL4;
+    engine.BindFile(slot, file);
+    int code = engine.OpenReadOnly(slot);
+    if (code != 0) {
+        ctx.err << "Cannot open " << QFileInfo(file).fileName() << ": " << DBFErrorText(code) << " (" << code
+                << ")\n";
+        return ExitDataError;
+    }
+    QStringList report;
+    engine.HeaderReport(slot, report);
+    for (const QString &line : report)
+        ctx.out << line << "\n";
+
+    int count = 0;
+    engine.RecordCount(slot, count);
+    const tDBFcollection *s = engine.Slot(slot);
+    long long shown = limit >= 0 ? std::min<long long>(limit, count) : count;
+    for (int n = 1; n <= shown; ++n) {
+        code = engine.ReadRecord(slot, n);
+        QString line = QString::number(n) + QLatin1Char('|') + DBFErrorText(code);
+        const std::uint8_t *rec = engine.RecordBuffer(slot);
+        for (int f = 1; f <= s->DBEntries; ++f) {
+            const tFieldData &fd = s->DBFieldData[f];
+            line += QLatin1Char('|');
+            line += QString::fromLatin1(reinterpret_cast<const char *>(rec) + fd.Displacement, fd.FieldSize);
+        }
+        ctx.out << line << "\n";
+    }
+    engine.Close(slot);
+    return ExitOk;
+}
