@@ -22,14 +22,13 @@ const char *const kProblemTexts[] = {
 
 void THealthStatus::SetHealthMinor()
 {
-    if (m_state == hsOK || m_state == hsUndefined || m_state == hsGood)
+    if (m_state != hsUndefined && m_state != hsMajor)
         m_state = hsMinor;
 }
 
 void THealthStatus::SetHealthMajor()
 {
-    if (m_state != hsCritical)
-        m_state = hsMajor;
+    m_state = hsMajor;
 }
 
 void THealthStatus::SetHealthProbs(int index)

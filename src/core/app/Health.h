@@ -37,7 +37,7 @@ public:
     std::uint32_t Problems() const { return m_problems; }
 
     void SetHealthOK() { m_state = hsOK; }
-    // Minor never lowers a worse state; Major always wins over OK and Minor.
+    // Any state other than Undefined and Major becomes Minor.
     void SetHealthMinor();
     void SetHealthMajor();
     void SetState(tHealthState s) { m_state = s; }
