@@ -1,0 +1,62 @@
+// The table engine's scan of VGDESCR against the raw-scan and naive baselines.
+#include "BenchSupport.h"
+
+#include "db/DBFunit.h"
+
+using namespace benchsupport;
+
+static void BM_RawScanVGDESCR(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    const QByteArray bytes = readAll(scaleDb() + "/VGdescr.dbf");
+    TableLayout t;
+    if (!readLayout(bytes, t)) {
+        state.SkipWithError("VGdescr.dbf unreadable");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawScan(bytes, t));
+    state.counters["records"] = t.records;
+}
+BENCHMARK(BM_RawScanVGDESCR)->Unit(benchmark::kMillisecond);
+
+static void BM_NaiveScanVGDESCR(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    const QString file = scaleDb() + "/VGdescr.dbf";
+    TableLayout t;
+    if (!readLayout(readAll(file).left(32), t)) {
+        state.SkipWithError("VGdescr.dbf unreadable");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(naiveScan(file, t));
+}
+BENCHMARK(BM_NaiveScanVGDESCR)->Unit(benchmark::kMillisecond);
+
+static void BM_EngineScanVGDESCR(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    TDBFEngine engine;
+    engine.InitAll(scaleDb());
+    for (auto _ : state) {
+        int count = 0;
+        engine.OpenCount(VGDESCR, DBFReadOnly, count);
+        const int size = engine.Slot(VGDESCR)->DBRecsize;
+        std::uint64_t sum = 0;
+        for (int n = 1; n <= count; ++n) {
+            engine.ReadRecord(VGDESCR, n);
+            const std::uint8_t *r = engine.RecordBuffer(VGDESCR);
+            for (int i = 0; i < size; ++i)
+                sum += r[i];
+        }
+        benchmark::DoNotOptimize(sum);
+        engine.Close(VGDESCR);
+    }
+}
+BENCHMARK(BM_EngineScanVGDESCR)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
