@@ -1,0 +1,240 @@
+// TPlantDatabase: the database as the main window and plantora-query see it.
+//
+// It owns the plant table, the description codes, the genera and families,
+// the description size table and the side-table links, and loads them the
+// way the form preparation does (description codes, genera and families,
+// the plant table from the QuickLoad copy or from the tables, sorted names,
+// side tables, sizes). Everything is reported through TAppServices (log
+// lines, numbered messages, health problems); progress and the few plain
+// message boxes go through TDatabaseHost, whose defaults do nothing.
+//
+// Caches belong to one database. The caches of the database in the cache
+// folder itself (the usual <app>/Data/) live there as they always have; the
+// caches of any other database folder live in a folder of their own,
+// <cache>/Caches/<name>-<hash of the database path>/, with the same file
+// names and formats. Changing the data source therefore never shows another
+// database's genera, families or plants.
+#pragma once
+
+#include "app/AppServices.h"
+#include "db/DBFunit.h"
+#include "db/DescrCodes.h"
+#include "db/GenusFamily.h"
+#include "db/PlantTable.h"
+#include "db/QuickLoad.h"
+#include "db/SideTables.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+// What a long load shows while it runs. The main window implements it on its
+// progress bar, message panel and status bar; tests and the command line can
+// use the do-nothing defaults.
+class TDatabaseHost {
+public:
+    virtual ~TDatabaseHost() = default;
+    // Called between records: the window processes pending events when due.
+    virtual void Pump() {}
+    virtual void Progress(int /*position*/, int /*maximum*/, const QString & /*caption*/) {}
+    virtual void ProgressDone() {}
+    // An advisory on the message panel that stays until the next message.
+    virtual void Advisory(const QString & /*text*/) {}
+    virtual void StatusPanel(int /*panel*/, const QString & /*text*/) {}
+    virtual void ClearStatusPanels() {}
+    // Plain message boxes (OK/Help) whose texts are not numbered messages.
+    virtual void ErrorBox(const QString & /*text*/) {}
+    virtual void WarningBox(const QString & /*text*/) {}
+    // Bring the log page forward.
+    virtual void ShowLogPage() {}
+    // The plant table has its final size: the plant number page label and
+    // the Summary List's plant array follow it.
+    virtual void PlantTableSized(int /*maxPlantNo*/) {}
+    // After the plant pass of a full build, before the QuickLoad copy is
+    // written: the photo counts run on request (they set DigitalFlag).
+    virtual void PlantTableBuilt() {}
+    // After a QuickLoad copy was accepted: the daily photo count check and
+    // the optional clearing of the log page.
+    virtual void QuickLoadAccepted() {}
+};
+
+struct tPlantDatabaseOptions {
+    QString DatabaseFolder;         // the tables; stored with a trailing "/"
+    QString CacheFolder;            // <app>/Data/ in the program
+    bool SubspFormat = true;        // menu "subsp." (true) or "ssp."
+    bool AllDescriptions = false;   // switch "Desc" answered Yes
+    int UpdateRate = 100;           // progress every this many records
+    std::function<QDate()> Today;   // the date written into notes; today by default
+};
+
+class TPlantDatabase {
+public:
+    explicit TPlantDatabase(TAppServices &services, TDBFEngine &engine = DBFEngine());
+    ~TPlantDatabase();
+    TPlantDatabase(const TPlantDatabase &) = delete;
+    TPlantDatabase &operator=(const TPlantDatabase &) = delete;
+
+    void SetOptions(const tPlantDatabaseOptions &options);
+    const tPlantDatabaseOptions &Options() const { return m_options; }
+    // Points the table slots at another folder (InitDatabaseFiles).
+    int SetDatabaseFolder(const QString &folder);
+    QString DatabaseFolder() const { return m_options.DatabaseFolder; }
+    void SetHost(TDatabaseHost *host); // nullptr: the do-nothing host
+    void SetUpdateRate(int rate);
+
+    TAppServices &Services() { return m_services; }
+    TDBFEngine &Engine() { return m_engine; }
+
+    // The folder of this database's caches (Genera.dat, Families.dat,
+    // VGqryQL.dat); created on first write.
+    QString DatabaseCacheFolder() const;
+
+    // --- Loading ---------------------------------------------------------
+    // VGDESCR, VGPLNAME and DES_CODE all exist in the database folder.
+    bool DatabaseFilesPresent() const;
+    // The data side of the form preparation: with the three tables present,
+    // description codes, genera and families, the plant table (QuickLoad or
+    // full build, sorted names, side tables) and the size table; without
+    // them health problem 7 and Major. Returns 0, or the first failure's code.
+    int Load();
+    int LoadDescriptionCodes();
+    int PrepareGENERA();
+    // 0 built or unchanged, 3 no plant found, other: the table code.
+    int CreateVGPlNameTable();
+    int DescrSizes();
+    // The menu "Resynchronise Tables" after its question: deletes the
+    // QuickLoad copy and the genus and family caches; the caller saves the
+    // preferences and restarts.
+    void ResynchroniseTables();
+    // Forget the remembered table dates: the next CreateVGPlNameTable builds.
+    void ForgetTableDates();
+
+    // --- QuickLoad ---------------------------------------------------------
+    bool ReadQuickLoad();
+    bool CreateQuickLoad();
+    void DeleteQuickLoad();
+    QString QuickLoadFile() const;
+    bool LastLoadUsedQuickLoad() const { return m_usedQuickLoad; }
+
+    // --- Genera and families ----------------------------------------------
+    const TGenusFamilies &Genera() const { return m_genera; }
+    // Returns the date to remember in "GenusFamAge".
+    int CheckGenusFamAge(int remembered);
+    void DeleteGenusFamFiles();
+
+    // --- Description codes, fields and sizes ---------------------------------
+    const TDescrCodes &DescrCodes() const { return m_descrCodes; }
+    const TDescrSizesTable &SizesTable() const { return m_sizes; }
+    void GetDescrSizes(int index, QString &height, QString &width) const { m_sizes.GetDescrSizes(index, height, width); }
+    int GetField(int kind, int recNum, QByteArray &value, const QByteArray &name);
+    QString CommaFilter(const QString &text) const; // with the "FullLog" trace line
+    QString DescrSizesFileName() const;              // DescrSizes.txt in the database folder
+    bool SaveDescrTables();                          // after the caller's question
+    int DescrCount() const { return m_descrCount; }  // VGDESCR records at the last build
+    int PlantRecordCount() const { return m_plantRecords; }
+
+    // --- Plant table ---------------------------------------------------------
+    TPlantTable &Plants() { return m_plants; }
+    const TPlantTable &Plants() const { return m_plants; }
+    int MaxPlantNo() const { return m_plants.MaxPlantNo(); }
+    bool IsValidPlantRange(int p) const { return m_plants.IsValidPlantRange(p); }
+    bool IsValidPlantNo(int p) const { return m_plants.IsValidPlantNo(p); }
+    QString GetPlantName(int p) const { return m_plants.GetPlantName(p); }
+    QString GetSortingPlantName(int p) const { return m_plants.GetSortingPlantName(p); }
+    int FindPlantNo(const QString &name) const { return m_plants.FindPlantNo(name); }
+    QString GetGenus(int p) const { return m_plants.GetGenus(p); }
+    QString GetSpecies(int p) const { return m_plants.GetSpecies(p); }
+    QString GetCommonName(int p) const { return m_plants.GetCommonName(p); }
+    QString GetAllCommonNames(int p) const { return m_plants.GetAllCommonNames(p); }
+    QString GetSynonym(int p) const { return m_plants.GetSynonym(p); }
+    QString GetNameStatus(int p) const { return m_plants.GetNameStatus(p); }
+    QString GetNameType(int p) const { return m_plants.GetNameType(p); }
+    QString GetNameVariant(int p) const { return m_plants.GetNameVariant(p); }
+    QString GetNamePublication(int p) const { return m_plants.GetNamePublication(p); }
+    void GetPlantData(int p, QString &name, QString &update, bool &dFlag, bool &pFlag, int &newPlant) const
+    {
+        m_plants.GetPlantData(p, name, update, dFlag, pFlag, newPlant);
+    }
+    bool HasNewPlant(int p) const { return m_plants.HasNewPlant(p); }
+    QString FindWasPlantNumbers(int p) const { return m_plants.FindWasPlantNumbers(p); }
+    QString FindWasPlantNames(int p) const { return m_plants.FindWasPlantNames(p); }
+    int GetBaseNumber(int p) const { return m_plants.GetBaseNumber(p); }
+    QString CreateBasePlantSpecies(int p) const { return m_plants.CreateBasePlantSpecies(p); }
+    int GetAPNItaxon(int p) const { return m_plants.GetAPNItaxon(p); }
+    int GetACRAtaxon(int p) const { return m_plants.GetACRAtaxon(p); }
+    int GetLabelRecordNo(int p) const { return m_plants.GetLabelRecordNo(p); }
+    int GetNotesRecordNo(int p) const { return m_plants.GetNotesRecordNo(p); }
+    int GetGoodDescrNo(int p) const { return m_plants.GetGoodDescrNo(p); }
+    void GetBestDescrNumber(int p, bool bestRelated, int &descNo, char &flag) const
+    {
+        m_plants.GetBestDescrNumber(p, bestRelated, descNo, flag);
+    }
+    void GetPlantInfo(tPlantInfo &info, bool bestRelated) const { m_plants.GetPlantInfo(info, bestRelated); }
+    // Position i (1..MaxPlantNo) in name order.
+    int AltNumber(int i) const { return m_plants.InTable(i) ? m_plants.At(i).AltNumber : 0; }
+
+    // Read straight from VGPLNAME (with messages 1131/1132, 1111, 1121/1122).
+    void ReadVGPLNAMERecord(int p, tVGPLname &rec);
+    QString BuildPlantName(int p);
+    QString BuildSortingSpecies(int p);
+
+    // The menu "subsp."/"ssp.": applies the spelling to every plant.
+    void SetSubspeciesFormat(bool subsp);
+    bool SubspeciesFormat() const { return m_options.SubspFormat; }
+    void CreateSortedNameList();
+    // "Sort Names List": every plant as "%0.5d\t%s" on the log page.
+    void SortNamesList();
+
+    // --- Side tables ---------------------------------------------------------
+    void CreateSalesData();
+    void CreateLabelsData();
+    void CreateNotesData();
+    int GetSalesSpeciesCount() const { return m_salesSpecies; }
+    long long GetSalesTotal() const { return m_salesTotal; }
+    void GetLabelRecord(int plant, QStringList &lines);
+    // plNumber > 0: the note of that plant; < 0: VGNOTES record -plNumber.
+    // Returns the table code (0 also when the plant has no note).
+    int GetNotesRecord(int plNumber, TNotesRec &rec);
+    // Writes the note of a plant, locked against a second running copy; the
+    // record is synced before the header claims it. A failure is reported
+    // (message 1303) and leaves every other record, the note's previous text
+    // and NotesNo as they were. Returns 0 or the failure's code.
+    int WriteNotesRecord(int plNumber, const TNotesRec &rec);
+
+private:
+    int buildFromTables(int plnameRecords, int descrRecords, int limit);
+    void resetSizeMarker();
+    QDate today() const;
+    TDatabaseHost &host() { return *m_host; }
+
+    TAppServices &m_services;
+    TDBFEngine &m_engine;
+    tPlantDatabaseOptions m_options;
+    TDatabaseHost m_nullHost;
+    TDatabaseHost *m_host = &m_nullHost;
+
+    TPlantTable m_plants;
+    TDescrCodes m_descrCodes;
+    TGenusFamilies m_genera;
+    TDescrSizesTable m_sizes;
+
+    // The table as last built: folder and file dates (remembered only after
+    // a build that found plants), record counts.
+    QString m_builtFolder;
+    std::int32_t m_builtPlnameDate = 0;
+    std::int32_t m_builtDescrDate = 0;
+    int m_plantRecords = 0;
+    int m_descrCount = 0;
+    bool m_usedQuickLoad = false;
+    // The size table is filled during the description pass of a full build;
+    // DescrSizes then has nothing left to read.
+    QString m_sizesFolder;
+    std::int32_t m_sizesDescrDate = -2;
+    int m_sizesCount = -1;
+
+    int m_salesSpecies = 0;
+    long long m_salesTotal = 0;
+};

@@ -1,0 +1,32 @@
+// Side tables hung off the plant table by plant number: sales totals
+// (VGSALTOT), label texts (VGLABEL) and the user's notes (VGNOTES, the only
+// table the program writes). The operations themselves are members of
+// TPlantDatabase; this header holds the records they pass.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// One note: the text in six pieces of 250 characters (see NotesTextPieces).
+struct TNotesRec {
+    int Version = 0;
+    int Plant_No = 0;
+    bool Valid = false;
+    QString Text1, Text2, Text3, Text4, Text5, Text6;
+    QString Upd;
+};
+
+// "%0.4d%0.2d%0.2d" of year, month, day.
+QString FormatDateYMD(const QDate &date);
+
+// The note text layout: brought to 1500 characters (a shorter text gets one
+// end-of-text character $1A and blanks, a longer one is cut) and split into
+// six pieces of 250. JoinNotesText joins them and cuts before the first $1A.
+void NotesTextPieces(const QString &text, TNotesRec &rec);
+QString JoinNotesText(const TNotesRec &rec);
+
+// Result of WriteNotesRecord beyond the table codes.
+enum : int {
+    NotesLocked = 100,   // another running copy holds the notes table
+    NotesBadPlant = 101, // plant number below 1
+};
