@@ -17,14 +17,16 @@ struct tStartupSwitches {
     bool FullLog = false;    // "FullLog": also the description decoder's trace lines
     bool FieldErr = false;   // "FieldErr": report failed field reads (1101, 1102)
     bool Last = false;       // "Last": the last description read for a plant wins
-    bool DescSearch = false; // "Desc", "DescSearch", "DescrSearch"
+    bool DescSearch = false; // "DescSearch", "DescrSearch": the description-number search menu entry
+    bool Desc = false;       // "Desc": the start-up question whether to allow ALL descriptions
+    bool AllDescriptions = false; // the answer Yes to that question: link every description
     bool Plist = false;      // "Plist"
     bool SalesMarkers = false; // "SalesON", "Sales", "SalesOFF", "VGS", "VGSonly", "ALL"
     bool SalesOff = false;   // "SalesOFF"
 };
 
 // Buttons a numbered message can return.
-enum tMsgButton : int { mbOK = 1, mbCancel = 2, mbAbort = 3, mbRetry = 4, mbIgnore = 5, mbYes = 6, mbNo = 7, mbHelp = 8 };
+enum tMsgButton : int { mbOK = 1, mbCancel = 2, mbAbort = 3, mbRetry = 4, mbIgnore = 5, mbYes = 6, mbNo = 7, mbHelp = 8, mbYesToAll = 9 };
 
 // Message panel kinds.
 enum tMsgKind : int { mkPlantora = 0, mkInformation = 1, mkWarning = 2, mkError = 3, mkDemo = 4, mkSearch = 5 };

@@ -1,0 +1,188 @@
+#include "Startup.h"
+
+#include "db/DBFunit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+QString PlantoraVersion()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("1.0.0.0") : v;
+}
+
+tAppFolders tAppFolders::Defaults(const QString &appDir, const QString &executableName)
+{
+    tAppFolders f;
+    f.appDir = appDir.endsWith(u'/') || appDir.isEmpty() ? appDir : appDir + u'/';
+    f.dbPath = f.appDir + QStringLiteral("Data/");
+    f.datPath = f.dbPath;
+    f.photoPath = f.appDir + QStringLiteral("Photos/");
+    f.userPath = f.appDir + QStringLiteral("My Photos/");
+    f.dictPath = f.appDir + QStringLiteral("Dictionaries/");
+    f.helpFile = f.appDir + QFileInfo(executableName).completeBaseName() + QStringLiteral(".chm");
+    return f;
+}
+
+bool TableFileExists(const QString &folder, int kind)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
+    return QFileInfo(dir + DBFFileName(kind)).isFile();
+}
+
+bool DatabaseFilesPresent(const QString &folder)
+{
+    return TableFileExists(folder, VGDESCR) && TableFileExists(folder, VGPLNAME) && TableFileExists(folder, DES_CODE);
+}
+
+void SetHealthProbs(THealthStatus &health, int index, TAppServices &services)
+{
+    health.SetHealthProbs(index);
+    if (!services.Switches().Log)
+        return;
+    if (index == 0)
+        services.LogMessageForced(QStringLiteral("* SetHealthProbs; Cleared"));
+    else
+        services.LogMessageForced(
+            QStringLiteral("* SetHealthProbs; %1=%2").arg(index).arg(THealthStatus::ProblemText(index)));
+}
+
+tHealthExtras HealthExtrasFor(const QString &dbPath, bool dictionariesEnabled, bool tipsEnabled, bool helpFileExists)
+{
+    tHealthExtras e;
+    e.dictionariesEnabled = dictionariesEnabled;
+    e.tipsEnabled = tipsEnabled;
+    e.helpFileExists = helpFileExists;
+    e.labelsTablePresent = TableFileExists(dbPath, VGLABEL);
+    e.notesTablePresent = TableFileExists(dbPath, VGNOTES);
+    return e;
+}
+
+void FinaliseHealthStatus(THealthStatus &health, const tHealthExtras &extras, TAppServices &services)
+{
+    if (!extras.dictionariesEnabled)
+        SetHealthProbs(health, hpNoDictionary, services);
+    if (!extras.tipsEnabled)
+        SetHealthProbs(health, hpNoTips, services);
+    if (!extras.helpFileExists)
+        SetHealthProbs(health, hpNoHelp, services);
+    if (!extras.labelsTablePresent) {
+        SetHealthProbs(health, hpNoLabels, services);
+        health.SetHealthMinor();
+    }
+    if (!extras.notesTablePresent) {
+        SetHealthProbs(health, hpNoNotes, services);
+        health.SetHealthMinor();
+    }
+    health.Finalise(extras.dictionariesEnabled && extras.tipsEnabled && extras.helpFileExists);
+    services.LogMessage(QString::asprintf("* FinaliseHealthStatus; Probs=0x%04x HealthFlag=", health.Problems())
+                        + THealthStatus::StateName(health.State()));
+}
+
+QString HealthStateText(THealthStatus &health)
+{
+    if (health.State() == hsOK)
+        health.SetState(hsGood);
+    return THealthStatus::StateName(health.State());
+}
+
+QString HealthProblemText(const THealthStatus &health)
+{
+    if (health.Problems() == 0)
+        return QStringLiteral("All OK");
+    QString out;
+    for (int k = 1; k <= hpNoNotes; ++k)
+        if (health.HasProblem(k))
+            out += QStringLiteral("\r  * ") + THealthStatus::ProblemText(k);
+    return out;
+}
+
+QString SecondInstanceQuestion(const QString &title)
+{
+    return QStringLiteral("You already have other instance(s) of \"") + title
+        + QStringLiteral("\" running!\r\rDo you want another instance running?");
+}
+
+QString AllDescriptionsQuestion()
+{
+    return QStringLiteral("You have enabled the option to override\rthe default only GOOD Plant Descriptions.\r\r"
+                          "Do you want to allow ALL Descriptions?\r(This choice can only be made NOW!)");
+}
+
+QString DatabaseCancelledText()
+{
+    return QStringLiteral("You have CANCELLED definition of a path to the data.\rPlease check that the data has "
+                          "been installed.\r\rPlantora will be closed without saving Preferences!");
+}
+
+QString DatabaseNotFoundText(const QString &folder)
+{
+    return QStringLiteral("Database not found at\r\r\"") + folder + u'"';
+}
+
+QString DatabasePathChangedQuestion(bool numbered)
+{
+    return (numbered ? QStringLiteral("1002: ") : QString())
+        + QStringLiteral("The Path to the Database Files has changed.\rDo you want to update the registry?");
+}
+
+QString CloseQuestion(bool savePreferencesOnExit)
+{
+    return QStringLiteral("Do you really want to CLOSE Plantora Now?\r\r(This will ")
+        + (savePreferencesOnExit ? QString() : QStringLiteral("NOT ")) + QStringLiteral("SAVE your Current Preferences)");
+}
+
+QString MainCaptionText(const QString &version, const QString &dbDate, bool salesAvailable, bool salesOnly)
+{
+    QString sales;
+    if (salesAvailable)
+        sales = salesOnly ? QStringLiteral(" +++ Sales ACTIVE +++") : QStringLiteral(" ---- Sales INACTIVE ---");
+    return QStringLiteral("VGS-SA Australian Native Plants Query V") + version + QStringLiteral(" (VGPLNAME=") + dbDate
+        + QStringLiteral(") ") + sales;
+}
+
+QString CreditLine()
+{
+    return QStringLiteral("Plantora - plant data courtesy of the native plant society");
+}
+
+TSingleInstance::TSingleInstance(const QString &lockFileName) : m_lock(std::make_unique<QLockFile>(lockFileName))
+{
+    // No age limit: only a lock whose process has died is stale.
+    m_lock->setStaleLockTime(0);
+}
+
+TSingleInstance::~TSingleInstance() { Release(); }
+
+QString TSingleInstance::DefaultLockFileName()
+{
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QStringLiteral("user");
+    return dir + QStringLiteral("/Plantora-") + user + QStringLiteral(".lock");
+}
+
+bool TSingleInstance::Acquire(int waitMs)
+{
+    if (m_held)
+        return true;
+    QDir().mkpath(QFileInfo(m_lock->fileName()).absolutePath());
+    m_held = m_lock->tryLock(waitMs);
+    return m_held;
+}
+
+void TSingleInstance::Release()
+{
+    if (m_held) {
+        m_lock->unlock();
+        m_held = false;
+    }
+}

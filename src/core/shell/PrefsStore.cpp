@@ -1,0 +1,422 @@
+#include "PrefsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Far larger than any real preferences file; a bigger file is not ours.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+QString escapeValue(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case 0: out += QLatin1String("\\0"); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+QString unescapeValue(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\\' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = text[++i];
+        switch (n.unicode()) {
+        case '\\': out += u'\\'; break;
+        case 'n': out += u'\n'; break;
+        case 'r': out += u'\r'; break;
+        case '0': out += QChar(0); break;
+        default: out += c; out += n; break; // unknown escapes stay as written
+        }
+    }
+    return out;
+}
+
+bool validName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(u'=') && !name.contains(u'\n') && !name.contains(u'\r')
+        && !name.contains(QChar(0)) && !name.startsWith(u'[') && !name.startsWith(u';') && !name.startsWith(u'#');
+}
+
+bool validSection(const QString &section)
+{
+    return !section.isEmpty() && !section.contains(u']') && !section.contains(u'\n') && !section.contains(u'\r')
+        && !section.contains(QChar(0));
+}
+
+} // namespace
+
+const QStringList &PrefsSectionNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Settings"),     QStringLiteral("FloatSettings"),  QStringLiteral("CardSettings"),
+        QStringLiteral("InfoSettings"), QStringLiteral("NoteBookSettings"), QStringLiteral("NotesSettings"),
+        QStringLiteral("PhotoSettings"), QStringLiteral("TileSettings"),  QStringLiteral("WebURLsettings"),
+        QStringLiteral("MsgPanelsettings"),
+    };
+    return names;
+}
+
+QString TPrefsStore::RootPath() { return QStringLiteral("Software/Korvane/Plantora"); }
+
+QString TPrefsStore::DefaultFileName()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/Korvane/Plantora.ini");
+}
+
+QString TPrefsStore::ResultText(int code)
+{
+    switch (code) {
+    case prOK: return QStringLiteral("OK");
+    case prNoFile: return QStringLiteral("No File");
+    case prUnreadable: return QStringLiteral("Unreadable");
+    case prCorrupt: return QStringLiteral("Corrupt");
+    case prWriteFailed: return QStringLiteral("Write Failed");
+    case prLocked: return QStringLiteral("Locked");
+    case prWriteRefused: return QStringLiteral("Write Refused");
+    default: return QStringLiteral("???");
+    }
+}
+
+TPrefsStore::TPrefsStore(const QString &fileName) : m_fileName(fileName) {}
+
+QString TPrefsStore::groupName(const QString &section) { return RootPath() + u'/' + section; }
+
+int TPrefsStore::groupIndex(const QString &group) const
+{
+    for (int i = 0; i < m_groups.size(); ++i)
+        if (m_groups[i].name.compare(group, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const TPrefsStore::tValue *TPrefsStore::find(const QString &section, const QString &name) const
+{
+    const int g = groupIndex(groupName(section));
+    if (g < 0)
+        return nullptr;
+    for (const tValue &v : m_groups[g].values)
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+int TPrefsStore::Open()
+{
+    m_groups.clear();
+    m_modified = false;
+    m_unreadable = false;
+    m_corrupt = false;
+
+    QFileInfo info(m_fileName);
+    if (!info.exists())
+        return prNoFile;
+    QFile file(m_fileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_unreadable = true;
+        return prUnreadable;
+    }
+    if (file.size() > kMaxFileSize) {
+        m_corrupt = true;
+        return prCorrupt;
+    }
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        m_unreadable = true;
+        return prUnreadable;
+    }
+    const int rc = LoadFromText(bytes);
+    m_corrupt = (rc == prCorrupt);
+    return rc;
+}
+
+int TPrefsStore::LoadFromText(const QByteArray &bytes)
+{
+    m_groups.clear();
+    if (bytes.size() > kMaxFileSize || bytes.contains('\0'))
+        return prCorrupt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return prCorrupt;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+
+    QList<tGroup> groups;
+    int current = -1;
+    const QStringList lines = text.split(u'\n');
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
+            continue;
+        if (trimmed.startsWith(u'[')) {
+            if (!trimmed.endsWith(u']') || trimmed.size() < 3) {
+                m_groups.clear();
+                return prCorrupt;
+            }
+            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            current = -1;
+            for (int i = 0; i < groups.size(); ++i)
+                if (groups[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                    current = i;
+            if (current < 0) {
+                groups.append(tGroup{name, {}});
+                current = int(groups.size()) - 1;
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || current < 0) {
+            m_groups.clear();
+            return prCorrupt;
+        }
+        const QString name = line.left(eq).trimmed();
+        if (name.isEmpty()) {
+            m_groups.clear();
+            return prCorrupt;
+        }
+        const QString value = unescapeValue(QStringView(line).mid(eq + 1));
+        QList<tValue> &values = groups[current].values;
+        bool replaced = false;
+        for (tValue &v : values)
+            if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
+                v.text = value; // a repeated name: the last one wins
+                replaced = true;
+            }
+        if (!replaced)
+            values.append(tValue{name, value});
+    }
+    m_groups = groups;
+    return prOK;
+}
+
+QByteArray TPrefsStore::SaveToText() const
+{
+    QString out;
+    for (const tGroup &g : m_groups) {
+        if (!out.isEmpty())
+            out += u'\n';
+        out += u'[' + g.name + QLatin1String("]\n");
+        for (const tValue &v : g.values)
+            out += v.name + u'=' + escapeValue(v.text) + u'\n';
+    }
+    return out.toUtf8();
+}
+
+int TPrefsStore::makeBackup()
+{
+    if (!m_backupName.isEmpty() || !QFileInfo::exists(m_fileName))
+        return prOK;
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = m_fileName + (n == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad%1").arg(n));
+        if (QFileInfo::exists(name))
+            continue;
+        if (!QFile::copy(m_fileName, name))
+            return prWriteFailed;
+        m_backupName = name;
+        return prOK;
+    }
+    return prWriteFailed;
+}
+
+int TPrefsStore::Close()
+{
+    if (!m_modified)
+        return prOK;
+    if (m_unreadable)
+        return prWriteRefused;
+    const QFileInfo info(m_fileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        return prWriteFailed;
+
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(2000))
+        return prLocked;
+    if (m_corrupt) {
+        const int rc = makeBackup();
+        if (rc != prOK)
+            return rc;
+    }
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return prWriteFailed;
+    const QByteArray bytes = SaveToText();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return prWriteFailed;
+    m_modified = false;
+    m_corrupt = false;
+    return prOK;
+}
+
+QStringList TPrefsStore::Sections() const
+{
+    QStringList out;
+    const QString prefix = RootPath() + u'/';
+    for (const tGroup &g : m_groups)
+        if (g.name.startsWith(prefix, Qt::CaseInsensitive) && g.name.size() > prefix.size())
+            out << g.name.mid(prefix.size());
+    return out;
+}
+
+bool TPrefsStore::SectionExists(const QString &section) const { return groupIndex(groupName(section)) >= 0; }
+
+QStringList TPrefsStore::ValueNames(const QString &section) const
+{
+    QStringList out;
+    const int g = groupIndex(groupName(section));
+    if (g >= 0)
+        for (const tValue &v : m_groups[g].values)
+            out << v.name;
+    return out;
+}
+
+bool TPrefsStore::ValueExists(const QString &section, const QString &name) const
+{
+    return find(section, name) != nullptr;
+}
+
+void TPrefsStore::EraseSection(const QString &section)
+{
+    const int g = groupIndex(groupName(section));
+    if (g >= 0) {
+        m_groups.removeAt(g);
+        m_modified = true;
+    }
+}
+
+void TPrefsStore::DeleteValue(const QString &section, const QString &name)
+{
+    const int g = groupIndex(groupName(section));
+    if (g < 0)
+        return;
+    QList<tValue> &values = m_groups[g].values;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (values[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            values.removeAt(i);
+            m_modified = true;
+            return;
+        }
+}
+
+QString TPrefsStore::ReadString(const QString &section, const QString &name, const QString &def) const
+{
+    const tValue *v = find(section, name);
+    return v ? v->text : def;
+}
+
+bool TPrefsStore::ParseInteger(const QString &text, int &value)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        value = n;
+    return ok;
+}
+
+bool TPrefsStore::ParseColour(const QString &text, std::uint32_t &value)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(u'$'))
+        t.remove(0, 1);
+    if (t.isEmpty() || t.size() > 8)
+        return false;
+    bool ok = false;
+    const uint n = t.toUInt(&ok, 16);
+    if (ok)
+        value = n;
+    return ok;
+}
+
+int TPrefsStore::ReadInteger(const QString &section, const QString &name, int def) const
+{
+    const tValue *v = find(section, name);
+    int n = def;
+    if (v && ParseInteger(v->text, n))
+        return n;
+    return def;
+}
+
+bool TPrefsStore::ReadBool(const QString &section, const QString &name, bool def) const
+{
+    const tValue *v = find(section, name);
+    int n = 0;
+    if (v && ParseInteger(v->text, n))
+        return n != 0;
+    return def;
+}
+
+std::uint32_t TPrefsStore::ReadColour(const QString &section, const QString &name, std::uint32_t def) const
+{
+    const tValue *v = find(section, name);
+    std::uint32_t c = def;
+    if (v && ParseColour(v->text, c))
+        return c;
+    return def;
+}
+
+bool TPrefsStore::WriteString(const QString &section, const QString &name, const QString &value)
+{
+    if (!validName(name) || !validSection(section))
+        return false;
+    const QString group = groupName(section);
+    int g = groupIndex(group);
+    if (g < 0) {
+        m_groups.append(tGroup{group, {}});
+        g = int(m_groups.size()) - 1;
+    }
+    for (tValue &v : m_groups[g].values)
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (v.text != value) {
+                v.text = value;
+                m_modified = true;
+            }
+            return true;
+        }
+    m_groups[g].values.append(tValue{name.trimmed(), value});
+    m_modified = true;
+    return true;
+}
+
+bool TPrefsStore::WriteInteger(const QString &section, const QString &name, int value)
+{
+    return WriteString(section, name, QString::number(value));
+}
+
+bool TPrefsStore::WriteBool(const QString &section, const QString &name, bool value)
+{
+    return WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString TPrefsStore::ColourText(std::uint32_t colour)
+{
+    return QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool TPrefsStore::WriteColour(const QString &section, const QString &name, std::uint32_t value)
+{
+    return WriteString(section, name, ColourText(value));
+}

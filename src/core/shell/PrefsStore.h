@@ -1,0 +1,105 @@
+// PrefsStore: the per-user preferences tree.
+//
+// One INI file per user (default $XDG_CONFIG_HOME/Korvane/Plantora.ini). Each
+// section of the tree is a group "Software/Korvane/Plantora/<section>"; every
+// value is kept as the text the program wrote. Section and value names are
+// matched without regard to letter case, as the tree always did; the first
+// spelling written is kept.
+//
+// The store is opened and closed around each operation: Open reads the file,
+// Close writes it back when something changed. A file that cannot be read or
+// parsed never stops the program: the store then starts empty (every caller
+// gets its default) and the file is kept, either untouched (unreadable) or
+// copied aside before the first write (corrupt).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Result codes of Open and Close.
+enum tPrefsResult : int {
+    prOK = 0,
+    prNoFile = 1,       // no file yet: an empty store (first run)
+    prUnreadable = 2,   // the file exists but cannot be read; it is never written
+    prCorrupt = 3,      // not a preferences file; copied aside before the first write
+    prWriteFailed = 4,  // the folder or file cannot be written; the old file is intact
+    prLocked = 5,       // another process kept the file locked
+    prWriteRefused = 6, // writing would destroy an unreadable file
+};
+
+class TPrefsStore {
+public:
+    static QString RootPath(); // "Software/Korvane/Plantora"
+    // $XDG_CONFIG_HOME (default ~/.config) + "/Korvane/Plantora.ini".
+    static QString DefaultFileName();
+    static QString ResultText(int code);
+
+    explicit TPrefsStore(const QString &fileName = DefaultFileName());
+
+    QString FileName() const { return m_fileName; }
+
+    // Reads the file (replacing anything held); returns prOK, prNoFile,
+    // prUnreadable or prCorrupt. The store is usable in every case.
+    int Open();
+    // Writes the file when something changed since Open; returns prOK or a failure code.
+    int Close();
+    // The name of the copy of a corrupt file, once made.
+    QString BackupFileName() const { return m_backupName; }
+    bool Modified() const { return m_modified; }
+
+    // Parses preferences text (used by Open and by the fuzz target). Returns
+    // prOK or prCorrupt; on prCorrupt the store is left empty.
+    int LoadFromText(const QByteArray &bytes);
+    QByteArray SaveToText() const;
+
+    QStringList Sections() const;                       // sections under the root, in file order
+    bool SectionExists(const QString &section) const;
+    QStringList ValueNames(const QString &section) const; // in stored order
+    bool ValueExists(const QString &section, const QString &name) const;
+    void EraseSection(const QString &section);
+    void DeleteValue(const QString &section, const QString &name);
+
+    QString ReadString(const QString &section, const QString &name, const QString &def) const;
+    int ReadInteger(const QString &section, const QString &name, int def) const;
+    bool ReadBool(const QString &section, const QString &name, bool def) const;
+    std::uint32_t ReadColour(const QString &section, const QString &name, std::uint32_t def) const;
+
+    // Returns false only for a name the file cannot hold (empty, or with "=" or a line break).
+    bool WriteString(const QString &section, const QString &name, const QString &value);
+    bool WriteInteger(const QString &section, const QString &name, int value);
+    bool WriteBool(const QString &section, const QString &name, bool value);
+    bool WriteColour(const QString &section, const QString &name, std::uint32_t value);
+
+    // Value encodings shared with the restore points.
+    static QString ColourText(std::uint32_t colour); // eight upper-case hex digits
+    static bool ParseInteger(const QString &text, int &value);
+    static bool ParseColour(const QString &text, std::uint32_t &value);
+
+private:
+    struct tValue {
+        QString name;
+        QString text;
+    };
+    struct tGroup {
+        QString name; // full group name as in the file
+        QList<tValue> values;
+    };
+
+    int groupIndex(const QString &group) const;
+    const tValue *find(const QString &section, const QString &name) const;
+    static QString groupName(const QString &section);
+    int makeBackup();
+
+    QString m_fileName;
+    QList<tGroup> m_groups;
+    bool m_modified = false;
+    bool m_unreadable = false;
+    bool m_corrupt = false;
+    QString m_backupName;
+};
+
+// Sections of the tree, in the order the first save of a run erases them.
+const QStringList &PrefsSectionNames();

@@ -1,0 +1,110 @@
+// Prompts: every message box, question, input box, folder and file chooser,
+// slider, font and colour dialog of the program goes through this interface.
+// The program answers with real dialogs; tests use TScriptedPrompts, which
+// answers from a script and records what was asked.
+#pragma once
+
+#include "app/AppServices.h"
+#include "shell/MainPrefs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// Kinds of message box.
+enum tPromptKind : int { pkInformation = 0, pkWarning = 1, pkError = 2, pkConfirmation = 3 };
+
+// A set of buttons: bits 1 << tMsgButton.
+using tButtons = unsigned;
+constexpr tButtons Btn(tMsgButton b) { return 1u << unsigned(b); }
+constexpr tButtons kOKHelp = Btn(mbOK) | Btn(mbHelp);
+constexpr tButtons kYesNo = Btn(mbYes) | Btn(mbNo);
+constexpr tButtons kYesNoHelp = Btn(mbYes) | Btn(mbNo) | Btn(mbHelp);
+constexpr tButtons kYesNoCancel = Btn(mbYes) | Btn(mbNo) | Btn(mbCancel);
+
+// Help context of numbered errors and warnings.
+constexpr int kHelpErrorMessages = 1016;
+
+// What the slider value dialog is asked.
+struct tSliderRequest {
+    QString caption;
+    QString prompt;
+    int step = 1;
+    int maximum = 100;
+    int minimum = 0;
+    QString unit;          // suffix text
+    QList<int> presets;    // pop-up presets for this call only
+};
+
+// One question as asked, for the record of the scripted fake.
+struct tPromptRecord {
+    QString what;          // "message", "input", "folder", "open", "save", "slider", "font", "colour"
+    int kind = 0;
+    QString caption;
+    QString text;
+    tButtons buttons = 0;
+    int helpContext = 0;
+    int answer = 0;
+};
+
+class TPrompts {
+public:
+    virtual ~TPrompts() = default;
+
+    // A message box; returns the button pressed (a tMsgButton). "\r" in text is a line break.
+    virtual int Message(int kind, const QString &caption, const QString &text, tButtons buttons,
+                        int helpContext = 0) = 0;
+    virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+    // A folder chooser starting at start; folder receives the choice with a trailing "/".
+    virtual bool SelectFolder(const QString &caption, const QString &start, QString &folder) = 0;
+    virtual bool OpenFileName(const QString &caption, const QString &folder, const QString &filter,
+                              QString &fileName) = 0;
+    virtual bool SaveFileName(const QString &caption, const QString &folder, const QString &filter,
+                              QString &fileName) = 0;
+    // The slider value dialog; on OK value receives the choice.
+    virtual bool SliderQuery(const tSliderRequest &request, int &value) = 0;
+    virtual bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) = 0;
+    virtual bool ChooseColour(const QString &title, std::uint32_t &colour) = 0;
+
+    // Captions of the four kinds: "Information", "Warning", "Error", "Confirm".
+    static QString KindCaption(int kind);
+    int Information(const QString &text, tButtons buttons = Btn(mbOK), int help = 0);
+    int Warning(const QString &text, tButtons buttons = Btn(mbOK), int help = 0);
+    int Error(const QString &text, tButtons buttons = Btn(mbOK), int help = 0);
+    int Confirm(const QString &text, tButtons buttons = kYesNo, int help = 0);
+};
+
+// Answers from scripts; when a script is empty it answers with the first of
+// the offered buttons in the order OK, Yes, Retry, Ignore, YesToAll, No,
+// Abort, Cancel (or cancels the other dialogs).
+class TScriptedPrompts : public TPrompts {
+public:
+    int Message(int kind, const QString &caption, const QString &text, tButtons buttons,
+                int helpContext = 0) override;
+    bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    bool SelectFolder(const QString &caption, const QString &start, QString &folder) override;
+    bool OpenFileName(const QString &caption, const QString &folder, const QString &filter,
+                      QString &fileName) override;
+    bool SaveFileName(const QString &caption, const QString &folder, const QString &filter,
+                      QString &fileName) override;
+    bool SliderQuery(const tSliderRequest &request, int &value) override;
+    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
+    bool ChooseColour(const QString &title, std::uint32_t &colour) override;
+
+    QList<int> answers;                      // buttons for Message, in order
+    QList<std::optional<QString>> texts;     // InputQuery, folders, file names; nullopt cancels
+    QList<std::optional<int>> sliderValues;  // nullopt cancels
+    QList<std::optional<tFontSpec>> fonts;
+    QList<std::optional<std::uint32_t>> colours;
+
+    QList<tPromptRecord> asked;
+    QList<tSliderRequest> sliderRequests;
+
+    // Texts of every message asked, for quick checks.
+    QStringList messageTexts() const;
+
+    static int DefaultAnswer(tButtons buttons);
+};
