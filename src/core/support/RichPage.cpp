@@ -1,0 +1,207 @@
+#include "RichPage.h"
+
+#include <algorithm>
+
+int RichPage::LineStart(int line) const
+{
+    const int n = LineCount();
+    line = std::clamp(line, 0, n);
+    int pos = 0;
+    for (int i = 0; i < line; ++i)
+        pos += static_cast<int>(LineText(i).size()) + 1;
+    return pos;
+}
+
+int RichPage::LineEnd(int line) const
+{
+    if (line < 0 || line >= LineCount())
+        return LineStart(line);
+    return LineStart(line) + static_cast<int>(LineText(line).size());
+}
+
+int RichPage::LineOfPosition(int pos) const
+{
+    const int n = LineCount();
+    if (pos <= 0)
+        return 0;
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        const int next = start + static_cast<int>(LineText(i).size()) + 1;
+        if (pos < next)
+            return i;
+        start = next;
+    }
+    return n;
+}
+
+void RichPage::SelectLines(int first, int last)
+{
+    if (last < first)
+        std::swap(first, last);
+    SetSelection(LineStart(first), LineEnd(last));
+}
+
+QString RichPage::SelectedText() const
+{
+    const int start = SelectionStart();
+    const int end = SelectionEnd();
+    if (end <= start)
+        return {};
+    return PlainText().mid(start, end - start);
+}
+
+QString RichPage::PlainText() const
+{
+    QString text;
+    text.reserve(TextLength());
+    for (int i = 0, n = LineCount(); i < n; ++i) {
+        text += LineText(i);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString MemoryPage::LineText(int line) const
+{
+    if (line < 0 || line >= LineCount())
+        return {};
+    return m_lines[static_cast<std::size_t>(line)].text;
+}
+
+int MemoryPage::LineStyle(int line) const
+{
+    if (line < 0 || line >= LineCount())
+        return lsPlain;
+    return m_lines[static_cast<std::size_t>(line)].style;
+}
+
+void MemoryPage::AppendLine(const QString &text, int style) { InsertLine(LineCount(), text, style); }
+
+void MemoryPage::InsertLine(int before, const QString &text, int style)
+{
+    before = std::clamp(before, 0, LineCount());
+    // A line break inside the text would make two lines of one; keep the
+    // line model honest by cutting at the first break.
+    QString line = text;
+    const qsizetype cut = line.indexOf(QLatin1Char('\n'));
+    if (cut >= 0)
+        line.truncate(cut);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    const int insertAt = before == LineCount() ? m_length : LineStart(before);
+    m_lines.insert(m_lines.begin() + before, tLine{line, std::clamp(style, 0, 5)});
+    const int added = static_cast<int>(line.size()) + 1;
+    m_length += added;
+    // Positions after the insertion point move with their text.
+    if (m_selStart > insertAt)
+        m_selStart += added;
+    if (m_selEnd > insertAt)
+        m_selEnd += added;
+    clampSelection();
+}
+
+void MemoryPage::DeleteLines(int first, int count)
+{
+    const int n = LineCount();
+    if (first < 0) {
+        count += first;
+        first = 0;
+    }
+    count = std::min(count, n - first);
+    if (count <= 0)
+        return;
+    const int from = LineStart(first);
+    int removed = 0;
+    for (int i = first; i < first + count; ++i)
+        removed += static_cast<int>(m_lines[static_cast<std::size_t>(i)].text.size()) + 1;
+    m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + count);
+    m_length -= removed;
+    auto shift = [&](int p) {
+        if (p <= from)
+            return p;
+        if (p >= from + removed)
+            return p - removed;
+        return from;
+    };
+    m_selStart = shift(m_selStart);
+    m_selEnd = shift(m_selEnd);
+    clampSelection();
+}
+
+void MemoryPage::SetLineStyle(int line, int style)
+{
+    if (line < 0 || line >= LineCount())
+        return;
+    m_lines[static_cast<std::size_t>(line)].style = std::clamp(style, 0, 5);
+}
+
+void MemoryPage::Clear()
+{
+    m_lines.clear();
+    m_length = 0;
+    m_selStart = m_selEnd = 0;
+}
+
+void MemoryPage::SetSelection(int start, int end)
+{
+    if (end < start)
+        std::swap(start, end);
+    m_selStart = start;
+    m_selEnd = end;
+    clampSelection();
+}
+
+void MemoryPage::clampSelection()
+{
+    m_selStart = std::clamp(m_selStart, 0, m_length);
+    m_selEnd = std::clamp(m_selEnd, m_selStart, m_length);
+}
+
+int TLineStyleDetector::Next(const QString &line)
+{
+    int k = m_kind;
+    if (line.isEmpty())
+        k = lsPlain;
+    else if (line.at(0) == QLatin1Char('#'))
+        k = lsLeader;
+    else if (k == lsPlantName && line.at(0) >= QLatin1Char('A') && line.at(0) <= QLatin1Char('Z'))
+        k = lsPlantName;
+    else if (k >= lsPlain)
+        k = lsPlain;
+    else if (line.startsWith(QLatin1String("SYN: ")))
+        k = lsSynonym;
+    else if (line.startsWith(QLatin1Char('(')))
+        k = lsCommonName;
+    else if (line.startsWith(QLatin1String("FAM: ")))
+        k = lsFamily;
+    else
+        k = lsPlain;
+    // The running kind only needs to know "past the name block".
+    m_kind = std::min(k + 1, lsPlain + 1);
+    return k;
+}
+
+void ReformatRichEdit(RichPage &page, bool emphasis, bool allPlain)
+{
+    const int n = page.LineCount();
+    if (n == 0)
+        return;
+    const int selStart = page.SelectionStart();
+    const int selEnd = page.SelectionEnd();
+    page.BeginUpdate();
+    TLineStyleDetector detector;
+    for (int i = 0; i < n; ++i) {
+        int style = lsPlain;
+        if (emphasis && !allPlain)
+            style = detector.Next(page.LineText(i));
+        page.SetLineStyle(i, style);
+    }
+    page.SetSelection(selStart, selEnd);
+    page.EndUpdate();
+}
+
+QString ReformatWaitText(const QString &pageName, bool emphasis)
+{
+    return QStringLiteral("WAIT: Reformat %1: %2")
+        .arg(pageName, emphasis ? QStringLiteral("Emphasised Headers") : QStringLiteral("Plain Text"));
+}
