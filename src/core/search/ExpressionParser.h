@@ -1,0 +1,97 @@
+// Keyword expressions of the Keyword and Common Name quick pages: words joined
+// by AND / OR / XOR / NOT (or & + X !), parsed into at most eight keyword
+// slots and evaluated strictly left to right.
+//
+// The parser and the combining rule are pure; the keyword test over the note
+// fields and the common-name test build on them (KeywordSearch.h,
+// CommonNameSearch.h).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+enum tKeyMode : std::uint8_t {
+    kmNONE = 0,
+    kmAND = 1,
+    kmOR = 2,
+    kmXOR = 3,
+    kmNOT = 4,
+};
+
+struct tKeySet {
+    tKeyMode KeyMode = kmNONE;
+    QString KeyString;
+};
+
+constexpr int MaxKeywords = 8;
+using tKeyTable = std::array<tKeySet, MaxKeywords>;
+
+// The keyword table the searches read; filled before every keyword or
+// common-name run.
+tKeyTable &KeywordTable();
+
+struct tKeyParseResult {
+    int Stored = 0; // slots filled
+    int Excess = 0; // keywords refused because all slots were taken
+};
+
+// Fills the table from the typed text. Every excess keyword deserves one
+// "Too Many Keywords!" warning (KeywordLimitText, help context 1001); the
+// caller shows them, the parser only counts.
+tKeyParseResult ParseKeywords(const QString &text, tKeyTable &table);
+
+// "Too Many Keywords!" / "Limit is 8 Keywords" / "Excess ignored." on three lines.
+QString KeywordLimitText();
+constexpr int KeywordLimitHelpContext = 1001;
+
+// The ten characters "-,.()[]{} " removed from keywords and searched texts.
+bool IsKeyPunctuation(char16_t c);
+QString StripKeyPunctuation(const QString &text);
+
+// Lower case of an 8-bit character as the searches compare texts (the letters
+// of the Latin-1 range); both sides of every comparison go through it.
+const std::array<std::uint8_t, 256> &KeyLowerTable();
+
+// Keyword as the per-plant tests want it: stripped, lower case, 8-bit.
+QByteArray PreparedKeyword(const QString &keyString);
+
+// Left-to-right combination of the slots. `test(i)` gives the truth value of
+// slot i; it is only asked for slots that can still change the outcome. A slot
+// of mode kmNONE or with an empty string is skipped. AND, XOR and NOT end the
+// evaluation with no match as soon as they make the result false, so a later
+// OR never rescues it.
+template <class Test>
+bool CombineKeys(const tKeyTable &table, Test &&test)
+{
+    bool result = false;
+    for (int i = 0; i < MaxKeywords; ++i) {
+        const tKeySet &k = table[static_cast<std::size_t>(i)];
+        if (k.KeyMode == kmNONE || k.KeyString.isEmpty())
+            continue;
+        switch (k.KeyMode) {
+        case kmOR:
+            if (!result)
+                result = test(i);
+            break;
+        case kmAND:
+            if (!result || !test(i))
+                return false;
+            break;
+        case kmXOR:
+            result = result != test(i);
+            if (!result)
+                return false;
+            break;
+        case kmNOT:
+            if (!result || test(i))
+                return false;
+            break;
+        case kmNONE:
+            break;
+        }
+    }
+    return result;
+}

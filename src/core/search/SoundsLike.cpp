@@ -1,0 +1,170 @@
+#include "search/SoundsLike.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+const QString LikeNil = QStringLiteral("<Nil>");
+const QString LikeGoodHeading = QStringLiteral("<<<<<<< GOOD >>>>>>>");
+const QString LikeFairHeading = QStringLiteral("<<<<<<< FAIR >>>>>>>");
+
+namespace {
+
+const QString NoGenus = QStringLiteral("No Genus Specified");
+const QString NoSpecies = QStringLiteral("No Species Specified");
+
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= u' ')
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+tLikeClass ClassifyLike(const QString &typedCode, const QString &candidateCode, bool strict)
+{
+    if (candidateCode == typedCode)
+        return lcGood;
+    if (strict || typedCode.isEmpty() || candidateCode.isEmpty())
+        return lcNone;
+    QString shifted = candidateCode;
+    shifted[0] = typedCode.at(0);
+    return shifted == typedCode ? lcFair : lcNone;
+}
+
+tLikeList BuildLikeList(const QString &word, const QStringList &candidates, bool strict, const tSoundCodeFn &code)
+{
+    tLikeList list;
+    list.Code = code(word.toUpper());
+    QStringList good;
+    QStringList fair;
+    for (const QString &candidate : candidates) {
+        switch (ClassifyLike(list.Code, code(candidate), strict)) {
+        case lcGood:
+            good << (candidate.compare(word, Qt::CaseInsensitive) == 0 ? candidate + u'*' : candidate);
+            break;
+        case lcFair:
+            fair << candidate;
+            break;
+        case lcNone:
+            break;
+        }
+    }
+    list.Good = static_cast<int>(good.size());
+    list.Fair = static_cast<int>(fair.size());
+    if (good.isEmpty())
+        list.Lines << LikeNil;
+    else
+        list.Lines << LikeGoodHeading << good;
+    if (!fair.isEmpty())
+        list.Lines << LikeFairHeading << fair;
+    return list;
+}
+
+void TLikeWordList::AddName(const QString &speciesText)
+{
+    const QStringList parts = speciesText.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &w : parts) {
+        if (!isAsciiLetter(w.at(0)))
+            continue;
+        const QString key = w.toCaseFolded();
+        if (m_seen.contains(key))
+            continue;
+        m_seen.insert(key);
+        m_words << w;
+    }
+}
+
+QStringList TLikeWordList::Words() const
+{
+    QStringList sorted = m_words;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return sorted;
+}
+
+tSoundsLikeResult SoundsLikeSearch(const QString &typed, bool strict, const QStringList &genera,
+                                   const QStringList &speciesWords, const tSoundCodeFn &code)
+{
+    tSoundsLikeResult r;
+    QString text = trimBlanks(typed);
+    while (text.contains(QLatin1String("  ")))
+        text.replace(QLatin1String("  "), QLatin1String(" "));
+    text.remove(u'*');
+    r.SearchText = text;
+    r.GeneraCaption = QStringLiteral("Genera Results");
+    r.SpeciesCaption = QStringLiteral("Species Results");
+
+    if (text.size() <= 2) {
+        r.GeneraLines << NoGenus;
+        r.SpeciesLines << NoSpecies;
+        return r;
+    }
+
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0) {
+        r.GenusWord = text;
+        r.SpeciesWord = text;
+    } else {
+        r.GenusWord = text.left(space);
+        r.SpeciesWord = text.mid(space + 1);
+    }
+
+    if (r.GenusWord.size() < 3) {
+        r.GeneraLines << NoGenus;
+    } else {
+        const tLikeList g = BuildLikeList(r.GenusWord, genera, strict, code);
+        r.GCode = g.Code;
+        r.GeneraLines = g.Lines;
+        r.GeneraCaption = QStringLiteral("Genera Results (%1+%2)").arg(g.Good).arg(g.Fair);
+    }
+
+    if (r.SpeciesWord.size() < 3) {
+        r.SpeciesLines << NoSpecies;
+    } else {
+        const tLikeList s = BuildLikeList(r.SpeciesWord, speciesWords, strict, code);
+        r.SCode = s.Code;
+        r.SpeciesLines = s.Lines;
+        r.SpeciesCaption = QStringLiteral("Species Results (%1+%2)").arg(s.Good).arg(s.Fair);
+    }
+    return r;
+}
+
+QString LikeLineName(const QString &line)
+{
+    if (line.isEmpty() || line == LikeNil || line == LikeGoodHeading || line == LikeFairHeading
+        || line == NoGenus || line == NoSpecies)
+        return {};
+    return line.endsWith(u'*') ? line.chopped(1) : line;
+}
+
+tGenusSpeciesCopy LikeGenusSpecies(const QString &genusLine, const QString &speciesLine)
+{
+    QString genus = LikeLineName(genusLine);
+    const QString species = LikeLineName(speciesLine);
+    tGenusSpeciesCopy r;
+    if (genus.size() >= 3 && species.size() > 2) {
+        genus[0] = genus.at(0).toUpper();
+        r.Valid = true;
+        r.Text = genus + u' ' + species;
+        r.Message = u'"' + r.Text + QStringLiteral("\" Written to Clipboard.\r")
+                    + QStringLiteral("Available for Transfer in Quick Search|Genus+Species.\r\r")
+                    + QStringLiteral("Click <Transfer> for Direct Access to Genus+Species Page.");
+        return r;
+    }
+    const auto part = [](const QString &s) { return s.isEmpty() ? QStringLiteral("<Undefined>") : s; };
+    r.Message = QStringLiteral("Invalid \"Genus species\" structure:\r     Genus:   ") + part(genus)
+                + QStringLiteral("\r     Species: ") + part(species) + QStringLiteral("\r\rNothing Written to Clipboard!");
+    return r;
+}

@@ -1,0 +1,84 @@
+// The sounds-like search of the Sounds Like quick page: the genera and the
+// species words of the database whose sound codes equal (GOOD) or, in relaxed
+// mode, equal apart from the first letter (FAIR) the codes of the words typed.
+//
+// The rules run over plain lists of names with the sound code given as a
+// function, so the page, plantora-query and the tests share them.
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Sound code of a word at the level in force (SoundexUnit).
+using tSoundCodeFn = std::function<QString(const QString &)>;
+
+enum tLikeClass { lcNone = 0, lcGood = 1, lcFair = 2 };
+
+// Equal codes are GOOD; in relaxed mode a candidate whose code equals the
+// typed code once its first letter is replaced by the typed code's first
+// letter is FAIR; strict mode lists GOOD ones only.
+tLikeClass ClassifyLike(const QString &typedCode, const QString &candidateCode, bool strict);
+
+extern const QString LikeNil;         // "<Nil>"
+extern const QString LikeGoodHeading; // "<<<<<<< GOOD >>>>>>>"
+extern const QString LikeFairHeading; // "<<<<<<< FAIR >>>>>>>"
+
+struct tLikeList {
+    QString Code;      // code of the typed word
+    QStringList Lines; // as the result list shows them
+    int Good = 0;
+    int Fair = 0;
+};
+
+// Classifies the candidates in their order and lays the list out: "<Nil>" or
+// the GOOD heading with the good ones (the one equal to the word, ignoring
+// case, marked with a trailing "*"), then the FAIR heading with the fair ones
+// when there are any. The word's code is taken of the word in upper case.
+tLikeList BuildLikeList(const QString &word, const QStringList &candidates, bool strict, const tSoundCodeFn &code);
+
+// The species words offered as candidates: each plant's sorting species (or
+// its species) split at blanks; the words that begin with a letter A..Z or
+// a..z, each once, sorted without regard to case (the first spelling met is
+// kept).
+class TLikeWordList {
+public:
+    void AddName(const QString &speciesText);
+    QStringList Words() const; // sorted
+private:
+    QStringList m_words;
+    QSet<QString> m_seen; // case-folded
+
+};
+
+struct tSoundsLikeResult {
+    QString SearchText; // the text after trimming and removing "*"
+    QString GenusWord;
+    QString SpeciesWord;
+    QStringList GeneraLines;
+    QStringList SpeciesLines;
+    QString GeneraCaption;  // "Genera Results" or "Genera Results (%d+%d)"
+    QString SpeciesCaption; // "Species Results" or "Species Results (%d+%d)"
+    QString GCode;          // empty when the genus word was too short
+    QString SCode;
+};
+
+// The search itself, at the sound-code level already set: text preparation,
+// the split into genus and species word, and both lists.
+tSoundsLikeResult SoundsLikeSearch(const QString &typed, bool strict, const QStringList &genera,
+                                   const QStringList &speciesWords, const tSoundCodeFn &code);
+
+// A list line back to a name: headings and "<Nil>" give an empty text, a
+// trailing "*" (the exact-match mark) is removed.
+QString LikeLineName(const QString &line);
+
+// "Copy As "Genus species"": the genus needs three characters or more and the
+// species more than two; the genus then gets a capital first letter.
+struct tGenusSpeciesCopy {
+    bool Valid = false;
+    QString Text;    // "Genus species" when valid
+    QString Message; // the information or the error text
+};
+tGenusSpeciesCopy LikeGenusSpecies(const QString &genusLine, const QString &speciesLine);
