@@ -62,6 +62,8 @@ int DescrKeyBoxCode(const QString &key);
 // blank, unless that character ends the text. Texts under three characters
 // are returned as they are.
 QString CommaFilter(const QString &text);
+// The same, writing "* CommaFilter; Input: %s  Output: %s" when "FullLog" is on.
+QString CommaFilter(const QString &text, TAppServices &services);
 // A code range such as "1to2" or "o,5 - 1" as a size text ("1-2", "0.5 - 1").
 QString SizeCodeText(const QString &code);
 
@@ -83,6 +85,16 @@ public:
     // PLANT_NO of a VGDESCR record; -1 when recNum < 1, the record cannot be
     // read or the field is not a whole number.
     static int GetDescrPlantNo(TDBFEngine &engine, TAppServices &services, int recNum);
+
+    // The two texts from the four fields' raw values; the FullLog trace of
+    // CommaFilter goes to `services` when given.
+    static void SizeTexts(const QByteArray &plHt, const QByteArray &plWi, const QByteArray &c11, const QByteArray &c12,
+                          QString &height, QString &width, TAppServices *services = nullptr);
+
+    // Filling from outside (the full build fills the table during its own
+    // pass over VGDESCR, so that no record is read twice).
+    void Reset(int descrCount);
+    void Set(int index, const tDescrSizes &entry);
 
     void GetDescrSizes(int index, QString &height, QString &width) const;
     int Count() const { return static_cast<int>(m_table.size()) - 1; }

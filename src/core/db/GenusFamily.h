@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,8 @@ constexpr int MaxCacheLineLength = 4096;
 // past the limits are dropped. False when the file cannot be read.
 bool ReadNameListFile(const QString &fileName, QStringList &lines);
 QStringList ParseNameList(const QByteArray &bytes);
+// Text of a list file: UTF-8 when it is valid UTF-8, else one byte per character.
+QString DecodeListText(const QByteArray &bytes);
 // Writes the lines through a temporary file renamed into place.
 bool WriteNameListFile(const QString &fileName, const QStringList &lines);
 
@@ -63,9 +66,12 @@ public:
     void Clear();
 
 private:
+    void rebuildIndex();
+
     QStringList m_genera;
     QStringList m_families;
     QStringList m_familyBox;
+    QHash<QString, int> m_index; // genus in lower case -> first index
 };
 
 // The packed date of GenusFam.txt in dbFolder, -1 when missing or unreadable.

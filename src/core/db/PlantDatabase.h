@@ -113,7 +113,9 @@ public:
     void ForgetTableDates();
 
     // --- QuickLoad ---------------------------------------------------------
-    bool ReadQuickLoad();
+    // Loads the copy when it matches the tables as they are now (used by
+    // CreateVGPlNameTable; a failure leaves the table empty).
+    bool ReadQuickLoad(const tQuickLoadExpect &expect);
     bool CreateQuickLoad();
     void DeleteQuickLoad();
     QString QuickLoadFile() const;
@@ -204,9 +206,14 @@ public:
     // and NotesNo as they were. Returns 0 or the failure's code.
     int WriteNotesRecord(int plNumber, const TNotesRec &rec);
 
+    // The highest plant number a build accepts, whatever VGPLNAME's header claims.
+    static constexpr int MaxPlantLimit = 3000000;
+
 private:
-    int buildFromTables(int plnameRecords, int descrRecords, int limit);
-    void resetSizeMarker();
+    void buildFromTables(int plnameRecords, int descrRecords, int limit, std::int32_t descrDate);
+    void linkTable(int kind, int errorNumber, const char *name, int tPlantNumbers::*link);
+    int recordsInFileCount(int slot, int claimed) const;
+    QString notesLockFile() const;
     QDate today() const;
     TDatabaseHost &host() { return *m_host; }
 

@@ -73,6 +73,8 @@ struct tPlantInfo {
 
 class TPlantTable {
 public:
+    TPlantTable();
+
     // Entries first..last become empty; first 0 discards the whole table
     // first. The table then has last + 1 entries.
     void InitPlantTable(int first, int last);

@@ -30,6 +30,7 @@ struct tQuickLoadExpect {
     std::int32_t plnameDate = -1;
     std::int32_t descrDate = -1;
     int tableLimit = 0;  // the highest plant number the build accepts (its own limit)
+    int plnameCount = 0; // VGPLNAME records: no name record number may be above it
     int descrCount = 0;  // VGDESCR records: no description number may be above it
     bool subsp = true;   // spelling applied to the common names and synonyms
 };

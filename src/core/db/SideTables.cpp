@@ -1,0 +1,319 @@
+#include "SideTables.h"
+
+#include "db/FieldAccess.h"
+#include "db/PlantDatabase.h"
+
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <climits>
+
+namespace {
+
+constexpr int kNoteLength = 1500;
+constexpr int kPieceLength = 250;
+constexpr QChar kEndOfText = QChar(0x1A);
+
+bool validFlag(const QByteArray &bytes) { return bytes.trimmed() == "Y"; }
+
+// A sales count: a negative one (a return) adds nothing.
+long long salesCount(const QByteArray &bytes)
+{
+    const QByteArray t = bytes.trimmed();
+    if (t.startsWith('-'))
+        return 0;
+    return std::max(0, DBFDigitsToInt(t));
+}
+
+// The plant number of a notes record: the whole field must be a number.
+int notesPlantNo(const QByteArray &bytes)
+{
+    const QByteArray t = bytes.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return -1;
+    for (char c : t)
+        if (c < '0' || c > '9')
+            return -1;
+    return t.toInt();
+}
+
+} // namespace
+
+QString FormatDateYMD(const QDate &date)
+{
+    return QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day());
+}
+
+void NotesTextPieces(const QString &text, TNotesRec &rec)
+{
+    QString full = text.left(kNoteLength);
+    if (full.size() < kNoteLength) {
+        full += kEndOfText;
+        full += QString(kNoteLength - full.size(), QLatin1Char(' '));
+    }
+    QString *pieces[] = {&rec.Text1, &rec.Text2, &rec.Text3, &rec.Text4, &rec.Text5, &rec.Text6};
+    for (int n = 0; n < 6; ++n)
+        *pieces[n] = full.mid(n * kPieceLength, kPieceLength);
+}
+
+QString JoinNotesText(const TNotesRec &rec)
+{
+    const QString full = rec.Text1 + rec.Text2 + rec.Text3 + rec.Text4 + rec.Text5 + rec.Text6;
+    const qsizetype end = full.indexOf(kEndOfText);
+    return end < 0 ? full : full.left(end);
+}
+
+// --- Linking ----------------------------------------------------------------------
+
+void TPlantDatabase::CreateSalesData()
+{
+    m_services.LogMessage(QStringLiteral("* * * CreateSalesData; Commence"));
+    if (m_plants.MaxPlantNo() <= 0) {
+        m_services.LogMessage(QStringLiteral("* * * CreateSalesData; Aborted"));
+        return;
+    }
+    // The counts are summed afresh every time, also over a QuickLoad copy
+    // that already holds the sums of an earlier start.
+    for (int p = 0; p <= m_plants.HighIndex(); ++p)
+        m_plants.At(p).SaleCount = 0;
+    m_salesTotal = 0;
+    m_salesSpecies = 0;
+    int count = 0;
+    const int code = m_engine.OpenCount(VGSALTOT, DBFReadOnly, count);
+    if (code != 0) {
+        m_engine.Close(VGSALTOT);
+        m_services.LogPageLine(TAppServices::Numbered(1201, DBFErrorText(code) + QLatin1String(" Error reading VGSALTOT")));
+        return;
+    }
+    const tFieldPos plant = ResolveField(m_engine, VGSALTOT, "PLANT_NO");
+    const tFieldPos prices[] = {ResolveField(m_engine, VGSALTOT, "PRICE_1_NO"), ResolveField(m_engine, VGSALTOT, "PRICE_2_NO"),
+                                ResolveField(m_engine, VGSALTOT, "PRICE_3_NO"), ResolveField(m_engine, VGSALTOT, "PRICE_4_NO")};
+    count = recordsInFileCount(VGSALTOT, count);
+    for (int r = 1; r <= count; ++r) {
+        if (m_engine.ReadRecord(VGSALTOT, r) != 0)
+            continue;
+        const int p = DBFDigitsToInt(FieldBytes(m_engine, VGSALTOT, plant));
+        if (!m_plants.IsValidPlantRange(p))
+            continue;
+        ++m_salesSpecies;
+        long long sum = 0;
+        for (const tFieldPos &price : prices)
+            sum += salesCount(FieldBytes(m_engine, VGSALTOT, price));
+        int &sales = m_plants.At(p).SaleCount;
+        sales = static_cast<int>(std::min<long long>(INT_MAX, sales + sum));
+        m_salesTotal += sum;
+    }
+    m_engine.Close(VGSALTOT);
+    m_services.LogMessage(QStringLiteral("* * * CreateSalesData; Complete"));
+}
+
+void TPlantDatabase::linkTable(int kind, int errorNumber, const char *name, int tPlantNumbers::*link)
+{
+    const QString prefix = QLatin1String("* * * Create") + QLatin1String(name) + QLatin1String("Data; ");
+    m_services.LogMessage(prefix + QLatin1String("Commence"));
+    if (m_plants.MaxPlantNo() <= 0) {
+        m_services.LogMessage(prefix + QLatin1String("Aborted"));
+        return;
+    }
+    // Links always reflect the table as it is now.
+    for (int p = 0; p <= m_plants.HighIndex(); ++p)
+        m_plants.At(p).*link = 0;
+    int count = 0;
+    const int code = m_engine.OpenCount(kind, DBFReadOnly, count);
+    if (code != 0) {
+        m_engine.Close(kind);
+        const QString line = TAppServices::Numbered(errorNumber, DBFErrorText(code) + QLatin1String(" Error reading ") +
+                                                                    DBFFileName(kind).section(QLatin1Char('.'), 0, 0).toUpper());
+        m_services.LogPageLine(line);
+        return;
+    }
+    const tFieldPos plant = ResolveField(m_engine, kind, "PLANT_NO");
+    const tFieldPos valid = ResolveField(m_engine, kind, "VALID");
+    count = recordsInFileCount(kind, count);
+    for (int r = 1; r <= count; ++r) {
+        if (m_engine.ReadRecord(kind, r) != 0)
+            continue;
+        if (!validFlag(FieldBytes(m_engine, kind, valid)))
+            continue;
+        const int p = DBFDigitsToInt(FieldBytes(m_engine, kind, plant));
+        if (m_plants.IsValidPlantRange(p))
+            m_plants.At(p).*link = r; // a later valid record replaces an earlier one
+    }
+    m_engine.Close(kind);
+    m_services.LogMessage(prefix + QLatin1String("Complete"));
+}
+
+void TPlantDatabase::CreateLabelsData() { linkTable(VGLABEL, 1202, "Labels", &tPlantNumbers::LabelNo); }
+
+void TPlantDatabase::CreateNotesData() { linkTable(VGNOTES, 1302, "Notes", &tPlantNumbers::NotesNo); }
+
+int TPlantDatabase::recordsInFileCount(int slot, int claimed) const
+{
+    const tDBFcollection *s = m_engine.Slot(slot);
+    if (!s || s->DBRecsize <= 0)
+        return 0;
+    const qint64 size = QFileInfo(s->DBfilename).size();
+    const qint64 inFile = std::max<qint64>(0, (size - s->DBHeader.rec.HeaderBytes) / s->DBRecsize);
+    return static_cast<int>(std::clamp<qint64>(claimed, 0, inFile));
+}
+
+// --- Reading and writing single records ------------------------------------------------
+
+void TPlantDatabase::GetLabelRecord(int plant, QStringList &lines)
+{
+    lines.clear();
+    int count = 0;
+    const int code = m_engine.OpenCount(VGLABEL, DBFReadOnly, count);
+    if (code != 0) {
+        m_engine.Close(VGLABEL);
+        m_services.LogPageLine(TAppServices::Numbered(1203, DBFErrorText(code) + QLatin1String(" Error reading VGLABEL")));
+        return;
+    }
+    const int r = m_plants.GetLabelRecordNo(plant);
+    if (r >= 1 && m_engine.ReadRecord(VGLABEL, r) == 0) {
+        QByteArray value;
+        GetField(VGLABEL, 0, value, "PLANT_NO");
+        const int p = DBFDigitsToInt(value);
+        GetField(VGLABEL, 0, value, "VALID");
+        if (p == plant && validFlag(value)) {
+            lines << QLatin1Char('#') + QString::number(plant);
+            for (const char *name : {"NAME", "COMMON", "DATA_1", "DATA_2", "DATA_3", "DATA_4"}) {
+                GetField(VGLABEL, 0, value, name);
+                lines << DBFToString(value);
+            }
+        }
+    }
+    m_engine.Close(VGLABEL);
+}
+
+QString TPlantDatabase::notesLockFile() const { return m_options.DatabaseFolder + QLatin1String("VGnotes.lck"); }
+
+int TPlantDatabase::GetNotesRecord(int plNumber, TNotesRec &rec)
+{
+    m_engine.BlankRecord(VGNOTES);
+    if (plNumber == 0 || plNumber == INT_MIN) {
+        m_services.LogMessage(QStringLiteral("* GetNotesRecord; Zero not a valid element"));
+        return 0;
+    }
+    // A note being written by another running copy is not read half-written.
+    QLockFile lock(notesLockFile());
+    lock.tryLock(2000);
+    int count = 0;
+    const int code = m_engine.OpenCount(VGNOTES, DBFReadOnly, count);
+    if (code != 0) {
+        m_engine.Close(VGNOTES);
+        m_services.LogPageLine(TAppServices::Numbered(1303, DBFErrorText(code) + QLatin1String(" Error reading VGNOTES")));
+        return code;
+    }
+    const int r = plNumber < 0 ? -plNumber : m_plants.GetNotesRecordNo(plNumber);
+    m_services.LogMessage(QLatin1String("* GetNotesRecord; RecNum ") + QString::number(r));
+    if (r >= 1 && m_engine.ReadRecord(VGNOTES, r) == 0) {
+        QByteArray value;
+        GetField(VGNOTES, 0, value, "VALID");
+        const bool valid = validFlag(value);
+        QByteArray upd, version, plant;
+        GetField(VGNOTES, 0, upd, "UPD");
+        GetField(VGNOTES, 0, version, "VERSION");
+        GetField(VGNOTES, 0, plant, "PLANT_NO");
+        // A record that belongs to another plant leaves the note untouched.
+        const bool ours = plNumber < 0 || (m_plants.IsValidPlantNo(plNumber) && DBFDigitsToInt(plant) == plNumber);
+        if (!valid || ours) {
+            rec.Valid = valid;
+            rec.Upd = DBFToString(upd);
+            rec.Version = DBFDigitsToInt(version);
+        }
+        if (valid && ours) {
+            m_services.LogMessage(QLatin1String("* GetNotesRecord; NotesRec #") + QString::number(r));
+            QString *texts[] = {&rec.Text1, &rec.Text2, &rec.Text3, &rec.Text4, &rec.Text5, &rec.Text6};
+            for (int i = 0; i < 6; ++i) {
+                GetField(VGNOTES, 0, value, "TEXT_" + QByteArray::number(i + 1));
+                *texts[i] = DBFToString(value);
+            }
+        }
+    }
+    m_engine.Close(VGNOTES);
+    m_services.LogMessage(QStringLiteral("* GetNotesRecord; Finished"));
+    return 0;
+}
+
+int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
+{
+    m_services.LogMessage(QLatin1String("* WriteNotesRecord; Plant #") + QString::number(plNumber));
+    auto fail = [this](int code, const QString &what) {
+        m_services.ShowNumberedError(1303, what);
+        return code;
+    };
+    if (plNumber < 1)
+        return fail(NotesBadPlant, QStringLiteral("Plant #%1 Error writing VGNOTES").arg(plNumber));
+    // The notes table must exist: opening a missing one for writing would
+    // leave an empty file that no later start can read.
+    if (!QFileInfo::exists(m_options.DatabaseFolder + DBFFileName(VGNOTES)))
+        return fail(DBF_NOFILE, DBFErrorText(DBF_NOFILE) + QLatin1String(" Error opening VGNOTES"));
+    QLockFile lock(notesLockFile());
+    if (!lock.tryLock(2000))
+        return fail(NotesLocked, QStringLiteral("Locked Error opening VGNOTES"));
+
+    int n = 0;
+    int code = m_engine.OpenCount(VGNOTES, DBFReadWrite, n);
+    if (code != 0) {
+        m_engine.Close(VGNOTES);
+        return fail(code, DBFErrorText(code) + QLatin1String(" Error opening VGNOTES"));
+    }
+    const tDBFcollection *slot = m_engine.Slot(VGNOTES);
+    const tFieldPos plant = ResolveField(m_engine, VGNOTES, "PLANT_NO");
+    if (!plant.valid() || slot->DBRecsize <= 0) {
+        m_engine.Close(VGNOTES, -1);
+        return fail(DBF_NOFIELD, DBFErrorText(DBF_NOFIELD) + QLatin1String(" Error opening VGNOTES"));
+    }
+
+    // The plant's own record, whatever its deletion mark or VALID value.
+    int r = 0;
+    QByteArray previous;
+    for (int i = 1; i <= n; ++i) {
+        const int c = m_engine.ReadRecord(VGNOTES, i);
+        if (c != 0 && c != DBF_DELETED)
+            continue;
+        if (notesPlantNo(FieldBytes(m_engine, VGNOTES, plant)) == plNumber) {
+            r = i;
+            previous = QByteArray(reinterpret_cast<const char *>(m_engine.RecordBuffer(VGNOTES)), slot->DBRecsize);
+            break;
+        }
+    }
+    const bool append = r == 0;
+    if (append)
+        r = n + 1;
+    const int newCount = append ? n + 1 : n;
+
+    m_engine.BlankRecord(VGNOTES);
+    m_services.LogMessage(QLatin1String("* WriteNotesRecord; NotesRec #") + QString::number(r));
+    m_engine.PutIntegerByName(VGNOTES, "VERSION", rec.Version);
+    m_engine.PutIntegerByName(VGNOTES, "PLANT_NO", plNumber);
+    m_engine.PutFieldByName(VGNOTES, "VALID", rec.Valid ? "Y" : "N");
+    const QString *texts[] = {&rec.Text1, &rec.Text2, &rec.Text3, &rec.Text4, &rec.Text5, &rec.Text6};
+    for (int i = 0; i < 6; ++i)
+        m_engine.PutFieldByName(VGNOTES, "TEXT_" + QByteArray::number(i + 1), DBFFromString(*texts[i]));
+    m_engine.PutFieldByName(VGNOTES, "UPD", FormatDateYMD(today()).toLatin1());
+
+    code = m_engine.WriteRecord(VGNOTES, r);
+    if (code != 0) {
+        // Put the previous text back where the write may have reached.
+        if (!append) {
+            m_engine.BlankRecord(VGNOTES);
+            for (int i = 1; i <= slot->DBEntries; ++i) {
+                const tFieldData &f = slot->DBFieldData[static_cast<std::size_t>(i)];
+                m_engine.PutField(VGNOTES, i, previous.mid(f.Displacement, f.FieldSize));
+            }
+            m_engine.WriteRecord(VGNOTES, r);
+        }
+        m_engine.Close(VGNOTES, n);
+        return fail(code, DBFErrorText(code) + QLatin1String(" Error writing VGNOTES"));
+    }
+    m_services.LogMessage(QString::asprintf("* WriteNotesRecord; Close VGNOTES: %d Records", newCount));
+    // The close syncs the record before the header update claims it.
+    code = m_engine.Close(VGNOTES, newCount);
+    if (code != 0)
+        return fail(code, DBFErrorText(code) + QLatin1String(" Error writing VGNOTES"));
+    if (m_plants.InTable(plNumber))
+        m_plants.At(plNumber).NotesNo = r;
+    return 0;
+}
