@@ -1,12 +1,106 @@
+// Program entry: the application object with the global exception handler,
+// the main window and its three start-up moments.
 #include "app/MainUnit.h"
+#include "app/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <exception>
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+// An exception that reaches the event loop goes to the main window's
+// AppException, which shows it, saves the log to an "Exc.Log" file and ends.
+class TPlantoraApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    std::function<void(const QString &)> onException;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            report(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            report(QStringLiteral("Unknown exception"));
+        }
+        return false;
+    }
+
+private:
+    void report(const QString &message)
+    {
+        if (onException && !m_reporting) {
+            m_reporting = true;
+            onException(message);
+        }
+    }
+    bool m_reporting = false;
+};
+
+// "--screenshot FILE": grab the window once the start-up has finished, then close.
+QString screenshotFile(const QStringList &args)
+{
+    const qsizetype i = args.indexOf(QStringLiteral("--screenshot"));
+    return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : QString();
+}
+
+void takeScreenshot(TQRYMainForm &form, const QString &file)
+{
+    QPixmap shot;
+    if (QScreen *screen = form.screen()) {
+        // The screen area of the window, so the message panel on top of it shows too.
+        const QRect r = form.frameGeometry();
+        shot = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    }
+    if (shot.isNull())
+        shot = form.grab();
+    if (!shot.save(file))
+        qWarning("Could not save the screenshot to %s", qPrintable(file));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TPlantoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plantora"));
-    TQRYMainForm form;
+    QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    QApplication::setApplicationVersion(PlantoraVersion());
+
+    TQRYMainForm form(tShellOptions::FromApplication());
+    app.onException = [&form](const QString &message) { form.AppException(message); };
+    if (!form.FormCreate())
+        return 0;
+
+    const QString shotFile = screenshotFile(QCoreApplication::arguments());
+    if (!shotFile.isEmpty()) {
+        QObject::connect(&form, &TQRYMainForm::startupFinished, &form, [&form, shotFile] {
+            QTimer::singleShot(800, &form, [&form, shotFile] {
+                takeScreenshot(form, QDir::current().absoluteFilePath(shotFile));
+                form.SetForcedClose(true);
+                form.close();
+            });
+        });
+    }
+    if (!shotFile.isEmpty()) {
+        // A question left open (no database, a second copy) is what the user
+        // would see: after a while the whole screen is taken as it is.
+        QTimer::singleShot(20000, &app, [shotFile] {
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(QDir::current().absoluteFilePath(shotFile));
+            ::_exit(3);
+        });
+    }
     form.show();
     return app.exec();
 }

@@ -280,8 +280,11 @@ TEST(VersionChange, QuestionsAndResets)
     EXPECT_FALSE(samePath.askPaths);
     EXPECT_TRUE(AnalyseVersionChange("2012.5.0.0", "2.0.0.0", "", "").reorganisedNote);
     EXPECT_FALSE(AnalyseVersionChange("2012.6.0.0", "2.0.0.0", "", "").reorganisedNote);
-    // A first run ("?") is a change from a very old version.
-    EXPECT_TRUE(AnalyseVersionChange("?", "2.0.0.0", "/app/Data/", "/app/Data/").resetModeOrder);
+    // A first run ("?") keeps the design order of the pages.
+    const tVersionChange first = AnalyseVersionChange("?", "2.0.0.0", "/app/Data/", "/app/Data/");
+    EXPECT_TRUE(first.changed);
+    EXPECT_FALSE(first.askPaths);
+    EXPECT_FALSE(first.resetModeOrder);
 }
 
 } // namespace

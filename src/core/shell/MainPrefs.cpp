@@ -337,7 +337,10 @@ tVersionChange AnalyseVersionChange(const QString &storedVersion, const QString 
     if (storedVersion == runningVersion)
         return c;
     c.changed = true;
-    c.resetModeOrder = VersionBelow(storedVersion, 1, 11);
+    // A store without a version (the first run) keeps every default, the
+    // design order of the pages included.
+    const bool known = !storedVersion.trimmed().isEmpty() && storedVersion != QLatin1String("?");
+    c.resetModeOrder = known && VersionBelow(storedVersion, 1, 11);
     const tVersionNumber v = ParseVersion(storedVersion);
     c.reorganisedNote = (v.major == 2012 && v.minor < 6);
     c.askPaths = storedDbPath.toLower() != defaultDbPath.toLower();

@@ -1,45 +1,454 @@
 #include "MainUnit.h"
 
+#include "shell/GuiPrompts.h"
+#include "shell/LogPage.h"
+#include "shell/MsgPanel.h"
+#include "shell/StyleManager.h"
+#include "support/SliderUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
-QWidget *page(const QString &objectName)
-{
-    auto *w = new QWidget;
-    w->setObjectName(objectName);
-    return w;
-}
+
+const char *const kPanelHints[6] = {"Max Plant #",   "Current Plant #",     "Description Ident",
+                                    "Matches Found", "Elapsed Search Time", "Current Plant Name"};
+
+struct tPageDef {
+    const char *caption;
+    const char *objectName;
+};
+const tPageDef kQuickPages[] = {
+    {"Basic (F4)", "BasicPage"},         {"Genus+Species (F5)", "GenusSpeciesPage"},
+    {"Keyword (F6)", "KeywordPage"},     {"Common Name (F7)", "CommonNamePage"},
+    {"Plant Number (F8)", "PlantNumberPage"}, {"Sounds Like (Shift+F5)", "SoundsLikePage"},
+    {"Growers (Shift+F6)", "GrowersPage"},
+};
+const tPageDef kCriteriaPages[] = {
+    {"Form", "FormPage"},         {"Names", "NamesPage"}, {"Sizes", "SizesPage"},   {"Flower", "FlowerPage"},
+    {"Foliage", "FoliagePage"},   {"Position", "PositionPage"}, {"Rainfall", "RainfallPage"},
+    {"Uses", "UsesPage"},         {"Habitat", "HabitatPage"}, {"Origin", "OriginPage"},
+};
+
 } // namespace
 
-TQRYMainForm::TQRYMainForm(QWidget *parent) : QMainWindow(parent)
+tShellOptions tShellOptions::FromApplication()
+{
+    tShellOptions o;
+    o.appDir = QCoreApplication::applicationDirPath();
+    o.executable = QCoreApplication::applicationFilePath();
+    o.arguments = QCoreApplication::arguments().mid(1);
+    o.prefsFile = TPrefsStore::DefaultFileName();
+    o.lockFile = TSingleInstance::DefaultLockFileName();
+    o.logFolder = QDir::currentPath();
+    return o;
+}
+
+QString TQRYMainForm::HelpFileName(const QString &appDir)
+{
+    // The help pages ship in "Help" beside the program; their contents page
+    // stands for the whole help file.
+    return WithDelimiter(appDir) + QStringLiteral("Help/vgsqContents.htm");
+}
+
+TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWidget *parent)
+    : QMainWindow(parent), m_options(options)
 {
     setObjectName(QStringLiteral("QRYMainForm"));
     setWindowTitle(QStringLiteral("Plantora"));
 
+    if (m_options.appDir.isEmpty())
+        m_options.appDir = QCoreApplication::applicationDirPath();
+    if (m_options.executable.isEmpty())
+        m_options.executable = QCoreApplication::applicationFilePath();
+    if (m_options.prefsFile.isEmpty())
+        m_options.prefsFile = TPrefsStore::DefaultFileName();
+    if (m_options.lockFile.isEmpty())
+        m_options.lockFile = TSingleInstance::DefaultLockFileName();
+    if (!m_options.launcher)
+        m_options.launcher = [](const QString &program, const QStringList &args) {
+            return QProcess::startDetached(program, args);
+        };
+    if (!m_options.terminate)
+        m_options.terminate = [](int code) { QCoreApplication::exit(code); };
+
+    if (prompts) {
+        m_prompts = prompts;
+    } else {
+        auto gui = std::make_unique<TGuiPrompts>(this);
+        gui->SetHelpHandler([this](int context) { showHelpContext(context); });
+        m_prompts = gui.get();
+        m_ownPrompts = std::move(gui);
+    }
+
+    m_appVersion = PlantoraVersion();
+    m_folders = tAppFolders::Defaults(m_options.appDir, m_options.executable);
+    m_folders.helpFile = HelpFileName(m_folders.appDir);
+    m_settings = tMainSettings::Defaults(m_folders.appDir);
+    m_styles = std::make_unique<TStyleManager>();
+    m_log.SetSink([this](const QString &line) {
+        if (m_logPage) {
+            m_logPage->LineAdd(line);
+            TabContents(m_logPage, true);
+        }
+    });
+    m_logSettings.Register(ltMain, {[this] { return m_settings.LocalLog; },
+                                    [this](bool on) { m_settings.LocalLog = on; }});
+    m_logSettings.Register(ltPrint, {[this] { return m_settings.PrintLocalLog; },
+                                     [this](bool on) { m_settings.PrintLocalLog = on; }});
+
+    buildPages();
+    buildToolBar();
+    buildStatusBar();
+    buildMenus();
+
+    // The other windows of the program live as long as the main window.
+    m_msgForm = new TMsgForm(this);
+    m_msgForm->SetStartupLog([this](const QString &text) { StartupLog(text); });
+    m_logSettings.Register(ltMsgPanel, {[this] { return m_msgForm->GetMsgPanelLogMode(); },
+                                        [this](bool on) { m_msgForm->SetMsgPanelLogMode(on); }});
+    m_slideForm = new TSlideQueryForm(this);
+    connect(m_slideForm, &TSlideQueryForm::helpRequested, this, &TQRYMainForm::showHelpContext);
+    if (auto *gui = dynamic_cast<TGuiPrompts *>(m_prompts))
+        gui->SetSliderForm(m_slideForm);
+
+    resize(m_settings.MainW, m_settings.MainH);
+}
+
+TQRYMainForm::~TQRYMainForm() { FormDestroy(); }
+
+QWidget *TQRYMainForm::makePage(const QString &objectName, int tag)
+{
+    auto *w = new QWidget;
+    w->setObjectName(objectName);
+    w->setProperty("pageTag", tag);
+    return w;
+}
+
+void TQRYMainForm::buildPages()
+{
     m_modePages = new QTabWidget(this);
     m_modePages->setObjectName(QStringLiteral("ModePages"));
     m_modePages->setMovable(true);
+    m_modePages->setDocumentMode(false);
 
     m_quickPages = new QTabWidget;
     m_quickPages->setObjectName(QStringLiteral("QuickPages"));
     m_quickPages->setMovable(true);
-    for (const char *name : {"Basic (F4)", "Genus+Species (F5)", "Keyword (F6)", "Common Name (F7)",
-                             "Plant Number (F8)", "Sounds Like (Shift+F5)", "Growers (Shift+F6)"})
-        m_quickPages->addTab(page(QString::fromLatin1(name)), QString::fromLatin1(name));
+    int tag = 0;
+    for (const tPageDef &p : kQuickPages) {
+        QWidget *page = makePage(QLatin1String(p.objectName), tag++);
+        m_quickPages->addTab(page, QLatin1String(p.caption));
+    }
 
     m_criteriaPages = new QTabWidget;
     m_criteriaPages->setObjectName(QStringLiteral("CriteriaPages"));
     m_criteriaPages->setMovable(true);
-    for (const char *name : {"Form", "Names", "Sizes", "Flower", "Foliage", "Position", "Rainfall", "Uses",
-                             "Habitat", "Origin"})
-        m_criteriaPages->addTab(page(QString::fromLatin1(name)), QString::fromLatin1(name));
+    tag = 0;
+    for (const tPageDef &p : kCriteriaPages)
+        m_criteriaPages->addTab(makePage(QLatin1String(p.objectName), tag++), QLatin1String(p.caption));
 
-    m_modePages->addTab(m_quickPages, QStringLiteral("Quick Searches"));
-    m_modePages->addTab(m_criteriaPages, QStringLiteral("Normal Search"));
-    for (const char *name : {"Summary List", "Selected Plant", "Plant NoteBook", "Log/Errors", "Notes"})
-        m_modePages->addTab(page(QString::fromLatin1(name)), QString::fromLatin1(name));
+    auto wrap = [this](QWidget *inner, const QString &name, int pageTag) {
+        QWidget *page = makePage(name, pageTag);
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->addWidget(inner);
+        return page;
+    };
+    m_logPage = new TLogPage;
+    m_logPage->setObjectName(QStringLiteral("LogPageView"));
+
+    // Design order; the tags are the page numbers the stored orders use.
+    m_modePages->addTab(wrap(m_quickPages, QStringLiteral("QuickSearchesPage"), mpQuickSearches),
+                        QStringLiteral("Quick Searches"));
+    m_modePages->addTab(wrap(m_criteriaPages, QStringLiteral("NormalSearchPage"), mpNormalSearch),
+                        QStringLiteral("Normal Search"));
+    m_modePages->addTab(makePage(QStringLiteral("SummaryPage"), mpSummaryList), QStringLiteral("Summary List"));
+    m_modePages->addTab(makePage(QStringLiteral("InfoPage"), mpSelectedPlant), QStringLiteral("Selected Plant"));
+    m_modePages->addTab(makePage(QStringLiteral("NoteBookPage"), mpNoteBook), QStringLiteral("Plant NoteBook"));
+    m_modePages->addTab(wrap(m_logPage, QStringLiteral("LogPage"), mpLog), QStringLiteral("Log/Errors"));
+    m_modePages->addTab(makePage(QStringLiteral("NotesPage"), mpNotes), QStringLiteral("Notes"));
+    m_modePages->setTabToolTip(5, QStringLiteral("Information and Error Log"));
+
+    connect(m_logPage, &TLogPage::saveRequested, this, [this] {
+        const QString name = SaveLogPage(QStringLiteral(".Log"));
+        if (!name.isEmpty())
+            ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("Log Saved to\r") + name);
+    });
+    connect(m_logPage, &TLogPage::fontRequested, this, [this] { chooseFont(QStringLiteral("Log")); });
+    connect(m_logPage, &TLogPage::clearRequested, this, &TQRYMainForm::ClearLogPage1Click);
+    connect(m_logPage, &TLogPage::hideRequested, this, &TQRYMainForm::HideLogPage1Click);
+    connect(m_modePages, &QTabWidget::currentChanged, this, [this] { SetRunState(m_runState); });
 
     setCentralWidget(m_modePages);
-    resize(1024, 720);
+}
+
+QWidget *TQRYMainForm::ModePage(int tag) const
+{
+    for (int i = 0; i < m_modePages->count(); ++i)
+        if (m_modePages->widget(i)->property("pageTag").toInt() == tag)
+            return m_modePages->widget(i);
+    return nullptr;
+}
+
+QWidget *TQRYMainForm::QuickPage(int tag) const
+{
+    for (int i = 0; i < m_quickPages->count(); ++i)
+        if (m_quickPages->widget(i)->property("pageTag").toInt() == tag)
+            return m_quickPages->widget(i);
+    return nullptr;
+}
+
+QWidget *TQRYMainForm::CriteriaPage(int tag) const
+{
+    for (int i = 0; i < m_criteriaPages->count(); ++i)
+        if (m_criteriaPages->widget(i)->property("pageTag").toInt() == tag)
+            return m_criteriaPages->widget(i);
+    return nullptr;
+}
+
+QTextEdit *TQRYMainForm::LogEdit() const { return m_logPage->LogEdit(); }
+
+QTabWidget *TQRYMainForm::tabsOf(QWidget *sheet, int *index) const
+{
+    for (QTabWidget *tabs : {m_modePages, m_quickPages, m_criteriaPages}) {
+        int i = tabs->indexOf(sheet);
+        if (i < 0 && sheet == m_logPage)
+            i = tabs->indexOf(ModePage(mpLog));
+        if (i >= 0) {
+            if (index)
+                *index = i;
+            return tabs;
+        }
+    }
+    return nullptr;
+}
+
+QList<int> TQRYMainForm::tagsOf(QTabWidget *tabs)
+{
+    QList<int> tags;
+    for (int i = 0; i < tabs->count(); ++i)
+        tags << tabs->widget(i)->property("pageTag").toInt();
+    return tags;
+}
+
+void TQRYMainForm::applyPageOrder(QTabWidget *tabs, const QString &order)
+{
+    for (const auto &move : PageOrderMoves(tagsOf(tabs), order))
+        tabs->tabBar()->moveTab(move.first, move.second);
+}
+
+void TQRYMainForm::buildToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Plantora Main ToolBar"), this);
+    m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(20, 20));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    struct tButton {
+        const char *caption;
+        const char *name;
+        QStyle::StandardPixmap icon;
+        const char *hint;
+        bool gapBefore;
+    };
+    const tButton buttons[] = {
+        {"Run", "RunPauseButton", QStyle::SP_MediaPlay, "Start / Pause Search (Ctrl+F3)", false},
+        {"Stop", "StopButton", QStyle::SP_MediaStop, "Stop Search (Ctrl+Q)", false},
+        {"Reset", "ResetInfoButton", QStyle::SP_BrowserReload, "Full Reset", true},
+        {"Prev", "PrevPlantButton", QStyle::SP_ArrowUp, "Prev Plant (F9)", true},
+        {"Next", "NextPlantButton", QStyle::SP_ArrowDown, "Next Plant (F10)", false},
+        {"Print", "QuickPrintButton", QStyle::SP_DialogSaveButton, "Quick Print", true},
+        {"Find", "FindButton", QStyle::SP_FileDialogContentsView, "Find String (Ctrl+F)", false},
+        {"Find Next", "FindNextButton", QStyle::SP_FileDialogDetailedView, "Find Next (F3)", false},
+        {"Photos!", "PhotosButton", QStyle::SP_DirIcon, "Digital Photo(s) Must Exist", true},
+        {"Sales Only", "SalesOnlyButton", QStyle::SP_DialogApplyButton, "Show Sales Plants Only", false},
+    };
+    for (const tButton &b : buttons) {
+        if (b.gapBefore)
+            m_toolBar->addSeparator();
+        QAction *a = m_toolBar->addAction(style()->standardIcon(b.icon), QLatin1String(b.caption));
+        a->setObjectName(QLatin1String(b.name));
+        a->setToolTip(QLatin1String(b.hint));
+        m_actions.insert(a->objectName(), a);
+    }
+    m_actions[QStringLiteral("PhotosButton")]->setCheckable(true);
+    m_actions[QStringLiteral("SalesOnlyButton")]->setCheckable(true);
+    m_actions[QStringLiteral("SalesOnlyButton")]->setChecked(true);
+    m_actions[QStringLiteral("RunPauseButton")]->setCheckable(true);
+
+    // "Tiled Home" stays at the far end of the bar.
+    auto *spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    QAction *home = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Tiled Home"));
+    home->setObjectName(QStringLiteral("TiledHomeButton"));
+    home->setToolTip(QStringLiteral("Tiled Home Screen"));
+    m_actions.insert(home->objectName(), home);
+
+    for (const char *name : {"RunPauseButton", "StopButton", "ResetInfoButton", "PrevPlantButton", "NextPlantButton",
+                             "QuickPrintButton", "FindButton", "FindNextButton"})
+        m_actions[QLatin1String(name)]->setEnabled(false);
+    applyToolBarLayout();
+}
+
+void TQRYMainForm::applyToolBarLayout()
+{
+    // A top or bottom bar is 39 pixels high (29 without captions), a side bar 74 wide (54).
+    const bool text = m_settings.TBtext;
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    switch (m_settings.TBlocation) {
+    case 1: area = Qt::LeftToolBarArea; break;
+    case 2: area = Qt::RightToolBarArea; break;
+    case 3: area = Qt::BottomToolBarArea; break;
+    default: break;
+    }
+    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+    if (toolBarArea(m_toolBar) != area)
+        addToolBar(area, m_toolBar);
+    m_toolBar->setToolButtonStyle(text ? (horizontal ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon)
+                                       : Qt::ToolButtonIconOnly);
+    if (horizontal) {
+        m_toolBar->setMinimumWidth(0);
+        m_toolBar->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_toolBar->setFixedHeight(text ? 39 : 29);
+    } else {
+        m_toolBar->setMinimumHeight(0);
+        m_toolBar->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_toolBar->setFixedWidth(text ? 74 : 54);
+    }
+    for (QAction *a : m_toolBar->actions())
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a)))
+            button->setAutoRaise(m_settings.TBflat);
+}
+
+void TQRYMainForm::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[6] = {90, 90, 110, 90, 90, 0};
+    for (int i = 0; i < 6; ++i) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setToolTip(QLatin1String(kPanelHints[i]));
+        label->setContentsMargins(4, 0, 4, 0);
+        if (widths[i] > 0)
+            label->setMinimumWidth(widths[i]);
+        bar->addWidget(label, widths[i] > 0 ? 0 : 1);
+        m_statusPanels[i] = label;
+    }
+    m_runTimeLabel = new QLabel(bar);
+    m_runTimeLabel->setObjectName(QStringLiteral("RunTimeLabel"));
+    m_runTimeLabel->setToolTip(QStringLiteral("Run Time since Start or last Restart"));
+    bar->addPermanentWidget(m_runTimeLabel);
+    // Beyond the last panel the last panel's hint shows.
+    bar->setToolTip(QLatin1String(kPanelHints[5]));
+}
+
+QLabel *TQRYMainForm::StatusPanel(int index) const
+{
+    return (index >= 0 && index < 6) ? m_statusPanels[index] : nullptr;
+}
+
+QString TQRYMainForm::StatusHint(int index) const
+{
+    if (index < 0)
+        return QString();
+    return QLatin1String(kPanelHints[qMin(index, 5)]);
+}
+
+QAction *TQRYMainForm::Action(const QString &objectName) const { return m_actions.value(objectName); }
+
+QMenu *TQRYMainForm::Menu(const QString &objectName) const { return m_menus.value(objectName); }
+
+void TQRYMainForm::SetRunState(tRunState state)
+{
+    m_runState = state;
+    const bool running = state == rsRunning;
+    const bool paused = state == rsPaused;
+    const bool ready = state == rsIdle || state == rsStopped;
+    const QString runCaption = running ? QStringLiteral("Pause") : paused ? QStringLiteral("Resume") : QStringLiteral("Run");
+    if (QAction *run = Action(QStringLiteral("RunPauseButton"))) {
+        run->setText(runCaption);
+        run->setEnabled(state != rsNotReady);
+        if (ready)
+            run->setChecked(false);
+    }
+    if (QAction *start = Action(QStringLiteral("Start1"))) {
+        start->setText(running ? QStringLiteral("&Pause") : paused ? QStringLiteral("&Resume") : QStringLiteral("&Start Search"));
+        start->setEnabled(state != rsNotReady);
+    }
+    for (const char *name : {"Pause1", "Stop1", "StopButton"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setEnabled(running || paused);
+    if (QAction *reset = Action(QStringLiteral("ResetInfoButton")))
+        reset->setEnabled(ready);
+    for (const char *name : {"FileMenu", "EditMenu", "CriteriaMenu", "PrintMenu", "OptionsMenu", "SettingsMenu",
+                             "FontsColoursMenu"})
+        if (QMenu *m = Menu(QLatin1String(name)))
+            m->setEnabled(ready);
+    if (QMenu *m = Menu(QStringLiteral("SearchMenu")))
+        m->setEnabled(state != rsNotReady);
+
+    QWidget *current = m_modePages->currentWidget();
+    const int tag = current ? current->property("pageTag").toInt() : -1;
+    const bool findPage = tag == mpSummaryList || tag == mpNoteBook || tag == mpLog;
+    if (QAction *find = Action(QStringLiteral("FindButton")))
+        find->setEnabled(ready && findPage);
+    if (QAction *print = Action(QStringLiteral("QuickPrintButton")))
+        print->setEnabled(ready && (tag == mpSummaryList || tag == mpNoteBook));
+    const bool stepPage = tag == mpSummaryList || tag == mpNoteBook || tag == mpSelectedPlant;
+    for (const char *name : {"PrevPlantButton", "NextPlantButton"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setEnabled(ready && stepPage);
+}
+
+bool TQRYMainForm::event(QEvent *e)
+{
+    // The status bar's panels show their hints; the credit line of panel 5
+    // is long, so the hint there stays the panel's own.
+    if (e->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(e);
+}
+
+void TQRYMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TQRYMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    FormClose();
+    event->accept();
 }

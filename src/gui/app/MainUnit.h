@@ -1,21 +1,291 @@
-// MainUnit: the main window of the program.
+// MainUnit: the main window TQRYMainForm, the shell of the program.
+//
+// Its named operations stay on it; their rules live in the core (start-up
+// texts and checks in app/Startup, preferences in shell/MainPrefs, log lines
+// and files in shell/LogMessageUnit). The implementation is split by concern:
+//   MainUnit.cpp        layout: pages, tool bar, status bar
+//   MainMenus.cpp       the menu bar and the option handlers
+//   MainStartup.cpp     start-up, initial load, health, shutdown, restart
+//   MainLog.cpp         logging, log page, numbered messages, message panel
+//   MainPreferences.cpp GetPreferences, SavePreferences, styles, fonts
 #pragma once
 
+#include "app/AppServices.h"
+#include "app/RunState.h"
+#include "app/Startup.h"
+#include "shell/LogMessageUnit.h"
+#include "shell/MainPrefs.h"
+#include "shell/Prompts.h"
+
+#include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTime>
 
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
 class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class TLogPage;
+class TMsgForm;
+class TSlideQueryForm;
+class TStyleManager;
 
-class TQRYMainForm : public QMainWindow {
+// How the program was started; tests replace the folders, the files and the
+// actions that leave the process.
+struct tShellOptions {
+    QString appDir;          // application folder; default: the executable's folder
+    QString executable;      // default: the running executable
+    QStringList arguments;   // program arguments without the program name
+    QString prefsFile;       // default: TPrefsStore::DefaultFileName()
+    QString lockFile;        // default: TSingleInstance::DefaultLockFileName()
+    QString logFolder;       // where log files go; default: the current folder
+    // How long the single-instance check waits for a copy that is ending
+    // (a restart starts the new copy before the old one has gone).
+    int instanceWaitMs = 1100;
+    // Starts the program again; default: a detached process.
+    std::function<bool(const QString &program, const QStringList &arguments)> launcher;
+    // Ends the application's event loop; default: QCoreApplication::exit.
+    std::function<void(int code)> terminate;
+
+    static tShellOptions FromApplication();
+};
+
+// A window that keeps preferences of its own takes part in the whole-store
+// operations through this interface (Selected Plant page, notes, notebook,
+// photo, tile, web, message panel, in that order).
+class TPrefsClient {
+public:
+    virtual ~TPrefsClient() = default;
+    virtual void GetPreferences(const TPrefsStore &store) = 0;
+    virtual void SavePreferences(TPrefsStore &store) = 0;
+    virtual void RestoreDefaults() {}
+};
+enum tPrefsClientSlot : int { pcInfo = 0, pcNotes, pcNoteBook, pcPhoto, pcTile, pcWeb, pcMsgPanel, pcCount };
+
+// Page tags of the main pages.
+enum tModePageTag : int {
+    mpNormalSearch = 0,
+    mpQuickSearches = 1,
+    mpSummaryList = 2,
+    mpSelectedPlant = 3,
+    mpNoteBook = 4,
+    mpNotes = 5,
+    mpLog = 6,
+};
+
+class TQRYMainForm : public QMainWindow, public TAppServices {
     Q_OBJECT
 public:
-    explicit TQRYMainForm(QWidget *parent = nullptr);
+    explicit TQRYMainForm(const tShellOptions &options = tShellOptions::FromApplication(),
+                          TPrompts *prompts = nullptr, QWidget *parent = nullptr);
+    ~TQRYMainForm() override;
 
+    // --- start-up, health, shutdown (MainStartup.cpp) ----------------------
+    // Process-level set-up; false when the program must end (a second copy refused).
+    bool FormCreate();
+    void FormShow();
+    void MainIdleHandler();
+    void InitialLoad();
+    void PrepareForm(bool reload);
+    bool LocateDatabase(int kind);
+    bool DatabaseFilesPresent() const;
+    void InitDatabaseFiles();
+    void DataSource1Click();
+    QString GetDATpath() const { return m_folders.datPath; }
+    bool HelpFileExists() const;
+    void SetHealthProbs(int index);
+    void SetHealthOK() { m_health.SetHealthOK(); }
+    void SetHealthMinor() { m_health.SetHealthMinor(); }
+    void SetHealthMajor() { m_health.SetHealthMajor(); }
+    QString HealthStateText();
+    QString HealthProblemText() const;
+    void FinaliseHealthStatus();
+    void UpdateMainCaption();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void AppRestart();
+    void AppException(const QString &message);
+    bool IsSwitch(const QString &name) const;
+    // The health gate of a search run: true when the state allows a search,
+    // otherwise the refusal is logged and shown.
+    bool HealthGate();
+    void SetForcedClose(bool on) { m_forcedClose = on; }
+    bool ForcedClose() const { return m_forcedClose; }
+
+    // --- preferences (MainPreferences.cpp) ----------------------------------
+    void GetPreferences();
+    void SavePreferences();
+    void ReloadPreferences();
+    void RestoreDefaults();
+    void ApplyNewSkinStyle(const QString &name);
+    void SelectSkinStyle(const QString &name); // a click on a style entry
+    void ToolBarText1Click();
+    void SetPrefsClient(int slot, TPrefsClient *client);
+    QString PrefsFileName() const { return m_options.prefsFile; }
+
+    // --- logging (MainLog.cpp); the TAppServices of the core --------------
+    void LogMessage(const QString &text) override;
+    void LogMessageForced(const QString &text) override;
+    void LogPageLine(const QString &text) override;
+    int ShowNumberedError(int code, const QString &text, bool withAbort = false) override;
+    int ShowNumberedWarning(int code, const QString &text) override;
+    void ShowProcessMessage(int kind, std::uint32_t colour, const QString &text) override;
+    THealthStatus &Health() override { return m_health; }
+    const tStartupSwitches &Switches() const override { return m_switches; }
+
+    void FloatLogMessage(const QString &text);
+    // A window's detail line: written when its flag is on and the program
+    // was started with "Log" or "FullLog".
+    void LocalLog(int tag, const QString &text);
+    void StartupLog(const QString &text);
+    void ShowAdvisoryMessage(const QString &text);
+    void TabContents(QWidget *sheet, bool isActive);
+    void SetLocalSettingsClick(int tag, bool checked);
+    void SelectALLSettingsClick();
+    void ClearALLSettingsClick();
+    void ApplyLogSettings();
+    void ShowLogSettings();
+    void LogPage1Click(bool checked);
+    void HideLogPage1Click();
+    void ClearLogPage1Click();
+    void ShowLogPage1Click();
+    // Saves the log page to a new dated file; returns its name, or empty on failure.
+    QString SaveLogPage(const QString &suffix);
+    TLogSettings &LogSettings() { return m_logSettings; }
+
+    // --- match limit (MainMenus.cpp) -----------------------------------------
+    void MatchSetLimitClick(int limit);
+    void MatchOtherLimitClick();
+    void MatchesOffClick();
+    int MatchLimit() const { return m_settings.MaxMatches; }
+    bool MatchesOff() const { return m_settings.MatchesOff; }
+
+    // --- the window's parts ---------------------------------------------------
     QTabWidget *ModePages() const { return m_modePages; }
     QTabWidget *QuickPages() const { return m_quickPages; }
     QTabWidget *CriteriaPages() const { return m_criteriaPages; }
+    QWidget *ModePage(int tag) const;
+    QWidget *QuickPage(int tag) const;
+    QWidget *CriteriaPage(int tag) const;
+    QTextEdit *LogEdit() const;
+    TLogPage *LogPage() const { return m_logPage; }
+    TMsgForm *MsgForm() const { return m_msgForm; }
+    TSlideQueryForm *SlideQueryForm() const { return m_slideForm; }
+    QToolBar *MainToolBar() const { return m_toolBar; }
+    QLabel *StatusPanel(int index) const;
+    QString StatusHint(int index) const;
+    QAction *Action(const QString &objectName) const;
+    QMenu *Menu(const QString &objectName) const;
+    TPrompts &Prompts() { return *m_prompts; }
+
+    tMainSettings &Settings() { return m_settings; }
+    const tAppFolders &Folders() const { return m_folders; }
+    QString DatabaseDateText() const { return m_dbDateText; }
+    tRunState RunState() const { return m_runState; }
+    void SetRunState(tRunState state);
+    bool IdleHandlerDone() const { return m_idleDone; }
+    int SummaryTextLimit() const { return m_summaryTextLimit; }
+    QTime StartTime() const { return m_startTime; }
+
+    static QString HelpFileName(const QString &appDir);
+
+Q_SIGNALS:
+    // After the initial load has finished and "Ready!" is shown.
+    void startupFinished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // MainUnit.cpp
+    void buildPages();
+    void buildToolBar();
+    void buildStatusBar();
+    QWidget *makePage(const QString &objectName, int tag);
+    QTabWidget *tabsOf(QWidget *sheet, int *index) const;
+    void applyToolBarLayout();
+    static QList<int> tagsOf(QTabWidget *tabs);
+    void applyPageOrder(QTabWidget *tabs, const QString &order);
+
+    // MainMenus.cpp
+    void buildMenus();
+    QAction *addAction(QMenu *menu, const QString &caption, const QString &name, const QString &shortcut = {});
+    QAction *addOption(QMenu *menu, const QString &caption, const QString &name, bool tMainSettings::*field);
+    QAction *addCheck(QMenu *menu, const QString &caption, const QString &name, bool checked);
+    QMenu *addMenu(QMenu *parent, const QString &caption, const QString &name);
+    void syncOptionChecks();
+    void updateMatchLimitMenu();
+    void buildStyleMenu();
+    void buildLocalLogMenu();
+    void fontsAndColoursMenu(QMenu *menu);
+    void chooseFont(const QString &target);
+    void chooseColour(const QString &target);
+    void printerFontSize();
+    void showHelpContext(int context);
+
+    // MainPreferences.cpp
+    void applyLogFont();
+    void applyWindowPlacement();
+    void applyVersionChange(const tVersionChange &change, const QString &storedDbPath);
+    void applyStoredStyle();
+
+    // MainLog.cpp
+    void writeLogLine(const QString &text);
+
+    // The call site of the database loaders (description codes, genera and
+    // families, plant table, side tables, sizes) in PrepareForm.
+    void LoadDatabaseTables(bool reload);
+
+    tShellOptions m_options;
+    std::unique_ptr<TPrompts> m_ownPrompts;
+    TPrompts *m_prompts = nullptr;
+    tStartupSwitches m_switches;
+    tAppFolders m_folders;
+    tMainSettings m_settings;
+    TPrefsSaveState m_saveState;
+    TLogWriter m_log;
+    TLogSettings m_logSettings;
+    THealthStatus m_health;
+    std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TStyleManager> m_styles;
+    TPrefsClient *m_prefsClients[pcCount] = {};
+
+    tRunState m_runState = rsNotReady;
+    bool m_firstShow = true;
+    bool m_idleHooked = false;
+    bool m_idleDone = false;
+    bool m_forcedClose = false;
+    bool m_closing = false;
+    bool m_styleChangedThisRun = false;
+    int m_summaryTextLimit = 1073741823;
+    QTime m_startTime;
+    QString m_dbDateText = QStringLiteral("???");
+    QString m_appVersion;
+
     QTabWidget *m_modePages = nullptr;
     QTabWidget *m_quickPages = nullptr;
     QTabWidget *m_criteriaPages = nullptr;
+    TLogPage *m_logPage = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QLabel *m_statusPanels[6] = {};
+    QLabel *m_runTimeLabel = nullptr;
+    TMsgForm *m_msgForm = nullptr;
+    TSlideQueryForm *m_slideForm = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QList<QPair<QAction *, bool tMainSettings::*>> m_optionActions;
+    QActionGroup *m_matchGroup = nullptr;
+    QActionGroup *m_styleGroup = nullptr;
+    int m_otherMatchTag = 200;
 };

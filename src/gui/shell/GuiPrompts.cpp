@@ -1,0 +1,168 @@
+#include "GuiPrompts.h"
+
+#include "support/SliderUnit.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+struct tButtonMap {
+    tMsgButton ours;
+    QMessageBox::StandardButton qt;
+};
+const tButtonMap kButtons[] = {
+    {mbYes, QMessageBox::Yes},     {mbYesToAll, QMessageBox::YesToAll}, {mbNo, QMessageBox::No},
+    {mbOK, QMessageBox::Ok},       {mbAbort, QMessageBox::Abort},       {mbRetry, QMessageBox::Retry},
+    {mbIgnore, QMessageBox::Ignore}, {mbCancel, QMessageBox::Cancel},   {mbHelp, QMessageBox::Help},
+};
+
+} // namespace
+
+TGuiPrompts::TGuiPrompts(QWidget *parent) : m_parent(parent) {}
+
+QString TGuiPrompts::DisplayText(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+int TGuiPrompts::Message(int kind, const QString &caption, const QString &text, tButtons buttons, int helpContext)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(caption);
+    box.setText(DisplayText(text));
+    switch (kind) {
+    case pkWarning: box.setIcon(QMessageBox::Warning); break;
+    case pkError: box.setIcon(QMessageBox::Critical); break;
+    case pkConfirmation: box.setIcon(QMessageBox::Question); break;
+    default: box.setIcon(QMessageBox::Information); break;
+    }
+    QMessageBox::StandardButtons qtButtons;
+    for (const tButtonMap &m : kButtons)
+        if (buttons & Btn(m.ours))
+            qtButtons |= m.qt;
+    if (!qtButtons)
+        qtButtons = QMessageBox::Ok;
+    box.setStandardButtons(qtButtons);
+    // The Help button shows help and leaves the question open.
+    if (QAbstractButton *help = box.button(QMessageBox::Help)) {
+        help->disconnect();
+        QObject::connect(help, &QAbstractButton::clicked, help, [this, helpContext] {
+            if (m_help)
+                m_help(helpContext);
+        });
+    }
+    const int result = box.exec();
+    for (const tButtonMap &m : kButtons)
+        if (result == m.qt)
+            return m.ours;
+    // Closed with the window's close button: the escape answer.
+    if (buttons & Btn(mbCancel))
+        return mbCancel;
+    if (buttons & Btn(mbNo))
+        return mbNo;
+    return mbOK;
+}
+
+bool TGuiPrompts::InputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, caption, DisplayText(prompt), QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+bool TGuiPrompts::SelectFolder(const QString &caption, const QString &start, QString &folder)
+{
+    const QString dir = QFileDialog::getExistingDirectory(m_parent, caption, start, QFileDialog::ShowDirsOnly);
+    if (dir.isEmpty())
+        return false;
+    folder = dir.endsWith(u'/') ? dir : dir + u'/';
+    return true;
+}
+
+bool TGuiPrompts::OpenFileName(const QString &caption, const QString &folder, const QString &filter,
+                               QString &fileName)
+{
+    const QString name = QFileDialog::getOpenFileName(m_parent, caption, folder, filter);
+    if (name.isEmpty())
+        return false;
+    fileName = name;
+    return true;
+}
+
+bool TGuiPrompts::SaveFileName(const QString &caption, const QString &folder, const QString &filter,
+                               QString &fileName)
+{
+    const QString start = fileName.isEmpty() ? folder : (folder.isEmpty() ? fileName : folder + u'/' + fileName);
+    const QString name = QFileDialog::getSaveFileName(m_parent, caption, start, filter);
+    if (name.isEmpty())
+        return false;
+    fileName = name;
+    return true;
+}
+
+bool TGuiPrompts::SliderQuery(const tSliderRequest &r, int &value)
+{
+    if (!m_slider)
+        m_slider = new TSlideQueryForm(m_parent);
+    m_slider->PopupPresets(r.presets);
+    return m_slider->SliderQuery(r.caption, r.prompt, value, r.step, r.maximum, r.minimum, r.unit);
+}
+
+QFont FontFromSpec(const tFontSpec &spec)
+{
+    QFont f(spec.name);
+    f.setPointSize(qBound(1, spec.size, 200));
+    f.setItalic(spec.italic);
+    f.setBold(spec.bold);
+    return f;
+}
+
+void FontToSpec(const QFont &font, tFontSpec &spec)
+{
+    spec.name = font.family();
+    spec.size = font.pointSize() > 0 ? font.pointSize() : spec.size;
+    spec.italic = font.italic();
+    spec.bold = font.bold();
+}
+
+QColor ColourFromBGR(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+std::uint32_t ColourToBGR(const QColor &c)
+{
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+bool TGuiPrompts::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly)
+{
+    QFontDialog dialog(FontFromSpec(font), m_parent);
+    dialog.setWindowTitle(title);
+    if (fixedPitchOnly)
+        dialog.setOption(QFontDialog::MonospacedFonts);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QFont chosen = dialog.selectedFont();
+    if (chosen.pointSize() > 0)
+        chosen.setPointSize(qBound(8, chosen.pointSize(), 20));
+    FontToSpec(chosen, font);
+    return true;
+}
+
+bool TGuiPrompts::ChooseColour(const QString &title, std::uint32_t &colour)
+{
+    const QColor c = QColorDialog::getColor(ColourFromBGR(colour), m_parent, title);
+    if (!c.isValid())
+        return false;
+    colour = ColourToBGR(c);
+    return true;
+}

@@ -1,0 +1,48 @@
+// GuiPrompts: the program's answers to TPrompts, with real dialogs.
+#pragma once
+
+#include "shell/Prompts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "support/SliderUnit.h"
+
+class TGuiPrompts : public TPrompts {
+public:
+    explicit TGuiPrompts(QWidget *parent = nullptr);
+
+    void SetParent(QWidget *parent) { m_parent = parent; }
+    // The slider dialog used for SliderQuery (created on first use when not set).
+    void SetSliderForm(TSlideQueryForm *form) { m_slider = form; }
+    // Called for the Help button of a box with its help context.
+    void SetHelpHandler(std::function<void(int)> handler) { m_help = std::move(handler); }
+
+    int Message(int kind, const QString &caption, const QString &text, tButtons buttons,
+                int helpContext = 0) override;
+    bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    bool SelectFolder(const QString &caption, const QString &start, QString &folder) override;
+    bool OpenFileName(const QString &caption, const QString &folder, const QString &filter,
+                      QString &fileName) override;
+    bool SaveFileName(const QString &caption, const QString &folder, const QString &filter,
+                      QString &fileName) override;
+    bool SliderQuery(const tSliderRequest &request, int &value) override;
+    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
+    bool ChooseColour(const QString &title, std::uint32_t &colour) override;
+
+    // "\r" and "\r\n" become line breaks.
+    static QString DisplayText(const QString &text);
+
+private:
+    QPointer<QWidget> m_parent;
+    QPointer<TSlideQueryForm> m_slider;
+    std::function<void(int)> m_help;
+};
+
+// Conversions between the stored font and colour values and Qt's.
+QFont FontFromSpec(const tFontSpec &spec);
+void FontToSpec(const QFont &font, tFontSpec &spec);
+QColor ColourFromBGR(std::uint32_t colour);
+std::uint32_t ColourToBGR(const QColor &colour);
