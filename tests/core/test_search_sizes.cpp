@@ -71,12 +71,12 @@ TEST(SizeRanges, PlantTextsToRanges)
 
 TEST(SizeRanges, FactorsAndTheMatchingRule)
 {
-    const QStringList mins = SizeMinItems(skPlantSize);
-    const QStringList maxs = SizeMaxItems(skPlantSize);
+    const QStringList mins = SizeMinItems(slPlantSize);
+    const QStringList maxs = SizeMaxItems(slPlantSize);
     ASSERT_EQ(mins.size(), 13);
     ASSERT_EQ(maxs.size(), 13);
     auto matches = [&](const tSizeRange &r, const char *lo, const char *hi) {
-        return SizeRangeMatches(r, SizeMinValue(skPlantSize, indexOf(mins, lo)), SizeMaxValue(skPlantSize, indexOf(maxs, hi)));
+        return SizeRangeMatches(r, SizeMinValue(slPlantSize, indexOf(mins, lo)), SizeMaxValue(slPlantSize, indexOf(maxs, hi)));
     };
     EXPECT_TRUE(matches(measured("1-2m"), "1m", "2m"));
     EXPECT_FALSE(matches(measured("1-2m"), "1m", "1.5m"));
@@ -127,25 +127,25 @@ TEST(SizeRanges, FlowerTextsToRanges)
 
 TEST(SizeRanges, PairsStayConsistent)
 {
-    TSizePair h(skPlantSize);
+    TSizePair h(slPlantSize);
     EXPECT_EQ(h.MinText(), QStringLiteral("0.0m"));
     EXPECT_EQ(h.MaxText(), QStringLiteral(">6m"));
     EXPECT_TRUE(h.IsFullRange());
-    h.SetMaxIndex(indexOf(SizeMaxItems(skPlantSize), "1m"));
-    h.SetMinIndex(indexOf(SizeMinItems(skPlantSize), "3m"));
+    h.SetMaxIndex(indexOf(SizeMaxItems(slPlantSize), "1m"));
+    h.SetMinIndex(indexOf(SizeMinItems(slPlantSize), "3m"));
     EXPECT_EQ(h.MaxText(), QStringLiteral("3m"));
-    h.SetMaxIndex(indexOf(SizeMaxItems(skPlantSize), "0.5m"));
+    h.SetMaxIndex(indexOf(SizeMaxItems(slPlantSize), "0.5m"));
     EXPECT_EQ(h.MinText(), QStringLiteral("0.5m"));
 
-    TSizePair rain(skRainfall);
-    EXPECT_EQ(SizeMinItems(skRainfall).size(), 28);
-    EXPECT_EQ(SizeMaxItems(skRainfall).size(), 28);
+    TSizePair rain(slRainfall);
+    EXPECT_EQ(SizeMinItems(slRainfall).size(), 28);
+    EXPECT_EQ(SizeMaxItems(slRainfall).size(), 28);
     EXPECT_EQ(rain.MaxText(), QStringLiteral(">2500"));
     rain.SetMinIndex(0);
     EXPECT_EQ(rain.MaxText(), QStringLiteral("N/A"));
 
     TSizeCriteria sizes;
     EXPECT_EQ(sizes.SizeCriteria(), QStringLiteral("Height: ANY  Width: ANY"));
-    sizes.width.SetMinIndex(indexOf(SizeMinItems(skPlantSize), "1m"));
+    sizes.width.SetMinIndex(indexOf(SizeMinItems(slPlantSize), "1m"));
     EXPECT_EQ(sizes.SizeCriteria(), QStringLiteral("Height: ANY  Width: 1m to >6m"));
 }

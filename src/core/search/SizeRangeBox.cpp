@@ -256,11 +256,11 @@ const char *const kFlowerTexts[] = {"0cm", "1cm", "2cm", "3cm", "4cm", "5cm", "7
 int commonCount(tSizeListKind kind)
 {
     switch (kind) {
-    case skPlantSize:
+    case slPlantSize:
         return 14;
-    case skFlowerSize:
+    case slFlowerSize:
         return 12;
-    case skRainfall:
+    case slRainfall:
         return 28; // 0..1000 by 50, 1250..2500 by 250, >2500
     }
     return 0;
@@ -271,11 +271,11 @@ double commonValue(tSizeListKind kind, int i)
     if (i < 0 || i >= commonCount(kind))
         return -1;
     switch (kind) {
-    case skPlantSize:
+    case slPlantSize:
         return kPlantValues[i];
-    case skFlowerSize:
+    case slFlowerSize:
         return kFlowerValues[i];
-    case skRainfall:
+    case slRainfall:
         if (i <= 20)
             return 50.0 * i;
         if (i <= 26)
@@ -288,11 +288,11 @@ double commonValue(tSizeListKind kind, int i)
 QString commonText(tSizeListKind kind, int i)
 {
     switch (kind) {
-    case skPlantSize:
+    case slPlantSize:
         return QString::fromLatin1(kPlantTexts[i]);
-    case skFlowerSize:
+    case slFlowerSize:
         return QString::fromLatin1(kFlowerTexts[i]);
-    case skRainfall:
+    case slRainfall:
         if (i == 27)
             return QStringLiteral(">2500");
         return QString::number(static_cast<int>(commonValue(kind, i)));
@@ -305,7 +305,7 @@ QString commonText(tSizeListKind kind, int i)
 QStringList SizeMinItems(tSizeListKind kind)
 {
     QStringList items;
-    if (kind == skRainfall)
+    if (kind == slRainfall)
         items << QStringLiteral("N/A");
     for (int i = 0; i < commonCount(kind) - 1; ++i)
         items << commonText(kind, i);
@@ -315,7 +315,7 @@ QStringList SizeMinItems(tSizeListKind kind)
 QStringList SizeMaxItems(tSizeListKind kind)
 {
     QStringList items;
-    if (kind == skRainfall)
+    if (kind == slRainfall)
         items << QStringLiteral("N/A");
     for (int i = 1; i < commonCount(kind); ++i)
         items << commonText(kind, i);
@@ -324,7 +324,7 @@ QStringList SizeMaxItems(tSizeListKind kind)
 
 double SizeMinValue(tSizeListKind kind, int index)
 {
-    if (kind == skRainfall) {
+    if (kind == slRainfall) {
         if (index == 0)
             return -1;
         --index;
@@ -336,7 +336,7 @@ double SizeMinValue(tSizeListKind kind, int index)
 
 double SizeMaxValue(tSizeListKind kind, int index)
 {
-    if (kind == skRainfall) {
+    if (kind == slRainfall) {
         if (index == 0)
             return -1;
         --index;
@@ -432,7 +432,7 @@ void TSizePair::SetMinIndex(int index)
 {
     const int count = static_cast<int>(SizeMinItems(m_kind).size());
     m_min = std::clamp(index, 0, count - 1);
-    if (m_kind == skRainfall && m_min == 0) {
+    if (m_kind == slRainfall && m_min == 0) {
         m_max = 0;
         return;
     }
@@ -444,7 +444,7 @@ void TSizePair::SetMaxIndex(int index)
 {
     const int count = static_cast<int>(SizeMaxItems(m_kind).size());
     m_max = std::clamp(index, 0, count - 1);
-    if (m_kind == skRainfall && m_max == 0) {
+    if (m_kind == slRainfall && m_max == 0) {
         m_min = 0;
         return;
     }

@@ -15,9 +15,9 @@
 
 // The three families of choice lists.
 enum tSizeListKind : std::uint8_t {
-    skPlantSize = 0, // metres: height and width
-    skFlowerSize = 1, // centimetres: flower length and diameter
-    skRainfall = 2,  // millimetres a year; shown, not searched
+    slPlantSize = 0, // metres: height and width
+    slFlowerSize = 1, // centimetres: flower length and diameter
+    slRainfall = 2,  // millimetres a year; shown, not searched
 };
 
 // Value of ">6m", ">50cm" and ">2500": beyond every recorded size.
@@ -65,7 +65,7 @@ bool SizeRangeMatches(const tSizeRange &r, double minValue, double maxValue);
 // page show the same pair for height and width, so both pages stay alike.
 class TSizePair {
 public:
-    explicit TSizePair(tSizeListKind kind = skPlantSize);
+    explicit TSizePair(tSizeListKind kind = slPlantSize);
 
     tSizeListKind Kind() const { return m_kind; }
     int MinIndex() const { return m_min; }
@@ -93,11 +93,11 @@ private:
 
 // Every size choice of the search pages.
 struct TSizeCriteria {
-    TSizePair height{skPlantSize};
-    TSizePair width{skPlantSize};
-    TSizePair length{skFlowerSize};
-    TSizePair diameter{skFlowerSize};
-    TSizePair rainfall{skRainfall};
+    TSizePair height{slPlantSize};
+    TSizePair width{slPlantSize};
+    TSizePair length{slFlowerSize};
+    TSizePair diameter{slFlowerSize};
+    TSizePair rainfall{slRainfall};
     bool rainfallEnabled = true;
     tSizeRangeFactors factors;
 

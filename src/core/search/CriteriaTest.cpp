@@ -1,0 +1,340 @@
+#include "CriteriaTest.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A table larger than this is read record by record through the engine.
+constexpr qint64 kSnapshotLimit = qint64(1) << 30;
+
+constexpr std::uint8_t kEofByte = 0x1A;
+
+bool readable(char type) { return type == 'C' || type == 'D' || type == 'F' || type == 'L' || type == 'N'; }
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+} // namespace
+
+int TDescrReader::Open(TDBFEngine &engine)
+{
+    Close();
+    int count = 0;
+    const int rc = engine.OpenCount(VGDESCR, DBFReadOnly, count);
+    if (rc != 0)
+        return rc;
+    const tDBFcollection *slot = engine.Slot(VGDESCR);
+    m_engine = &engine;
+    m_recSize = slot->DBRecsize;
+    m_headerBytes = slot->DBHeader.rec.HeaderBytes;
+    m_records = count;
+
+    // The snapshot: one read of the whole file, reused while the file is the
+    // same one (same path, size and date).
+    const QString path = engine.Path(VGDESCR);
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const qint64 time = info.lastModified().toMSecsSinceEpoch();
+    m_snapshot = false;
+    if (size > 0 && size <= kSnapshotLimit) {
+        if (path == m_snapPath && size == m_snapSize && time == m_snapTime) {
+            m_snapshot = true;
+        } else {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly)) {
+                m_bytes.resize(static_cast<std::size_t>(size));
+                const qint64 got = f.read(reinterpret_cast<char *>(m_bytes.data()), size);
+                if (got == size) {
+                    m_snapshot = true;
+                    m_snapPath = path;
+                    m_snapSize = size;
+                    m_snapTime = time;
+                } else {
+                    m_bytes.clear();
+                    m_snapPath.clear();
+                    m_snapSize = -1;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+void TDescrReader::Close()
+{
+    if (m_engine)
+        m_engine->Close(VGDESCR);
+    m_engine = nullptr;
+    m_record = nullptr;
+}
+
+int TDescrReader::Read(int n)
+{
+    m_record = nullptr;
+    if (!m_engine)
+        return DBF_NOTOPEN;
+    if (!m_snapshot) {
+        const int rc = m_engine->ReadRecord(VGDESCR, n);
+        if (rc == 0)
+            m_record = m_engine->RecordBuffer(VGDESCR);
+        return rc;
+    }
+    if (n < 1 || m_recSize <= 0)
+        return DBF_READERROR;
+    const qint64 offset = qint64(m_headerBytes) + qint64(n - 1) * m_recSize;
+    if (offset + m_recSize > static_cast<qint64>(m_bytes.size()))
+        return DBF_READERROR;
+    const std::uint8_t *rec = m_bytes.data() + offset;
+    if (rec[0] == kEofByte)
+        return DBF_EOF;
+    if (rec[0] == '*')
+        return DBF_DELETED;
+    m_record = rec;
+    return 0;
+}
+
+tRecordField TDescrReader::Resolve(const QByteArray &name) const
+{
+    tRecordField f;
+    if (!m_engine)
+        return f;
+    const tDBFcollection *slot = m_engine->Slot(VGDESCR);
+    for (int i = 1; i <= slot->DBEntries; ++i) {
+        const tFieldData &d = slot->DBFieldData[static_cast<std::size_t>(i)];
+        if (d.FieldName != name)
+            continue;
+        if (readable(d.FieldType) && d.Displacement > 0 && d.Displacement + d.FieldSize <= m_recSize) {
+            f.offset = d.Displacement;
+            f.size = d.FieldSize;
+        }
+        break;
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+
+void TCriteriaTest::Compile(const TCriteriaBoxes &boxes, const TSizeCriteria &sizes, const tSettings &settings,
+                            const TDescrReader &reader)
+{
+    m_basic.clear();
+    m_full.clear();
+    m_sizes = sizes;
+    m_settings = settings;
+    for (int s = 0; s < kSections; ++s) {
+        QByteArray name("C");
+        name += "23456789AB"[s];
+        m_codeFields[static_cast<std::size_t>(s)] = reader.Resolve(name);
+    }
+    m_plHt = reader.Resolve("PL_HT");
+    m_plWi = reader.Resolve("PL_WI");
+    m_c11 = reader.Resolve("C1_1");
+    m_c12 = reader.Resolve("C1_2");
+    m_flLe = reader.Resolve("FL_LE");
+    m_flDi = reader.Resolve("FL_DI");
+    m_c31 = reader.Resolve("C3_1");
+    m_c32 = reader.Resolve("C3_2");
+
+    auto box = [&](std::vector<tStep> &steps, std::uint8_t code) {
+        tStep st;
+        st.kind = stBox;
+        st.section = (code >> 4) - 2;
+        st.test = boxes.Compile(code);
+        // A box that lets every plant through costs nothing to leave out.
+        if (!st.test.PassesAll())
+            steps.push_back(std::move(st));
+    };
+    auto other = [](std::vector<tStep> &steps, tStepKind kind) {
+        tStep st;
+        st.kind = kind;
+        steps.push_back(std::move(st));
+    };
+
+    for (std::uint8_t c : {0x21, 0x41, 0x42, 0x43, 0x44, 0x46, 0x48, 0x45, 0x63})
+        box(m_basic, c);
+    other(m_basic, stHeight);
+    other(m_basic, stWidth);
+
+    m_full = m_basic;
+    for (std::uint8_t c : {0x23, 0x24, 0x25, 0x22, 0x37, 0x34, 0x33, 0x38, 0x32, 0x36})
+        box(m_full, c);
+    other(m_full, stLength);
+    other(m_full, stDiameter);
+    box(m_full, 0x47);
+
+    const TCriteriaBox *waterBox = boxes.Box(kWaterBoxCode);
+    m_waterOverride = waterBox->IsSet(0);
+    m_waterTest = boxes.Compile(kWaterBoxCode);
+    if (!m_waterOverride) {
+        tStep st;
+        st.kind = stWater;
+        st.section = 2;
+        m_full.push_back(st);
+    }
+    m_soilTexts.clear();
+    m_toleratesTexts.clear();
+    for (const auto &[code, texts] : {std::pair<std::uint8_t, std::vector<std::string> *>{0x43, &m_soilTexts},
+                                      std::pair<std::uint8_t, std::vector<std::string> *>{0x45, &m_toleratesTexts}}) {
+        const TCriteriaBox *b = boxes.Box(code);
+        for (int i = 0; i < b->Count(); ++i)
+            texts->push_back(b->ItemText(i).toLatin1().toStdString());
+    }
+    m_words.reserve(1024);
+
+    for (std::uint8_t c : {0x51, 0x52, 0x53, 0x64, 0x68, 0x66, 0x67, 0x61, 0x65, 0x62, 0x71, 0x88, 0x91, 0xA1})
+        box(m_full, c);
+    // The warnings box only excludes: a plant that passes it fails.
+    const TCriteriaBox *warnings = boxes.Box(kWarningsBoxCode);
+    if (!warnings->IsSet(0)) {
+        tStep st;
+        st.kind = stWarnings;
+        st.section = 9;
+        st.test = boxes.Compile(kWarningsBoxCode);
+        m_full.push_back(std::move(st));
+    }
+    box(m_full, 0xB3);
+}
+
+const tCodesText &TCriteriaTest::codes(int section, const TDescrReader &reader)
+{
+    tCodesText &c = m_codes[static_cast<std::size_t>(section)];
+    if (m_prepared[static_cast<std::size_t>(section)])
+        return c;
+    m_prepared[static_cast<std::size_t>(section)] = true;
+    int len = 0;
+    const char *p = reader.Field(m_codeFields[static_cast<std::size_t>(section)], len);
+    while (len > 0 && static_cast<unsigned char>(p[len - 1]) <= ' ')
+        --len;
+    len = std::min(len, 255);
+    int at = 0;
+    if (section == 0 && m_settings.assumeShrub && std::memchr(p, '1', static_cast<std::size_t>(len)) == nullptr) {
+        // No form code: taken as a shrub.
+        c.s[0] = '1';
+        c.s[1] = 'D';
+        at = 2;
+    }
+    for (int i = 0; i < len; ++i)
+        c.s[at + i] = upper(p[i]);
+    c.n = at + len;
+    if (section == 1) {
+        // Seasons: two, three or four of them also match "Any 2 Seasons",
+        // "Any 3 Seasons" and "All Year".
+        int seasons = 0;
+        for (char letter : {'A', 'B', 'C', 'D'}) {
+            const char code[2] = {'7', letter};
+            if (CodeOccurs(c.s, c.n, code))
+                ++seasons;
+        }
+        for (int k = 0; k < seasons - 1; ++k) {
+            c.s[c.n++] = '7';
+            c.s[c.n++] = static_cast<char>('E' + k);
+        }
+    }
+    return c;
+}
+
+void TCriteriaTest::appendWords(const std::vector<std::string> &texts, char boxDigit, const tCodesText &c)
+{
+    // The words of a box as the description writes them: aligned pairs of
+    // box digit and letter, each text followed by ", ", the last comma dropped.
+    const std::size_t start = m_words.size();
+    for (int i = 0; i + 1 < c.n; i += 2) {
+        if (c.s[i] != boxDigit)
+            continue;
+        const int entry = static_cast<unsigned char>(c.s[i + 1]) - 64;
+        if (entry > 0 && entry < static_cast<int>(texts.size()))
+            m_words += texts[static_cast<std::size_t>(entry)];
+        m_words += ", ";
+    }
+    if (m_words.size() >= start + 2 && m_words.compare(m_words.size() - 2, 2, ", ") == 0)
+        m_words.resize(m_words.size() - 2);
+}
+
+bool TCriteriaTest::water(const TDescrReader &reader)
+{
+    if (m_waterOverride)
+        return true;
+    const tCodesText &c4 = codes(2, reader);
+    if (std::memchr(c4.s, '9', static_cast<std::size_t>(c4.n)))
+        return m_waterTest.Test(c4.s, c4.n);
+    if (!m_settings.estimatedWater)
+        return false;
+    m_words.clear();
+    appendWords(m_soilTexts, '3', c4);
+    m_words += ' ';
+    appendWords(m_toleratesTexts, '5', c4);
+    char est[6];
+    int n = 0;
+    auto has = [&](const char *w) { return m_words.find(w) != std::string::npos; };
+    if (has("Dry") || has("Drought")) {
+        est[n++] = '9';
+        est[n++] = 'A';
+    }
+    if (has("Damp") || has("Summer water")) {
+        est[n++] = '9';
+        est[n++] = 'B';
+    }
+    if (has("Wetland") || has("Boggy")) {
+        est[n++] = '9';
+        est[n++] = 'C';
+    }
+    return m_waterTest.Test(est, n);
+}
+
+bool TCriteriaTest::run(const std::vector<tStep> &steps, const TDescrReader &reader)
+{
+    m_prepared.fill(false);
+    for (const tStep &st : steps) {
+        switch (st.kind) {
+        case stBox: {
+            const tCodesText &c = codes(st.section, reader);
+            if (!st.test.Test(c.s, c.n))
+                return false;
+            break;
+        }
+        case stWarnings: {
+            const tCodesText &c = codes(st.section, reader);
+            if (st.test.Test(c.s, c.n))
+                return false;
+            break;
+        }
+        case stHeight:
+        case stWidth: {
+            const bool h = st.kind == stHeight;
+            int ml = 0;
+            int cl = 0;
+            const char *m = reader.Field(h ? m_plHt : m_plWi, ml);
+            const char *k = reader.Field(h ? m_c11 : m_c12, cl);
+            const tSizeRange r = PlantSizeToRange(m, ml, k, cl, m_sizes.factors);
+            if (!(h ? m_sizes.height : m_sizes.width).Matches(r))
+                return false;
+            break;
+        }
+        case stLength:
+        case stDiameter: {
+            const bool l = st.kind == stLength;
+            int ml = 0;
+            int cl = 0;
+            const char *m = reader.Field(l ? m_flLe : m_flDi, ml);
+            const char *k = reader.Field(l ? m_c31 : m_c32, cl);
+            const tSizeRange r = FlowerSizeToRange(m, ml, k, cl);
+            if (!(l ? m_sizes.length : m_sizes.diameter).Matches(r))
+                return false;
+            break;
+        }
+        case stWater:
+            if (!water(reader))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool TCriteriaTest::Basic(const TDescrReader &reader) { return run(m_basic, reader); }
+
+bool TCriteriaTest::Full(const TDescrReader &reader) { return run(m_full, reader); }

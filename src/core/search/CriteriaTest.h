@@ -1,0 +1,138 @@
+// The description records of a run and the criteria test over them.
+//
+// TDescrReader gives the VGDESCR records of one run. The scan visits plants
+// in name order, so descriptions are read in no particular order; the reader
+// takes one snapshot of the table file at the start of the run (kept while
+// the file's size and date stay the same) and serves every record from it,
+// with the result codes the table engine gives (0, EOF, Deleted, ReadError).
+// A file it cannot hold is read through the engine instead.
+//
+// TCriteriaTest is the basic and the full test of the Normal Search compiled
+// once per run: field positions resolved, the wanted and excluded codes of
+// every criteria box that restricts anything, the size pairs. Testing a
+// record then reads its bytes in place: no allocation, no text conversion.
+#pragma once
+
+#include "db/DBFunit.h"
+#include "search/CriteriaBoxes.h"
+#include "search/SizeRangeBox.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A field's place in the record: -1 when the table has no such field or its
+// type is not read (C, D, F, L, N are).
+struct tRecordField {
+    int offset = -1;
+    int size = 0;
+    bool valid() const { return offset > 0; }
+};
+
+class TDescrReader {
+public:
+    // Opens VGDESCR of the engine's folder. Returns the table code.
+    int Open(TDBFEngine &engine);
+    void Close();
+    bool IsOpen() const { return m_engine != nullptr; }
+
+    // Reads record n: 0, or DBF_EOF, DBF_DELETED, DBF_READERROR.
+    int Read(int n);
+    // The record read last (valid after a result 0).
+    const std::uint8_t *Record() const { return m_record; }
+    int RecordSize() const { return m_recSize; }
+    int RecordCount() const { return m_records; }
+    bool UsesSnapshot() const { return m_snapshot; }
+
+    tRecordField Resolve(const QByteArray &name) const;
+    // A field of the record read last, raw bytes; length 0 for an
+    // unresolved field.
+    const char *Field(const tRecordField &f, int &length) const
+    {
+        if (!f.valid() || !m_record) {
+            length = 0;
+            return "";
+        }
+        length = f.size;
+        return reinterpret_cast<const char *>(m_record) + f.offset;
+    }
+
+private:
+    TDBFEngine *m_engine = nullptr;
+    bool m_snapshot = false;
+    const std::uint8_t *m_record = nullptr;
+    int m_recSize = 0;
+    int m_headerBytes = 0;
+    int m_records = 0;
+
+    // The snapshot and what it was taken of.
+    std::vector<std::uint8_t> m_bytes;
+    QString m_snapPath;
+    qint64 m_snapSize = -1;
+    qint64 m_snapTime = 0;
+};
+
+// One codes field prepared for the box tests of one record: right-trimmed,
+// upper case, with room for the form and season rules.
+struct tCodesText {
+    char s[264];
+    int n = 0;
+};
+
+class TCriteriaTest {
+public:
+    struct tSettings {
+        bool assumeShrub = true;    // "Assume "Shrub" if no Form in DBF"
+        bool estimatedWater = true; // "Also Estimated Level"
+    };
+
+    // Compiles the boxes and sizes as they are now.
+    void Compile(const TCriteriaBoxes &boxes, const TSizeCriteria &sizes, const tSettings &settings,
+                 const TDescrReader &reader);
+
+    // The basic test: form, the position and soil boxes, growth rate,
+    // height and width.
+    bool Basic(const TDescrReader &reader);
+    // The full test: the basic test, then every other box, the flower sizes,
+    // water and the warnings.
+    bool Full(const TDescrReader &reader);
+
+    // How many steps each test runs (boxes that restrict nothing are left out).
+    int BasicSteps() const { return static_cast<int>(m_basic.size()); }
+    int FullSteps() const { return static_cast<int>(m_full.size()); }
+
+private:
+    enum tStepKind : std::uint8_t { stBox, stHeight, stWidth, stLength, stDiameter, stWater, stWarnings };
+    // Codes fields C2..CB: index = section - 2.
+    enum { kSections = 10 };
+    struct tStep {
+        tStepKind kind = stBox;
+        int section = 0;
+        tBoxTest test;
+    };
+
+    bool run(const std::vector<tStep> &steps, const TDescrReader &reader);
+    const tCodesText &codes(int section, const TDescrReader &reader);
+    bool water(const TDescrReader &reader);
+    void appendWords(const std::vector<std::string> &texts, char boxDigit, const tCodesText &c);
+
+    std::vector<tStep> m_basic;
+    std::vector<tStep> m_full;
+    std::array<tRecordField, kSections> m_codeFields{};
+    std::array<tCodesText, kSections> m_codes{};
+    std::array<bool, kSections> m_prepared{};
+    tRecordField m_plHt, m_plWi, m_c11, m_c12, m_flLe, m_flDi, m_c31, m_c32;
+    TSizeCriteria m_sizes;
+    tSettings m_settings;
+
+    // Water estimate: the item texts of boxes 43 and 45, the water box test.
+    bool m_waterOverride = true;
+    tBoxTest m_waterTest;
+    std::vector<std::string> m_soilTexts;
+    std::vector<std::string> m_toleratesTexts;
+    std::string m_words; // scratch, keeps its capacity between records
+};

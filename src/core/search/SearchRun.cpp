@@ -1,0 +1,360 @@
+#include "SearchRun.h"
+
+#include "app/AppServices.h"
+#include "db/PlantDatabase.h"
+#include "search/CriteriaBoxes.h"
+#include "search/SummaryList.h"
+
+tSearchKind SearchKindForPage(tMainPage mainPage, tQuickPage quickPage, tSearchKind lastKind)
+{
+    if (mainPage == mpNormalSearch)
+        return skNormal;
+    if (mainPage != mpQuickSearches)
+        return lastKind;
+    switch (quickPage) {
+    case qpBasic:
+        return skBasic;
+    case qpGenusSpecies:
+        return skGenusSpecies;
+    case qpKeyword:
+        return skKeyword;
+    case qpCommonName:
+        return skCommonName;
+    case qpPlantNumber:
+        return skPlantNumber;
+    case qpSoundsLike:
+        return skNormal;
+    case qpGrowers:
+        return skGrowers;
+    }
+    return lastKind;
+}
+
+TSearchRun::TSearchRun(TPlantDatabase &db, TAppServices &services, TRunControl &control, TSummaryList &summary,
+                       TCriteriaBoxes &boxes, TSizeCriteria &sizes, TSearchHost *host)
+    : m_db(db), m_services(services), m_control(control), m_summary(summary), m_boxes(boxes), m_sizes(sizes),
+      m_host(host ? host : &m_nullHost)
+{
+}
+
+void TSearchRun::SetHost(TSearchHost *host) { m_host = host ? host : &m_nullHost; }
+
+void TSearchRun::SetKindTest(tSearchKind kind, TSearchKindTest *test)
+{
+    if (kind < kSearchKindCount)
+        m_tests[kind] = test;
+}
+
+bool TSearchRun::PassesPlantFilters(int plant) const
+{
+    const TPlantTable &t = m_db.Plants();
+    if (!t.IsValidPlantNo(plant))
+        return false;
+    const tPlantNumbers &n = t.At(plant);
+    if (m_options.pubFilter) {
+        bool on;
+        switch (n.PubCode) {
+        case '0':
+            on = m_options.pubVGSOnly;
+            break;
+        case '1':
+            on = m_options.pubPublic;
+            break;
+        case '2':
+            on = m_options.pubSalesOnly;
+            break;
+        default:
+            on = m_options.pubOther;
+            break;
+        }
+        if (!on)
+            return false;
+    }
+    if (!m_options.showOld && t.IsValidPlantRange(n.NewNumber) && t.IsValidPlantNo(plant))
+        return false;
+    if (m_options.digitalMustExist && !n.DigitalFlag)
+        return false;
+    if (m_options.salesMode && m_options.showSalesOnly && n.SaleCount <= 0)
+        return false;
+    return true;
+}
+
+void TSearchRun::refuseRun()
+{
+    const THealthStatus &h = m_services.Health();
+    const QString report = QString::asprintf(" Report: %s; Code $%4.4x:%s", qPrintable(THealthStatus::StateName(h.State())),
+                                             h.Problems(), qPrintable(h.ProblemList()));
+    m_services.LogMessageForced(QStringLiteral("* RUN Inhibited: Health Status") + report);
+    m_host->ErrorBox(QStringLiteral("Plantora has detected Critical Problem(s).\r") + QStringLiteral("Health Status") + report +
+                         QStringLiteral("\r\rHealth Status Warning: Errors Prevent Operation.\r"
+                                        "TIP: (bug?) Restart of Plantora may clear the Error.\r"
+                                        "Perform \"Help|Application && File Information\""),
+                     0);
+}
+
+void TSearchRun::Start1Click(tSearchKind kind)
+{
+    if (!m_services.Health().SearchAllowed()) {
+        refuseRun();
+        return;
+    }
+    if (m_control.State() == rsNotReady)
+        return;
+    if (m_control.IsActive()) {
+        m_control.TogglePause();
+        return;
+    }
+    m_kind = kind;
+    m_lastKind = kind;
+    m_host->SetAppTitle(QStringLiteral("Plantora - Searching"));
+    m_start = std::chrono::steady_clock::now();
+    m_host->RunTimer(true);
+    m_totalShown = 0;
+    m_matchCount = 0;
+    m_summary.ResetSummaryPlants();
+    m_summary.Options().salesMode = m_options.salesMode;
+    m_summary.Options().bestRelated = m_options.bestRelated;
+    m_host->ClearSelectedPlant();
+    m_criteriaSearchRun = kind == skNormal || kind == skBasic;
+
+    bool reported = true;
+    switch (kind) {
+    case skNormal:
+    case skBasic:
+    case skKeyword:
+        RunCriteriaScan(kind);
+        break;
+    case skGenusSpecies:
+    case skCommonName:
+        RunNameScan(kind, 1, m_db.MaxPlantNo());
+        break;
+    case skPlantNumber:
+    case skGrowers:
+        if (m_tests[kind])
+            m_tests[kind]->RunCustom(*this);
+        reported = kind != skGrowers;
+        break;
+    }
+    if (reported)
+        ReportSearchResult();
+    else
+        m_host->RunTimer(false);
+    if (!m_control.IsEnded())
+        m_control.SetRunState(rsIdle);
+    m_host->SetAppTitle(QStringLiteral("Plantora"));
+    if (m_options.autoShow)
+        m_summary.ShowSelectedPlantInfo();
+}
+
+void TSearchRun::clearForRun()
+{
+    if (!m_options.autoClear)
+        return;
+    m_summary.Clear();
+    m_host->ClearStatusPanels();
+    if (m_options.clearLogEachRun && !m_options.mainDetailLog)
+        m_host->ClearLogPage();
+}
+
+void TSearchRun::RunCriteriaScan(tSearchKind kind)
+{
+    const int maxPlant = m_db.MaxPlantNo();
+    const TPlantTable &t = m_db.Plants();
+    m_services.ShowProcessMessage(mkSearch, 0xFFFFAA, QStringLiteral("WAIT: Searching Database"));
+    m_host->ProgressStart(maxPlant);
+    RichPage &page = m_summary.Page();
+    page.BeginUpdate();
+    m_host->ShowSummaryPage();
+    clearForRun();
+    m_matchCount = 0;
+    m_matchAdded = false;
+    m_control.SetRunState(rsRunning);
+    m_host->StatusPanel(0, QStringLiteral("Total: %1").arg(maxPlant));
+    m_host->StatusPanel(5, QString());
+
+    TSearchKindTest *second = m_tests[kind];
+    const int rc = m_reader.Open(m_db.Engine());
+    bool go = true;
+    if (rc != 0) {
+        // Without the table no plant can be tested: said once, as a record
+        // read would say it.
+        m_services.ShowNumberedError(1151, DBFErrorText(rc) + QStringLiteral(" Error reading VGDESCR at Record 0"));
+        go = false;
+    } else if (kind == skKeyword && !second) {
+        go = false; // no keyword test to run
+    } else if (second) {
+        go = second->Prepare(*this);
+    }
+    if (go && kind != skKeyword)
+        m_criteria.Compile(m_boxes, m_sizes, m_options.criteria, m_reader);
+
+    const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
+    for (int v = 1; go && v <= maxPlant; ++v) {
+        m_control.Pump();
+        if (v % rate == 0 || m_matchAdded) {
+            m_host->Progress(v, QStringLiteral("%1/%2").arg(m_matchCount).arg(v));
+            m_matchAdded = false;
+        }
+        // In number order the position is the plant number itself.
+        const int plant = m_options.sortByNumber ? v : t.At(v).AltNumber;
+        if (!PassesPlantFilters(plant))
+            continue;
+        tSearchCandidate c;
+        c.position = v;
+        c.plant = plant;
+        t.GetBestDescrNumber(plant, m_options.bestRelated, c.descrNo, c.descFlag);
+        if (c.descrNo == 0)
+            continue;
+        const int code = matchDescription(c, kind);
+        if (code != 0) {
+            m_host->ErrorBox(QStringLiteral("Error %1: %2 in VGDESCR Record %3\r\nProcessing Aborted at Plant #%4")
+                                 .arg(code)
+                                 .arg(DBFErrorText(code))
+                                 .arg(c.descrNo)
+                                 .arg(plant),
+                             1016);
+            break;
+        }
+        if (!m_control.WaitWhilePaused())
+            break;
+    }
+    m_reader.Close();
+
+    m_host->StatusPanel(1, QStringLiteral("Plant: %1").arg(maxPlant));
+    m_host->StatusPanel(2, QStringLiteral("(Descr: NONE)"));
+    m_host->StatusPanel(3, QStringLiteral("Found: %1").arg(m_matchCount));
+    if (!m_control.IsEnded())
+        m_control.SetRunState(rsIdle);
+    m_host->ProgressDone();
+    page.EndUpdate();
+}
+
+int TSearchRun::matchDescription(const tSearchCandidate &c, tSearchKind kind)
+{
+    const int rc = m_reader.Read(c.descrNo);
+    if (rc != 0) {
+        m_services.ShowNumberedError(1151, DBFErrorText(rc) + QStringLiteral(" Error reading VGDESCR at Record ") +
+                                               QString::number(c.descrNo));
+        m_control.SetRunState(rsIdle);
+        return 1151;
+    }
+    if (kind == skNormal && !m_criteria.Full(m_reader))
+        return 0;
+    if (kind == skBasic && !m_criteria.Basic(m_reader))
+        return 0;
+    TSearchKindTest *second = m_tests[kind];
+    if (second && !second->Accept(*this, c))
+        return 0;
+    AddMatch(c);
+    return 0;
+}
+
+void TSearchRun::AddMatch(const tSearchCandidate &c, bool nameOrder)
+{
+    m_summary.InsertSummListEntry(c.plant, c.descrNo, c.descFlag, nameOrder);
+    ++m_matchCount;
+    m_matchAdded = true;
+    m_host->StatusPanel(1, QStringLiteral("Plant: %1").arg(c.plant));
+    m_host->StatusPanel(2, c.descrNo > 0 ? QStringLiteral("(Descr: %1)").arg(c.descrNo) : QStringLiteral("(Descr: NONE)"));
+    m_host->StatusPanel(3, QStringLiteral("Found: %1").arg(m_matchCount));
+    CheckMatchLimit();
+}
+
+void TSearchRun::CheckMatchLimit()
+{
+    if ((!m_options.matchesOff && m_matchCount >= m_options.matchLimit) ||
+        m_summary.Page().TextLength() > m_options.summaryTextLimit)
+        m_control.SetRunState(rsStopped);
+}
+
+void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrder, const std::function<bool(int)> &marked)
+{
+    const TPlantTable &t = m_db.Plants();
+    first = std::max(first, 1);
+    last = std::min(last, m_db.MaxPlantNo());
+    const int size = last >= first ? last - first + 1 : 0;
+    m_host->ClearStatusPanels();
+    m_host->ShowSummaryPage();
+    clearForRun();
+    m_control.SetRunState(rsRunning);
+    m_totalShown += size;
+    m_host->StatusPanel(0, QStringLiteral("Total: %1").arg(m_totalShown));
+    m_host->ProgressStart(size);
+    m_matchCount = 0;
+
+    TSearchKindTest *test = m_tests[kind];
+    bool go = kind == skPlantNumber || (test && test->Prepare(*this));
+    const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
+    for (int i = first; go && i <= last; ++i) {
+        if (marked && !marked(i))
+            continue;
+        const int plant = (marked || kind == skPlantNumber || m_options.sortByNumber) ? i : t.At(i).AltNumber;
+        if (!m_control.Continue())
+            break;
+        if (!PassesPlantFilters(plant))
+            continue;
+        tSearchCandidate c;
+        c.position = i;
+        c.plant = plant;
+        t.GetBestDescrNumber(plant, m_options.bestRelated, c.descrNo, c.descFlag);
+        if ((i - first + 1) % rate == 0) {
+            m_host->Progress(i - first + 1, QStringLiteral("%1/%2").arg(m_matchCount).arg(i - first + 1));
+            m_host->StatusPanel(1, QStringLiteral("Plant: %1").arg(plant));
+        }
+        if (m_options.quickDescr && c.descrNo == 0)
+            continue;
+        if (kind != skPlantNumber && !(test && test->Accept(*this, c)))
+            continue;
+        AddMatch(c, nameOrder);
+    }
+    m_host->StatusPanel(3, QStringLiteral("Found: %1").arg(m_matchCount));
+    m_host->ProgressDone();
+    if (!m_control.IsEnded())
+        m_control.SetRunState(rsIdle);
+}
+
+void TSearchRun::ReportSearchResult()
+{
+    const bool stopped = m_control.State() == rsStopped;
+    m_services.ShowProcessMessage(mkInformation, clMsgRed,
+                                  (stopped ? QStringLiteral("Stopped at %1 Matches") : QStringLiteral("Finished with %1 Matches"))
+                                      .arg(m_matchCount));
+    m_host->RunTimer(false);
+    m_summary.RemoveResultLines();
+    const QString time = SearchTimeText();
+    m_summary.Page().AppendLine(QStringLiteral("This Search %1%2 Matches in %3")
+                                    .arg(stopped ? QStringLiteral("Stopped at ") : QStringLiteral("Found "))
+                                    .arg(m_matchCount)
+                                    .arg(time),
+                                lsPlain);
+    m_host->StatusPanel(4, time);
+    m_summary.SummaryEditHead();
+    m_control.SetRunState(rsIdle);
+}
+
+QString TSearchRun::SearchTimeText() const
+{
+    const auto elapsed = std::chrono::steady_clock::now() - m_start;
+    return SearchTimeText(std::chrono::duration<double>(elapsed).count());
+}
+
+QString TSearchRun::SearchTimeText(double seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return seconds < 10 ? QString::asprintf("%.1f secs.", seconds) : QString::asprintf("%.0f secs.", seconds);
+}
+
+bool TSearchRun::SetUpdateRate(int rate)
+{
+    if (rate != 1 && rate != 10 && rate != 100 && rate != 1000)
+        return false;
+    m_options.updateRate = rate;
+    return true;
+}
+
+QString TSearchRun::MatchLimitCaption() const
+{
+    return QStringLiteral("Match Limit (%1)...")
+        .arg(m_options.matchesOff ? QStringLiteral("Off") : QString::number(m_options.matchLimit));
+}

@@ -1,0 +1,200 @@
+// SearchRun: the search run controller. Run turns into a walk over the plant
+// table: the health gate, the choice of the search kind, the criteria scan
+// or the name scan with the global plant filters, the match limit, progress,
+// and the result message and line. The tests of each kind plug in through
+// TSearchKindTest; the Normal and Basic tests are built in.
+#pragma once
+
+#include "search/CriteriaTest.h"
+#include "search/RunControl.h"
+#include "search/SearchHost.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+class TAppServices;
+class TCriteriaBoxes;
+class TPlantDatabase;
+class TSearchHost;
+class TSummaryList;
+struct TSizeCriteria;
+
+enum tSearchKind : std::uint8_t {
+    skNormal = 0,       // Normal Search page or Sounds Like page: criteria scan, full test
+    skGenusSpecies = 1, // name scan
+    skBasic = 2,        // criteria scan, basic test
+    skKeyword = 3,      // criteria scan, keyword test
+    skCommonName = 4,   // name scan
+    skPlantNumber = 5,  // number list, then a name scan over the marked plants
+    skGrowers = 6,      // grower list
+};
+constexpr int kSearchKindCount = 7;
+
+// Main pages and quick pages, for choosing the kind.
+enum tMainPage : std::uint8_t {
+    mpQuickSearches = 0,
+    mpNormalSearch = 1,
+    mpSummaryList = 2,
+    mpSelectedPlant = 3,
+    mpNoteBook = 4,
+    mpLogErrors = 5,
+    mpNotes = 6,
+};
+enum tQuickPage : std::uint8_t {
+    qpBasic = 0,
+    qpGenusSpecies = 1,
+    qpKeyword = 2,
+    qpCommonName = 3,
+    qpPlantNumber = 4,
+    qpSoundsLike = 5,
+    qpGrowers = 6,
+};
+
+// SelectSearchKind: the kind from the page that shows; on any page other than
+// the two search pages the last kind is repeated.
+tSearchKind SearchKindForPage(tMainPage mainPage, tQuickPage quickPage, tSearchKind lastKind);
+
+// The menu options a run reads.
+struct tSearchOptions {
+    bool autoClear = true;         // "Auto &Clear"
+    bool clearLogEachRun = false;  // "Clear Log Page each Run"
+    bool mainDetailLog = false;    // the log flag "Main Settings": keeps the log page
+    bool autoShow = true;          // "Auto Show after Search"
+    bool sortByNumber = false;     // "Sort by Plant Number"
+    bool showOld = false;          // "Show OLD Plants"
+    bool quickDescr = true;        // "Quick Searches Require Description"
+    bool digitalMustExist = false; // "Digital Photo(s) Must Exist"
+    bool salesMode = true;         // "Enable Sales Mode"
+    bool showSalesOnly = true;     // "Show Sales Plants Only"
+    bool pubFilter = false;        // "Pub. Filter Enabled"
+    bool pubPublic = true;         // "Public": code "1"
+    bool pubVGSOnly = false;       // "VGS Only": code "0"
+    bool pubSalesOnly = false;     // "Sales Only": code "2"
+    bool pubOther = false;         // "Other Pub": any other code
+    bool bestRelated = true;       // "Best Related Description"
+    int matchLimit = 100;          // "MaxMatches"
+    bool matchesOff = false;       // "Off (No Limit)"
+    int summaryTextLimit = 0x3FFFFFFF;
+    int updateRate = 100;          // 1, 10, 100 or 1000
+    TCriteriaTest::tSettings criteria; // form and water rules
+};
+
+// A plant handed to a kind's test.
+struct tSearchCandidate {
+    int position = 0; // position in the walk
+    int plant = 0;
+    int descrNo = 0;  // from GetBestDescrNumber; 0 none
+    char descFlag = 'X';
+};
+
+class TSearchRun;
+
+// The tests of one search kind. Criteria kinds (Normal, Basic, Keyword) call
+// Accept as the second stage, after the box and size tests, with the
+// description record read (TSearchRun::Reader()); name kinds (Genus+Species,
+// Common Name) call it as the kind's test for every plant that passed the
+// filters. Plant Number and Growers run their own procedure in RunCustom,
+// which may use RunNameScan.
+class TSearchKindTest {
+public:
+    virtual ~TSearchKindTest() = default;
+    // Once per run before the walk: read the inputs, resolve fields. False
+    // ends the scan at once without visiting a plant.
+    virtual bool Prepare(TSearchRun & /*run*/) { return true; }
+    virtual bool Accept(TSearchRun & /*run*/, const tSearchCandidate & /*candidate*/) { return true; }
+    // Plant Number and Growers: the whole run.
+    virtual void RunCustom(TSearchRun & /*run*/) {}
+};
+
+class TSearchRun {
+public:
+    TSearchRun(TPlantDatabase &db, TAppServices &services, TRunControl &control, TSummaryList &summary,
+               TCriteriaBoxes &boxes, TSizeCriteria &sizes, TSearchHost *host = nullptr);
+
+    tSearchOptions &Options() { return m_options; }
+    const tSearchOptions &Options() const { return m_options; }
+    void SetHost(TSearchHost *host);
+    // The tests of a kind (not owned); nullptr removes them. Normal and Basic
+    // work without: Normal then applies no names criteria.
+    void SetKindTest(tSearchKind kind, TSearchKindTest *test);
+    TSearchKindTest *KindTest(tSearchKind kind) const { return m_tests[kind]; }
+
+    // --- The controls -----------------------------------------------------------
+    // Start1Click with the kind SelectSearchKind chose: refuses when the health
+    // status does not allow a search; toggles pause while a run is active;
+    // otherwise runs a search of that kind and reports it.
+    void Start1Click(tSearchKind kind);
+    void Stop1Click() { m_control.Stop(); }
+    tSearchKind CurrentKind() const { return m_kind; }
+    tSearchKind LastKind() const { return m_lastKind; }
+
+    // --- The scans (for kinds that run their own procedure) -------------------
+    // Name scan over positions first..last. With marked set, positions it does
+    // not mark are skipped and the plant is the position itself. nameOrder
+    // inserts the matches by sorting name (the Summary List table is then
+    // rebuilt by the caller).
+    void RunNameScan(tSearchKind kind, int first, int last, bool nameOrder = false,
+                     const std::function<bool(int)> &marked = {});
+    void RunCriteriaScan(tSearchKind kind);
+    void ReportSearchResult();
+
+    // --- Pieces -----------------------------------------------------------------
+    bool PassesPlantFilters(int plant) const;
+    // The match limit or the Summary List text limit reached: stopped.
+    void CheckMatchLimit();
+    // A match: into the Summary List, counted, shown, the limit tested.
+    void AddMatch(const tSearchCandidate &c, bool nameOrder = false);
+
+    int MatchCount() const { return m_matchCount; }
+    int TotalShown() const { return m_totalShown; }
+    bool CriteriaSearchRun() const { return m_criteriaSearchRun; }
+    // The search time so far: "%.1f secs." under 10 seconds, "%.0f secs." after.
+    QString SearchTimeText() const;
+    static QString SearchTimeText(double seconds);
+
+    // The description records of the current criteria scan.
+    TDescrReader &Reader() { return m_reader; }
+    TPlantDatabase &Database() { return m_db; }
+    TAppServices &Services() { return m_services; }
+    TRunControl &Control() { return m_control; }
+    TSummaryList &Summary() { return m_summary; }
+    TSearchHost &Host() { return *m_host; }
+
+    // --- Settings menus -----------------------------------------------------------
+    // UpdateRateClick: 1, 10, 100 or 1000; other values are refused.
+    bool SetUpdateRate(int rate);
+    QString UpdateRateHint() const { return QStringLiteral("Update Rate=%1").arg(m_options.updateRate); }
+    // "Match Limit (%d)..." or "Match Limit (Off)...".
+    QString MatchLimitCaption() const;
+
+private:
+    int matchDescription(const tSearchCandidate &c, tSearchKind kind);
+    void clearForRun();
+    void refuseRun();
+
+    TPlantDatabase &m_db;
+    TAppServices &m_services;
+    TRunControl &m_control;
+    TSummaryList &m_summary;
+    TCriteriaBoxes &m_boxes;
+    TSizeCriteria &m_sizes;
+    TSearchHost m_nullHost;
+    TSearchHost *m_host;
+    tSearchOptions m_options;
+    std::array<TSearchKindTest *, kSearchKindCount> m_tests{};
+
+    tSearchKind m_kind = skNormal;
+    tSearchKind m_lastKind = skNormal;
+    int m_matchCount = 0;
+    int m_totalShown = 0;
+    bool m_criteriaSearchRun = false;
+    bool m_matchAdded = false;
+    std::chrono::steady_clock::time_point m_start{};
+
+    TDescrReader m_reader;
+    TCriteriaTest m_criteria;
+};
