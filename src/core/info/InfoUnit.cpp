@@ -1,0 +1,318 @@
+#include "info/InfoUnit.h"
+
+#include "db/DescrBoxCodes.h"
+#include "db/DescrCodes.h"
+#include "db/PlantDatabase.h"
+#include "db/PlantNames.h"
+#include "info/DescrPhrases.h"
+#include "search/RunControl.h"
+#include "search/SearchHost.h"
+#include "search/SummaryList.h"
+
+#include <algorithm>
+
+namespace {
+
+QString trimRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+} // namespace
+
+TDescriptionWriter::TDescriptionWriter(TPlantDatabase &db, const TSummaryList &summary, const TTextMeasure &measure)
+    : m_db(db), m_summary(summary), m_measure(&measure)
+{
+}
+
+void TDescriptionWriter::SetDescrTabs(RichPage &page) const
+{
+    if (m_tabs)
+        m_tabs(page, DescrTabStops(*m_measure));
+}
+
+QString TDescriptionWriter::GetCommonNames(int plant) const
+{
+    const TPlantTable &plants = m_db.Plants();
+    if (!plants.InTable(plant))
+        return {};
+    QString names = plants.GetCommonName(plant);
+    const int newPlant = plants.At(plant).NewNumber;
+    if (newPlant != 0 && plants.InTable(newPlant)) {
+        const QString newNames = plants.GetCommonName(newPlant);
+        if (!newNames.isEmpty() && !names.contains(newNames, Qt::CaseInsensitive)) {
+            if (!names.isEmpty())
+                names += QLatin1String(", ");
+            names += newNames;
+        }
+    }
+    return names.trimmed();
+}
+
+QString TDescriptionWriter::field(const char *name)
+{
+    QByteArray value;
+    // Naming the record each time costs nothing (the engine keeps it) and
+    // does not depend on who read what in between.
+    m_db.GetField(VGDESCR, m_descrNo, value, QByteArray(name));
+    // Control bytes inside a text would break the line structure of the page.
+    return trimRight(FieldText(value));
+}
+
+QString TDescriptionWriter::words(std::uint8_t box, const QString &codes)
+{
+    const TDescrCodes &descrCodes = m_db.DescrCodes();
+    const auto itemText = [&descrCodes](std::uint8_t code, char letter) { return descrCodes.ItemText(code, letter); };
+    return DecodeBoxWords(itemText, box, codes, &m_db.Services());
+}
+
+void TDescriptionWriter::DisplayVGDESCR_Record(RichPage &which, const tPlantInfo &plantIn)
+{
+    const tPlantInfo thePlant = plantIn; // copied: the caller's record may live on the page's owner
+    const int p = thePlant.PlantNumber;
+    if (p == 0)
+        return;
+
+    TSectionWriter out(which, Style(lsPlain), [this](const QString &text) { return m_db.CommaFilter(text); });
+
+    // 1, 2: leader line and plant name.
+    const char flag = thePlant.DescFlag.isEmpty() ? ' ' : static_cast<char>(thePlant.DescFlag.at(0).unicode());
+    which.AppendLine(m_summary.LeaderLine(p, flag), Style(lsLeader));
+    QString name, update;
+    bool dFlag = false, pFlag = false;
+    int newPlant = 0;
+    m_db.GetPlantData(p, name, update, dFlag, pFlag, newPlant);
+    which.AppendLine(name, Style(lsPlantName));
+
+    // The description record; an unreadable or deleted one counts as none.
+    TDBFEngine &engine = m_db.Engine();
+    const tDBFcollection *slot = engine.Slot(VGDESCR);
+    const bool wasOpen = slot && slot->DBopened;
+    bool described = false;
+    if (thePlant.Description > 0) {
+        const int code = engine.ReadRecord(VGDESCR, thePlant.Description);
+        const std::uint8_t *rec = engine.RecordBuffer(VGDESCR);
+        // A repeated read of the same record does not look at the file again;
+        // the buffer's deletion mark is what counts.
+        described = code == 0 && rec && rec[0] != '*';
+    }
+
+    // 3: synonyms and common names.
+    const bool validPlant = m_db.IsValidPlantRange(p);
+    if (described && validPlant) {
+        const QString syn = m_db.GetSynonym(p).trimmed();
+        if (!syn.isEmpty())
+            which.AppendLine(QLatin1String("SYN: ") + m_db.CommaFilter(syn), Style(lsSynonym));
+        const QString common = GetCommonNames(p);
+        if (!common.isEmpty())
+            which.AppendLine(QLatin1Char('(') + m_db.CommaFilter(common) + QLatin1Char(')'), Style(lsCommonName));
+    }
+
+    // 4: family of the genus.
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    const QString genus = blank >= 0 ? name.left(blank) : name;
+    const int genusIndex = m_db.Genera().GenusIndex(genus);
+    if (validPlant && genusIndex >= 0) {
+        const QStringList &families = m_db.Genera().GenusFamilies();
+        const QString family = genusIndex < families.size() ? families.at(genusIndex) : QStringLiteral("???");
+        which.AppendLine(QLatin1String("FAM: ") + family.toUpper(), Style(lsFamily));
+    }
+
+    // 5 to 9: name history, status line, an empty line.
+    SetDescrTabs(which);
+    const int plain = Style(lsPlain);
+    if (validPlant) {
+        if (newPlant != 0)
+            which.AppendLine(QStringLiteral("NOW: #%1 %2").arg(newPlant).arg(m_db.GetPlantName(newPlant)), plain);
+        const TPlantTable &plants = m_db.Plants();
+        for (int was : plants.WasPlantNumbers(p))
+            which.AppendLine(QStringLiteral("WAS: #%1 %2").arg(was).arg(plants.GetPlantName(was)), plain);
+    }
+    if (m_options.StatusLine)
+        which.AppendLine(StatusLabel(*m_measure) + NameStatusLine(thePlant.Name_Sts, thePlant.Name_Type,
+                                                                   thePlant.Name_Var, thePlant.Name_Pub),
+                         plain);
+    which.AppendLine(QString(), plain);
+
+    // 10: the body.
+    if (described)
+        writeBody(out, which, thePlant.Description);
+    if (!wasOpen)
+        engine.Close(VGDESCR);
+
+    // 11 to 13.
+    const int acra = validPlant ? m_db.GetACRAtaxon(p) : 0;
+    if (m_options.WebAccess && acra > 0)
+        out.AddSectionLine(QStringLiteral("ACRA_id:"), QString::asprintf("%.*d", 3, acra));
+    out.AddSectionLine(QStringLiteral("Updated:"), update);
+    which.AppendLine(DescrSeparatorLine(), plain);
+    which.AppendLine(QString(), plain);
+}
+
+void TDescriptionWriter::writeBody(TSectionWriter &out, RichPage &which, int descrNo)
+{
+    const int plain = Style(lsPlain);
+    // Sizes (measured marked "*", else the cleaned class): from the size
+    // table when it covers the record, else read now.
+    QString height, width;
+    if (descrNo <= m_db.SizesTable().Count())
+        m_db.GetDescrSizes(descrNo, height, width);
+    else
+        TDescrSizesTable::ReadDescrSizes(m_db.Engine(), m_db.Services(), descrNo, height, width);
+    m_descrNo = descrNo;
+
+    const QString star = QStringLiteral("*");
+    const auto note = [&](const QString &heading, const char *fieldName) {
+        out.AddSectionLine(heading, field(fieldName), star);
+    };
+
+    const QString c2 = field("C2");
+    const QString c3 = field("C3");
+    const QString c4 = field("C4");
+    const QString c5 = field("C5");
+    const QString c6 = field("C6");
+    const QString c7 = field("C7");
+    const QString c8 = field("C8");
+    const QString c9 = field("C9");
+    const QString ca = field("CA");
+    const QString cb = field("CB");
+
+    out.AddLine(QLatin1String("Height:\t") + height + QLatin1String("   Width: ") + width);
+
+    // Form: appearance, note and form words in one line, never split.
+    QString formNote = field("C2_1").trimmed();
+    if (!formNote.isEmpty())
+        formNote = m_db.CommaFilter(formNote);
+    which.AppendLine(m_db.CommaFilter(QLatin1String("Form:\t") +
+                                      FormLineValue(words(0x22, c2), words(0x23, c2), words(0x24, c2), formNote,
+                                                    words(0x21, c2))),
+                     plain);
+
+    // Flowers.
+    const QString flowers = QStringLiteral("Flowers:");
+    QString length = field("FL_LE").trimmed();
+    QString diameter = field("FL_DI").trimmed();
+    length = length.isEmpty() ? field("C3_1") : QLatin1Char('*') + m_db.CommaFilter(length);
+    diameter = diameter.isEmpty() ? field("C3_2") : QLatin1Char('*') + m_db.CommaFilter(diameter);
+    out.AddSectionLine(flowers, FlowerSizesItem(length, diameter));
+    out.AddSectionLine(flowers, FlowerColourForm(words(0x34, c3), words(0x33, c3), words(0x38, c3)));
+    note(flowers, "C3_4");
+    note(flowers, "C3_3");
+    out.AddSectionLine(flowers, words(0x32, c3));
+    note(flowers, "C3_8");
+    note(flowers, "C3_5");
+    out.AddSectionLine(flowers, words(0x36, c3));
+    note(flowers, "C3_6");
+
+    const QString seasons = QStringLiteral("Seasons:");
+    const TDescrCodes &descrCodes = m_db.DescrCodes();
+    out.AddSectionLine(seasons, DecodeSeasonData([&descrCodes](std::uint8_t code, char letter) {
+                           return descrCodes.ItemText(code, letter);
+                       }, c3, &m_db.Services()));
+    note(seasons, "C3_7");
+
+    out.AddSectionLine(QStringLiteral("Position:"), DecodeShadeData(words(0x41, c4)));
+
+    const QString location = QStringLiteral("Location:");
+    note(location, "C4_1");
+    out.AddSectionLine(location, OrLastComma(words(0x44, c4)));
+
+    const QString tolerate = words(0x45, c4);
+    out.AddSectionLine(QStringLiteral("Tolerate:"), tolerate);
+
+    out.AddSectionLine(QStringLiteral("Soils:"), OrLastComma(words(0x42, c4)));
+
+    const QString soilKindHeading = QStringLiteral("SoilKind:");
+    const QString soilKind = words(0x43, c4);
+    out.AddSectionLine(soilKindHeading, OrLastComma(soilKind));
+    note(soilKindHeading, "C4_3");
+    note(soilKindHeading, "C4_5");
+
+    out.AddSectionLine(QStringLiteral("pH:"), DecodePHWords(words(0x46, c4)));
+    out.AddSectionLine(QStringLiteral("Rainfall:"), m_options.Rainfall);
+    out.AddSectionLine(QStringLiteral("Watering:"), DecodeWateringWords(words(0x49, c4), tolerate, soilKind));
+
+    const QString uses = QStringLiteral("Uses:");
+    out.AddSectionLine(uses, words(0x47, c4));
+    note(uses, "C4_7");
+    out.AddSectionLine(uses, words(0x48, c4));
+
+    const QString habitat = QStringLiteral("Habitat:");
+    out.AddSectionLine(habitat, words(0x51, c5));
+    out.AddSectionLine(habitat, words(0x52, c5));
+    note(habitat, "C5_1");
+    out.AddSectionLine(habitat, words(0x53, c5));
+    note(habitat, "C5_3");
+    note(habitat, "C5_4");
+
+    const QString foliage = QStringLiteral("Foliage:");
+    out.AddSectionLine(foliage, words(0x61, c6));
+    note(foliage, "C6_1");
+    out.AddSectionLine(foliage, words(0x62, c6));
+    note(foliage, "C6_2");
+    for (std::uint8_t box : {0x63, 0x64, 0x65, 0x66, 0x67})
+        out.AddSectionLine(foliage, words(box, c6));
+    note(foliage, "C6_5");
+
+    const QString bark = QStringLiteral("Bark:");
+    out.AddSectionLine(bark, words(0x68, c6));
+    note(bark, "C6_8");
+
+    const QString origin = QStringLiteral("Origin:");
+    out.AddSectionLine(origin, words(0x71, c7));
+    note(origin, "C8_1");
+
+    const QString other = QStringLiteral("Other:");
+    out.AddSectionLine(other, words(0x88, c8));
+    out.AddSectionLine(other, words(0x91, c9));
+    note(other, "C9_1");
+    out.AddSectionLine(other, words(0xA1, ca));
+    note(other, "CA_1");
+
+    const QString warnings = QStringLiteral("Warnings:");
+    out.AddSectionLine(warnings, words(0xB1, cb));
+    note(warnings, "CB_1");
+    note(warnings, "CB_2");
+
+    const QString food = QStringLiteral("Food:");
+    out.AddSectionLine(food, words(0xB3, cb));
+    note(food, "CB_3");
+
+    const QString propagation = QStringLiteral("Propag'n:");
+    out.AddSectionLine(propagation, words(0x25, c2));
+    note(propagation, "C2_5");
+}
+
+int TDescriptionWriter::CreateFullData(const RichPage &inPage, RichPage &outPage, int first, int last)
+{
+    TRunControl local;
+    TRunControl &run = m_run ? *m_run : local;
+    run.SetRunState(rsRunning);
+    if (m_host)
+        m_host->StatusPanel(5, QString());
+    first = std::max(first, 0);
+    last = std::min(last, inPage.LineCount() - 1);
+    int written = 0;
+    for (int i = first; i <= last; ++i) {
+        run.Pump();
+        const tPlantInfo plant = m_summary.ExtractLeaderData(inPage.LineText(i));
+        if (plant.PlantNumber > 0) {
+            if (m_host)
+                m_host->StatusPanel(5, plant.PlantName);
+            DisplayVGDESCR_Record(outPage, plant);
+            ++written;
+        }
+        run.WaitWhilePaused();
+        if (outPage.TextLength() > m_textLimit)
+            run.SetRunState(rsStopped);
+        if (run.IsEnded())
+            break;
+    }
+    if (run.IsEnded())
+        outPage.AppendLine(QStringLiteral("Plant Information Generation Aborted"), Style(lsPlain));
+    run.SetRunState(rsIdle);
+    return written;
+}
