@@ -30,8 +30,13 @@ void TQRYMainForm::GetPreferences()
     const int rc = store.Open();
     if (rc == prCorrupt || rc == prUnreadable) {
         // Never fatal: the defaults stand and the file is kept.
-        LogMessageForced(QStringLiteral("* GetPreferences; %1 preferences file, defaults used: %2")
-                             .arg(TPrefsStore::ResultText(rc), store.FileName()));
+        const QString line = QStringLiteral("* GetPreferences; %1 preferences file, defaults used: %2")
+                                 .arg(TPrefsStore::ResultText(rc), store.FileName());
+        // Before the initial load the log page may still be cleared: the line waits.
+        if (m_idleDone)
+            LogMessageForced(line);
+        else
+            m_startupNotes << line;
         ShowProcessMessage(mkWarning, clMsgPink,
                            QStringLiteral("Preferences could not be read.\rDefaults are used."));
     }
@@ -97,8 +102,7 @@ void TQRYMainForm::applyVersionChange(const tVersionChange &change, const QStrin
     }
     m_settings.DBpath = m_folders.dbPath;
     // The caches of another version are rebuilt.
-    for (const char *name : {"Genera.dat", "Families.dat", "VGqryQL.dat"})
-        QFile::remove(m_folders.datPath + QLatin1String(name));
+    deleteCaches();
     if (change.reorganisedNote)
         m_prompts->Information(RegistryReorganisedNote());
 }

@@ -97,11 +97,15 @@ void TQRYMainForm::MainIdleHandler()
         TabContents(m_logPage, false);
     }
     FinaliseHealthStatus();
+    for (const QString &note : std::as_const(m_startupNotes))
+        LogMessageForced(note);
+    m_startupNotes.clear();
     // What the start-up found stays on the log page whatever the detail settings.
     LogMessageForced(QStringLiteral("* Plantora V%1 ready; Data: %2 (VGPLNAME=%3); Health: %4; %5")
                          .arg(m_appVersion, m_folders.dbPath, m_dbDateText, THealthStatus::StateName(m_health.State()),
                               m_health.ProblemList()));
-    ShowProcessMessage(mkPlantora, clMsgGreen, QStringLiteral("Ready!"));
+    if (!m_closing)
+        ShowProcessMessage(mkPlantora, clMsgGreen, QStringLiteral("Ready!"));
     LogMessage(QStringLiteral("* MainIdleHandler; Released"));
     Q_EMIT startupFinished();
 }
@@ -112,7 +116,8 @@ void TQRYMainForm::InitialLoad()
         m_prompts->Information(DatabaseCancelledText(), kOKHelp);
         m_settings.AutoSave = false;
         syncOptionChecks();
-        QTimer::singleShot(0, this, &QWidget::close);
+        // Still before the first search: the window closes without a question.
+        close();
     }
     LogMessage(QStringLiteral("* InitialLoad; Started"));
     PrepareForm(false);
@@ -204,21 +209,14 @@ void TQRYMainForm::PrepareForm(bool reload)
         SetHealthMajor();
     }
 
+    // The builders use the status bar for their progress; the credit line stays.
+    if (m_statusPanels[5]->text().isEmpty())
+        m_statusPanels[5]->setText(CreditLine());
     SetRunState(rsIdle);
     m_quickPages->setCurrentWidget(QuickPage(0));
     m_criteriaPages->setCurrentWidget(CriteriaPage(0));
     m_modePages->setCurrentWidget(ModePage(mpQuickSearches));
     LogMessage(QStringLiteral("* PrepareForm; Complete"));
-}
-
-void TQRYMainForm::LoadDatabaseTables(bool reload)
-{
-    // The table builders plug in here: description codes and the criteria
-    // boxes, genera and families, the plant table (QuickLoad or full build,
-    // sorted names, side tables) and the description size table. Until they
-    // do, the presence of the required tables is all that is judged.
-    LogMessage(QStringLiteral("* * PrepareForm; Tables at %1%2")
-                   .arg(m_folders.dbPath, reload ? QStringLiteral(" (reload)") : QString()));
 }
 
 void TQRYMainForm::SetHealthProbs(int index) { ::SetHealthProbs(m_health, index, *this); }

@@ -1,4 +1,7 @@
 #include "MainUnit.h"
+#include "MainDatabaseHost.h"
+
+#include "db/PlantDatabase.h"
 
 #include "shell/GuiPrompts.h"
 #include "shell/LogPage.h"
@@ -127,10 +130,11 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     if (auto *gui = dynamic_cast<TGuiPrompts *>(m_prompts))
         gui->SetSliderForm(m_slideForm);
 
+    createDatabase();
     resize(m_settings.MainW, m_settings.MainH);
 }
 
-TQRYMainForm::~TQRYMainForm() { FormDestroy(); }
+
 
 QWidget *TQRYMainForm::makePage(const QString &objectName, int tag)
 {

@@ -8,6 +8,7 @@
 //   MainStartup.cpp     start-up, initial load, health, shutdown, restart
 //   MainLog.cpp         logging, log page, numbered messages, message panel
 //   MainPreferences.cpp GetPreferences, SavePreferences, styles, fonts
+//   MainDatabase.cpp    the database load and what it shows while it runs
 #pragma once
 
 #include "app/AppServices.h"
@@ -35,6 +36,8 @@ class QTextEdit;
 class QToolBar;
 class TLogPage;
 class TMsgForm;
+class TPlantDatabase;
+class TMainDatabaseHost;
 class TSlideQueryForm;
 class TStyleManager;
 
@@ -187,6 +190,9 @@ public:
     QMenu *Menu(const QString &objectName) const;
     TPrompts &Prompts() { return *m_prompts; }
 
+    // The database: plant table, description codes, genera, side tables.
+    TPlantDatabase &Database() { return *m_database; }
+
     tMainSettings &Settings() { return m_settings; }
     const tAppFolders &Folders() const { return m_folders; }
     QString DatabaseDateText() const { return m_dbDateText; }
@@ -243,9 +249,12 @@ private:
     // MainLog.cpp
     void writeLogLine(const QString &text);
 
-    // The call site of the database loaders (description codes, genera and
-    // families, plant table, side tables, sizes) in PrepareForm.
+    // MainDatabase.cpp: the database loaders of PrepareForm (description
+    // codes, genera and families, plant table, side tables, sizes).
+    void createDatabase();
     void LoadDatabaseTables(bool reload);
+    void deleteCaches();
+    friend class TMainDatabaseHost;
 
     tShellOptions m_options;
     std::unique_ptr<TPrompts> m_ownPrompts;
@@ -259,6 +268,8 @@ private:
     THealthStatus m_health;
     std::unique_ptr<TSingleInstance> m_instance;
     std::unique_ptr<TStyleManager> m_styles;
+    std::unique_ptr<TPlantDatabase> m_database;
+    std::unique_ptr<TMainDatabaseHost> m_databaseHost;
     TPrefsClient *m_prefsClients[pcCount] = {};
 
     tRunState m_runState = rsNotReady;
@@ -272,6 +283,7 @@ private:
     QTime m_startTime;
     QString m_dbDateText = QStringLiteral("???");
     QString m_appVersion;
+    QStringList m_startupNotes; // lines for the log page once the start-up has cleared it
 
     QTabWidget *m_modePages = nullptr;
     QTabWidget *m_quickPages = nullptr;

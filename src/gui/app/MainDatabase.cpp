@@ -1,0 +1,51 @@
+// The database load of PrepareForm and what the main window shows while it
+// runs: progress on the message panel, the status bar, the log page.
+#include "MainUnit.h"
+#include "MainDatabaseHost.h"
+
+#include "db/PlantDatabase.h"
+#include "shell/LogPage.h"
+#include "shell/MsgPanel.h"
+#include "shell/StyleManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTabWidget>
+
+void TQRYMainForm::createDatabase()
+{
+    m_database = std::make_unique<TPlantDatabase>(*this);
+    m_databaseHost = std::make_unique<TMainDatabaseHost>(*this);
+    m_database->SetHost(m_databaseHost.get());
+}
+
+void TQRYMainForm::LoadDatabaseTables(bool reload)
+{
+    tPlantDatabaseOptions options = m_database->Options();
+    options.DatabaseFolder = m_folders.dbPath;
+    options.CacheFolder = m_folders.datPath;
+    options.SubspFormat = m_settings.SubspMode;
+    options.AllDescriptions = m_switches.AllDescriptions;
+    m_database->SetOptions(options);
+    if (reload)
+        m_database->ForgetTableDates();
+    const int rc = m_database->Load();
+    m_databaseHost->ProgressDone();
+    if (m_msgForm->IsShowing() && m_msgForm->HoldTime() < 0)
+        m_msgForm->StopUserMessage();
+    LogMessage(QStringLiteral("* * PrepareForm; Tables loaded, %1 plants (code %2)").arg(m_database->MaxPlantNo()).arg(rc));
+}
+
+void TQRYMainForm::deleteCaches()
+{
+    tPlantDatabaseOptions options = m_database->Options();
+    options.DatabaseFolder = m_folders.dbPath;
+    options.CacheFolder = m_folders.datPath;
+    m_database->SetOptions(options);
+    m_database->DeleteGenusFamFiles();
+    m_database->DeleteQuickLoad();
+}
+
+// Here, where the database host is a complete type.
+TQRYMainForm::~TQRYMainForm() { FormDestroy(); }

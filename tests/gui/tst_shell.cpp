@@ -1,0 +1,480 @@
+// The main window started as the program starts it, on small databases made
+// in a temporary application folder, with scripted answers to every question.
+#include "app/MainUnit.h"
+#include "db/DBFWriter.h"
+#include "db/DBFunit.h"
+#include "db/PlantDatabase.h"
+#include "shell/LogPage.h"
+#include "shell/MsgPanel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+bool writeTable(TDBFEngine &engine, const QString &folder, int kind, const QList<DBFFieldDef> &fields,
+                const QList<QList<QByteArray>> &rows)
+{
+    if (DBFCreateTable(folder + "/" + DBFFileName(kind), fields, 2024, 5, 17) != 0)
+        return false;
+    engine.InitAll(folder);
+    if (engine.OpenReadWrite(kind) != 0)
+        return false;
+    int n = 0;
+    for (const auto &row : rows) {
+        engine.BlankRecord(kind);
+        for (int i = 0; i < row.size(); ++i)
+            engine.PutField(kind, i + 1, row.at(i));
+        if (engine.WriteRecord(kind, ++n) != 0)
+            return false;
+    }
+    return engine.Close(kind, n) == 0;
+}
+
+// A database of two plants with the fields the program reads.
+bool writeDatabase(const QString &folder, const QList<int> &omit)
+{
+    QDir().mkpath(folder);
+    TDBFEngine engine;
+    engine.SetDateSource([](int &y, int &m, int &d) { y = 2024, m = 5, d = 17; });
+    const QList<DBFFieldDef> plname = {
+        {"PLANT_NO", 'N', 5, 0},  {"XREF", 'N', 5, 0},      {"BASE_NO", 'N', 5, 0},    {"TAXON_ID", 'N', 8, 0},
+        {"ACRA_ID", 'N', 6, 0},   {"PHOTO", 'C', 1, 0},     {"DESCR", 'C', 1, 0},      {"NAME_STS", 'C', 1, 0},
+        {"NAME_TYPE", 'C', 1, 0}, {"NAME_VAR", 'C', 1, 0},  {"NAME_PUB", 'C', 1, 0},   {"GENUS", 'C', 20, 0},
+        {"PUNCT_1", 'C', 3, 0},   {"SPECIES", 'C', 25, 0},  {"PUNCT_2", 'C', 3, 0},    {"ADD_NAME_1", 'C', 30, 0},
+        {"PUNCT_3", 'C', 3, 0},   {"ADD_NAME_2", 'C', 30, 0}, {"PUNCT_4", 'C', 3, 0},  {"STATUS", 'C', 1, 0},
+        {"UPD", 'D', 8, 0},
+    };
+    const QList<DBFFieldDef> descr = {{"PLANT_NO", 'N', 5, 0}, {"COMMON", 'C', 60, 0}, {"SYN", 'C', 60, 0},
+                                      {"PL_HT", 'C', 10, 0},   {"PL_WI", 'C', 10, 0},  {"C2", 'C', 20, 0}};
+    const QList<DBFFieldDef> codes = {{"C_CODE", 'C', 5, 0}, {"DESCRIPT", 'C', 40, 0}};
+    const QList<DBFFieldDef> notes = {{"PLANT_NO", 'N', 5, 0}, {"VALID", 'C', 1, 0}, {"UPD", 'D', 8, 0},
+                                      {"VERSION", 'N', 3, 0},  {"TEXT_1", 'C', 250, 0}};
+    const QList<DBFFieldDef> labels = {{"PLANT_NO", 'N', 5, 0}, {"VALID", 'C', 1, 0}, {"NAME", 'C', 40, 0}};
+    auto plant = [](int no, const QByteArray &genus, const QByteArray &species) {
+        return QList<QByteArray>{QByteArray::number(no), "", "", QByteArray::number(no * 10), "", "N", "Y", "1", "0", "0",
+                                 "1", genus, "", species, "", "", "", "", "", "A", "20240517"};
+    };
+    bool ok = true;
+    if (!omit.contains(VGPLNAME))
+        ok &= writeTable(engine, folder, VGPLNAME, plname, {plant(1, "Acacia", "pycnantha"), plant(2, "Banksia", "serrata")});
+    if (!omit.contains(VGDESCR))
+        ok &= writeTable(engine, folder, VGDESCR, descr, {{"1", "Golden Wattle", "", "4-8", "3-6", "1A"}, {"2", "", "", "", "", "1B"}});
+    if (!omit.contains(DES_CODE))
+        ok &= writeTable(engine, folder, DES_CODE, codes, {{"C2_1A", "Tree"}, {"C2_1B", "Shrub"}});
+    if (!omit.contains(VGNOTES))
+        ok &= writeTable(engine, folder, VGNOTES, notes, {});
+    if (!omit.contains(VGLABEL))
+        ok &= writeTable(engine, folder, VGLABEL, labels, {});
+    QFile families(folder + "/GenusFam.txt");
+    ok &= families.open(QIODevice::WriteOnly) && families.write("Acacia\tMimosaceae\nBanksia\tProteaceae\n") > 0;
+    return ok;
+}
+
+bool touch(const QString &file, const QByteArray &text = "x\n")
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+QByteArray readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One start of the program: an application folder, a preferences file and
+// the recorded requests to restart or end.
+struct tRun {
+    QString appDir;
+    QString home; // preferences, lock, logs
+    QStringList arguments;
+    TScriptedPrompts prompts;
+    QStringList launched;
+    QList<int> terminated;
+    std::unique_ptr<TQRYMainForm> form;
+
+    tShellOptions options()
+    {
+        tShellOptions o;
+        o.appDir = appDir;
+        o.executable = appDir + "/plantora";
+        o.arguments = arguments;
+        o.prefsFile = home + "/config/Korvane/Plantora.ini";
+        o.lockFile = home + "/Plantora.lock";
+        o.logFolder = home + "/logs";
+        o.instanceWaitMs = 0;
+        o.launcher = [this](const QString &program, const QStringList &args) {
+            launched << program + " " + args.join(' ');
+            return true;
+        };
+        o.terminate = [this](int code) { terminated << code; };
+        return o;
+    }
+
+    // FormCreate, the first show and the idle handler.
+    bool start()
+    {
+        QDir().mkpath(home + "/logs");
+        form = std::make_unique<TQRYMainForm>(options(), &prompts);
+        if (!form->FormCreate())
+            return false;
+        form->show();
+        return QTest::qWaitFor([this] { return form->IdleHandlerDone(); }, 5000);
+    }
+
+    QString logText() const { return form->LogEdit()->toPlainText(); }
+};
+
+} // namespace
+
+class TstShell : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    int m_serial = 0;
+
+    // A fresh application folder with the help, tips and dictionary files.
+    QString makeApp(const QList<int> &omitTables, bool withData = true)
+    {
+        const QString app = m_root.path() + QStringLiteral("/app%1").arg(++m_serial);
+        QDir().mkpath(app);
+        if (withData)
+            writeDatabase(app + "/Data", omitTables);
+        touch(app + "/Help/vgsqContents.htm", "<html></html>\n");
+        touch(app + "/PlantoraTips.txt", "1. A tip.\n");
+        touch(app + "/Dictionaries/VGSdictionaries.html", "<html></html>\n");
+        return app;
+    }
+    QString makeHome() { return m_root.path() + QStringLiteral("/home%1").arg(++m_serial); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The offscreen platform's notes about what it cannot do are not findings.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
+            if (!msg.startsWith("This plugin does not support"))
+                previous(type, context, msg);
+        });
+        QVERIFY(m_root.isValid());
+        // Never the user's own preferences.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+    }
+
+    void completeDatabaseStartsGood()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+
+        QCOMPARE(f.Health().State(), hsGood);
+        QCOMPARE(f.Health().Problems(), 0u);
+        QVERIFY(f.Health().SearchAllowed());
+        QCOMPARE(f.RunState(), rsIdle);
+        QVERIFY2(run.prompts.asked.isEmpty(), qPrintable(run.prompts.messageTexts().join(" | ")));
+        QCOMPARE(f.Database().MaxPlantNo(), 2);
+
+        // Seven mode pages in design order; the quick and criteria pages by name.
+        QStringList captions;
+        for (int i = 0; i < f.ModePages()->count(); ++i)
+            captions << f.ModePages()->tabText(i).remove('*'); // the mark of a page with content
+        QCOMPARE(captions, (QStringList{"Quick Searches", "Normal Search", "Summary List", "Selected Plant",
+                                        "Plant NoteBook", "Log/Errors", "Notes"}));
+        QCOMPARE(f.QuickPages()->count(), 7);
+        QCOMPARE(f.CriteriaPages()->count(), 10);
+        for (const char *name : {"BasicPage", "GrowersPage", "FormPage", "OriginPage", "SummaryPage", "InfoPage"})
+            QVERIFY2(f.findChild<QWidget *>(name), name);
+        QCOMPARE(f.ModePages()->currentWidget(), f.ModePage(mpQuickSearches));
+        QCOMPARE(f.QuickPages()->currentWidget(), f.findChild<QWidget *>("BasicPage"));
+        // The log page is hidden until "Show Log/Error Page" is checked.
+        QVERIFY(!f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(mpLog))));
+
+        QVERIFY(f.windowTitle().startsWith("VGS-SA Australian Native Plants Query V"));
+        QVERIFY(f.windowTitle().contains("(VGPLNAME=2024/05/17)"));
+        QCOMPARE(f.StatusPanel(5)->text(), CreditLine());
+        QCOMPARE(f.StatusPanel(0)->toolTip(), QString("Max Plant #"));
+        QCOMPARE(f.StatusHint(9), QString("Current Plant Name"));
+
+        // The log page tells what the start-up found.
+        const QRegularExpression line("^\\d\\d:\\d\\d:\\d\\d\\.\\d #\\d{4} \\* Plantora V.* ready; Data: .*Health: Good; All OK$",
+                                      QRegularExpression::MultilineOption);
+        QVERIFY2(line.match(run.logText()).hasMatch(), qPrintable(run.logText()));
+        QCOMPARE(f.MsgForm()->MessageText(), QString("Ready!"));
+        QCOMPARE(f.MsgForm()->Colour(), clMsgGreen);
+    }
+
+    void healthOfIncompleteDatabases_data()
+    {
+        QTest::addColumn<int>("omitted");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("problem");
+        QTest::newRow("no Des_Code.dbf") << int(DES_CODE) << int(hsCritical) << int(hpNoDbfFiles);
+        QTest::newRow("no VGnotes.dbf") << int(VGNOTES) << int(hsFair) << int(hpNoNotes);
+        QTest::newRow("no VGlabel.dbf") << int(VGLABEL) << int(hsFair) << int(hpNoLabels);
+    }
+
+    void healthOfIncompleteDatabases()
+    {
+        QFETCH(int, omitted);
+        QFETCH(int, state);
+        QFETCH(int, problem);
+        tRun run;
+        run.appDir = makeApp({omitted});
+        run.home = makeHome();
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        QCOMPARE(int(f.Health().State()), state);
+        QVERIFY(f.Health().HasProblem(problem));
+
+        // Run is refused only while the state forbids a search.
+        f.Action("Start1")->trigger();
+        if (state == hsCritical) {
+            QCOMPARE(run.prompts.asked.size(), 1);
+            QVERIFY(run.prompts.asked[0].text.startsWith("Plantora has detected Critical Problem(s).\rHealth Status Report: Critical; Code $0040:"));
+            QVERIFY(run.prompts.asked[0].text.contains("  * No DBF Files"));
+            QVERIFY(run.logText().contains("* RUN Inhibited: Health Status Report: Critical; Code $0040:"));
+        } else {
+            QVERIFY(run.prompts.asked.isEmpty());
+        }
+    }
+
+    void missingDatabaseAsksForTheFolder()
+    {
+        tRun run;
+        run.appDir = makeApp({}, false);
+        run.home = makeHome();
+        const QString data = m_root.path() + "/elsewhere";
+        QVERIFY(writeDatabase(data, {}));
+        run.prompts.texts = {data};
+        run.prompts.answers = {mbOK, mbNo}; // 1001, then "update the registry?" No
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        QCOMPARE(run.prompts.asked[0].text, "1001: Database not found at\r\r\"" + run.appDir + "/Data/\"");
+        QCOMPARE(run.prompts.asked[0].helpContext, 1016);
+        QCOMPARE(run.prompts.asked[1].what, QString("folder"));
+        QCOMPARE(run.prompts.asked[1].caption, QString("Select Path to VGplname.dbf"));
+        QVERIFY(run.prompts.asked[2].text.startsWith("1002: The Path to the Database Files has changed."));
+        QCOMPARE(f.Folders().dbPath, data + "/");
+        QCOMPARE(f.Health().State(), hsGood);
+        QVERIFY(!QFile::exists(f.PrefsFileName())); // No: nothing saved
+    }
+
+    void cancelledFolderClosesWithoutSaving()
+    {
+        tRun run;
+        run.appDir = makeApp({}, false);
+        run.home = makeHome();
+        run.prompts.texts = {std::nullopt};
+        QVERIFY(run.start());
+        QVERIFY(run.prompts.messageTexts().contains(DatabaseCancelledText()));
+        QVERIFY(!run.form->Settings().AutoSave);
+        QTRY_VERIFY(!run.form->isVisible());
+        QVERIFY(!QFile::exists(run.form->PrefsFileName()));
+    }
+
+    void preferencesSurviveACloseAndRestart()
+    {
+        const QString app = makeApp({});
+        const QString home = makeHome();
+        {
+            tRun run;
+            run.appDir = app;
+            run.home = home;
+            QVERIFY(run.start());
+            TQRYMainForm &f = *run.form;
+            run.prompts.sliderValues = {250};
+            f.Action("MatchLimitOther")->trigger();
+            QCOMPARE(run.prompts.sliderRequests.size(), 1);
+            const tSliderRequest &r = run.prompts.sliderRequests[0];
+            QCOMPARE(r.caption, QString("Maximum Matches Allowed per Search"));
+            QCOMPARE(r.prompt, QString("Enter Match Limit (1..1000)"));
+            QCOMPARE(r.presets, (QList<int>{2, 5, 20, 50, 200, 500}));
+            QCOMPARE(f.MatchLimit(), 250);
+            QCOMPARE(f.Menu("MatchLimitMenu")->title(), QString("Match Limit (250)..."));
+            f.QuickPages()->tabBar()->moveTab(0, 3); // the user drags "Basic (F4)"
+            f.Action("ShowOld1")->trigger();
+            f.Action("ShowLogPage1")->trigger();
+
+            run.prompts.answers = {mbYes}; // "Do you really want to CLOSE Plantora Now?"
+            QVERIFY(f.close());
+            QCOMPARE(run.prompts.asked.last().text, CloseQuestion(true));
+        }
+        tRun again;
+        again.appDir = app;
+        again.home = home;
+        QVERIFY(again.start());
+        TQRYMainForm &f = *again.form;
+        QVERIFY2(again.prompts.asked.isEmpty(), qPrintable(again.prompts.messageTexts().join(" | ")));
+        QCOMPARE(f.MatchLimit(), 250);
+        QCOMPARE(f.Action("MatchLimitOther")->text(), QString("Other (250)"));
+        QVERIFY(f.Action("MatchLimitOther")->isChecked());
+        QVERIFY(f.Settings().ShowOld);
+        QVERIFY(f.Action("ShowOld1")->isChecked());
+        QCOMPARE(f.QuickPages()->tabText(3).remove('*'), QString("Basic (F4)"));
+        QVERIFY(f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(mpLog))));
+        QCOMPARE(f.Settings().Sessions, 2);
+    }
+
+    void corruptPreferencesGiveDefaultsAndAreKept()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        const QByteArray garbage("\x89PNG\r\n\x1a\n\0\0\0 not preferences", 28);
+        QVERIFY(touch(run.home + "/config/Korvane/Plantora.ini", garbage));
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        QCOMPARE(f.MatchLimit(), 100);
+        QCOMPARE(f.Health().State(), hsGood);
+        QCOMPARE(readAll(f.PrefsFileName()), garbage);
+        QVERIFY(run.logText().contains("Corrupt preferences file, defaults used"));
+        f.SavePreferences();
+        QCOMPARE(readAll(f.PrefsFileName() + ".bad"), garbage);
+        QVERIFY(readAll(f.PrefsFileName()).contains("MaxMatches=100"));
+    }
+
+    void secondCopyAsksItsQuestion()
+    {
+        tRun first;
+        first.appDir = makeApp({});
+        first.home = makeHome();
+        QVERIFY(first.start());
+
+        tRun second;
+        second.appDir = first.appDir;
+        second.home = first.home;
+        second.prompts.answers = {mbNo};
+        QVERIFY(!second.start());
+        QCOMPARE(second.prompts.messageTexts(), QStringList{SecondInstanceQuestion("Plantora")});
+        QVERIFY(!second.form->isVisible());
+
+        tRun third;
+        third.appDir = first.appDir;
+        third.home = first.home;
+        third.prompts.answers = {mbYes};
+        QVERIFY(third.start());
+        QCOMPARE(third.form->Health().State(), hsGood);
+    }
+
+    void logLinesAndNumberedMessages()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        run.arguments = {"/log"};
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        // The "Log" switch turns the detail log on and shows its menu.
+        QVERIFY(f.Menu("LocalLogMenu")->menuAction()->isVisible());
+        QVERIFY(run.logText().contains("* MainIdleHandler; Activated"));
+        QVERIFY(run.logText().contains("* SetHealthProbs; Cleared"));
+        QVERIFY(run.logText().contains("* FinaliseHealthStatus; Probs=0x0000 HealthFlag=Good"));
+
+        run.prompts.answers = {mbAbort};
+        QCOMPARE(f.ShowNumberedError(1041, "Expected A, found B", true), int(mbAbort));
+        const tPromptRecord &box = run.prompts.asked.last();
+        QCOMPARE(box.text, QString("1041: Expected A, found B"));
+        QCOMPARE(box.kind, int(pkError));
+        QCOMPARE(box.buttons, Btn(mbOK) | Btn(mbAbort) | Btn(mbHelp));
+        QCOMPARE(box.helpContext, 1016);
+        QVERIFY(run.logText().contains(QRegularExpression("#\\d{4} 1041: Expected A, found B")));
+        f.ShowNumberedWarning(3014, "Alert");
+        QCOMPARE(run.prompts.asked.last().kind, int(pkWarning));
+
+        // The tab mark is added once and removed again.
+        QWidget *log = f.ModePage(mpLog);
+        const int index = f.ModePages()->indexOf(log);
+        f.TabContents(log, true);
+        f.TabContents(log, true);
+        QCOMPARE(f.ModePages()->tabText(index), QString("Log/Errors*"));
+        f.ClearLogPage1Click();
+        QCOMPARE(f.ModePages()->tabText(index), QString("Log/Errors"));
+        QVERIFY(run.logText().isEmpty());
+
+        // Detail lines of other windows need their flag and the switch.
+        f.LocalLog(ltNotes, "s NotesForm; written");
+        f.LogSettings().Set(ltNotes, true);
+        f.LocalLog(ltNotes, "s NotesForm; shown");
+        f.LocalLog(ltNoteBook, "n NoteBook; hidden");
+        QVERIFY(!run.logText().contains("written"));
+        QVERIFY(run.logText().contains("shown"));
+        QVERIFY(!run.logText().contains("hidden"));
+        f.Action("SelectAllLog1")->trigger();
+        QVERIFY(f.LogSettings().Get(ltWebURL));
+        QVERIFY(f.MsgForm()->MessageText().startsWith("ALL Log Settings Selected"));
+    }
+
+    void restartAndExceptionEndTheProgram()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        run.arguments = {"/Sales", "--x"};
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        f.AppRestart();
+        QCOMPARE(run.launched, QStringList{run.appDir + "/plantora /Sales --x"});
+        QCOMPARE(run.terminated, QList<int>{0});
+        QVERIFY(f.ForcedClose());
+
+        f.AppException("Access violation");
+        QCOMPARE(run.prompts.messageTexts().last(), QString("Access violation"));
+        QCOMPARE(run.terminated.last(), 1);
+        const QStringList logs = QDir(run.home + "/logs").entryList({"*Exc.Log"});
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(readAll(run.home + "/logs/" + logs[0]).contains("* AppException - Save Log"));
+    }
+
+    void unwritableLogFolderIsReported()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        QVERIFY(run.start());
+        tShellOptions o = run.options();
+        run.form.reset();
+        o.logFolder = "/proc/no-such-folder";
+        run.form = std::make_unique<TQRYMainForm>(o, &run.prompts);
+        QVERIFY(run.form->FormCreate());
+        QVERIFY(run.form->SaveLogPage(".Log").isEmpty());
+        QVERIFY(run.logText().contains("* Log could not be saved: /proc/no-such-folder/"));
+    }
+
+    void toolBarTextOptionRestarts()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        run.prompts.answers = {mbCancel};
+        f.Action("ToolBarText1")->trigger();
+        QVERIFY(f.Settings().TBtext);
+        QVERIFY(f.Action("ToolBarText1")->isChecked());
+        QCOMPARE(run.prompts.asked.last().text,
+                 QString("Do You Want to Restart Plantora NOW to Change\r\"ToolBar Buttons with Text\" to OFF?\r\r"
+                         "(Applies to ALL ToolBars, and only after next Restart)"));
+        run.prompts.answers = {mbYes};
+        f.Action("ToolBarText1")->trigger();
+        QVERIFY(!f.Settings().TBtext);
+        QCOMPARE(run.launched.size(), 1);
+        QVERIFY(readAll(f.PrefsFileName()).contains("TBtext=0"));
+    }
+};
+
+QTEST_MAIN(TstShell)
+#include "tst_shell.moc"
