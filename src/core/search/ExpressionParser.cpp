@@ -107,9 +107,11 @@ QByteArray PreparedKeyword(const QString &keyString)
     for (const QChar c : keyString) {
         if (IsKeyPunctuation(c.unicode()))
             continue;
-        // Characters beyond the 8-bit range keep their low byte, as every
-        // text does on its way back to the tables.
-        out.append(static_cast<char>(lower[c.unicode() & 0xFF]));
+        // The tables hold 8-bit characters only: a keyword with any other
+        // character can never occur in them.
+        if (c.unicode() > 0xFF)
+            return {};
+        out.append(static_cast<char>(lower[c.unicode()]));
     }
     return out;
 }

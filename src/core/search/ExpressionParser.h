@@ -55,7 +55,9 @@ QString StripKeyPunctuation(const QString &text);
 // of the Latin-1 range); both sides of every comparison go through it.
 const std::array<std::uint8_t, 256> &KeyLowerTable();
 
-// Keyword as the per-plant tests want it: stripped, lower case, 8-bit.
+// Keyword as the per-plant tests want it: stripped, lower case, 8-bit. Empty
+// when the keyword holds a character beyond the 8-bit range, which no table
+// text can contain: such a keyword never occurs.
 QByteArray PreparedKeyword(const QString &keyString);
 
 // Left-to-right combination of the slots. `test(i)` gives the truth value of

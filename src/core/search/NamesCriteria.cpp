@@ -1,0 +1,290 @@
+#include "search/NamesCriteria.h"
+
+#include "db/GenusFamily.h"
+#include "db/PlantNames.h"
+#include "db/PlantTable.h"
+
+#include <QStringView>
+
+#include <algorithm>
+
+// --- TNamesCheckList -----------------------------------------------------------
+
+void TNamesCheckList::SetItems(const QStringList &items)
+{
+    m_items = items;
+    m_checked.assign(static_cast<std::size_t>(items.size()), 0);
+    m_checkedCount = 0;
+}
+
+bool TNamesCheckList::Checked(int i) const
+{
+    return i >= 0 && i < Count() && m_checked[static_cast<std::size_t>(i)] != 0;
+}
+
+void TNamesCheckList::SetChecked(int i, bool on)
+{
+    if (i < 0 || i >= Count() || Checked(i) == on)
+        return;
+    m_checked[static_cast<std::size_t>(i)] = on ? 1 : 0;
+    m_checkedCount += on ? 1 : -1;
+}
+
+void TNamesCheckList::Toggle(int i) { SetChecked(i, !Checked(i)); }
+
+void TNamesCheckList::ClearAll()
+{
+    std::fill(m_checked.begin(), m_checked.end(), 0);
+    m_checkedCount = 0;
+}
+
+void TNamesCheckList::SetAll()
+{
+    std::fill(m_checked.begin(), m_checked.end(), 1);
+    m_checkedCount = Count();
+}
+
+void TNamesCheckList::ComplementAll()
+{
+    for (auto &c : m_checked)
+        c = c ? 0 : 1;
+    m_checkedCount = Count() - m_checkedCount;
+}
+
+QString TNamesCheckList::CountLabel() const { return QStringLiteral("%1 Selected").arg(m_checkedCount); }
+
+int TNamesCheckList::IndexOf(const QString &text) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_items.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// --- TNamesCriteria ------------------------------------------------------------
+
+void TNamesCriteria::Fill(const TGenusFamilies &genera)
+{
+    Genus.SetItems(genera.Genera());
+    Family.SetItems(genera.FamilyBox());
+    Genus.Exclude = false;
+    Family.Exclude = false;
+}
+
+void TNamesCriteria::ClearAllLists()
+{
+    Genus.ClearAll();
+    Family.ClearAll();
+    Species.ClearAll();
+    Synonym.ClearAll();
+}
+
+void TNamesCriteria::SetAllEnabled(bool on)
+{
+    Genus.Enabled = on;
+    Family.Enabled = on;
+    EnableSpecies = on;
+    EnableSynonym = on;
+}
+
+// --- TNamesTest ----------------------------------------------------------------
+
+void TNamesTest::Prepare(const TNamesCriteria &criteria, const TGenusFamilies &genera, bool subspFormat)
+{
+    m_genera = criteria.Genus.Items();
+    const int n = static_cast<int>(m_genera.size());
+
+    // Genus look-up without regard to case and without allocating per plant:
+    // the list sorted once, searched by comparison. Among equal spellings the
+    // first in list order wins, as the list control finds items.
+    m_sorted.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        m_sorted[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](int a, int b) {
+        return m_genera.at(a).compare(m_genera.at(b), Qt::CaseInsensitive) < 0;
+    });
+
+    const TNamesCheckList &g = criteria.Genus;
+    const TNamesCheckList &f = criteria.Family;
+    const bool genusActive = g.Enabled && g.CheckedCount() > 0;
+    const bool familyActive = f.Enabled && f.CheckedCount() > 0;
+    m_genusOrFamilyActive = genusActive || familyActive;
+
+    const QStringList &families = genera.GenusFamilies();
+    m_verdict.assign(static_cast<std::size_t>(n), 1);
+    for (int i = 0; i < n; ++i) {
+        bool pass = true;
+        if (genusActive)
+            pass = g.Checked(i) != g.Exclude;
+        if (pass && familyActive) {
+            const bool famChecked = i < families.size() && f.Checked(f.IndexOf(families.at(i)));
+            pass = famChecked != f.Exclude;
+        }
+        m_verdict[static_cast<std::size_t>(i)] = pass ? 1 : 0;
+    }
+    // A genus not in the list counts as unchecked, and so does its family.
+    m_unlistedVerdict = (!genusActive || g.Exclude) && (!familyActive || f.Exclude);
+
+    m_speciesBoxText = SubspeciesFormat(criteria.Species.Text(), subspFormat);
+    m_species = criteria.EnableSpecies ? m_speciesBoxText : QString();
+    m_synonym = criteria.EnableSynonym ? criteria.Synonym.Text() : QString();
+}
+
+int TNamesTest::genusIndex(const QString &genus) const
+{
+    const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), genus, [&](int i, const QString &key) {
+        return m_genera.at(i).compare(key, Qt::CaseInsensitive) < 0;
+    });
+    if (it == m_sorted.end() || m_genera.at(*it).compare(genus, Qt::CaseInsensitive) != 0)
+        return -1;
+    return *it;
+}
+
+bool TNamesTest::MatchTexts(const QString &genus, const QString &species, const QString &synonym) const
+{
+    if (m_genusOrFamilyActive) {
+        const int i = genusIndex(genus);
+        if (!(i < 0 ? m_unlistedVerdict : m_verdict[static_cast<std::size_t>(i)] != 0))
+            return false;
+    }
+    if (!m_species.isEmpty() && !QStringView(species).contains(m_species, Qt::CaseInsensitive))
+        return false;
+    if (!m_synonym.isEmpty() && !QStringView(synonym).contains(m_synonym, Qt::CaseInsensitive))
+        return false;
+    return true;
+}
+
+bool TNamesTest::Match(const TPlantTable &plants, int plant) const
+{
+    if (!plants.InTable(plant))
+        return false;
+    const tPlantTexts &t = plants.Texts(plant);
+    // The formatted name is Genus + " " + Species and Genus is one word, so
+    // the parts before and after the first blank are these two fields.
+    static const QString none;
+    return MatchTexts(t.Genus, t.Species, plants.IsValidPlantRange(plant) ? t.Synonym : none);
+}
+
+// --- Genus+Species -------------------------------------------------------------
+
+void TGenusSpeciesTest::Prepare(const tGenusSpeciesInputs &inputs, bool subspFormat)
+{
+    m_genus = inputs.Genus;
+    m_speciesBoxText = SubspeciesFormat(inputs.Species, subspFormat);
+    m_fragment = m_speciesBoxText.toLower();
+    m_ignore = inputs.Ignore;
+    m_startsWith = inputs.StartsWith;
+}
+
+bool TGenusSpeciesTest::MatchTexts(const QString &genus, const QString &species) const
+{
+    if (!m_ignore && genus != m_genus)
+        return false;
+    if (m_fragment.isEmpty())
+        return true;
+    return m_startsWith ? QStringView(species).startsWith(m_fragment, Qt::CaseInsensitive)
+                        : QStringView(species).contains(m_fragment, Qt::CaseInsensitive);
+}
+
+bool TGenusSpeciesTest::Match(const TPlantTable &plants, int plant) const
+{
+    if (!plants.InTable(plant))
+        return false;
+    const tPlantTexts &t = plants.Texts(plant);
+    return MatchTexts(t.Genus, t.Species);
+}
+
+namespace {
+
+// The name order compares ASCII letters without regard to case.
+int compareAsciiNoCase(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (x >= u'a' && x <= u'z')
+            x = static_cast<char16_t>(x - 32);
+        if (y >= u'a' && y <= u'z')
+            y = static_cast<char16_t>(y - 32);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+tFoundSpecies BuildFoundSpecies(const TPlantTable &plants, const QString &genus,
+                                const std::function<bool(int plant)> &accept)
+{
+    tFoundSpecies found;
+    const int max = plants.MaxPlantNo();
+    int start = 1;
+    if (!genus.isEmpty() && genus.at(0) >= u'A' && genus.at(0) <= u'Z') {
+        start = plants.LetterIndex()[static_cast<std::size_t>(genus.at(0).unicode() - u'A')];
+        if (start < 1 || start > max)
+            start = 1;
+    }
+    for (int i = start; i <= max && plants.InTable(i); ++i) {
+        const int p = plants.At(i).AltNumber;
+        if (!plants.IsValidPlantNo(p) || !accept(p))
+            continue;
+        const int c = compareAsciiNoCase(plants.Texts(p).Genus, genus);
+        if (c > 0)
+            break;
+        if (c == 0)
+            found.Species << plants.Texts(p).Species;
+    }
+    found.Label = QStringLiteral("\"%1\" species (%2)").arg(genus).arg(found.Species.size());
+    return found;
+}
+
+tGenusSpeciesControls GenusSpeciesControls(bool ignore, const QString &speciesText)
+{
+    tGenusSpeciesControls c;
+    c.EnterEnabled = !speciesText.isEmpty();
+    c.GenusEnabled = !ignore;
+    c.ListVisible = !ignore;
+    c.ModeLabelEnabled = !ignore && !speciesText.isEmpty();
+    return c;
+}
+
+tClipboardName ParseClipboardName(const std::optional<QString> &clipboard, const QStringList &genera,
+                                  bool subspFormat)
+{
+    QString work = QStringLiteral("Not Text!");
+    if (clipboard) {
+        work = TrimBoxText(*clipboard);
+        if (work.startsWith(u'\''))
+            work.remove(0, 1);
+        for (qsizetype i = 0; i < work.size(); ++i)
+            if (work.at(i) == u'\r' || work.at(i) == u'\n') {
+                work.truncate(i);
+                break;
+            }
+        work = TrimBoxText(work);
+    }
+
+    const qsizetype space = work.indexOf(u' ');
+    const QString genus = TrimBoxText(space < 0 ? work : work.left(space));
+    QString rest = space < 0 ? QString() : work.mid(space + 1);
+
+    tClipboardName r;
+    for (int i = 0; i < genera.size(); ++i)
+        if (genera.at(i).compare(genus, Qt::CaseInsensitive) == 0) {
+            r.GenusIndex = i;
+            break;
+        }
+    if (!clipboard || r.GenusIndex < 0) {
+        r.GenusIndex = -1;
+        r.Message = QStringLiteral("Missing or Invalid Plant Name\r\"%1\"").arg(work);
+        return r;
+    }
+    const qsizetype tab = rest.indexOf(u'\t');
+    if (tab >= 0)
+        rest.truncate(tab);
+    r.Valid = true;
+    r.Species = SubspeciesFormat(TrimBoxText(rest), subspFormat);
+    return r;
+}

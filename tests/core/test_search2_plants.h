@@ -1,0 +1,46 @@
+// A plant table filled in memory for the name tests of the searches.
+#pragma once
+
+#include "db/PlantTable.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace search2 {
+
+struct PlantRow {
+    int no = 0;
+    QString genus;
+    QString species;
+    QString common;
+    QString synonym;
+    int newNumber = 0;
+    bool descr = true;
+};
+
+// Plants by number; numbers not given stay unused. Sorted into name order.
+inline void fillPlants(TPlantTable &t, const std::vector<PlantRow> &rows)
+{
+    int max = 0;
+    for (const PlantRow &r : rows)
+        max = std::max(max, r.no);
+    t.InitPlantTable(0, max);
+    t.SetMaxPlantNo(max);
+    for (const PlantRow &r : rows) {
+        tPlantNumbers &n = t.At(r.no);
+        n.Number = r.no;
+        n.NewNumber = r.newNumber;
+        n.DescrFlag = r.descr;
+        n.DescrNo = r.descr ? r.no : 0;
+        tPlantTexts &x = t.Texts(r.no);
+        x.Genus = r.genus;
+        x.Species = r.species;
+        x.CommonName = r.common;
+        x.Synonym = r.synonym;
+    }
+    t.InvalidateIndexes();
+    t.CreateSortedNameList();
+}
+
+} // namespace search2
