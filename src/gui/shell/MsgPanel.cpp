@@ -30,9 +30,11 @@ TMsgForm::TMsgForm(QWidget *owner)
 
     m_holdTimer = new QTimer(this);
     m_holdTimer->setSingleShot(true);
+    m_holdTimer->setTimerType(Qt::PreciseTimer);
     connect(m_holdTimer, &QTimer::timeout, this, &TMsgForm::holdExpired);
     m_fadeTimer = new QTimer(this);
     m_fadeTimer->setInterval(50);
+    m_fadeTimer->setTimerType(Qt::PreciseTimer);
     connect(m_fadeTimer, &QTimer::timeout, this, &TMsgForm::fadeTick);
     m_barTimer = new QTimer(this);
     m_barTimer->setInterval(55);
