@@ -24,3 +24,4 @@ struct CliCommand {
 };
 
 int CmdDbf(const QStringList &args, CliContext &ctx);
+int CmdDescribe(const QStringList &args, CliContext &ctx);

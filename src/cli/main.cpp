@@ -15,6 +15,17 @@ const CliCommand kCommands[] = {
      "record number, result code name and the fields, separated by \"|\".\n"
      "  --records N   show at most N records\n",
      CmdDbf},
+    {"describe", "describe N... | ALL         the description text of plants, as the Selected Plant page shows it",
+     "Usage: plantora-query describe N... | ALL [--status] [--web] [--no-best] [--expand-tabs]\n"
+     "Writes the description block of each plant, one plain line per line of the\n"
+     "Selected Plant page (labels and values separated by a tab). ALL describes\n"
+     "every plant in name order.\n"
+     "  --status        with the name status line (\"Show Status Line\")\n"
+     "  --web           with the ACRA_id line (web access enabled)\n"
+     "  --no-best       \"Best Related Description\" off: only a plant's own description\n"
+     "  --expand-tabs   tabs as blanks to the page's tab stops (every ten columns)\n"
+     "  --json          one object per plant: plant, name, description, flag, lines\n",
+     CmdDescribe},
 };
 
 void usage(QTextStream &s)

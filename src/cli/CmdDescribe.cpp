@@ -1,0 +1,143 @@
+#include "Commands.h"
+
+#include "app/AppServices.h"
+#include "db/PlantDatabase.h"
+#include "info/InfoUnit.h"
+#include "search/SummaryList.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+// Tabs placed on the page's stops in a fixed pitch: every ten columns, the
+// width of the label ruler.
+QString expandTabs(const QString &line, int step)
+{
+    QString out;
+    for (QChar c : line) {
+        if (c == QLatin1Char('\t')) {
+            const qsizetype next = (out.size() / step + 1) * step;
+            out += QString(next - out.size(), QLatin1Char(' '));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The plain text of the system's complaint: numbered messages and log page
+// lines, most recent last.
+QString loadFailureText(const TRecordingServices &s)
+{
+    QStringList lines = s.errors + s.pageLines.filter(QRegularExpression(QStringLiteral("^\\s*\\d+: ")));
+    if (lines.isEmpty() && s.health.Problems() != 0)
+        lines << s.health.ProblemList();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Writes the description block of plants exactly as the Selected Plant page
+// shows it, one plain line per page line.
+int CmdDescribe(const QStringList &args, CliContext &ctx)
+{
+    bool all = false, statusLine = false, web = false, best = true, expand = false;
+    QList<int> numbers;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--status")) {
+            statusLine = true;
+        } else if (a == QLatin1String("--web")) {
+            web = true;
+        } else if (a == QLatin1String("--no-best")) {
+            best = false;
+        } else if (a == QLatin1String("--expand-tabs")) {
+            expand = true;
+        } else if (a.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+            all = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            ctx.err << "plantora-query describe: unknown option " << a << "\n";
+            return ExitBadArguments;
+        } else {
+            bool ok = false;
+            const int n = a.toInt(&ok);
+            if (!ok || n <= 0) {
+                ctx.err << "plantora-query describe: not a plant number: " << a << "\n";
+                return ExitBadArguments;
+            }
+            numbers << n;
+        }
+    }
+    if (!all && numbers.isEmpty()) {
+        ctx.err << "plantora-query describe: name a plant number (or ALL)\n";
+        return ExitBadArguments;
+    }
+
+    TRecordingServices services;
+    services.mainLog = false;
+    TPlantDatabase db(services);
+    tPlantDatabaseOptions options;
+    options.DatabaseFolder = ctx.dbFolder;
+    options.CacheFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/");
+    db.SetOptions(options);
+    if (db.SetDatabaseFolder(ctx.dbFolder) != 0 || db.Load() != 0 || db.MaxPlantNo() <= 0) {
+        const QString why = loadFailureText(services);
+        ctx.err << "plantora-query describe: the database in " << ctx.dbFolder << " cannot be read"
+                << (why.isEmpty() ? QString() : QStringLiteral(":\n") + why) << "\n";
+        return ExitDataError;
+    }
+
+    if (all) {
+        for (int i = 1; i <= db.MaxPlantNo(); ++i) {
+            const int p = db.AltNumber(i);
+            if (db.IsValidPlantNo(p))
+                numbers << p;
+        }
+    }
+    for (int p : numbers) {
+        if (!db.IsValidPlantNo(p)) {
+            ctx.err << "plantora-query describe: no plant #" << p << " in the database\n";
+            return ExitBadArguments;
+        }
+    }
+
+    MemoryPage summaryPage;
+    TSummaryList summary(summaryPage, db, services);
+    summary.Options().bestRelated = best;
+    const TFixedPitchMeasure measure;
+    TDescriptionWriter writer(db, summary, measure);
+    tDescrOptions descr;
+    descr.StatusLine = statusLine;
+    descr.WebAccess = web;
+    writer.SetOptions(descr);
+
+    QJsonArray blocks;
+    for (int p : numbers) {
+        // The page reads its plant back from a leader line; so does this.
+        char flag = ' ';
+        int descrNo = 0;
+        db.GetBestDescrNumber(p, best, descrNo, flag);
+        const tPlantInfo info = summary.ExtractLeaderData(summary.LeaderLine(p, flag));
+        MemoryPage page;
+        writer.DisplayVGDESCR_Record(page, info);
+        if (ctx.json) {
+            QJsonArray lines;
+            for (int i = 0; i < page.LineCount(); ++i)
+                lines.append(page.LineText(i));
+            blocks.append(QJsonObject{{QStringLiteral("plant"), info.PlantNumber},
+                                      {QStringLiteral("name"), info.PlantName},
+                                      {QStringLiteral("description"), info.Description},
+                                      {QStringLiteral("flag"), info.DescFlag},
+                                      {QStringLiteral("lines"), lines}});
+            continue;
+        }
+        for (int i = 0; i < page.LineCount(); ++i)
+            ctx.out << (expand ? expandTabs(page.LineText(i), 10) : page.LineText(i)) << "\n";
+    }
+    if (ctx.json)
+        ctx.out << QJsonDocument(blocks).toJson(QJsonDocument::Indented);
+    return ExitOk;
+}
