@@ -2,6 +2,7 @@
 #include "app/AppServices.h"
 #include "info/DescrLayout.h"
 #include "info/DescrPhrases.h"
+#include "info/LineStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +316,29 @@ TEST(InfoLayout, SplittingEdgeCases)
     w.AddSectionLine("Uses:", QString(45, 'a') + ", " + QString(10, 'b') + ", ");
     ASSERT_EQ(page.LineCount(), 2);
     EXPECT_EQ(page.LineText(1), "\t" + QString(10, 'b') + ", ");
+}
+
+TEST(InfoLayout, LineStyleFonts)
+{
+    const tFontSpec page{QStringLiteral("Courier New"), 9, true, false, 0x123456};
+    tEmphasisSettings e;
+    struct Case {
+        int id;
+        tLineFont font;
+    };
+    const Case cases[] = {
+        {0, {"Arial", 8, 0x123456, false, false}}, // 9 - 2 raised to 8
+        {1, {"Arial", 13, 0x008000, true, true}},
+        {2, {"Arial", 11, 0xFF00FF, true, true}},
+        {3, {"Arial", 11, 0xFF0000, true, false}},
+        {4, {"Courier New", 9, 0x123456, true, true}}, // the page's italic plus bold
+        {5, {"Courier New", 9, 0x123456, false, true}},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(LineStyleFont(page, e, c.id) == c.font) << c.id;
+    // A small page font still gives 8 points; emphasis off makes every style 5.
+    const tFontSpec tiny{QStringLiteral("Tahoma"), 6, false, false, 0};
+    EXPECT_EQ(LineStyleFont(tiny, e, 5).size, 8);
+    e.Emphasize = false;
+    EXPECT_TRUE(LineStyleFont(page, e, 1) == LineStyleFont(page, e, 5));
 }
