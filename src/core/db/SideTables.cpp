@@ -3,9 +3,11 @@
 #include "db/FieldAccess.h"
 #include "db/PlantDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -283,6 +285,17 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     if (append)
         r = n + 1;
     const int newCount = append ? n + 1 : n;
+    // What follows the last record (the end byte) is kept, so that a failed
+    // append can leave the file exactly as it was.
+    const QString fileName = slot->DBfilename;
+    const qint64 oldSize = QFileInfo(fileName).size();
+    const qint64 tailAt = qint64(slot->DBHeader.rec.HeaderBytes) + qint64(n) * slot->DBRecsize;
+    QByteArray tail;
+    if (append && tailAt >= 0 && tailAt <= oldSize) {
+        QFile f(fileName);
+        if (f.open(QIODevice::ReadOnly) && f.seek(tailAt))
+            tail = f.read(std::min<qint64>(oldSize - tailAt, 4096));
+    }
 
     m_engine.BlankRecord(VGNOTES);
     m_services.LogMessage(QLatin1String("* WriteNotesRecord; NotesRec #") + QString::number(r));
@@ -306,6 +319,11 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
             m_engine.WriteRecord(VGNOTES, r);
         }
         m_engine.Close(VGNOTES, n);
+        if (append && tailAt >= 0 && tailAt <= oldSize) {
+            QFile f(fileName);
+            if (f.open(QIODevice::ReadWrite) && f.resize(oldSize) && f.seek(tailAt))
+                f.write(tail);
+        }
         return fail(code, DBFErrorText(code) + QLatin1String(" Error writing VGNOTES"));
     }
     m_services.LogMessage(QString::asprintf("* WriteNotesRecord; Close VGNOTES: %d Records", newCount));

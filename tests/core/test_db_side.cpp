@@ -1,0 +1,238 @@
+// Sales totals, label and notes links, reading labels and notes, and the
+// one table the program writes: the notes.
+#include "test_db_fixture.h"
+
+#include <QLockFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace dbfixture;
+
+namespace {
+
+class SideTablesTest : public DbTest {
+protected:
+    QList<QByteArray> note(int plant, const char *valid, const char *text)
+    {
+        return {QByteArray::number(plant), valid, "20240101", "1", text, "", "", "", "", ""};
+    }
+    std::unique_ptr<TPlantDatabase> loaded(TRecordingServices &s)
+    {
+        auto d = open(s);
+        EXPECT_EQ(d->Load(), 0);
+        return d;
+    }
+    int notesCount()
+    {
+        TDBFEngine e;
+        e.InitAll(db);
+        int n = -1;
+        e.OpenCount(VGNOTES, DBFReadOnly, n);
+        e.Close(VGNOTES);
+        return n;
+    }
+};
+
+TEST_F(SideTablesTest, SalesAreSummedOnceEvenAfterAQuickLoadStart)
+{
+    writeSample();
+    writeSales({{"1", "2", "3", "-4", "0"}, {"1", "1", "", "", ""}, {"9", "5", "5", "5", "5"}, {"3", "0", "0", "0", "7"}});
+    {
+        TRecordingServices s;
+        auto d = loaded(s);
+        EXPECT_EQ(d->Plants().At(1).SaleCount, 6); // the negative count is ignored
+        EXPECT_EQ(d->Plants().At(3).SaleCount, 7);
+        EXPECT_EQ(d->GetSalesSpeciesCount(), 3);   // plant 9 is out of range
+        EXPECT_EQ(d->GetSalesTotal(), 13);
+        // A copy written after the sales were summed (as the photo counts do).
+        ASSERT_TRUE(d->CreateQuickLoad());
+    }
+    TRecordingServices s;
+    auto d = loaded(s);
+    ASSERT_TRUE(d->LastLoadUsedQuickLoad());
+    EXPECT_EQ(d->Plants().At(1).SaleCount, 6);
+    EXPECT_EQ(d->Plants().At(3).SaleCount, 7);
+}
+
+TEST_F(SideTablesTest, MissingSideTablesGiveTheirLines)
+{
+    writeSample();
+    TRecordingServices s;
+    auto d = loaded(s);
+    EXPECT_TRUE(s.pageLines.contains("1201: NoFile Error reading VGSALTOT"));
+    EXPECT_TRUE(s.pageLines.contains("1202: NoFile Error reading VGLABEL"));
+    EXPECT_TRUE(s.pageLines.contains("1302: NoFile Error reading VGNOTES"));
+    QStringList lines{"x"};
+    d->GetLabelRecord(1, lines);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(s.pageLines.contains("1203: NoFile Error reading VGLABEL"));
+}
+
+TEST_F(SideTablesTest, LabelsTheLaterValidRecordWins)
+{
+    writeSample();
+    writeLabels({
+        {"1", "Y", "Acacia pycnantha", "Golden Wattle", "Tree", "", "", ""},
+        {"1", "Y", "Acacia pycnantha", "Golden Wattle", "Small tree", "Full sun", "", "Hardy"},
+        {"2", "N", "Grevillea", "", "", "", "", ""},
+        {"1", "N", "Old", "", "", "", "", ""},
+    });
+    TRecordingServices s;
+    auto d = loaded(s);
+    EXPECT_EQ(d->GetLabelRecordNo(1), 2);
+    EXPECT_EQ(d->GetLabelRecordNo(2), 0);
+    QStringList lines;
+    d->GetLabelRecord(1, lines);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], "#1");
+    EXPECT_EQ(lines[1], QString("Acacia pycnantha").leftJustified(40));
+    EXPECT_EQ(lines[3].trimmed(), "Small tree");
+    d->GetLabelRecord(2, lines);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(SideTablesTest, NotesLinksAndReads)
+{
+    writeSample();
+    writeNotes({note(1, "Y", "First note"), note(2, "N", "Withdrawn"), note(3, "Y", "Third")});
+    TRecordingServices s;
+    auto d = loaded(s);
+    EXPECT_EQ(d->GetNotesRecordNo(1), 1);
+    EXPECT_EQ(d->GetNotesRecordNo(2), 0); // VALID "N" is not linked
+    TNotesRec rec;
+    ASSERT_EQ(d->GetNotesRecord(1, rec), 0);
+    EXPECT_TRUE(rec.Valid);
+    EXPECT_EQ(rec.Version, 1);
+    EXPECT_EQ(rec.Upd, "20240101");
+    EXPECT_EQ(rec.Text1.trimmed(), "First note");
+    // A record number reads whatever plant it belongs to.
+    TNotesRec other;
+    ASSERT_EQ(d->GetNotesRecord(-3, other), 0);
+    EXPECT_EQ(other.Text1.trimmed(), "Third");
+    // A link that points at another plant's note returns nothing of it.
+    d->Plants().At(5).NotesNo = 3;
+    TNotesRec none;
+    none.Text1 = "mine";
+    ASSERT_EQ(d->GetNotesRecord(5, none), 0);
+    EXPECT_EQ(none.Text1, "mine");
+    EXPECT_FALSE(none.Valid);
+    EXPECT_EQ(d->GetNotesRecord(0, none), 0);
+    EXPECT_TRUE(s.logLines.contains("* GetNotesRecord; Zero not a valid element"));
+}
+
+TEST_F(SideTablesTest, WritingReusesThePlantsRecordOrAppends)
+{
+    writeSample();
+    writeNotes({note(1, "Y", "First note"), note(2, "N", "Withdrawn")});
+    TRecordingServices s;
+    auto d = loaded(s);
+    TNotesRec rec;
+    rec.Version = 1;
+    rec.Plant_No = 2;
+    rec.Valid = true;
+    NotesTextPieces(QString("New text for two\nsecond line"), rec);
+    // The withdrawn record of plant 2 is reused and made valid.
+    ASSERT_EQ(d->WriteNotesRecord(2, rec), 0);
+    EXPECT_EQ(notesCount(), 2);
+    EXPECT_EQ(d->GetNotesRecordNo(2), 2);
+    TNotesRec back;
+    ASSERT_EQ(d->GetNotesRecord(2, back), 0);
+    EXPECT_TRUE(back.Valid);
+    EXPECT_EQ(back.Upd, "20310203");
+    EXPECT_EQ(JoinNotesText(back), "New text for two\nsecond line");
+
+    // The first note of plant 3 is appended; the header counts it.
+    rec.Plant_No = 3;
+    NotesTextPieces(QString(1600, QLatin1Char('n')), rec);
+    ASSERT_EQ(d->WriteNotesRecord(3, rec), 0);
+    EXPECT_EQ(notesCount(), 3);
+    EXPECT_EQ(d->GetNotesRecordNo(3), 3);
+    ASSERT_EQ(d->GetNotesRecord(3, back), 0);
+    EXPECT_EQ(JoinNotesText(back), QString(1500, QLatin1Char('n')));
+    EXPECT_TRUE(s.logLines.contains("* WriteNotesRecord; Close VGNOTES: 3 Records"));
+
+    // Plant 1's note is untouched by both writes.
+    ASSERT_EQ(d->GetNotesRecord(1, back), 0);
+    EXPECT_EQ(back.Text1.trimmed(), "First note");
+    EXPECT_FALSE(QFileInfo::exists(db + "VGnotes.lck"));
+}
+
+TEST_F(SideTablesTest, ASecondRunningCopyHoldsTheNotes)
+{
+    writeSample();
+    writeNotes({note(1, "Y", "First note")});
+    TRecordingServices s;
+    auto d = loaded(s);
+    const QByteArray before = testsupport::readFile(db + "VGnotes.dbf");
+    QLockFile other(db + "VGnotes.lck");
+    ASSERT_TRUE(other.lock());
+    TNotesRec rec;
+    rec.Valid = true;
+    NotesTextPieces("Changed", rec);
+    EXPECT_EQ(d->WriteNotesRecord(1, rec), NotesLocked);
+    EXPECT_EQ(s.errors, QStringList("1303: Locked Error opening VGNOTES"));
+    EXPECT_EQ(testsupport::readFile(db + "VGnotes.dbf"), before);
+    other.unlock();
+    EXPECT_EQ(d->WriteNotesRecord(1, rec), 0);
+}
+
+TEST_F(SideTablesTest, AFailedWriteLeavesTheTableAsItWas)
+{
+    writeSample();
+    writeNotes({note(1, "Y", "First note")});
+    TRecordingServices s;
+    auto d = loaded(s);
+    const QByteArray before = testsupport::readFile(db + "VGnotes.dbf");
+
+    // The file may not grow: appending a note fails.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(before.size());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    TNotesRec rec;
+    rec.Valid = true;
+    NotesTextPieces("A note that cannot be stored", rec);
+    const int code = d->WriteNotesRecord(3, rec);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(s.errors.size(), 1);
+    EXPECT_TRUE(hasLineStartingWith(s.errors, "1303: ")) << s.errors.join('\n').toStdString();
+    EXPECT_EQ(d->GetNotesRecordNo(3), 0);
+    EXPECT_EQ(notesCount(), 1);
+    const QByteArray after = testsupport::readFile(db + "VGnotes.dbf");
+    // The records are as they were (the header date may be today's).
+    EXPECT_EQ(after.mid(32), before.mid(32));
+    TNotesRec back;
+    ASSERT_EQ(d->GetNotesRecord(1, back), 0);
+    EXPECT_EQ(back.Text1.trimmed(), "First note");
+}
+
+TEST_F(SideTablesTest, NoNotesTableIsNeverCreatedByAWrite)
+{
+    writeSample();
+    TRecordingServices s;
+    auto d = loaded(s);
+    TNotesRec rec;
+    NotesTextPieces("x", rec);
+    EXPECT_EQ(d->WriteNotesRecord(1, rec), DBF_NOFILE);
+    EXPECT_FALSE(QFileInfo::exists(db + "VGnotes.dbf"));
+    EXPECT_EQ(d->WriteNotesRecord(0, rec), NotesBadPlant);
+}
+
+TEST(NotesText, PiecesAndDate)
+{
+    TNotesRec rec;
+    NotesTextPieces("abc", rec);
+    EXPECT_EQ(rec.Text1.size(), 250);
+    EXPECT_EQ(rec.Text1.left(4), QString("abc") + QChar(0x1A));
+    EXPECT_EQ(rec.Text6, QString(250, QLatin1Char(' ')));
+    EXPECT_EQ(JoinNotesText(rec), "abc");
+    EXPECT_EQ(FormatDateYMD(QDate(2031, 2, 3)), "20310203");
+}
+
+} // namespace
