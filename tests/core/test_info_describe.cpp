@@ -4,8 +4,11 @@
 #include "TestSupport.h"
 
 #include "app/AppServices.h"
+#include "db/DescrBoxCodes.h"
 #include "db/PlantDatabase.h"
 #include "info/InfoUnit.h"
+#include "info/SelectedPlant.h"
+#include "search/CriteriaBoxes.h"
 #include "search/RunControl.h"
 #include "search/SearchHost.h"
 #include "search/SummaryList.h"
@@ -407,4 +410,77 @@ TEST_F(InfoDescribe, CreateFullDataStopsAtTheTextLimitAndOnStop)
     EXPECT_EQ(page.PlainText().count(QLatin1Char('#')), 1);
     EXPECT_EQ(run.State(), rsIdle);
     EXPECT_GT(pumps, 0);
+}
+
+TEST_F(InfoDescribe, SelectedPlantFromTheSummaryList)
+{
+    TSelectedPlant selected(db, summary, writer);
+    EXPECT_FALSE(selected.ShowFromSummary(page)) << "an empty list shows nothing";
+    for (int p : {3, 2, 5})
+        summary.InsertSummListEntry(p, db.GetGoodDescrNo(p), db.GetGoodDescrNo(p) ? ' ' : 'X');
+    // The caret on the name line of plant 2's entry.
+    int nameLine = 0;
+    while (summaryPage.LineText(nameLine) != "Banksia marginata")
+        ++nameLine;
+    summaryPage.SetCaret(summaryPage.LineStart(nameLine) + 3);
+    page.AppendLine("old text", lsPlain);
+    ASSERT_TRUE(selected.ShowFromSummary(page));
+    EXPECT_EQ(selected.InfoPlant().PlantNumber, 2);
+    EXPECT_EQ(selected.InfoPlant().DescFlag, "X");
+
+    MemoryPage expected;
+    writer.DisplayVGDESCR_Record(expected, infoOf(2));
+    EXPECT_EQ(page.PlainText(), expected.PlainText());
+    EXPECT_EQ(page.LineStyle(1), lsPlantName);
+    EXPECT_EQ(page.LineStyle(2), lsFamily);
+    EXPECT_EQ(page.SelectionStart(), 0);
+    EXPECT_EQ(selected.SummaryPosition(2), "2 of 3");
+    EXPECT_EQ(selected.SummaryPosition(1), "") << "not in the list";
+
+    // A plant without description: no drips, no warnings.
+    const tInfoHeader h = selected.Header(page, false);
+    EXPECT_EQ(h.dripsLevel, 0);
+    EXPECT_EQ(h.dripsHint, "Unknown Water Requirements");
+    EXPECT_TRUE(h.warnings.text.isEmpty());
+    EXPECT_EQ(h.plantPanel, "Plant: 2");
+    EXPECT_EQ(h.statusHint, "Name: Banksia marginata\rPlant:  2\rDescr: Not Described");
+    EXPECT_EQ(h.appTitle, "Plantora - #2 Banksia marginata");
+    EXPECT_FALSE(h.web.menuVisible);
+}
+
+TEST_F(InfoDescribe, SelectedPlantByNumberAndItsBadges)
+{
+    TCriteriaBoxes boxes;
+    ASSERT_EQ(boxes.Fill(db.DescrCodes(), services), TCriteriaBoxes::bfOK);
+    TSelectedPlant selected(db, summary, writer);
+    selected.SetWarningsBox(boxes.Box(CB_1));
+
+    EXPECT_FALSE(selected.ShowPlantNumber(page, 999));
+    EXPECT_FALSE(selected.ShowPlantNumber(page, 0));
+
+    ASSERT_TRUE(selected.ShowPlantNumber(page, 1));
+    tInfoHeader h = selected.Header(page, true);
+    EXPECT_EQ(h.dripsLevel, 7);
+    EXPECT_EQ(h.dripsHint, "Low (Estimated) Water Requirements");
+    EXPECT_EQ(h.warnings.level, 2);
+    EXPECT_TRUE(h.critical);
+    EXPECT_EQ(h.warnings.text, "ALERT!\r!  Poisonous");
+    EXPECT_TRUE(h.web.apni && h.web.waFlorabase && h.web.saCensus && !h.web.nswPlantNet);
+
+    // A declared plant whose description has no warning codes shows no badge.
+    ASSERT_TRUE(selected.ShowPlantNumber(page, 6));
+    h = selected.Header(page, true);
+    EXPECT_EQ(h.warnings.level, 0);
+    EXPECT_FALSE(h.critical);
+    EXPECT_EQ(h.dripsLevel, 10);
+
+    // The old name shows its current name's description.
+    ASSERT_TRUE(selected.ShowPlantNumber(page, 4));
+    EXPECT_EQ(selected.InfoPlant().DescFlag, ">");
+    EXPECT_EQ(page.LineText(0), "#4      (>)");
+    EXPECT_EQ(selected.Header(page, true).dripsLevel, 2);
+
+    selected.Clear(page);
+    EXPECT_FALSE(selected.HasPlant());
+    EXPECT_EQ(page.LineCount(), 0);
 }
