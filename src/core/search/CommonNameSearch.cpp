@@ -1,7 +1,9 @@
 #include "search/CommonNameSearch.h"
 
+#include "db/PlantDatabase.h"
 #include "db/PlantNames.h"
 #include "db/PlantTable.h"
+#include "search/KeywordSearch.h"
 
 #include <QStringView>
 
@@ -160,4 +162,81 @@ bool TCommonNameTest::Match(const TPlantTable &plants, int plant)
         appendPrepared(m_common, QStringView(m_name.data(), static_cast<qsizetype>(m_name.size())));
     }
     return matchCommonPrepared();
+}
+
+bool TCommonNameKindTest::Prepare(TSearchRun &run)
+{
+    const tCommonNameInputs in = Inputs ? Inputs() : tCommonNameInputs();
+    ParseKeywordsWarn(in.CommonText, KeywordTable(), Prompts);
+    m_test.Prepare(in, KeywordTable(), run.Database().SubspeciesFormat());
+    if (in.BotEnabled && SetBotanicText)
+        SetBotanicText(m_test.BotanicBoxText());
+    return m_test.Active();
+}
+
+bool TCommonNameKindTest::Accept(TSearchRun &run, const tSearchCandidate &candidate)
+{
+    return m_test.Match(run.Database().Plants(), candidate.plant);
+}
+
+tNameBoxColour NameBoxColour(bool enabled, bool excludes, bool startsWith)
+{
+    if (!enabled)
+        return {false, clDisabledBox};
+    if (startsWith)
+        return {false, clStartsWithBox};
+    if (excludes)
+        return {false, clExcludesBox};
+    return {true, 0};
+}
+
+bool CommonModeLabelEnabled(const tCommonNameInputs &in)
+{
+    return in.CmnEnabled && in.BotEnabled && !in.CommonText.isEmpty() && !in.BotanicText.isEmpty();
+}
+
+tSentNameTarget SentNameTarget(int kind, const QString &text, bool commonNamePageShowing)
+{
+    if (text.isEmpty() || !commonNamePageShowing)
+        return snNone;
+    if (kind == 0)
+        return snBotanic;
+    if (kind == 1)
+        return snCommon;
+    return snNone;
+}
+
+bool ParseSentName(const QByteArray &message, int &kind, QString &text)
+{
+    kind = -1;
+    text.clear();
+    const qsizetype tab = message.indexOf('\t');
+    if (tab <= 0)
+        return false;
+    bool ok = false;
+    kind = message.left(tab).trimmed().toInt(&ok);
+    if (!ok) {
+        kind = -1;
+        return false;
+    }
+    QByteArray body = message.mid(tab + 1);
+    const qsizetype zero = body.indexOf('\0');
+    if (zero >= 0)
+        body.truncate(zero);
+    text = QString::fromUtf8(body);
+    return true;
+}
+
+QByteArray SentNameMessage(int kind, const QString &text)
+{
+    return QByteArray::number(kind) + '\t' + text.toUtf8();
+}
+
+QString SentNameServerName(const QString &userName)
+{
+    QString user;
+    for (const QChar c : userName)
+        if (c.isLetterOrNumber() || c == u'_' || c == u'-')
+            user += c;
+    return QStringLiteral("Plantora-") + (user.isEmpty() ? QStringLiteral("user") : user);
 }

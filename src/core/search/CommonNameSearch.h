@@ -4,12 +4,17 @@
 #pragma once
 
 #include "search/ExpressionParser.h"
+#include "search/SearchRun.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class TPlantTable;
+class TPrompts;
 
 // The page's inputs as the run reads them.
 struct tCommonNameInputs {
@@ -64,3 +69,48 @@ private:
     std::u16string m_name;
     std::u16string m_common;
 };
+
+// The Common Name quick page's part in a run (kind skCommonName): the text of
+// CommonBox parsed into the keyword table, the botanic fragment rewritten
+// and written back, then the test for every plant of the name scan.
+class TCommonNameKindTest : public TSearchKindTest {
+public:
+    std::function<tCommonNameInputs()> Inputs;
+    std::function<void(const QString &)> SetBotanicText; // the rewritten BotanicBox text
+    TPrompts *Prompts = nullptr;
+
+    bool Prepare(TSearchRun &run) override;
+    bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
+    TCommonNameTest &Test() { return m_test; }
+
+private:
+    TCommonNameTest m_test;
+};
+
+// The common-name page controls.
+// Box colours ($BBGGRR): light green with "Starts with...", the window colour
+// (0, meaning "leave the default") for Includes, light red for Excludes,
+// grey when disabled.
+constexpr std::uint32_t clStartsWithBox = 0xE0FFE0;
+constexpr std::uint32_t clExcludesBox = 0xE0E0FF;
+constexpr std::uint32_t clDisabledBox = 0xD0D0D0;
+struct tNameBoxColour {
+    bool WindowColour = false; // the plain window colour
+    std::uint32_t Colour = 0;  // else this
+};
+tNameBoxColour NameBoxColour(bool enabled, bool excludes, bool startsWith);
+// CmnModeLabel "AND (both must match)": enabled only when both tests are
+// enabled and both boxes hold text.
+bool CommonModeLabelEnabled(const tCommonNameInputs &inputs);
+// Text sent by another program: kind 0 fills BotanicBox, kind 1 CommonBox;
+// an empty text, another kind, or the page not showing changes nothing.
+enum tSentNameTarget { snNone = 0, snBotanic = 1, snCommon = 2 };
+tSentNameTarget SentNameTarget(int kind, const QString &text, bool commonNamePageShowing);
+constexpr int SentNameAnswer = 2099;
+// The message itself, as another program sends it over the local socket:
+// "kind<TAB>text", the text in UTF-8 and ending at the first zero byte.
+// False when there is no tab or the kind is not a number.
+bool ParseSentName(const QByteArray &message, int &kind, QString &text);
+QByteArray SentNameMessage(int kind, const QString &text);
+// The name of the local socket: the user's and the program's.
+QString SentNameServerName(const QString &userName);

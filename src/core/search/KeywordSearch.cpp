@@ -1,5 +1,8 @@
 #include "search/KeywordSearch.h"
 
+#include "db/PlantDatabase.h"
+#include "shell/Prompts.h"
+
 #include <string_view>
 
 const std::array<const char *, KeywordFieldCount> KeywordFieldNames = {
@@ -85,4 +88,27 @@ bool TKeywordTest::Match(const std::uint8_t *record, int recordSize)
         const std::string &key = m_keys[static_cast<std::size_t>(i)];
         return !key.empty() && std::string_view(m_text).find(key) != std::string_view::npos;
     });
+}
+
+tKeyParseResult ParseKeywordsWarn(const QString &text, tKeyTable &table, TPrompts *prompts)
+{
+    const tKeyParseResult r = ParseKeywords(text, table);
+    if (prompts)
+        for (int i = 0; i < r.Excess; ++i)
+            prompts->Warning(KeywordLimitText(), kOKHelp, KeywordLimitHelpContext);
+    return r;
+}
+
+bool TKeywordKindTest::Prepare(TSearchRun &run)
+{
+    ParseKeywordsWarn(KeywordText ? KeywordText() : QString(), KeywordTable(), Prompts);
+    m_test.Prepare(KeywordTable());
+    // The scan has opened VGDESCR; its fields are found once per run.
+    m_test.ResolveFields(run.Database().Engine(), VGDESCR);
+    return m_test.Active();
+}
+
+bool TKeywordKindTest::Accept(TSearchRun &run, const tSearchCandidate &)
+{
+    return m_test.Match(run.Reader().Record(), run.Reader().RecordSize());
 }

@@ -8,12 +8,21 @@
 
 #include "db/FieldAccess.h"
 #include "search/ExpressionParser.h"
+#include "search/SearchRun.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class TPrompts;
+
+// Parses an expression into the table and shows the "Too Many Keywords!"
+// warning (OK, Help; context 1001) once for every keyword past the eighth.
+tKeyParseResult ParseKeywordsWarn(const QString &text, tKeyTable &table, TPrompts *prompts);
 
 constexpr int KeywordFieldCount = 25;
 // C2_1, C2_5, C3_3 ... CB_3, in the order they are tried.
@@ -47,4 +56,20 @@ private:
     // The prepared fields of the current record, joined by blanks: a
     // prepared keyword never holds a blank, so no hit can span two fields.
     std::string m_text;
+};
+
+// The Keyword quick page's part in a run (kind skKeyword): the text of
+// KeyWordBox parsed into the keyword table, then the test as the second
+// stage of the criteria scan, on the description record the scan has read.
+class TKeywordKindTest : public TSearchKindTest {
+public:
+    std::function<QString()> KeywordText; // KeyWordBox
+    TPrompts *Prompts = nullptr;          // the excess-keyword warnings; none without
+
+    bool Prepare(TSearchRun &run) override;
+    bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
+    TKeywordTest &Test() { return m_test; }
+
+private:
+    TKeywordTest m_test;
 };

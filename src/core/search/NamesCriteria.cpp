@@ -1,6 +1,7 @@
 #include "search/NamesCriteria.h"
 
 #include "db/GenusFamily.h"
+#include "db/PlantDatabase.h"
 #include "db/PlantNames.h"
 #include "db/PlantTable.h"
 
@@ -287,4 +288,49 @@ tClipboardName ParseClipboardName(const std::optional<QString> &clipboard, const
     r.Valid = true;
     r.Species = SubspeciesFormat(TrimBoxText(rest), subspFormat);
     return r;
+}
+
+// --- The parts in a run -----------------------------------------------------------
+
+bool TNamesKindTest::Prepare(TSearchRun &run)
+{
+    TPlantDatabase &db = run.Database();
+    m_test.Prepare(m_criteria, db.Genera(), db.SubspeciesFormat());
+    m_criteria.Species.SetText(m_test.SpeciesBoxText());
+    return true;
+}
+
+bool TNamesKindTest::Accept(TSearchRun &run, const tSearchCandidate &candidate)
+{
+    return m_test.Match(run.Database().Plants(), candidate.plant);
+}
+
+bool TGenusSpeciesKindTest::Prepare(TSearchRun &run)
+{
+    const tGenusSpeciesInputs in = Inputs ? Inputs() : tGenusSpeciesInputs();
+    m_test.Prepare(in, run.Database().SubspeciesFormat());
+    if (SetSpeciesText)
+        SetSpeciesText(m_test.SpeciesBoxText());
+    return true;
+}
+
+bool TGenusSpeciesKindTest::Accept(TSearchRun &run, const tSearchCandidate &candidate)
+{
+    return m_test.Match(run.Database().Plants(), candidate.plant);
+}
+
+tFoundSpecies BuildFoundSpecies(TSearchRun &run, const QString &genus)
+{
+    const TPlantTable &plants = run.Database().Plants();
+    const tSearchOptions &o = run.Options();
+    return BuildFoundSpecies(plants, genus, [&](int p) {
+        if (!run.PassesPlantFilters(p))
+            return false;
+        if (!o.quickDescr)
+            return true;
+        int descrNo = 0;
+        char flag = 'X';
+        plants.GetBestDescrNumber(p, o.bestRelated, descrNo, flag);
+        return descrNo != 0;
+    });
 }

@@ -8,6 +8,7 @@
 
 #include "search/CriteriaBoxes.h"
 #include "search/NamesHistory.h"
+#include "search/SearchRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -157,3 +158,36 @@ struct tClipboardName {
 constexpr int ClipboardNameHelpContext = 1002;
 tClipboardName ParseClipboardName(const std::optional<QString> &clipboard, const QStringList &genera,
                                   bool subspFormat);
+
+// --- The parts in a run -----------------------------------------------------------
+
+// The Names page in the full test (kind skNormal): the second stage after
+// every criteria box and size passed. The species text of the criteria is
+// rewritten in the subspecies spelling before each scan.
+class TNamesKindTest : public TSearchKindTest {
+public:
+    explicit TNamesKindTest(TNamesCriteria &criteria) : m_criteria(criteria) {}
+    bool Prepare(TSearchRun &run) override;
+    bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
+
+private:
+    TNamesCriteria &m_criteria;
+    TNamesTest m_test;
+};
+
+// The Genus+Species quick page (kind skGenusSpecies).
+class TGenusSpeciesKindTest : public TSearchKindTest {
+public:
+    std::function<tGenusSpeciesInputs()> Inputs;
+    std::function<void(const QString &)> SetSpeciesText; // the rewritten QuickSpeciesBox text
+
+    bool Prepare(TSearchRun &run) override;
+    bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
+
+private:
+    TGenusSpeciesTest m_test;
+};
+
+// The found-species list with the run's plant filters: plants that pass
+// them and, with "Quick Searches Require Description", have a description.
+tFoundSpecies BuildFoundSpecies(TSearchRun &run, const QString &genus);

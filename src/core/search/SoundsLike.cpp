@@ -1,5 +1,9 @@
 #include "search/SoundsLike.h"
 
+#include "app/AppServices.h"
+#include "db/PlantDatabase.h"
+#include "db/SoundexUnit.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -94,24 +98,19 @@ QStringList TLikeWordList::Words() const
     return sorted;
 }
 
-tSoundsLikeResult SoundsLikeSearch(const QString &typed, bool strict, const QStringList &genera,
-                                   const QStringList &speciesWords, const tSoundCodeFn &code)
+namespace {
+
+// Trimmed, single blanks, every "*" removed; then the genus word before the
+// first blank and the species word after it, or the one word as both.
+void splitLikeText(const QString &typed, tSoundsLikeResult &r)
 {
-    tSoundsLikeResult r;
     QString text = trimBlanks(typed);
     while (text.contains(QLatin1String("  ")))
         text.replace(QLatin1String("  "), QLatin1String(" "));
     text.remove(u'*');
     r.SearchText = text;
-    r.GeneraCaption = QStringLiteral("Genera Results");
-    r.SpeciesCaption = QStringLiteral("Species Results");
-
-    if (text.size() <= 2) {
-        r.GeneraLines << NoGenus;
-        r.SpeciesLines << NoSpecies;
-        return r;
-    }
-
+    if (text.size() <= 2)
+        return;
     const qsizetype space = text.indexOf(u' ');
     if (space < 0) {
         r.GenusWord = text;
@@ -119,6 +118,23 @@ tSoundsLikeResult SoundsLikeSearch(const QString &typed, bool strict, const QStr
     } else {
         r.GenusWord = text.left(space);
         r.SpeciesWord = text.mid(space + 1);
+    }
+}
+
+} // namespace
+
+tSoundsLikeResult SoundsLikeSearch(const QString &typed, bool strict, const QStringList &genera,
+                                   const QStringList &speciesWords, const tSoundCodeFn &code)
+{
+    tSoundsLikeResult r;
+    splitLikeText(typed, r);
+    r.GeneraCaption = QStringLiteral("Genera Results");
+    r.SpeciesCaption = QStringLiteral("Species Results");
+
+    if (r.SearchText.size() <= 2) {
+        r.GeneraLines << NoGenus;
+        r.SpeciesLines << NoSpecies;
+        return r;
     }
 
     if (r.GenusWord.size() < 3) {
@@ -166,5 +182,54 @@ tGenusSpeciesCopy LikeGenusSpecies(const QString &genusLine, const QString &spec
     const auto part = [](const QString &s) { return s.isEmpty() ? QStringLiteral("<Undefined>") : s; };
     r.Message = QStringLiteral("Invalid \"Genus species\" structure:\r     Genus:   ") + part(genus)
                 + QStringLiteral("\r     Species: ") + part(species) + QStringLiteral("\r\rNothing Written to Clipboard!");
+    return r;
+}
+
+tSoundexLevels SoundexLevelRange(int lowest, int highest)
+{
+    tSoundexLevels l;
+    l.Min = std::max(lowest, 1);
+    l.Max = std::max(std::min(highest, 6), l.Min);
+    l.Start = (l.Min + l.Max) / 2;
+    l.Single = l.Min == l.Max;
+    l.Label = l.Single ? QStringLiteral("Soundex Check Level =%1").arg(l.Min)
+                       : QStringLiteral("Soundex Check Level (%1 .. %2)").arg(l.Min).arg(l.Max);
+    return l;
+}
+
+int SoundsLikeCheckLevel(bool sxCheck, const QString &levelText)
+{
+    if (!sxCheck)
+        return 3;
+    bool ok = false;
+    const int level = levelText.trimmed().toInt(&ok);
+    return ok ? level : 3;
+}
+
+QStringList SpeciesLikeWords(const TPlantTable &plants)
+{
+    TLikeWordList words;
+    for (int p = 1; p <= plants.MaxPlantNo(); ++p) {
+        if (!plants.IsValidPlantNo(p))
+            continue;
+        const tPlantTexts &t = plants.Texts(p);
+        words.AddName(t.SortSpecies.isEmpty() ? t.Species : t.SortSpecies);
+    }
+    return words.Words();
+}
+
+tSoundsLikeResult SoundsLikeSearch(const TPlantDatabase &db, TAppServices &services, const QString &typed, int level,
+                                   bool strict)
+{
+    services.LogMessage(QStringLiteral("* SoundsLike Search; Started"));
+    SoundexSetLevel(level);
+    const tSoundCodeFn code = [](const QString &w) { return SoundexCode(w); };
+    // The species words are gathered only when a species word will be looked
+    // up; the lists themselves do not depend on the typed text.
+    tSoundsLikeResult words;
+    splitLikeText(typed, words);
+    const QStringList species = words.SpeciesWord.size() >= 3 ? SpeciesLikeWords(db.Plants()) : QStringList();
+    tSoundsLikeResult r = SoundsLikeSearch(typed, strict, db.Genera().Genera(), species, code);
+    services.LogMessage(QStringLiteral("* SoundsLike Search; Finished"));
     return r;
 }

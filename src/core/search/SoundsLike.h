@@ -12,6 +12,10 @@
 
 #include <functional>
 
+class TAppServices;
+class TPlantDatabase;
+class TPlantTable;
+
 // Sound code of a word at the level in force (SoundexUnit).
 using tSoundCodeFn = std::function<QString(const QString &)>;
 
@@ -82,3 +86,29 @@ struct tGenusSpeciesCopy {
     QString Message; // the information or the error text
 };
 tGenusSpeciesCopy LikeGenusSpecies(const QString &genusLine, const QString &speciesLine);
+
+// --- Over the database ----------------------------------------------------------
+
+// The check-level range from "SoundexMin" and "SoundexMax": the lowest raised
+// to at least 1, the highest limited to 6 and raised to at least the lowest;
+// the up-down starts in the middle (integer mean).
+struct tSoundexLevels {
+    int Min = 2;
+    int Max = 5;
+    int Start = 3;
+    bool Single = false; // both ends equal: the edit and up-down are hidden
+    QString Label;       // "Soundex Check Level (%d .. %d)" or "Soundex Check Level =%d"
+};
+tSoundexLevels SoundexLevelRange(int lowest, int highest);
+// 3, or with SXcheck on the number in CheckLevelEdit (3 when it is none).
+int SoundsLikeCheckLevel(bool sxCheck, const QString &levelText);
+
+// The species words of every valid plant (its sorting species, or its
+// species when that is empty).
+QStringList SpeciesLikeWords(const TPlantTable &plants);
+
+// The search of the page: the level set as the sound-code level, both lists
+// over the genera and the species words of the database, with the log lines
+// "* SoundsLike Search; Started" and "...; Finished".
+tSoundsLikeResult SoundsLikeSearch(const TPlantDatabase &db, TAppServices &services, const QString &typed, int level,
+                                   bool strict);

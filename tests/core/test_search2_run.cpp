@@ -1,0 +1,326 @@
+// The name, keyword, common-name, number-list and sounds-like searches run
+// through the search run over the small search database.
+#include "test_search_fixture.h"
+
+#include "db/BitUnit.h"
+#include "db/SoundexUnit.h"
+#include "search/CommonNameSearch.h"
+#include "search/KeywordSearch.h"
+#include "search/NamesCriteria.h"
+#include "search/NumberListSearch.h"
+#include "search/SearchRun.h"
+#include "search/SoundsLike.h"
+#include "search/SummaryList.h"
+#include "shell/Prompts.h"
+
+using namespace searchfixture;
+
+namespace {
+
+class Search2Run : public SearchDb {
+protected:
+    void SetUp() override
+    {
+        SearchDb::SetUp();
+        ASSERT_EQ(db->PrepareGENERA(), 0);
+        services.health.SetHealthOK(); // no GenusFam.txt here, which would make it Minor
+        summary = std::make_unique<TSummaryList>(page, *db, services, &host);
+        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes, &host);
+        run->Options().salesMode = false;
+        run->Options().autoShow = false;
+        control.SetRunState(rsIdle);
+        control.SetPump([](bool) {}, 0);
+        criteria.Fill(db->Genera());
+    }
+
+    std::vector<int> listed() const { return summary->SummaryPlants(); }
+
+    // VGDESCR again, with note fields: record n still belongs to the same plant.
+    void writeNotes(const QList<QList<QByteArray>> &notes)
+    {
+        QList<DBFFieldDef> fields = {
+            {"PLANT_NO", 'N', 5, 0}, {"COMMON", 'C', 40, 0}, {"SYN", 'C', 40, 0}, {"PL_HT", 'C', 10, 0},
+            {"C2", 'C', 20, 0},      {"C2_1", 'C', 60, 0},   {"C4_7", 'C', 60, 0}, {"CB_3", 'C', 60, 0},
+        };
+        QList<QList<QByteArray>> rows;
+        for (int i = 0; i < descrs().size(); ++i) {
+            const DescrRow &d = descrs()[i];
+            QList<QByteArray> row{QByteArray::number(d.plant), d.common, d.syn, d.height, d.c2};
+            row << (i < notes.size() ? notes[i] : QList<QByteArray>{"", "", ""});
+            rows << row;
+        }
+        testsupport::makeTable(engine, folder, VGDESCR, fields, rows);
+    }
+
+    MemoryPage page;
+    RecordingHost host;
+    TRunControl control;
+    TSizeCriteria sizes;
+    std::unique_ptr<TSummaryList> summary;
+    std::unique_ptr<TSearchRun> run;
+    TNamesCriteria criteria;
+};
+
+} // namespace
+
+TEST_F(Search2Run, NamesPageInTheNormalSearch)
+{
+    TNamesKindTest names(criteria);
+    run->SetKindTest(skNormal, &names);
+    run->Start1Click(skNormal);
+    EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 6, 4}));
+
+    criteria.Genus.SetChecked(criteria.Genus.IndexOf("Eremophila"), true);
+    criteria.Genus.SetChecked(criteria.Genus.IndexOf("Banksia"), true);
+    run->Start1Click(skNormal);
+    EXPECT_EQ(listed(), (std::vector<int>{3, 6}));
+
+    criteria.Genus.Exclude = true;
+    run->Start1Click(skNormal);
+    EXPECT_EQ(listed(), (std::vector<int>{10, 7, 1, 4}));
+
+    criteria.Genus.Enabled = false;
+    criteria.Synonym.SetText("SERRUL");
+    run->Start1Click(skNormal);
+    EXPECT_EQ(listed(), (std::vector<int>{3}));
+}
+
+TEST_F(Search2Run, GenusSpeciesSearch)
+{
+    TGenusSpeciesKindTest gs;
+    tGenusSpeciesInputs in{"Eremophila", "", false, false};
+    gs.Inputs = [&] { return in; };
+    gs.SetSpeciesText = [&](const QString &t) { in.Species = t; };
+    run->SetKindTest(skGenusSpecies, &gs);
+
+    run->Start1Click(skGenusSpecies);
+    EXPECT_EQ(listed(), (std::vector<int>{6})); // glabra was replaced
+    in.Genus = "Hakea";
+    in.Species = "LAUR";
+    run->Start1Click(skGenusSpecies);
+    EXPECT_EQ(listed(), (std::vector<int>{4}));
+    in.Ignore = true;
+    in.Species = "a";
+    in.StartsWith = true;
+    run->Start1Click(skGenusSpecies);
+    EXPECT_EQ(listed(), (std::vector<int>{7}));
+
+    tFoundSpecies found = BuildFoundSpecies(*run, "Eremophila");
+    EXPECT_EQ(found.Species, QStringList({"maculata"}));
+    run->Options().showOld = true;
+    found = BuildFoundSpecies(*run, "Eremophila");
+    EXPECT_EQ(found.Species, QStringList({"glabra", "maculata"}));
+    EXPECT_EQ(found.Label, "\"Eremophila\" species (2)");
+}
+
+TEST_F(Search2Run, KeywordSearchListsThePlantsWhoseNotesHoldTheWords)
+{
+    writeNotes({
+        {"Tree with golden flowers", "", "Frost hardy"},           // 10 Acacia
+        {"Shrub", "Coastal; frost tender", ""},                     // 3 Banksia
+        {"White flowers", "", ""},                                  // 7 Correa
+        {"Hop-like fruit", "frost hardy", "coastal"},               // 1 Dodonaea
+        {"", "", ""},                                               // 5 (replaced)
+        {"Red flowers", "", ""},                                    // 6 Eremophila
+        {"", "", ""},                                               // 4 Hakea
+    });
+    TScriptedPrompts prompts;
+    TKeywordKindTest kw;
+    QString text = "frost";
+    kw.KeywordText = [&] { return text; };
+    kw.Prompts = &prompts;
+    run->SetKindTest(skKeyword, &kw);
+
+    run->Start1Click(skKeyword);
+    EXPECT_EQ(listed(), (std::vector<int>{10, 3, 1}));
+    text = "frost ! coastal";
+    run->Start1Click(skKeyword);
+    EXPECT_EQ(listed(), (std::vector<int>{10}));
+    text = "flowers & (red)";
+    run->Start1Click(skKeyword);
+    EXPECT_EQ(listed(), (std::vector<int>{6}));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+
+    // Nine keywords: the warning once, the first eight still searched.
+    text = "zq1 + zq2 + zq3 + zq4 + zq5 + zq6 + zq7 + hop + fruit";
+    run->Start1Click(skKeyword);
+    EXPECT_EQ(listed(), (std::vector<int>{1}));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, KeywordLimitText());
+    EXPECT_EQ(prompts.asked[0].helpContext, 1001);
+    EXPECT_EQ(prompts.asked[0].kind, pkWarning);
+
+    // Nothing to look for: nothing found.
+    text = "";
+    run->Start1Click(skKeyword);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(services.processMessages.contains("Finished with 0 Matches"));
+}
+
+TEST_F(Search2Run, CommonNameSearch)
+{
+    TCommonNameKindTest cn;
+    tCommonNameInputs in;
+    in.CommonText = "bush";
+    cn.Inputs = [&] { return in; };
+    cn.SetBotanicText = [&](const QString &t) { in.BotanicText = t; };
+    run->SetKindTest(skCommonName, &cn);
+
+    run->Start1Click(skCommonName);
+    EXPECT_EQ(listed(), (std::vector<int>{1, 6}));
+    in.CmnStartsWith = true;
+    run->Start1Click(skCommonName);
+    EXPECT_EQ(listed(), (std::vector<int>{}));
+    in.CmnStartsWith = false;
+    in.BotanicText = "erem";
+    run->Start1Click(skCommonName);
+    EXPECT_EQ(listed(), (std::vector<int>{6}));
+    in.CmnEnabled = false;
+    in.BotExcludes = true;
+    run->Start1Click(skCommonName);
+    EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 4}));
+    // Neither test: no plant is visited.
+    in.BotEnabled = false;
+    run->Start1Click(skCommonName);
+    EXPECT_TRUE(listed().empty());
+}
+
+TEST_F(Search2Run, PlantNumbersInNameOrder)
+{
+    TPlantNumberKindTest pn;
+    QString box = "10, 1..3";
+    pn.Text = [&] { return box; };
+    pn.SetText = [&](const QString &t) { box = t; };
+    run->SetKindTest(skPlantNumber, &pn);
+
+    run->Start1Click(skPlantNumber);
+    // Found in number order, listed by name; plant 2 has no description.
+    EXPECT_EQ(listed(), (std::vector<int>{10, 3, 1}));
+    EXPECT_EQ(LeaderNumber(page.LineText(0)), 10);
+    EXPECT_TRUE(services.logLines.contains(QString("ProcessPlantNumbers: %1 element BitArray Created").arg(db->MaxPlantNo())));
+    EXPECT_TRUE(services.logLines.contains("ProcessPlantNumbers - BitArray Deleted"));
+    EXPECT_EQ(ProcessBitArray().Size(), 0);
+
+    run->Options().sortByNumber = true;
+    run->Start1Click(skPlantNumber);
+    EXPECT_EQ(listed(), (std::vector<int>{1, 3, 10}));
+    run->Options().sortByNumber = false;
+
+    // An empty box and "all" search every plant.
+    for (const char *all : {"", "all"}) {
+        box = all;
+        run->Start1Click(skPlantNumber);
+        EXPECT_EQ(box, QString("1..%1").arg(db->MaxPlantNo()));
+        EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 6, 4})) << all;
+    }
+
+    // Beyond the count, and nothing marked.
+    box = "5000-6000";
+    run->Start1Click(skPlantNumber);
+    EXPECT_EQ(listed(), (std::vector<int>{10})); // limited to the highest plant number
+    box = "0, x";
+    run->Start1Click(skPlantNumber);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(services.processMessages.last() == "Finished with 0 Matches");
+    EXPECT_EQ(pn.Remembered, "0, x");
+}
+
+TEST_F(Search2Run, GrowerNumbersAreHandedOn)
+{
+    TGrowerNumberKindTest g;
+    QString box = "1, 20#10 ; 10..19 & 21->29";
+    g.Text = [&] { return box; };
+    g.GrowerCount = [] { return 40; };
+    g.ValidGrower = [](int n) { return n != 15; };
+    std::vector<std::pair<int, bool>> listedGrowers;
+    g.Listing = [&](int grower, bool preClear) { listedGrowers.emplace_back(grower, preClear); };
+    g.PreClear = true;
+    run->SetKindTest(skGrowers, &g);
+    run->Start1Click(skGrowers);
+
+    std::vector<std::pair<int, bool>> want{{1, true}};
+    for (int n = 10; n <= 29; ++n)
+        if (n != 15)
+            want.emplace_back(n, false);
+    EXPECT_EQ(listedGrowers, want);
+    EXPECT_FALSE(services.processMessages.contains("Finished with 0 Matches")); // no result for growers
+
+    // Without a listing the marked growers go to the log.
+    g.Listing = nullptr;
+    box = "3";
+    run->Start1Click(skGrowers);
+    EXPECT_TRUE(services.logLines.contains("ProcessGrowers: Grower #3 marked"));
+
+    // No growers at all: the bit array cannot be made.
+    g.GrowerCount = [] { return 0; };
+    run->Start1Click(skGrowers);
+    EXPECT_TRUE(services.logLines.contains("ProcessGrowers - BitArray Error"));
+    EXPECT_TRUE(host.errorBoxes.contains("Growers: Could not Create BitArray"));
+}
+
+TEST_F(Search2Run, DescriptionNumbers)
+{
+    TScriptedPrompts prompts;
+    QString remembered = "7";
+    prompts.texts << QString("2..3");
+    ASSERT_TRUE(ProcessDescriptionNumbers(*run, prompts, remembered));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].caption, "Description Number(s) Search");
+    EXPECT_EQ(prompts.asked[0].text, QString("Enter description numbers (1 - %1)").arg(db->DescrCount()));
+    // Description 2 is Banksia's, 3 Correa's: listed in description order.
+    EXPECT_EQ(listed(), (std::vector<int>{3, 7}));
+    EXPECT_EQ(remembered, "2..3");
+    EXPECT_TRUE(services.processMessages.contains("Finished with 2 Matches"));
+    EXPECT_TRUE(services.logLines.contains("ProcessDescrNumbers: BitArray Deleted"));
+
+    prompts.texts << QString("");
+    ASSERT_TRUE(ProcessDescriptionNumbers(*run, prompts, remembered));
+    EXPECT_EQ(remembered, QString("1..%1").arg(db->DescrCount()));
+    EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 6, 4}));
+
+    prompts.texts << std::nullopt; // Cancel
+    EXPECT_FALSE(ProcessDescriptionNumbers(*run, prompts, remembered));
+}
+
+TEST_F(Search2Run, SoundsLikeOverTheDatabase)
+{
+    // A K for a C: FAIR in relaxed mode only.
+    tSoundsLikeResult r = SoundsLikeSearch(*db, services, "Korrea", 3, false);
+    EXPECT_EQ(r.GeneraLines, QStringList({LikeNil, LikeFairHeading, "Correa"}));
+    EXPECT_EQ(r.GeneraCaption, "Genera Results (0+1)");
+    r = SoundsLikeSearch(*db, services, "Korrea", 3, true);
+    EXPECT_EQ(r.GeneraLines, QStringList({LikeNil}));
+
+    r = SoundsLikeSearch(*db, services, "banksia serata", 3, true);
+    EXPECT_EQ(r.GeneraLines, QStringList({LikeGoodHeading, "Banksia*"}));
+    EXPECT_EQ(r.SpeciesLines, QStringList({LikeGoodHeading, "serrata"}));
+    EXPECT_EQ(r.GCode, SoundexCode("BANKSIA", 3));
+    EXPECT_TRUE(services.logLines.contains("* SoundsLike Search; Started"));
+
+    // A higher level never lists an entry a lower one does not.
+    for (const char *typed : {"Eremofila", "grevilia rosmarini", "acasia picnanta", "Hakia"}) {
+        for (bool strict : {true, false}) {
+            const tSoundsLikeResult low = SoundsLikeSearch(*db, services, typed, 2, strict);
+            const tSoundsLikeResult high = SoundsLikeSearch(*db, services, typed, 5, strict);
+            for (const QString &line : high.GeneraLines + high.SpeciesLines)
+                if (!LikeLineName(line).isEmpty())
+                    EXPECT_TRUE(low.GeneraLines.contains(line) || low.SpeciesLines.contains(line)) << typed << " " << line.toStdString();
+        }
+    }
+}
+
+TEST(Search2SoundexLevels, Range)
+{
+    tSoundexLevels l = SoundexLevelRange(2, 5);
+    EXPECT_EQ(l.Start, 3);
+    EXPECT_EQ(l.Label, "Soundex Check Level (2 .. 5)");
+    l = SoundexLevelRange(0, 9);
+    EXPECT_EQ(l.Min, 1);
+    EXPECT_EQ(l.Max, 6);
+    l = SoundexLevelRange(4, 2);
+    EXPECT_TRUE(l.Single);
+    EXPECT_EQ(l.Label, "Soundex Check Level =4");
+    EXPECT_EQ(SoundsLikeCheckLevel(false, "5"), 3);
+    EXPECT_EQ(SoundsLikeCheckLevel(true, "5"), 5);
+    EXPECT_EQ(SoundsLikeCheckLevel(true, "x"), 3);
+}
