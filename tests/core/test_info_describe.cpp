@@ -229,8 +229,8 @@ protected:
                                          {"C6", "1A1B1C1D1E1F1G1H1I1J"},
                                          {"C6_1", note60},
                                          {"C8_1", "Eyre Peninsula"}}),
-                      // 6: part sun and dappled shade; a flower size class.
-                      row(kDescrFields, {{"PLANT_NO", "7"}, {"C3_1", "1-2cm"}, {"C4", "1B1C"}, {"C2", "1A"}}),
+                      // 6: part sun and dappled shade; flower size classes.
+                      row(kDescrFields, {{"PLANT_NO", "7"}, {"C3_1", "1-2cm"}, {"C3_2", "2to3cm"}, {"C4", "1B1C"}, {"C2", "1A"}}),
                       // 7: plant 8's description, deleted after the load.
                       row(kDescrFields, {{"PLANT_NO", "8"}, {"COMMON", "Pincushion Hakea"}, {"C2", "1B"}}),
                   });

@@ -114,12 +114,13 @@ void TDescriptionWriter::DisplayVGDESCR_Record(RichPage &which, const tPlantInfo
     // 4: family of the genus.
     const qsizetype blank = name.indexOf(QLatin1Char(' '));
     const QString genus = blank >= 0 ? name.left(blank) : name;
+    // A genus without a known family ("Exotic", or one missing from
+    // GenusFam.txt, reported at start-up) gets no "FAM: ???" line.
     const int genusIndex = m_db.Genera().GenusIndex(genus);
-    if (validPlant && genusIndex >= 0) {
-        const QStringList &families = m_db.Genera().GenusFamilies();
-        const QString family = genusIndex < families.size() ? families.at(genusIndex) : QStringLiteral("???");
-        which.AppendLine(QLatin1String("FAM: ") + family.toUpper(), Style(lsFamily));
-    }
+    const QStringList &families = m_db.Genera().GenusFamilies();
+    if (validPlant && genusIndex >= 0 && genusIndex < families.size() &&
+        families.at(genusIndex) != QLatin1String("???") && !families.at(genusIndex).trimmed().isEmpty())
+        which.AppendLine(QLatin1String("FAM: ") + families.at(genusIndex).toUpper(), Style(lsFamily));
 
     // 5 to 9: name history, status line, an empty line.
     SetDescrTabs(which);
@@ -195,8 +196,10 @@ void TDescriptionWriter::writeBody(TSectionWriter &out, RichPage &which, int des
     const QString flowers = QStringLiteral("Flowers:");
     QString length = field("FL_LE").trimmed();
     QString diameter = field("FL_DI").trimmed();
-    length = length.isEmpty() ? field("C3_1") : QLatin1Char('*') + m_db.CommaFilter(length);
-    diameter = diameter.isEmpty() ? field("C3_2") : QLatin1Char('*') + m_db.CommaFilter(diameter);
+    // A size class reads like the plant size classes: "5to10cm" as 5-10cm.
+    length = length.isEmpty() ? SizeCodeText(field("C3_1").trimmed()) : QLatin1Char('*') + m_db.CommaFilter(length);
+    diameter =
+        diameter.isEmpty() ? SizeCodeText(field("C3_2").trimmed()) : QLatin1Char('*') + m_db.CommaFilter(diameter);
     out.AddSectionLine(flowers, FlowerSizesItem(length, diameter));
     out.AddSectionLine(flowers, FlowerColourForm(words(0x34, c3), words(0x33, c3), words(0x38, c3)));
     note(flowers, "C3_4");
