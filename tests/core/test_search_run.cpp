@@ -77,6 +77,7 @@ TEST_F(SearchRunTest, NormalSearchListsPlantsInNameOrder)
     EXPECT_TRUE(run->CriteriaSearchRun());
     EXPECT_EQ(host.titles, (QStringList{"Plantora - Searching", "Plantora"}));
     EXPECT_EQ(host.panels[3], QStringLiteral("Found: 6"));
+    EXPECT_TRUE(run->Reader().UsesSnapshot());
 
     run->Options().sortByNumber = true;
     run->Start1Click(skNormal);

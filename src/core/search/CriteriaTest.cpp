@@ -35,7 +35,7 @@ int TDescrReader::Open(TDBFEngine &engine)
 
     // The snapshot: one read of the whole file, reused while the file is the
     // same one (same path, size and date).
-    const QString path = engine.Path(VGDESCR);
+    const QString path = slot->DBfilename;
     const QFileInfo info(path);
     const qint64 size = info.size();
     const qint64 time = info.lastModified().toMSecsSinceEpoch();
