@@ -11,16 +11,19 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Tabs placed on the page's stops in a fixed pitch: every ten columns, the
-// width of the label ruler.
+// width of the label ruler. The stops lie just past each tenth column, so a
+// tab standing on one (after ten blanks) stays there.
 QString expandTabs(const QString &line, int step)
 {
     QString out;
     for (QChar c : line) {
         if (c == QLatin1Char('\t')) {
-            const qsizetype next = (out.size() / step + 1) * step;
+            const qsizetype next = std::max<qsizetype>(1, (out.size() + step - 1) / step) * step;
             out += QString(next - out.size(), QLatin1Char(' '));
         } else {
             out += c;

@@ -332,8 +332,8 @@ TEST_F(InfoDescribe, TabStopsGoToThePage)
     });
     writer.DisplayVGDESCR_Record(page, infoOf(2));
     EXPECT_EQ(calls, 1);
-    EXPECT_DOUBLE_EQ(seen[0], 52.5);
-    EXPECT_DOUBLE_EQ(seen[1], 105.0);
+    EXPECT_DOUBLE_EQ(seen[0], 53.25);
+    EXPECT_DOUBLE_EQ(seen[1], 106.5);
 }
 
 TEST_F(InfoDescribe, FullLogTraceLines)

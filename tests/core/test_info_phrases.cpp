@@ -251,8 +251,9 @@ TEST(InfoLayout, TabStopsAndStatusLabelFollowTheFont)
 {
     const TFixedPitchMeasure fixed(7, 96);
     const tDescrTabs tabs = DescrTabStops(fixed);
-    EXPECT_DOUBLE_EQ(tabs[0], 52.5); // 10 characters of 7 px at 96 px per inch
-    EXPECT_DOUBLE_EQ(tabs[3], 210.0);
+    // 10 characters of 7 px and one pixel, at 96 px per inch.
+    EXPECT_DOUBLE_EQ(tabs[0], 53.25);
+    EXPECT_DOUBLE_EQ(tabs[3], 213.0);
     // In a fixed pitch "STS: " is as wide as "WAS: " already.
     EXPECT_EQ(StatusLabel(fixed), QStringLiteral("STS: "));
     // In a proportional face the W is the widest letter: blanks are added

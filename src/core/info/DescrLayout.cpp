@@ -2,6 +2,8 @@
 
 #include "db/DescrCodes.h"
 
+#include <algorithm>
+
 namespace {
 
 // The width of the label column is that of this text in the page font.
@@ -15,7 +17,12 @@ constexpr qsizetype kSplitWidth = 50;
 tDescrTabs DescrTabStops(const TTextMeasure &measure)
 {
     const double ppi = measure.PixelsPerInch() > 0 ? measure.PixelsPerInch() : 96;
-    const double step = measure.TextWidth(kTabRuler) * 72.0 / ppi;
+    // The blank label of a continued section line is ten blanks, exactly as
+    // wide as the ruler in a fixed pitch; a tab standing on a stop jumps to the
+    // next one, so the stops lie one pixel further out and such a line lines
+    // up with the others in every font.
+    const double ruler = std::max(measure.TextWidth(kTabRuler), measure.TextWidth(QString(10, QLatin1Char(' '))));
+    const double step = (ruler + 1) * 72.0 / ppi;
     return {step, 2 * step, 3 * step, 4 * step};
 }
 

@@ -37,7 +37,8 @@ private:
 };
 
 // The four tab stops of a description page, in points: 1, 2, 3 and 4 times
-// the width of "WATering: ".
+// the width of "WATering: " (and one pixel, so that ten blanks stay short of
+// the first stop).
 using tDescrTabs = std::array<double, 4>;
 tDescrTabs DescrTabStops(const TTextMeasure &measure);
 
