@@ -273,6 +273,34 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.PrefsFileName())); // No: nothing saved
     }
 
+    void dataSourceChangesTheDatabase()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        const QString empty = m_root.path() + "/empty-data";
+        QDir().mkpath(empty);
+        const QString other = m_root.path() + "/other-data";
+        QVERIFY(writeDatabase(other, {VGNOTES}));
+        run.prompts.texts = {empty, other};
+        run.prompts.answers = {mbRetry, mbYes}; // not found: Retry; changed: update the registry
+        f.DataSource1Click();
+        QCOMPARE(run.prompts.asked[0].caption, QString("Select Path to Database Files"));
+        QCOMPARE(run.prompts.asked[1].text, "DataBase not Found at " + empty + "/");
+        QCOMPARE(run.prompts.asked[3].text,
+                 QString("The Path to the Database Files has changed.\rDo you want to update the registry?"));
+        QCOMPARE(f.Folders().dbPath, other + "/");
+        QCOMPARE(f.Health().State(), hsFair); // the other database has no notes table
+        QVERIFY(f.Health().HasProblem(hpNoNotes));
+        QVERIFY(readAll(f.PrefsFileName()).contains(("DBpath=" + other + "/").toUtf8()));
+        // Cancel leaves everything as it is.
+        run.prompts.texts = {std::nullopt};
+        f.DataSource1Click();
+        QCOMPARE(f.Folders().dbPath, other + "/");
+    }
+
     void cancelledFolderClosesWithoutSaving()
     {
         tRun run;

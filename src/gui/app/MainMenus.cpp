@@ -114,11 +114,17 @@ void TQRYMainForm::buildMenus()
               QStringLiteral("Ctrl+Shift+F3"))->setVisible(false);
     addAction(search, QStringLiteral("Plant List Generation"), QStringLiteral("PlantList1"))->setVisible(false);
     addCheck(search, QStringLiteral("Demonstration Mode"), QStringLiteral("Demo1"), false);
-    // The run controller takes these over; until a search exists the health gate answers.
-    connect(start, &QAction::triggered, this, [this] { HealthGate(); });
-    connect(Action(QStringLiteral("RunPauseButton")), &QAction::triggered, this, [this] {
-        Action(QStringLiteral("RunPauseButton"))->setChecked(false);
-        HealthGate();
+    auto startSearch = [this] {
+        if (m_startSearch)
+            m_startSearch();
+        else
+            HealthGate();
+    };
+    connect(start, &QAction::triggered, this, startSearch);
+    connect(Action(QStringLiteral("RunPauseButton")), &QAction::triggered, this, [this, startSearch] {
+        if (!m_startSearch)
+            Action(QStringLiteral("RunPauseButton"))->setChecked(false);
+        startSearch();
     });
 
     // Criteria

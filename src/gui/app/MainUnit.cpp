@@ -428,8 +428,8 @@ void TQRYMainForm::SetRunState(tRunState state)
 
 bool TQRYMainForm::event(QEvent *e)
 {
-    // The status bar's panels show their hints; the credit line of panel 5
-    // is long, so the hint there stays the panel's own.
+    // Status tips of menu entries would blank the six panels of the status
+    // bar; the panels keep what the search and the builders put there.
     if (e->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(e);

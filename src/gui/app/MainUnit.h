@@ -121,6 +121,9 @@ public:
     // The health gate of a search run: true when the state allows a search,
     // otherwise the refusal is logged and shown.
     bool HealthGate();
+    // What "&Start Search", Ctrl+F3 and the Run button do; until the run
+    // controller sets it, only the health gate answers.
+    void SetStartSearchHandler(std::function<void()> handler) { m_startSearch = std::move(handler); }
     void SetForcedClose(bool on) { m_forcedClose = on; }
     bool ForcedClose() const { return m_forcedClose; }
 
@@ -283,6 +286,7 @@ private:
     QTime m_startTime;
     QString m_dbDateText = QStringLiteral("???");
     QString m_appVersion;
+    std::function<void()> m_startSearch;
     QStringList m_startupNotes; // lines for the log page once the start-up has cleared it
 
     QTabWidget *m_modePages = nullptr;
