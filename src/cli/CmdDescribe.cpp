@@ -2,7 +2,7 @@
 
 #include "app/AppServices.h"
 #include "db/PlantDatabase.h"
-#include "info/InfoUnit.h"
+#include "info/DescrWriter.h"
 #include "search/SummaryList.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "app/AppServices.h"
 #include "db/DescrBoxCodes.h"
 #include "db/PlantDatabase.h"
-#include "info/InfoUnit.h"
+#include "info/DescrWriter.h"
 #include "info/SelectedPlant.h"
 #include "search/CriteriaBoxes.h"
 #include "search/RunControl.h"

@@ -1,4 +1,4 @@
-#include "info/InfoUnit.h"
+#include "info/DescrWriter.h"
 
 #include "db/DescrBoxCodes.h"
 #include "db/DescrCodes.h"

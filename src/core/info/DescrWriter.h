@@ -1,4 +1,4 @@
-// InfoUnit: the plant description block.
+// DescrWriter: the plant description block.
 //
 // DisplayVGDESCR_Record turns one plant into the block the user reads on the
 // Selected Plant page, in the notebook, on cards and in printouts: a header

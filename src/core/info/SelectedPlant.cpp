@@ -1,7 +1,7 @@
 #include "info/SelectedPlant.h"
 
 #include "db/PlantDatabase.h"
-#include "info/InfoUnit.h"
+#include "info/DescrWriter.h"
 #include "search/CriteriaBoxes.h"
 
 TSelectedPlant::TSelectedPlant(TPlantDatabase &db, TSummaryList &summary, TDescriptionWriter &writer)
