@@ -322,3 +322,50 @@ TEST(SearchKinds, PageChoosesTheKind)
     EXPECT_EQ(TSearchRun::SearchTimeText(12.6), QStringLiteral("13 secs."));
     EXPECT_EQ(TRunControl::RunCaption(rsPaused), QStringLiteral("Resume"));
 }
+
+TEST_F(SearchRunTest, ResetsClearTheSearchModels)
+{
+    QList<bool> heard;
+    run->AddResetListener([&](bool full) { heard << full; });
+    boxes.Box(0x21)->ToggleItem(4);
+    sizes.height.SetMinIndex(3);
+    sizes.rainfallEnabled = false;
+    run->Start1Click(skNormal);
+    ASSERT_FALSE(page.IsEmpty());
+
+    control.SetRunState(rsPaused); // a paused run keeps everything
+    run->SelectionReset();
+    EXPECT_FALSE(page.IsEmpty());
+    EXPECT_TRUE(heard.isEmpty());
+
+    control.SetRunState(rsIdle);
+    run->SelectionReset();
+    EXPECT_TRUE(page.IsEmpty());
+    EXPECT_TRUE(boxes.Box(0x21)->IsSet(0));
+    EXPECT_FALSE(boxes.Box(0x21)->IsSet(4));
+    EXPECT_TRUE(sizes.height.IsFullRange());
+    EXPECT_FALSE(sizes.rainfallEnabled);
+    run->FullReset();
+    EXPECT_TRUE(sizes.rainfallEnabled);
+    EXPECT_EQ(heard, (QList<bool>{false, true}));
+    EXPECT_EQ(ResetButtonFor(mpNormalSearch, false).caption, QStringLiteral("Sel'n Clear"));
+    EXPECT_EQ(ResetButtonFor(mpNoteBook, false).hint, QStringLiteral("Clear Entire NoteBook"));
+}
+
+TEST(SearchControls, StatesFollowTheRun)
+{
+    const tRunControlStates running = RunControlStatesFor(rsRunning, mpSummaryList, false, true);
+    EXPECT_EQ(running.runCaption, QStringLiteral("Pause"));
+    EXPECT_TRUE(running.pauseStopEnabled);
+    EXPECT_FALSE(running.menusEnabled);
+    EXPECT_FALSE(running.findEnabled);
+    EXPECT_EQ(running.runGlyph, 2);
+    const tRunControlStates idle = RunControlStatesFor(rsIdle, mpSummaryList, true, false);
+    EXPECT_EQ(idle.runCaption, QStringLiteral("Run"));
+    EXPECT_EQ(idle.runGlyph, 1);
+    EXPECT_TRUE(idle.findEnabled);
+    EXPECT_FALSE(idle.findNextEnabled);
+    EXPECT_TRUE(idle.stepEnabled);
+    EXPECT_FALSE(RunControlStatesFor(rsNotReady, mpNormalSearch, false, false).runEnabled);
+    EXPECT_FALSE(RunControlStatesFor(rsIdle, mpLogErrors, false, false).quickPrintEnabled);
+}

@@ -5,6 +5,8 @@
 #include "search/CriteriaBoxes.h"
 #include "search/SummaryList.h"
 
+#include <algorithm>
+
 tSearchKind SearchKindForPage(tMainPage mainPage, tQuickPage quickPage, tSearchKind lastKind)
 {
     if (mainPage == mpNormalSearch)
@@ -357,4 +359,72 @@ QString TSearchRun::MatchLimitCaption() const
 {
     return QStringLiteral("Match Limit (%1)...")
         .arg(m_options.matchesOff ? QStringLiteral("Off") : QString::number(m_options.matchLimit));
+}
+
+bool TSearchRun::SetMatchLimit(int value, int &otherTag)
+{
+    value = std::clamp(value, 1, 1000);
+    m_options.matchLimit = value;
+    const bool fixed = value == 1 || value == 10 || value == 100 || value == 1000;
+    if (!fixed) {
+        otherTag = value;
+        m_options.matchesOff = false;
+    }
+    return fixed;
+}
+
+void TSearchRun::reset(bool full)
+{
+    if (m_control.IsActive())
+        return;
+    m_summary.Clear();
+    m_host->ClearStatusPanels();
+    if (m_options.clearLogEachRun && !m_options.mainDetailLog)
+        m_host->ClearLogPage();
+    m_boxes.ResetSelections();
+    m_sizes.Reset();
+    if (full)
+        m_sizes.rainfallEnabled = true;
+    for (const auto &l : m_resetListeners)
+        l(full);
+}
+
+tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool salesFilterOn, bool hasSearchString)
+{
+    tRunControlStates c;
+    const bool idle = state == rsIdle || state == rsStopped;
+    c.runCaption = TRunControl::RunCaption(state);
+    c.runGlyph = state == rsRunning ? 2 : salesFilterOn ? 1 : 0;
+    c.runButtonDown = state == rsRunning || state == rsPaused;
+    c.runEnabled = state >= rsRunning && state <= rsStopped;
+    c.pauseStopEnabled = state == rsRunning || state == rsPaused;
+    c.menusEnabled = idle;
+    c.searchMenuEnabled = state != rsNotReady;
+    c.findEnabled = idle && (page == mpSummaryList || page == mpNoteBook || page == mpLogErrors);
+    c.findNextEnabled = c.findEnabled && hasSearchString;
+    c.quickPrintEnabled = idle && (page == mpSummaryList || page == mpNoteBook);
+    c.stepEnabled = idle && (page == mpSummaryList || page == mpNoteBook || page == mpSelectedPlant);
+    return c;
+}
+
+tResetButton ResetButtonFor(tMainPage page, bool fullResetOption)
+{
+    switch (page) {
+    case mpQuickSearches:
+    case mpNormalSearch:
+        if (fullResetOption)
+            return {QStringLiteral("Full Reset"), QStringLiteral("Reset ALL Settings"), 1};
+        return {QStringLiteral("Sel'n Clear"), QStringLiteral("Clear Criteria Selections Only"), 0};
+    case mpSummaryList:
+        return {QStringLiteral("Clear List"), QStringLiteral("Clear Summary List Page"), 2};
+    case mpSelectedPlant:
+        return {QStringLiteral("Clear Info"), QStringLiteral("Clear Selected Plant Page"), 2};
+    case mpNoteBook:
+        return {QStringLiteral("Clear NB"), QStringLiteral("Clear Entire NoteBook"), 2};
+    case mpNotes:
+        return {QStringLiteral("Clear Notes"), QStringLiteral("Clear Notes"), 2};
+    case mpLogErrors:
+        return {QStringLiteral("Clear Log"), QStringLiteral("Clear Log/Errors Page"), 2};
+    }
+    return {};
 }

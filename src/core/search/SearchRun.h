@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TAppServices;
 class TCriteriaBoxes;
@@ -57,6 +58,31 @@ enum tQuickPage : std::uint8_t {
 // SelectSearchKind: the kind from the page that shows; on any page other than
 // the two search pages the last kind is repeated.
 tSearchKind SearchKindForPage(tMainPage mainPage, tQuickPage quickPage, tSearchKind lastKind);
+
+// What the controls of the main window show for a run state and page
+// (SetRunState): the window binds its buttons and menus to these.
+struct tRunControlStates {
+    QString runCaption;        // "&Start Search" and the Run/Pause button
+    int runGlyph = 0;          // 2 running, 1 sales filter on, else 0
+    bool runButtonDown = false;
+    bool runEnabled = false;   // states 1 to 4
+    bool pauseStopEnabled = false;
+    bool menusEnabled = false; // "Full Reset", File, Edit, Criteria, Print, Options, Settings, Fonts && Colours
+    bool searchMenuEnabled = false;
+    bool findEnabled = false;
+    bool findNextEnabled = false;
+    bool quickPrintEnabled = false;
+    bool stepEnabled = false;  // Prev/Next buttons, First/Previous/Next/Last items
+};
+tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool salesFilterOn, bool hasSearchString);
+
+// The reset tool button on a page: caption, hint and picture.
+struct tResetButton {
+    QString caption;
+    QString hint;
+    int picture = 0;
+};
+tResetButton ResetButtonFor(tMainPage page, bool fullResetOption);
 
 // The menu options a run reads.
 struct tSearchOptions {
@@ -170,11 +196,25 @@ public:
     QString UpdateRateHint() const { return QStringLiteral("Update Rate=%1").arg(m_options.updateRate); }
     // "Match Limit (%d)..." or "Match Limit (Off)...".
     QString MatchLimitCaption() const;
+    // A limit chosen in the menu or the slider dialog. Returns true when it is
+    // one of the fixed items 1, 10, 100, 1000; otherwise otherTag takes it
+    // (the item then reads "Other (%d)") and the limit is switched on.
+    bool SetMatchLimit(int value, int &otherTag);
+
+    // --- Resets (their parts in the search models) --------------------------
+    // Both resets: nothing while a run is active or paused; the Summary List
+    // and status bar cleared, every criteria box back to item 0, the size and
+    // rainfall pairs reset. The full reset also enables rainfall. Listeners
+    // (names, expressions, the other pages) then do their part.
+    void SelectionReset() { reset(false); }
+    void FullReset() { reset(true); }
+    void AddResetListener(std::function<void(bool full)> listener) { m_resetListeners.push_back(std::move(listener)); }
 
 private:
     int matchDescription(const tSearchCandidate &c, tSearchKind kind);
     void clearForRun();
     void refuseRun();
+    void reset(bool full);
 
     TPlantDatabase &m_db;
     TAppServices &m_services;
@@ -186,6 +226,7 @@ private:
     TSearchHost *m_host;
     tSearchOptions m_options;
     std::array<TSearchKindTest *, kSearchKindCount> m_tests{};
+    std::vector<std::function<void(bool)>> m_resetListeners;
 
     tSearchKind m_kind = skNormal;
     tSearchKind m_lastKind = skNormal;
