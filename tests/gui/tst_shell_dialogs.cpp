@@ -111,8 +111,10 @@ private Q_SLOTS:
         QTest::qWait(1600);
         QVERIFY(panel.isVisible());
         panel.UserMessage(mkPlantora, clMsgGreen, 0, "Ready!");
-        QTest::qWait(1400);
-        QVERIFY(panel.GetUserMessageVisible() || !panel.isVisible()); // fading by now
+        QTest::qWait(1000);
+        QVERIFY(panel.isVisible()); // held for 1250 ms
+        QVERIFY(!panel.GetUserMessageVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(panel.GetUserMessageVisible() || !panel.isVisible(), 3000); // then a fade
         QTRY_VERIFY_WITH_TIMEOUT(!panel.isVisible(), 3000);
         QCOMPARE(panel.Kind(), int(mkPlantora));
         panel.UserMessage(mkError, clMsgRed, -1, "Stop me");
