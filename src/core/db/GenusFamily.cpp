@@ -27,7 +27,9 @@ QByteArray readBounded(const QString &fileName, bool &ok)
 {
     QFile f(fileName);
     ok = f.open(QIODevice::ReadOnly);
-    return ok ? f.read(kMaxListFileBytes) : QByteArray();
+    if (!ok)
+        return QByteArray();
+    return f.size() > kMaxListFileBytes ? f.read(kMaxListFileBytes) : f.readAll();
 }
 
 // Splits text into lines at "\n" (a "\r" before it is dropped), with the
