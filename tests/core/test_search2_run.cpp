@@ -7,6 +7,7 @@
 #include "search/CommonNameSearch.h"
 #include "search/KeywordSearch.h"
 #include "search/NamesCriteria.h"
+#include "search/NamesSearchPages.h"
 #include "search/NumberListSearch.h"
 #include "search/SearchRun.h"
 #include "search/SoundsLike.h"
@@ -323,4 +324,45 @@ TEST(Search2SoundexLevels, Range)
     EXPECT_EQ(SoundsLikeCheckLevel(false, "5"), 3);
     EXPECT_EQ(SoundsLikeCheckLevel(true, "5"), 5);
     EXPECT_EQ(SoundsLikeCheckLevel(true, "x"), 3);
+}
+
+TEST_F(Search2Run, PagesModelRunsAndResets)
+{
+    TNamesSearchPages pages;
+    pages.Names.Fill(db->Genera());
+    pages.Attach(*run, nullptr);
+
+    pages.Common.SetText("bush");
+    run->Start1Click(skCommonName);
+    EXPECT_EQ(listed(), (std::vector<int>{1, 6}));
+    pages.PlantNumber.SetText("");
+    run->Start1Click(skPlantNumber);
+    EXPECT_EQ(pages.PlantNumber.Text(), QString("1..%1").arg(db->MaxPlantNo()));
+    EXPECT_EQ(pages.RememberedPlantNumbers(), pages.PlantNumber.Text());
+    pages.QuickGenus = "Correa";
+    pages.QuickSpecies.SetText("alb");
+    run->Start1Click(skGenusSpecies);
+    EXPECT_EQ(listed(), (std::vector<int>{7}));
+    pages.Names.Genus.SetChecked(0, true);
+    run->Start1Click(skNormal);
+    EXPECT_EQ(listed(), (std::vector<int>{10}));
+
+    pages.KeyWord.SetText("red");
+    pages.KeyWord.Enter();
+    pages.IgnoreGenus = true;
+    pages.CommonFlags.CmnEnabled = false;
+    pages.Reset(false);
+    EXPECT_TRUE(pages.KeyWord.Text().isEmpty());
+    EXPECT_EQ(pages.KeyWord.Items(), QStringList({"red"}));
+    EXPECT_FALSE(pages.IgnoreGenus);
+    EXPECT_TRUE(pages.CommonFlags.CmnEnabled);
+    EXPECT_FALSE(pages.Names.Genus.Enabled);
+    EXPECT_FALSE(pages.RememberedPlantNumbers().isEmpty());
+
+    pages.Reset(true);
+    EXPECT_TRUE(pages.KeyWord.Items().isEmpty());
+    EXPECT_TRUE(pages.RememberedPlantNumbers().isEmpty());
+    EXPECT_EQ(pages.Names.Genus.CheckedCount(), 0);
+    EXPECT_TRUE(pages.Names.Genus.Enabled);
+    EXPECT_EQ(pages.SoundsLike.Result.GeneraCaption, "Genera Results");
 }
