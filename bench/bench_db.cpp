@@ -1,0 +1,149 @@
+// The plant table on the scale database: the full build from VGPLNAME and
+// VGDESCR against the start from the QuickLoad copy, beside the raw-scan and
+// naive-reader baselines over the same two tables.
+//
+// Run:  plantora-makedb --scale 60000 --out /tmp/scale
+//       PLANTORA_SCALE_DB=/tmp/scale build/bin/bench_db
+// The database folder is only read; the caches go to a temporary folder.
+// "read MB" is what the process read from files during one iteration, so a
+// table read twice would show.
+#include "BenchSupport.h"
+
+#include "app/AppServices.h"
+#include "db/PlantDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace benchsupport;
+
+namespace {
+
+// Bytes this process has read from files so far (Linux).
+double readMegabytes()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return double(value) / (1024.0 * 1024.0);
+    return 0;
+}
+
+struct BenchDb {
+    QTemporaryDir cache;
+    TRecordingServices services;
+    TDBFEngine engine;
+
+    BenchDb() { services.mainLog = false; }
+
+    std::unique_ptr<TPlantDatabase> open()
+    {
+        auto d = std::make_unique<TPlantDatabase>(services, engine);
+        tPlantDatabaseOptions o;
+        o.DatabaseFolder = scaleDb();
+        o.CacheFolder = cache.path();
+        d->SetOptions(o);
+        return d;
+    }
+};
+
+double tablesMegabytes()
+{
+    const QString db = scaleDb() + "/";
+    return double(QFile(db + "VGplname.dbf").size() + QFile(db + "VGdescr.dbf").size()) / (1024.0 * 1024.0);
+}
+
+void runBuild(benchmark::State &state, bool quickLoad, bool wholeLoad)
+{
+    if (!requireScaleDb(state))
+        return;
+    BenchDb b;
+    if (quickLoad) {
+        auto first = b.open();
+        if (first->CreateVGPlNameTable() != 0) {
+            state.SkipWithError("the scale database does not build");
+            return;
+        }
+    }
+    double read = 0;
+    int plants = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = b.open();
+        if (!quickLoad)
+            d->DeleteQuickLoad();
+        b.services.pageLines.clear();
+        const double before = readMegabytes();
+        state.ResumeTiming();
+        const int code = wholeLoad ? d->Load() : d->CreateVGPlNameTable();
+        state.PauseTiming();
+        read = readMegabytes() - before;
+        plants = d->MaxPlantNo();
+        if (code != 0 || d->LastLoadUsedQuickLoad() != quickLoad) {
+            state.SkipWithError("the start did not take the intended road");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["plants"] = plants;
+    state.counters["read MB"] = read;
+    state.counters["tables MB"] = tablesMegabytes();
+}
+
+} // namespace
+
+static void BM_RawScanPlantTables(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    const QByteArray names = readAll(scaleDb() + "/VGplname.dbf");
+    const QByteArray descrs = readAll(scaleDb() + "/VGdescr.dbf");
+    TableLayout n, d;
+    if (!readLayout(names, n) || !readLayout(descrs, d)) {
+        state.SkipWithError("tables unreadable");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawScan(names, n) + rawScan(descrs, d));
+}
+BENCHMARK(BM_RawScanPlantTables)->Unit(benchmark::kMillisecond);
+
+static void BM_NaiveScanPlantTables(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    const QString names = scaleDb() + "/VGplname.dbf";
+    const QString descrs = scaleDb() + "/VGdescr.dbf";
+    TableLayout n, d;
+    if (!readLayout(readAll(names).left(32), n) || !readLayout(readAll(descrs).left(32), d)) {
+        state.SkipWithError("tables unreadable");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(naiveScan(names, n) + naiveScan(descrs, d));
+}
+BENCHMARK(BM_NaiveScanPlantTables)->Unit(benchmark::kMillisecond);
+
+// CreateVGPlNameTable from the tables: plant pass, description pass (which
+// also fills the size table), sorted names, side tables, the copy written.
+static void BM_PlantTableFullBuild(benchmark::State &state) { runBuild(state, false, false); }
+BENCHMARK(BM_PlantTableFullBuild)->Unit(benchmark::kMillisecond);
+
+// CreateVGPlNameTable from the QuickLoad copy: no table record is read.
+static void BM_PlantTableQuickLoad(benchmark::State &state) { runBuild(state, true, false); }
+BENCHMARK(BM_PlantTableQuickLoad)->Unit(benchmark::kMillisecond);
+
+// The whole data side of a start (codes, genera, plant table, sizes) both ways.
+static void BM_LoadFullBuild(benchmark::State &state) { runBuild(state, false, true); }
+BENCHMARK(BM_LoadFullBuild)->Unit(benchmark::kMillisecond);
+
+static void BM_LoadQuickLoad(benchmark::State &state) { runBuild(state, true, true); }
+BENCHMARK(BM_LoadQuickLoad)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
