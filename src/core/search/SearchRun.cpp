@@ -72,7 +72,7 @@ bool TSearchRun::PassesPlantFilters(int plant) const
         if (!on)
             return false;
     }
-    if (!m_options.showOld && t.IsValidPlantRange(n.NewNumber) && t.IsValidPlantNo(plant))
+    if (!m_options.showOld && t.IsValidPlantRange(n.NewNumber)) // replaced by a new plant
         return false;
     if (m_options.digitalMustExist && !n.DigitalFlag)
         return false;
