@@ -222,6 +222,12 @@ TEST_F(SideTablesTest, NoNotesTableIsNeverCreatedByAWrite)
     EXPECT_EQ(d->WriteNotesRecord(1, rec), DBF_NOFILE);
     EXPECT_FALSE(QFileInfo::exists(db + "VGnotes.dbf"));
     EXPECT_EQ(d->WriteNotesRecord(0, rec), NotesBadPlant);
+
+    // A notes table without plant numbers is not touched, not even its header date.
+    makeTable(engine, db, VGNOTES, {{"TEXT_1", 'C', 250, 0}}, {{"Someone else's table"}});
+    const QByteArray before = testsupport::readFile(db + "VGnotes.dbf");
+    EXPECT_EQ(d->WriteNotesRecord(1, rec), DBF_NOFIELD);
+    EXPECT_EQ(testsupport::readFile(db + "VGnotes.dbf"), before);
 }
 
 TEST(NotesText, PiecesAndDate)

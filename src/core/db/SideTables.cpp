@@ -255,18 +255,19 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     if (!lock.tryLock(2000))
         return fail(NotesLocked, QStringLiteral("Locked Error opening VGNOTES"));
 
+    // Find the record read-only first: a table that cannot take the note is
+    // never opened for writing (which would rewrite its header).
     int n = 0;
-    int code = m_engine.OpenCount(VGNOTES, DBFReadWrite, n);
+    int code = m_engine.OpenCount(VGNOTES, DBFReadOnly, n);
+    const tDBFcollection *slot = m_engine.Slot(VGNOTES);
+    const tFieldPos plant = code == 0 ? ResolveField(m_engine, VGNOTES, "PLANT_NO") : tFieldPos();
+    if (code == 0 && (!plant.valid() || slot->DBRecsize <= 0))
+        code = DBF_NOFIELD;
     if (code != 0) {
         m_engine.Close(VGNOTES);
         return fail(code, DBFErrorText(code) + QLatin1String(" Error opening VGNOTES"));
     }
-    const tDBFcollection *slot = m_engine.Slot(VGNOTES);
-    const tFieldPos plant = ResolveField(m_engine, VGNOTES, "PLANT_NO");
-    if (!plant.valid() || slot->DBRecsize <= 0) {
-        m_engine.Close(VGNOTES, -1);
-        return fail(DBF_NOFIELD, DBFErrorText(DBF_NOFIELD) + QLatin1String(" Error opening VGNOTES"));
-    }
+    n = recordsInFileCount(VGNOTES, n);
 
     // The plant's own record, whatever its deletion mark or VALID value.
     int r = 0;
@@ -295,6 +296,12 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
         QFile f(fileName);
         if (f.open(QIODevice::ReadOnly) && f.seek(tailAt))
             tail = f.read(std::min<qint64>(oldSize - tailAt, 4096));
+    }
+    m_engine.Close(VGNOTES);
+    code = m_engine.OpenReadWrite(VGNOTES);
+    if (code != 0) {
+        m_engine.Close(VGNOTES);
+        return fail(code, DBFErrorText(code) + QLatin1String(" Error opening VGNOTES"));
     }
 
     m_engine.BlankRecord(VGNOTES);
