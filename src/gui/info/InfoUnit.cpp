@@ -1,4 +1,4 @@
-#include "info/DescrWriter.h"
+#include "info/InfoUnit.h"
 
 #include "app/AppServices.h"
 #include "db/PlantDatabase.h"
@@ -6,8 +6,6 @@
 #include "search/RunControl.h"
 #include "search/SummaryList.h"
 #include "shell/Prompts.h"
-
-#include "../../core/info/InfoUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -196,16 +194,29 @@ void TInfoForm::buildToolBar()
     }
     m_toolBar->addSeparator();
 
-    m_photoCount = new QLabel(m_toolBar);
-    m_photoCount->setObjectName(QStringLiteral("PhotoCountLabel"));
+    // A widget on a tool bar is shown and hidden through its action.
+    const auto badge = [this](const QString &name) {
+        auto *label = new QLabel(m_toolBar);
+        label->setObjectName(name);
+        m_badgeActions.insert(label, m_toolBar->addWidget(label));
+        return label;
+    };
+    m_photoCount = badge(QStringLiteral("PhotoCountLabel"));
     m_photoCount->installEventFilter(this);
-    m_toolBar->addWidget(m_photoCount);
-    m_drips = new QLabel(m_toolBar);
-    m_drips->setObjectName(QStringLiteral("DripsBadge"));
-    m_toolBar->addWidget(m_drips);
-    m_warnings = new QLabel(m_toolBar);
-    m_warnings->setObjectName(QStringLiteral("WarningsBadge"));
-    m_toolBar->addWidget(m_warnings);
+    m_drips = badge(QStringLiteral("DripsBadge"));
+    m_warnings = badge(QStringLiteral("WarningsBadge"));
+}
+
+bool TInfoForm::BadgeShown(QLabel *badge) const
+{
+    const QAction *a = m_badgeActions.value(badge);
+    return a && a->isVisible();
+}
+
+void TInfoForm::setBadgeVisible(QLabel *badge, bool visible)
+{
+    if (QAction *a = m_badgeActions.value(badge))
+        a->setVisible(visible);
 }
 
 void TInfoForm::buildMenus()
@@ -396,10 +407,8 @@ void TInfoForm::applySettings()
     updatePrintCaption();
     updatePhotoButton();
     applyStripLayout();
-    if (m_page && !m_selected->HasPlant())
-        m_drips->setVisible(false);
-    else if (m_page)
-        m_drips->setVisible(m_settings.InfoDrips);
+    if (m_page)
+        setBadgeVisible(m_drips, m_selected->HasPlant() && m_settings.InfoDrips);
 }
 
 void TInfoForm::applyStripLayout()

@@ -13,6 +13,7 @@
 #include "info/SelectedPlant.h"
 #include "info/TextEditPage.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
@@ -158,6 +159,8 @@ public:
     QLabel *DripsBadge() const { return m_drips; }
     QLabel *WarningsBadge() const { return m_warnings; }
     QLabel *PhotoCountLabel() const { return m_photoCount; }
+    // Whether a badge (or the photo count) is shown on the tool bar.
+    bool BadgeShown(QLabel *badge) const;
     QStatusBar *InfoStatusBar() const { return m_statusBar; }
     QAction *Action(const QString &objectName) const;
     QMenu *Menu(const QString &objectName) const;
@@ -198,6 +201,7 @@ private:
     void updatePhotoButton();
     void applyFonts();
     void log(const QString &text);
+    void setBadgeVisible(QLabel *badge, bool visible);
 
     // InfoShow.cpp
     void ShowPlantHeader();
@@ -254,4 +258,5 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QList<QToolButton *> m_menuButtons;
+    QHash<QLabel *, QAction *> m_badgeActions;
 };
