@@ -1,0 +1,82 @@
+#include "search/CommonNameServer.h"
+
+#include "search/CommonNameSearch.h"
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+namespace {
+
+QString userName()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return user;
+}
+
+// A message is at most this long; anything longer is cut (a name box holds
+// one line).
+constexpr qint64 kMaxMessage = 64 * 1024;
+
+} // namespace
+
+TCommonNameServer::TCommonNameServer(QObject *parent) : QObject(parent) {}
+
+TCommonNameServer::~TCommonNameServer() = default;
+
+QString TCommonNameServer::DefaultServerName() { return SentNameServerName(userName()); }
+
+QString TCommonNameServer::ServerName() const { return m_server ? m_server->serverName() : QString(); }
+
+bool TCommonNameServer::Listen(const QString &name)
+{
+    const QString server = name.isEmpty() ? DefaultServerName() : name;
+    delete m_server;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(server)) {
+        QLocalServer::removeServer(server);
+        if (!m_server->listen(server))
+            return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                QByteArray message = socket->read(kMaxMessage);
+                // The sender ends its message with a line break.
+                if (!message.endsWith('\n') && socket->bytesAvailable() > 0)
+                    return;
+                if (message.endsWith('\n'))
+                    message.chop(1);
+                int kind = -1;
+                QString text;
+                const bool ok = ParseSentName(message, kind, text);
+                socket->write(QByteArray::number(SentNameAnswer) + '\n');
+                socket->flush();
+                if (ok)
+                    Q_EMIT nameReceived(kind, text);
+            });
+        }
+    });
+    return true;
+}
+
+bool TCommonNameServer::SendName(int kind, const QString &text, const QString &serverName, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName.isEmpty() ? DefaultServerName() : serverName);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QByteArray message = SentNameMessage(kind, text);
+    message.replace('\n', ' ');
+    socket.write(message + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs) || !socket.waitForReadyRead(timeoutMs))
+        return false;
+    const QByteArray answer = socket.readAll().trimmed();
+    socket.disconnectFromServer();
+    return answer == QByteArray::number(SentNameAnswer);
+}

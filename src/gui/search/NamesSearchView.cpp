@@ -1,0 +1,82 @@
+#include "search/NamesSearchView.h"
+
+#include "db/PlantDatabase.h"
+#include "search/CommonNamePage.h"
+#include "search/CommonNameServer.h"
+#include "search/KeywordPage.h"
+#include "search/NamesPage.h"
+#include "search/NamesSearchPages.h"
+#include "search/NumberListPages.h"
+#include "search/SoundsLikePage.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+template <class Page>
+Page *place(QWidget *sheet, Page *page)
+{
+    if (sheet) {
+        auto *layout = sheet->layout() ? sheet->layout() : new QVBoxLayout(sheet);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->addWidget(page);
+    }
+    return page;
+}
+
+} // namespace
+
+TNamesSearchView::TNamesSearchView(TNamesSearchPages &model, TPlantDatabase &db, TAppServices &services,
+                                   TPrompts &prompts, const tNamesSearchSheets &sheets, QObject *parent)
+    : QObject(parent), m_model(model), m_db(db)
+{
+    m_names = place(sheets.names, new TNamesPage(model, sheets.names));
+    m_genusSpecies = place(sheets.genusSpecies, new TGenusSpeciesPage(model, prompts, sheets.genusSpecies));
+    m_keyword = place(sheets.keyword, new TKeywordPage(model, sheets.keyword));
+    m_common = place(sheets.commonName, new TCommonNamePage(model, sheets.commonName));
+    m_plantNumbers = place(sheets.plantNumber, new TNumberListPage(model.PlantNumber, false, sheets.plantNumber));
+    m_soundsLike = place(sheets.soundsLike, new TSoundsLikePage(model, db, services, prompts, sheets.soundsLike));
+    m_growers = place(sheets.growers, new TNumberListPage(model.GrowerNumber, true, sheets.growers));
+
+    for (auto *sender : std::initializer_list<QObject *>{m_genusSpecies, m_keyword, m_common, m_plantNumbers, m_growers})
+        connect(sender, SIGNAL(startSearch()), this, SIGNAL(startSearch()));
+    for (auto *sender : std::initializer_list<QObject *>{m_names, m_genusSpecies, m_keyword, m_common, m_plantNumbers,
+                                                         m_growers, m_soundsLike})
+        connect(sender, SIGNAL(keyPressed()), this, SIGNAL(keyPressed()));
+    connect(m_soundsLike, &TSoundsLikePage::transferRequested, this, [this] {
+        Q_EMIT genusSpeciesRequested();
+        m_genusSpecies->ClipBoardNameButtonClick();
+    });
+    connect(m_genusSpecies, &TGenusSpeciesPage::soundsLikeRequested, this, &TNamesSearchView::soundsLikeRequested);
+}
+
+void TNamesSearchView::DatabaseLoaded()
+{
+    m_model.Names.Fill(m_db.Genera());
+    m_genusSpecies->SetGenera(m_db.Genera().Genera());
+    m_genusSpecies->SubspFormat = m_db.SubspeciesFormat();
+    m_plantNumbers->SetCount(m_db.MaxPlantNo());
+    RefreshAll();
+}
+
+void TNamesSearchView::RefreshAll()
+{
+    m_names->Refresh();
+    m_genusSpecies->Refresh();
+    m_keyword->Refresh();
+    m_common->Refresh();
+    m_plantNumbers->Refresh();
+    m_growers->Refresh();
+    m_soundsLike->Refresh();
+}
+
+bool TNamesSearchView::ListenForSentNames(std::function<bool()> commonPageShowing, const QString &serverName)
+{
+    delete m_server;
+    m_server = new TCommonNameServer(this);
+    connect(m_server, &TCommonNameServer::nameReceived, this,
+            [this, commonPageShowing](int kind, const QString &text) {
+                m_common->AcceptSentName(kind, text, commonPageShowing ? commonPageShowing() : false);
+            });
+    return m_server->Listen(serverName);
+}
