@@ -9,6 +9,7 @@
 #include "info/DescrWriter.h"
 #include "search/CriteriaBoxes.h"
 #include "search/RunControl.h"
+#include "search/SearchHost.h"
 #include "search/SummaryList.h"
 #include "shell/PrefsStore.h"
 #include "shell/Prompts.h"
@@ -270,6 +271,52 @@ private Q_SLOTS:
         QTRY_COMPARE(form->InfoPlant().PlantNumber, current);
     }
 
+    void steppingFollowsOnThePage()
+    {
+        // The main window's search host shows the plant stepped to.
+        struct TStepHost : TSearchHost {
+            TInfoForm *form = nullptr;
+            void ShowSelectedPlant(const tPlantInfo &) override { form->ShowPlantInfo(0); }
+        } stepHost;
+        stepHost.form = form.get();
+        summary->SetHost(&stepHost);
+        QList<int> plants;
+        for (int p = 1; p <= db->MaxPlantNo() && plants.size() < 3; ++p)
+            if (db->IsValidPlantNo(p) && db->GetGoodDescrNo(p) > 0)
+                plants << p;
+        listPlants(plants);
+        summary->FirstSummaryPlant();
+        QCOMPARE(form->InfoPlant().PlantNumber, plants[0]);
+        summary->DownSummaryPlant();
+        QCOMPARE(form->InfoPlant().PlantNumber, plants[1]);
+        QCOMPARE(form->Page().LineText(1), db->GetPlantName(plants[1]));
+
+        // With "Auto Show on Step" off the list moves and the page stays.
+        summary->Options().autoShowOnStep = false;
+        summary->DownSummaryPlant();
+        QCOMPARE(summary->Current().PlantNumber, plants[2]);
+        QCOMPARE(form->InfoPlant().PlantNumber, plants[1]);
+        summary->Options().autoShowOnStep = true;
+        summary->SetHost(nullptr);
+    }
+
+    void pageFontFromTheDialog()
+    {
+        const int plant = plantWhere([&](int p) { return db->GetGoodDescrNo(p) > 0; });
+        listPlants({plant});
+        summaryPage.SetCaret(0);
+        form->ShowPlantInfo(0);
+        prompts.fonts = {tFontSpec{QStringLiteral("DejaVu Sans Mono"), 12, false, false, 0}};
+        QVERIFY(form->ChoosePageFont());
+        QCOMPARE(prompts.asked.last().caption, QStringLiteral("Select Font Required for Selected Plant"));
+        QCOMPARE(form->Settings().Font.size, 12);
+        const QTextCharFormat body =
+            form->InfoEdit()->document()->findBlockByNumber(form->Page().LineCount() - 2).begin().fragment().charFormat();
+        QCOMPARE(int(body.fontPointSize()), 12);
+        QCOMPARE(form->InfoPlant().PlantNumber, plant);
+        form->RestoreDefaults();
+    }
+
     void familyLookupAsksOnce()
     {
         QStringList lookups;
@@ -290,11 +337,12 @@ private Q_SLOTS:
                 famLine = i;
         QVERIFY(famLine > 0);
         prompts.answers = {mbOK};
+        const int asked = prompts.asked.size();
         page.SetCaret(page.LineStart(famLine));
         form->CheckPlantRequest(page);
         form->CheckPlantRequest(page);
-        QCOMPARE(prompts.asked.size(), 1);
-        QVERIFY(prompts.asked.first().text.startsWith("Looking up Family \""));
+        QCOMPARE(prompts.asked.size(), asked + 1);
+        QVERIFY(prompts.asked.last().text.startsWith("Looking up Family \""));
         QCOMPARE(lookups.size(), 2);
         QVERIFY(lookups.first().startsWith("Family:"));
         QVERIFY(form->Action("APIILookup1")->isVisible());

@@ -507,6 +507,16 @@ void TInfoForm::SetPageFont(const tFontSpec &font)
     }
 }
 
+bool TInfoForm::ChoosePageFont()
+{
+    tFontSpec font{m_settings.Font.name, m_settings.Font.size, m_settings.Font.italic, m_settings.Font.bold,
+                   m_settings.Font.colour};
+    if (!m_prompts.ChooseFont(QStringLiteral("Select Font Required for Selected Plant"), font, false))
+        return false;
+    SetPageFont(font);
+    return true;
+}
+
 // --- clipboard and simple commands ----------------------------------------------
 
 void TInfoForm::CopySelection() { m_edit->copy(); }

@@ -141,8 +141,10 @@ public:
     // Emphasis switched in the main window: the page re-styled, plain-text
     // mode following the option.
     void EmphasisChanged();
-    // A new page font ("Selected Plant Font..."): the plant is shown again.
+    // A new page font: the plant is shown again. ChoosePageFont asks for it
+    // ("Selected Plant Font..." of the main window).
     void SetPageFont(const tFontSpec &font);
+    bool ChoosePageFont();
 
     // Preferences (section "InfoSettings").
     void GetPreferences(const TPrefsStore &store);
