@@ -133,7 +133,7 @@ BENCHMARK(BM_KeywordCommon)->Unit(benchmark::kMillisecond);
 // Several slots with every operator: more searches per record.
 static void BM_KeywordExpression(benchmark::State &state)
 {
-    runKeyword(state, QStringLiteral("sandy + coastal & banksia X frost ! red gum"));
+    runKeyword(state, QStringLiteral("sandy + coastal & dunes X frost ! weed"));
 }
 BENCHMARK(BM_KeywordExpression)->Unit(benchmark::kMillisecond);
 
