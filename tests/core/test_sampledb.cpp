@@ -181,6 +181,25 @@ TEST_F(SampleDb, EverySpecialCaseOccurs)
         subspecies += r.value("PUNCT_2") == "ssp.";
         hybrids += r.value("PUNCT_1") == "x";
     }
+    // The related descriptions the best-description rule can reach: a current
+    // name without a description whose old name has one ("<"), and an old name
+    // without one whose sibling old name has one ("=").
+    auto good = [&](int n) { return byNumber.value(n).value("DESCR") == "Y" && described.contains(n); };
+    QMultiHash<int, int> oldNames; // new number -> old numbers
+    for (const auto &r : table(VGPLNAME).rows)
+        if (num(r, "XREF"))
+            oldNames.insert(num(r, "XREF"), num(r, "PLANT_NO"));
+    bool fromOwnOldName = false, fromSibling = false;
+    for (auto it = oldNames.cbegin(); it != oldNames.cend(); ++it) {
+        if (good(it.key()) || !good(it.value()))
+            continue;
+        fromOwnOldName = true;
+        for (int sibling : oldNames.values(it.key()))
+            fromSibling |= !good(sibling);
+    }
+    EXPECT_TRUE(fromOwnOldName);
+    EXPECT_TRUE(fromSibling);
+
     EXPECT_GT(xrefWithDescr, 0);
     EXPECT_GT(xrefWithout, 0);
     EXPECT_GT(baseLinks, 0);

@@ -426,12 +426,10 @@ QByteArray SamplePhotoTypes(const PlantRow &p)
 
 bool WriteSamplePhotos(const SampleSource &src, const QString &appDir, Report &report)
 {
-#ifndef MAKEDB_HAVE_JPEG
-    Q_UNUSED(src);
-    Q_UNUSED(appDir);
-    report.notes << QStringLiteral("photos skipped: built without libjpeg");
-    return true;
-#else
+    if (!JpegAvailable()) {
+        report.notes << QStringLiteral("photos skipped: built without libjpeg");
+        return true;
+    }
     if (src.photoFolders.isEmpty()) {
         report.error(QStringLiteral("photos.txt names no photo folder"));
         return false;
@@ -496,7 +494,6 @@ bool WriteSamplePhotos(const SampleSource &src, const QString &appDir, Report &r
     }
     report.notes << QStringLiteral("%1 photos with thumbnails").arg(count);
     return report.ok();
-#endif
 }
 
 } // namespace makedb

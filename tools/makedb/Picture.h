@@ -40,6 +40,16 @@ private:
 int TextWidth(const QByteArray &text, int scale);
 void DrawText(Picture &pic, int x, int y, const QByteArray &text, int scale, Rgb colour);
 
+// Whether this build can write JPEG files at all.
+constexpr bool JpegAvailable()
+{
+#ifdef MAKEDB_HAVE_JPEG
+    return true;
+#else
+    return false;
+#endif
+}
+
 // Encodes the picture as a baseline JPEG. Returns false with why set when the
 // encoder fails (it never ends the process).
 bool EncodeJpeg(const Picture &pic, int quality, QByteArray &out, QString &why);
