@@ -5,7 +5,9 @@
 // DBF reader sees the same values.
 #include "TestSupport.h"
 
+#include "app/AppServices.h"
 #include "db/DescrBoxCodes.h"
+#include "db/PlantDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +15,7 @@
 #include <QHash>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -430,6 +433,54 @@ TEST_F(SampleDb, TipsAndDictionaryPages)
         EXPECT_TRUE(html.contains("</html>")) << page;
     }
     EXPECT_TRUE(readFile(appDir() + "/Dictionaries/VGSdictionaries.html").contains("Phyllode"));
+}
+
+// The program's own loader builds the plant table, the genera and families and
+// the description codes from it without a single numbered complaint, and
+// assembles the names as the society writes them.
+TEST_F(SampleDb, TheProgramLoadsItWithoutAComplaint)
+{
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    TRecordingServices services;
+    TDBFEngine own;
+    TPlantDatabase db(services, own);
+    tPlantDatabaseOptions options;
+    options.DatabaseFolder = dataDir() + "/";
+    options.CacheFolder = cache.path() + "/"; // keeps the caches out of the application folder
+    db.SetOptions(options);
+    db.SetDatabaseFolder(options.DatabaseFolder);
+    ASSERT_EQ(db.Load(), 0);
+    EXPECT_TRUE(services.errors.isEmpty()) << qPrintable(services.errors.join('\n'));
+    EXPECT_TRUE(services.warnings.isEmpty()) << qPrintable(services.warnings.join('\n'));
+    const QRegularExpression numbered(QStringLiteral("^(\\* )?1\\d{3}[: ]"));
+    // A first load only reports that it makes its caches (1080, 1082, 1083).
+    const QRegularExpression caches(QStringLiteral("^108[0-3]: "));
+    for (const QString &line : services.pageLines + services.logLines) {
+        if (!caches.match(line).hasMatch()) {
+            EXPECT_FALSE(numbered.match(line).hasMatch()) << qPrintable(line);
+        }
+    }
+
+    int highest = 0;
+    for (const auto &r : table(VGPLNAME).rows)
+        highest = std::max(highest, num(r, "PLANT_NO"));
+    EXPECT_EQ(db.MaxPlantNo(), highest);
+    EXPECT_TRUE(db.Genera().Genera().contains("Exotic"));
+    EXPECT_FALSE(db.Genera().Genera().contains("Incorrect"));
+    const QList<QPair<const char *, int>> names = {
+        {"Acacia pycnantha", 1},
+        {"Acacia cognata 'Limelight'", 7},
+        {"Acacia longifolia subsp. sophorae", 11},
+        {"Grevillea 'Robyn Gordon'", 90},
+        {"Grevillea x gaudichaudii", 122},
+        {"Eucalyptus leucoxylon 'Euky Dwarf'", 203},
+        {"Correa alba (pink form)", 361},
+        {"Exotic Olea europaea", 700},
+        {"Incorrect Grevillea 'Robin Gordon'", 710},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(db.FindPlantNo(QString::fromLatin1(n.first)), n.second) << n.first;
 }
 
 // shapelib's dbfdump reads the tables with code that owes nothing to ours.
