@@ -33,6 +33,7 @@ TNamesCheckListView::TNamesCheckListView(TNamesCheckList &model, const QString &
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *group = new QGroupBox(title, this);
+    m_group = group;
     group->setObjectName(prefix + QStringLiteral("Group"));
     auto *g = new QVBoxLayout(group);
     m_list = new QListWidget(group);
@@ -58,9 +59,12 @@ TNamesCheckListView::TNamesCheckListView(TNamesCheckList &model, const QString &
     row->addWidget(m_inc);
     row->addWidget(m_exc);
     row->addWidget(m_enable);
-    row->addWidget(reset);
-    row->addWidget(m_count, 1);
+    row->addStretch(1);
     g->addLayout(row);
+    auto *countRow = new QHBoxLayout;
+    countRow->addWidget(reset);
+    countRow->addWidget(m_count, 1);
+    g->addLayout(countRow);
     layout->addWidget(group);
 
     m_menu = new QMenu(this);
@@ -122,6 +126,8 @@ void TNamesCheckListView::Refresh()
     recount();
     redraw();
 }
+
+void TNamesCheckListView::SetTitle(const QString &title) { m_group->setTitle(title); }
 
 void TNamesCheckListView::recount() { m_count->setText(m_model.CountLabel()); }
 

@@ -30,6 +30,7 @@ public:
     QListWidget *List() const { return m_list; }
     QLabel *CountLabel() const { return m_count; }
     QMenu *PopupMenu() const { return m_menu; }
+    void SetTitle(const QString &title); // "Genera (%d)", "Families (%d)"
     void ResetBtnClick(); // "Clear"
     void BoxDblClick(int row);
 
@@ -39,6 +40,7 @@ private:
 
     TNamesCheckList &m_model;
     QString m_title;
+    class QGroupBox *m_group = nullptr;
     QListWidget *m_list = nullptr;
     QLabel *m_count = nullptr;
     QRadioButton *m_inc = nullptr;

@@ -53,6 +53,8 @@ TNamesSearchView::TNamesSearchView(TNamesSearchPages &model, TPlantDatabase &db,
 void TNamesSearchView::DatabaseLoaded()
 {
     m_model.Names.Fill(m_db.Genera());
+    m_names->GenusView()->SetTitle(m_db.Genera().GeneraCaption());
+    m_names->FamilyView()->SetTitle(m_db.Genera().FamiliesCaption());
     m_genusSpecies->SetGenera(m_db.Genera().Genera());
     m_genusSpecies->SubspFormat = m_db.SubspeciesFormat();
     m_plantNumbers->SetCount(m_db.MaxPlantNo());
