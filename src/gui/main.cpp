@@ -2,6 +2,7 @@
 // the main window and its three start-up moments.
 #include "app/MainUnit.h"
 #include "app/Startup.h"
+#include "search/CommonNameServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -72,6 +74,16 @@ void takeScreenshot(TQRYMainForm &form, const QString &file)
 
 int main(int argc, char *argv[])
 {
+    // "--send-name KIND TEXT": hands a name to the Common Name page of the
+    // running copy (kind 0 botanic, 1 common name) and ends; no window.
+    for (int i = 1; i + 2 < argc; ++i)
+        if (std::strcmp(argv[i], "--send-name") == 0) {
+            QCoreApplication core(argc, argv);
+            bool ok = false;
+            const int kind = QString::fromLocal8Bit(argv[i + 1]).toInt(&ok);
+            return ok && TCommonNameServer::SendName(kind, QString::fromLocal8Bit(argv[i + 2])) ? 0 : 1;
+        }
+
     TPlantoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plantora"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
