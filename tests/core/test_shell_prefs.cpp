@@ -101,6 +101,7 @@ TEST_F(PrefsTest, MalformedLinesAreCorrupt)
         "[Software/Korvane/Plantora/Settings]\njunk\n", // neither section nor value
         "[unterminated\n",
         "[Software/Korvane/Plantora/Settings]\n=5\n",   // empty name
+        "[   ]\nA=1\n",                                 // empty section name
     };
     for (const char *text : cases) {
         TPrefsStore store(file);

@@ -173,11 +173,11 @@ int TPrefsStore::LoadFromText(const QByteArray &bytes)
         if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
             continue;
         if (trimmed.startsWith(u'[')) {
-            if (!trimmed.endsWith(u']') || trimmed.size() < 3) {
+            const QString name = trimmed.endsWith(u']') ? trimmed.mid(1, trimmed.size() - 2).trimmed() : QString();
+            if (name.isEmpty()) {
                 m_groups.clear();
                 return prCorrupt;
             }
-            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
             current = -1;
             for (int i = 0; i < groups.size(); ++i)
                 if (groups[i].name.compare(name, Qt::CaseInsensitive) == 0)
