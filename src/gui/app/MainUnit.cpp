@@ -131,6 +131,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
         gui->SetSliderForm(m_slideForm);
 
     createDatabase();
+    InitSearch();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

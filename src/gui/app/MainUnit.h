@@ -9,6 +9,7 @@
 //   MainLog.cpp         logging, log page, numbered messages, message panel
 //   MainPreferences.cpp GetPreferences, SavePreferences, styles, fonts
 //   MainDatabase.cpp    the database load and what it shows while it runs
+//   MainSearch.cpp      Run / Pause / Stop and the Summary List commands
 #pragma once
 
 #include "app/AppServices.h"
@@ -37,6 +38,7 @@ class QToolBar;
 class TLogPage;
 class TMsgForm;
 class TPlantDatabase;
+class TSearchRunView;
 class TMainDatabaseHost;
 class TSlideQueryForm;
 class TStyleManager;
@@ -207,6 +209,17 @@ public:
 
     static QString HelpFileName(const QString &appDir);
 
+    // --- search (MainSearch.cpp) ----------------------------------------------
+    // The search pages, the Summary List and the Selected Plant page set up
+    // on their sheets; the run bound to the menus and buttons.
+    void InitSearch();
+    TSearchRunView *SearchView() const { return m_search; }
+    // Run / Pause with the kind of the page that shows; Stop.
+    void Start1Click();
+    void Stop1Click();
+    // Stepping, find and delete items brought into line with state and page.
+    void UpdateSearchActions();
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -252,6 +265,11 @@ private:
     // MainLog.cpp
     void writeLogLine(const QString &text);
 
+    // MainSearch.cpp
+    int currentModeTag() const;
+    void findString();
+    void findNext(bool forward);
+
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
     void createDatabase();
@@ -273,6 +291,12 @@ private:
     std::unique_ptr<TStyleManager> m_styles;
     std::unique_ptr<TPlantDatabase> m_database;
     std::unique_ptr<TMainDatabaseHost> m_databaseHost;
+    TSearchRunView *m_search = nullptr;
+    // Deletes the search before the database it works on goes.
+    struct tOwnedObject {
+        QPointer<QObject> object;
+        ~tOwnedObject() { delete object.data(); }
+    } m_searchOwner;
     TPrefsClient *m_prefsClients[pcCount] = {};
 
     tRunState m_runState = rsNotReady;

@@ -1,0 +1,295 @@
+// The search operations of the main window: Run / Pause / Stop, the search
+// kind from the page that shows, the status-bar panels, the run timer and
+// the Summary List stepping, find and editing commands. The search itself
+// is TSearchRunView's; this file binds it to the window's menus and buttons.
+#include "MainUnit.h"
+
+#include "search/SearchRunView.h"
+#include "shell/LogPage.h"
+#include "shell/MsgPanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+// The window as the search sees it.
+class TMainSearchWindow : public TSearchWindow {
+public:
+    explicit TMainSearchWindow(TQRYMainForm &form) : m_form(form) {}
+
+    // --- TSearchHost --------------------------------------------------------------
+    void StatusPanel(int panel, const QString &text) override
+    {
+        if (QLabel *label = m_form.StatusPanel(panel))
+            label->setText(text);
+    }
+    void ClearStatusPanels() override
+    {
+        for (int i = 0; i < 6; ++i)
+            m_form.StatusPanel(i)->clear();
+    }
+    void ProgressStart(int maximum) override
+    {
+        TMsgForm *panel = m_form.MsgForm();
+        panel->StopUserMessage();
+        panel->SetAutoBarMode(false);
+        panel->SetProgress(0, maximum);
+        m_maximum = maximum;
+    }
+    void Progress(int position, const QString &text) override
+    {
+        TMsgForm *panel = m_form.MsgForm();
+        panel->SetProgress(position, m_maximum);
+        if (!text.isEmpty())
+            panel->SetBarMessage(text);
+    }
+    void ProgressDone() override
+    {
+        TMsgForm *panel = m_form.MsgForm();
+        panel->SetBarVisible(false);
+        panel->SetBarMessage(QString());
+        panel->SetAutoBarMode(true);
+    }
+    void Advisory(const QString &text) override { m_form.ShowAdvisoryMessage(text); }
+    void ShowSummaryPage() override { showPage(mpSummaryList); }
+    void SummaryTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mpSummaryList), hasContent); }
+    void ClearLogPage() override { m_form.ClearLogPage1Click(); }
+    void SetAppTitle(const QString &title) override
+    {
+        // "Plantora - Searching" stands in the caption during a run; after it
+        // the usual caption with the database date comes back.
+        if (title == QLatin1String("Plantora"))
+            m_form.UpdateMainCaption();
+        else
+            m_form.setWindowTitle(title);
+    }
+    void RunTimer(bool on) override
+    {
+        if (TSearchRunView *view = m_form.SearchView())
+            view->SetRunTimer(on);
+    }
+    void ClearSelectedPlant() override
+    {
+        if (TSearchRunView *view = m_form.SearchView())
+            view->Info()->ClearPlantInfo();
+    }
+    void ShowSelectedPlant(const tPlantInfo & /*plant*/) override
+    {
+        // The Summary List has the plant selected; the page shows the selection.
+        if (TSearchRunView *view = m_form.SearchView())
+            view->Info()->ShowPlantInfo(0);
+    }
+    void ErrorBox(const QString &text, int helpContext) override
+    {
+        m_form.Prompts().Error(text, helpContext ? kOKHelp : Btn(mbOK), helpContext);
+    }
+
+    // --- TInfoHost ------------------------------------------------------------------
+    bool Emphasize() const override { return Checked(QStringLiteral("Emphasize1")); }
+    bool StatusLine() const override { return Checked(QStringLiteral("StatusLine1")); }
+    bool DoubleClick() const override { return Checked(QStringLiteral("DoubleClick1")); }
+    bool RunActive() const override
+    {
+        const tRunState s = m_form.RunState();
+        return s == rsRunning || s == rsPaused;
+    }
+    void ShowInfoTab() override { showPage(mpSelectedPlant); }
+    void InfoTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mpSelectedPlant), hasContent); }
+    void MainStatusPanel(int panel, const QString &text) override { StatusPanel(panel, text); }
+
+    // --- TSearchWindow ----------------------------------------------------------------
+    bool Checked(const QString &name) const override
+    {
+        QAction *a = m_form.Action(name);
+        return a && a->isChecked();
+    }
+    int MatchLimit() const override { return m_form.MatchLimit(); }
+    bool MatchesOff() const override { return m_form.MatchesOff(); }
+    int SummaryTextLimit() const override { return m_form.SummaryTextLimit(); }
+    bool MainDetailLog() const override { return m_form.Settings().LocalLog; }
+    void RunStateChanged(tRunState state) override
+    {
+        m_form.SetRunState(state);
+        m_form.UpdateSearchActions();
+    }
+    void CriteriaChanged() override
+    {
+        for (const char *name : {"SelnReset1", "FullResetMenu1"})
+            if (QAction *a = m_form.Action(QLatin1String(name)))
+                a->setEnabled(m_form.RunState() == rsIdle || m_form.RunState() == rsStopped);
+    }
+
+private:
+    void showPage(int tag)
+    {
+        if (QWidget *page = m_form.ModePage(tag))
+            m_form.ModePages()->setCurrentWidget(page);
+    }
+
+    TQRYMainForm &m_form;
+    int m_maximum = 0;
+};
+
+} // namespace
+
+void TQRYMainForm::InitSearch()
+{
+    tSearchSheets sheets;
+    sheets.summary = ModePage(mpSummaryList);
+    sheets.selectedPlant = ModePage(mpSelectedPlant);
+    sheets.basic = QuickPage(0);
+    // Criteria page tags in design order.
+    const char *const boxPages[] = {"Form", "Names", "Sizes", "Flower", "Foliage", "Position",
+                                    "Rainfall", "Uses", "Habitat", "Origin"};
+    for (int tag = 0; tag < 10; ++tag)
+        sheets.boxPages.insert(QLatin1String(boxPages[tag]), CriteriaPage(tag));
+    sheets.sizes = CriteriaPage(2);
+    sheets.rainfall = CriteriaPage(6);
+    sheets.names.names = CriteriaPage(1);
+    sheets.names.genusSpecies = QuickPage(1);
+    sheets.names.keyword = QuickPage(2);
+    sheets.names.commonName = QuickPage(3);
+    sheets.names.plantNumber = QuickPage(4);
+    sheets.names.soundsLike = QuickPage(5);
+    sheets.names.growers = QuickPage(6);
+
+    m_search = new TSearchRunView(*m_database, *this, *m_prompts, std::make_unique<TMainSearchWindow>(*this), sheets,
+                                  this);
+    m_searchOwner.object = m_search;
+    SetStartSearchHandler([this] { Start1Click(); });
+    connect(m_search, &TSearchRunView::startRequested, this, &TQRYMainForm::Start1Click);
+    connect(this, &TQRYMainForm::startupFinished, this, [this] {
+        m_search->DatabaseLoaded();
+        UpdateSearchActions();
+    });
+    connect(m_modePages, &QTabWidget::currentChanged, this, [this] { UpdateSearchActions(); });
+
+    auto on = [this](const char *name, auto fn) {
+        if (QAction *a = Action(QLatin1String(name)))
+            connect(a, &QAction::triggered, this, fn);
+    };
+    on("Pause1", [this] {
+        if (m_search->RunActive())
+            Start1Click();
+    });
+    on("Stop1", [this] { Stop1Click(); });
+    on("StopButton", [this] { Stop1Click(); });
+    // Shift with a click on Prev or Next goes to the first or last plant.
+    on("PrevPlantButton", [this] {
+        if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
+            m_search->FirstPlant();
+        else
+            m_search->PrevPlant();
+    });
+    on("NextPlantButton", [this] {
+        if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
+            m_search->LastPlant();
+        else
+            m_search->NextPlant();
+    });
+    on("FirstPlant1", [this] { m_search->FirstPlant(); });
+    on("PreviousPlant1", [this] { m_search->PrevPlant(); });
+    on("NextPlant1", [this] { m_search->NextPlant(); });
+    on("LastPlant1", [this] { m_search->LastPlant(); });
+    on("FindButton", [this] { findString(); });
+    on("FindString1", [this] { findString(); });
+    on("FindNextButton", [this] { findNext(!(QApplication::keyboardModifiers() & Qt::ShiftModifier)); });
+    on("FindNext1", [this] { findNext(true); });
+    on("FindPrevious1", [this] { findNext(false); });
+    on("DeleteSummary1", [this] { m_search->DeleteSelected(); });
+    on("SelnReset1", [this] { m_search->SelectionReset(); });
+    on("FullResetMenu1", [this] { m_search->FullReset(); });
+    on("ResetInfoButton", [this] {
+        const int tag = currentModeTag();
+        if (tag == mpSummaryList)
+            m_search->ClearSummary();
+        else if (tag == mpNormalSearch || tag == mpQuickSearches) {
+            if (m_settings.FullReset)
+                m_search->FullReset();
+            else
+                m_search->SelectionReset();
+        }
+    });
+    for (const char *name : {"SummarySizes1", "SummaryGrowers1", "Emphasize1", "DoubleClick1", "AutoInfo1",
+                             "AllowEdit1", "BestRelated1"})
+        on(name, [this] { m_search->ReadSummaryOptions(); });
+    if (QAction *del = Action(QStringLiteral("DeleteSummary1")))
+        del->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    if (QAction *prev = Action(QStringLiteral("FindPrevious1")))
+        prev->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+}
+
+int TQRYMainForm::currentModeTag() const
+{
+    QWidget *current = m_modePages->currentWidget();
+    return current ? current->property("pageTag").toInt() : -1;
+}
+
+void TQRYMainForm::Start1Click()
+{
+    if (!m_search)
+        return;
+    if (QAction *run = Action(QStringLiteral("RunPauseButton")))
+        run->setChecked(false);
+    const int tag = currentModeTag();
+    int quickTag = -1;
+    if (QWidget *quick = m_quickPages->currentWidget())
+        quickTag = quick->property("pageTag").toInt();
+    m_search->StartClick(tag == mpNormalSearch, tag == mpQuickSearches, quickTag);
+    UpdateSearchActions();
+}
+
+void TQRYMainForm::Stop1Click()
+{
+    if (m_search)
+        m_search->StopClick();
+}
+
+void TQRYMainForm::findString()
+{
+    const int tag = currentModeTag();
+    if (tag != mpSummaryList)
+        return;
+    m_search->FindString();
+    const QString text = m_search->SearchString();
+    if (text.isEmpty())
+        return;
+    if (QAction *find = Action(QStringLiteral("FindButton")))
+        find->setToolTip(QStringLiteral("Find \"%1\" in Current Page\n(Ctrl+F)").arg(text));
+    if (QAction *next = Action(QStringLiteral("FindNextButton")))
+        next->setToolTip(QStringLiteral("Find Next \"%1\" (F3)\nFind Previous (Shift+F3)").arg(text));
+    UpdateSearchActions();
+}
+
+void TQRYMainForm::findNext(bool forward)
+{
+    if (currentModeTag() == mpSummaryList)
+        m_search->FindNext(forward);
+}
+
+void TQRYMainForm::UpdateSearchActions()
+{
+    if (!m_search)
+        return;
+    const tRunState state = m_runState;
+    const bool ready = state == rsIdle || state == rsStopped;
+    const int tag = currentModeTag();
+    const bool stepPage = tag == mpSummaryList || tag == mpSelectedPlant;
+    for (const char *name : {"FirstPlant1", "PreviousPlant1", "NextPlant1", "LastPlant1"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setEnabled(ready && stepPage);
+    if (QAction *a = Action(QStringLiteral("FindString1")))
+        a->setEnabled(ready && tag == mpSummaryList);
+    const bool hasString = !m_search->SearchString().isEmpty();
+    for (const char *name : {"FindNext1", "FindPrevious1", "FindNextButton"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setEnabled(ready && tag == mpSummaryList && hasString);
+    if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
+        a->setEnabled(ready && tag == mpSummaryList);
+    if (QAction *a = Action(QStringLiteral("Pause1")))
+        a->setEnabled(state == rsRunning || state == rsPaused);
+}

@@ -1,0 +1,173 @@
+#include "search/CriteriaPages.h"
+
+#include "search/CriteriaBoxes.h"
+#include "search/SizeRangeBox.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+TCriteriaBoxView::TCriteriaBoxView(TCriteriaBox &box, QWidget *parent) : QListWidget(parent), m_box(box)
+{
+    setObjectName(box.Name());
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Refresh();
+}
+
+void TCriteriaBoxView::Refresh()
+{
+    const int n = m_box.Count();
+    while (count() > n)
+        delete takeItem(count() - 1);
+    while (count() < n) {
+        auto *item = new QListWidgetItem(this);
+        // Not user-checkable: the model decides what a click does.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    for (int i = 0; i < n; ++i) {
+        QListWidgetItem *it = item(i);
+        const QString text = m_box.ItemText(i);
+        if (it->text() != text)
+            it->setText(text);
+        Qt::CheckState s = Qt::Unchecked;
+        switch (m_box.State(i)) {
+        case isChecked: s = Qt::Checked; break;
+        case isGreyed: s = Qt::PartiallyChecked; break;
+        default: break;
+        }
+        if (it->data(Qt::CheckStateRole) != QVariant(int(s)))
+            it->setCheckState(s);
+        // The overridden items (item 0 set) read as disabled.
+        const bool overridden = i > 0 && m_box.IsSet(0) && m_box.IsSet(i);
+        it->setForeground(overridden ? palette().brush(QPalette::Disabled, QPalette::Text)
+                                     : palette().brush(QPalette::Active, QPalette::Text));
+    }
+    QString mode = m_box.IsExclusion() ? QStringLiteral("Exclude") : m_box.IsAllMode() ? QStringLiteral("ALL")
+                                                                                       : QStringLiteral("ANY");
+    if (m_box.IsAdvanced())
+        mode += QStringLiteral(", Advanced");
+    setToolTip(QStringLiteral("Match: %1 (right click for options)").arg(mode));
+}
+
+void TCriteriaBoxView::mousePressEvent(QMouseEvent *event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    QListWidgetItem *it = itemAt(event->position().toPoint());
+    if (!it)
+        return;
+    const int row = this->row(it);
+    m_box.SetCurrentItem(row);
+    m_box.ToggleItem(row);
+    Refresh();
+    Q_EMIT boxChanged();
+}
+
+void TCriteriaBoxView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidgetItem *it = itemAt(event->position().toPoint());
+    if (!it || event->button() != Qt::LeftButton)
+        return;
+    const int row = this->row(it);
+    m_box.SetCurrentItem(row);
+    m_box.DoubleClickItem(row);
+    Refresh();
+    Q_EMIT boxChanged();
+}
+
+void TCriteriaBoxView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && currentRow() >= 0) {
+        m_box.SetCurrentItem(currentRow());
+        m_box.ToggleItem(currentRow());
+        Refresh();
+        Q_EMIT boxChanged();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TCriteriaBoxView::contextMenuEvent(QContextMenuEvent *event) { ShowPopup(event->globalPos()); }
+
+void TCriteriaBoxView::ShowPopup(const QPoint &globalPos)
+{
+    const tBoxMenuState st = m_box.MenuState();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("SelnPopupMenu"));
+    auto act = [&](const QString &caption, bool checkable, bool checked, auto fn) {
+        QAction *a = menu.addAction(caption);
+        a->setCheckable(checkable);
+        a->setChecked(checked);
+        connect(a, &QAction::triggered, this, [this, fn] {
+            fn();
+            Refresh();
+            Q_EMIT boxChanged();
+        });
+        return a;
+    };
+    act(QStringLiteral("Match on A&NY Selected"), true, st.anyChecked, [this] { m_box.SetAnyMode(); })
+        ->setVisible(st.modeItemsVisible);
+    act(QStringLiteral("Match for A&LL Selected"), true, st.allChecked, [this] { m_box.SetAllMode(); })
+        ->setVisible(st.modeItemsVisible);
+    act(QStringLiteral("&Advanced Selection Mode"), true, st.advancedChecked,
+        [this, on = !st.advancedChecked] { m_box.SetAdvanced(on); })
+        ->setVisible(st.modeItemsVisible);
+    menu.addSeparator();
+    QString disable = st.disableCaption;
+    if (!disable.startsWith(u'&'))
+        disable.prepend(u'&');
+    act(disable, false, false, [this] { m_box.Disable(); });
+    act(QStringLiteral("&Clear All Selections"), false, false, [this] { m_box.ClearAll(); });
+    act(QStringLiteral("&Set All Selections"), false, false, [this] { m_box.SetAll(); });
+    act(QStringLiteral("C&omplement Selection"), false, false, [this] { m_box.Complement(); });
+    menu.exec(globalPos);
+}
+
+TSizePairView::TSizePairView(TSizePair &pair, const QString &caption, QWidget *parent) : QWidget(parent), m_pair(pair)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty()) {
+        auto *label = new QLabel(caption, this);
+        label->setMinimumWidth(90);
+        layout->addWidget(label);
+    }
+    m_min = new QComboBox(this);
+    m_max = new QComboBox(this);
+    m_min->addItems(SizeMinItems(pair.Kind()));
+    m_max->addItems(SizeMaxItems(pair.Kind()));
+    layout->addWidget(new QLabel(QStringLiteral("Min"), this));
+    layout->addWidget(m_min);
+    layout->addWidget(new QLabel(QStringLiteral("Max"), this));
+    layout->addWidget(m_max);
+    layout->addStretch(1);
+    connect(m_min, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_refreshing || index < 0)
+            return;
+        m_pair.SetMinIndex(index);
+        Refresh();
+        Q_EMIT pairChanged();
+    });
+    connect(m_max, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_refreshing || index < 0)
+            return;
+        m_pair.SetMaxIndex(index);
+        Refresh();
+        Q_EMIT pairChanged();
+    });
+    Refresh();
+}
+
+void TSizePairView::Refresh()
+{
+    m_refreshing = true;
+    m_min->setCurrentIndex(m_pair.MinIndex());
+    m_max->setCurrentIndex(m_pair.MaxIndex());
+    m_refreshing = false;
+}

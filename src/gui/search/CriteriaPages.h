@@ -1,0 +1,63 @@
+// The criteria boxes of the Normal Search and Basic pages as check-list
+// widgets over the core's box models, and the size choice pairs as combo
+// boxes over their TSizePair. The models decide every state change; the
+// widgets only pass clicks on and redraw.
+#pragma once
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <cstdint>
+
+class QComboBox;
+class TCriteriaBox;
+class TSizePair;
+
+// One check-list box: unchecked, checked or greyed (partially checked)
+// items. A click anywhere on an item toggles it, as the old boxes did.
+class TCriteriaBoxView : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TCriteriaBoxView(TCriteriaBox &box, QWidget *parent = nullptr);
+
+    TCriteriaBox &Box() const { return m_box; }
+    // Items, texts and states drawn again from the model.
+    void Refresh();
+    // BoxContextPopup: the menu of the box (ANY, ALL, Advanced, Disable,
+    // Clear All, Set All, Complement).
+    void ShowPopup(const QPoint &globalPos);
+
+Q_SIGNALS:
+    // After a change made through this box (the window enables "Full Reset").
+    void boxChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    TCriteriaBox &m_box;
+};
+
+// A minimum/maximum pair of drop-down boxes.
+class TSizePairView : public QWidget {
+    Q_OBJECT
+public:
+    TSizePairView(TSizePair &pair, const QString &caption, QWidget *parent = nullptr);
+
+    TSizePair &Pair() const { return m_pair; }
+    QComboBox *MinBox() const { return m_min; }
+    QComboBox *MaxBox() const { return m_max; }
+    void Refresh();
+
+Q_SIGNALS:
+    void pairChanged();
+
+private:
+    TSizePair &m_pair;
+    QComboBox *m_min = nullptr;
+    QComboBox *m_max = nullptr;
+    bool m_refreshing = false;
+};

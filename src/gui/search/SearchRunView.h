@@ -1,0 +1,161 @@
+// TSearchRunView: the search of the main window put together. It owns the
+// run (TSearchRun with its TRunControl), the criteria box models and their
+// views on the Normal Search and Basic pages, the size choices, the Summary
+// List page and the Selected Plant page, and the name-based pages attached
+// to the run. The window hands over its empty sheets and a TSearchWindow
+// that answers for its menus, status bar and tabs.
+//
+// Core search headers are kept out of this header on purpose: the window's
+// page tags and the core's page enumeration share names.
+#pragma once
+
+#include "app/RunState.h"
+#include "info/InfoUnit.h"
+#include "search/NamesSearchView.h"
+#include "search/SearchHost.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TAppServices;
+class TCriteriaBox;
+class TCriteriaBoxView;
+class TCriteriaBoxes;
+class TNamesSearchPages;
+class TPlantDatabase;
+class TPrompts;
+class TRunControl;
+class TSearchRun;
+class TSizePairView;
+class TSummaryList;
+class TSummaryPageView;
+struct TSizeCriteria;
+
+// What the search needs of the main window beyond the display hooks.
+class TSearchWindow : public TSearchHost, public TInfoHost {
+public:
+    // The check mark of a menu option by its object name ("AutoClear1").
+    virtual bool Checked(const QString &actionName) const = 0;
+    virtual int MatchLimit() const = 0;
+    virtual bool MatchesOff() const = 0;
+    virtual int SummaryTextLimit() const = 0;
+    // The main window's own detail-log flag ("Main Settings").
+    virtual bool MainDetailLog() const = 0;
+    // The run state changed: the window brings its controls into line.
+    virtual void RunStateChanged(tRunState state) = 0;
+    // A criteria box or size choice was changed by the user.
+    virtual void CriteriaChanged() {}
+};
+
+// The window's empty sheets.
+struct tSearchSheets {
+    QWidget *summary = nullptr;       // "Summary List"
+    QWidget *selectedPlant = nullptr; // "Selected Plant"
+    QWidget *basic = nullptr;         // "Basic (F4)"
+    QWidget *sizes = nullptr;         // "Sizes"
+    QWidget *rainfall = nullptr;      // "Rainfall"
+    // The box pages by caption: "Form", "Flower", "Foliage", "Position",
+    // "Uses", "Habitat", "Origin".
+    QHash<QString, QWidget *> boxPages;
+    tNamesSearchSheets names;
+};
+
+class TSearchRunView : public QObject {
+    Q_OBJECT
+public:
+    TSearchRunView(TPlantDatabase &db, TAppServices &services, TPrompts &prompts,
+                   std::unique_ptr<TSearchWindow> window, const tSearchSheets &sheets, QObject *parent = nullptr);
+    ~TSearchRunView() override;
+
+    // After the initial load: the boxes filled from the description codes,
+    // the name pages told, the run ready.
+    void DatabaseLoaded();
+
+    // --- Run / Pause / Stop ----------------------------------------------------
+    // Start1Click with the page that shows: the Normal Search page, the Quick
+    // Searches page (with its quick page tag) or any other page (the last
+    // kind again). While a run is active it toggles pause.
+    void StartClick(bool normalPage, bool quickPage, int quickTag);
+    void StopClick();
+    bool RunActive() const;
+    tRunState State() const;
+    // "Finished with %d Matches" etc. come from the run; the time so far.
+    QString SearchTimeText() const;
+    int MatchCount() const;
+    // The 250 ms run timer that writes the search time to status panel 4.
+    void SetRunTimer(bool on);
+
+    // --- Summary List ------------------------------------------------------------
+    int PrevPlant();
+    int NextPlant();
+    int FirstPlant();
+    int LastPlant();
+    int ShowSelectedPlant();
+    void DeleteSelected();
+    void CleanupSummary();
+    void ClearSummary();
+    void SetSummaryFormat(int format);
+    // "Find &String": asks for the string; Find Next / Find Previous go on.
+    void FindString();
+    void FindNext(bool forward);
+    QString SearchString() const { return m_findText; }
+    // The options of the menus that the list reads (sizes, emphasis, ...).
+    void ReadSummaryOptions();
+
+    // --- Resets ----------------------------------------------------------------------
+    void SelectionReset();
+    void FullReset();
+
+    // --- Parts, for the window and the tests ----------------------------------------
+    TSearchRun &Run() { return *m_run; }
+    TRunControl &Control() { return *m_control; }
+    TSummaryList &Summary() { return *m_summary; }
+    TSummaryPageView *SummaryView() const { return m_summaryView; }
+    TCriteriaBoxes &Boxes() { return *m_boxes; }
+    TSizeCriteria &Sizes() { return *m_sizes; }
+    TInfoForm *Info() const { return m_info; }
+    TNamesSearchView *NamesView() const { return m_namesView; }
+    TNamesSearchPages &NamesModel() { return *m_names; }
+    // The view of a box (the Basic twin with basic set); nullptr when none.
+    TCriteriaBoxView *BoxView(std::uint8_t code, bool basic = false) const;
+    const std::vector<TSizePairView *> &SizeViews() const { return m_sizeViews; }
+    // Every box and size view drawn again from the models.
+    void RefreshCriteria();
+
+Q_SIGNALS:
+    void runFinished();
+    // Enter in a box of a name-based page.
+    void startRequested();
+
+private:
+    void readOptions();
+    void buildBoxPages(const tSearchSheets &sheets);
+    void buildBasicPage(QWidget *sheet);
+    void buildSizePages(const tSearchSheets &sheets);
+    TCriteriaBoxView *addBoxView(TCriteriaBox &box, QWidget *parent);
+    void runTick();
+
+    TPlantDatabase &m_db;
+    TAppServices &m_services;
+    TPrompts &m_prompts;
+    std::unique_ptr<TSearchWindow> m_window;
+    std::unique_ptr<TRunControl> m_control;
+    std::unique_ptr<TCriteriaBoxes> m_boxes;
+    std::unique_ptr<TSizeCriteria> m_sizes;
+    std::unique_ptr<TSummaryList> m_summary;
+    std::unique_ptr<TSearchRun> m_run;
+    std::unique_ptr<TNamesSearchPages> m_names;
+    TSummaryPageView *m_summaryView = nullptr;
+    TInfoForm *m_info = nullptr;
+    TNamesSearchView *m_namesView = nullptr;
+    std::vector<TCriteriaBoxView *> m_boxViews;
+    std::vector<TSizePairView *> m_sizeViews;
+    QTimer *m_runTick = nullptr;
+    QString m_findText;
+};

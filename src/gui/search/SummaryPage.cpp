@@ -1,0 +1,91 @@
+#include "search/SummaryPage.h"
+
+#include "info/TextEditPage.h"
+#include "search/SummaryList.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+TSummaryPageView::TSummaryPageView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SummaryPageView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_edit = new QTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("SummaryEdit"));
+    m_edit->setLineWrapMode(QTextEdit::NoWrap);
+    m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_edit, &QTextEdit::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu *menu = BuildPopup();
+        menu->exec(m_edit->mapToGlobal(pos));
+        menu->deleteLater();
+    });
+    m_edit->viewport()->installEventFilter(this);
+    layout->addWidget(m_edit);
+    m_page = std::make_unique<TTextEditPage>(m_edit);
+    SetEditable(false);
+}
+
+TSummaryPageView::~TSummaryPageView() = default;
+
+void TSummaryPageView::SetEditable(bool on)
+{
+    m_edit->setReadOnly(!on);
+    // Read-only, the caret still moves so the stepping has a place to start.
+    m_edit->setTextInteractionFlags(on ? Qt::TextEditorInteraction
+                                       : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QMenu *TSummaryPageView::BuildPopup()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("SummaryPopupMenu"));
+    const bool active = m_runActive && m_runActive();
+    const tSummaryFormat format = m_summary ? m_summary->Options().format : sfNormal;
+    QAction *show = menu->addAction(QStringLiteral("Full Information for Selected Plant"));
+    show->setShortcut(QKeySequence(Qt::Key_F12));
+    connect(show, &QAction::triggered, this, &TSummaryPageView::showRequested);
+    menu->addSeparator();
+    QAction *del = menu->addAction(QStringLiteral("Delete Selected Plant(s)"));
+    del->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    del->setEnabled(!active);
+    connect(del, &QAction::triggered, this, &TSummaryPageView::deleteRequested);
+    QAction *cleanup = menu->addAction(QStringLiteral("Cleanup Summary List"));
+    cleanup->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Delete));
+    // Clean-up keeps leader lines only: it is offered for the single-line list.
+    cleanup->setEnabled(!active && format == sfSingleLine);
+    connect(cleanup, &QAction::triggered, this, &TSummaryPageView::cleanupRequested);
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Copy")), &QAction::triggered, m_edit, &QTextEdit::copy);
+    connect(menu->addAction(QStringLiteral("Copy All")), &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(m_page->PlainText()); });
+    connect(menu->addAction(QStringLiteral("Select All")), &QAction::triggered, m_edit, &QTextEdit::selectAll);
+    QAction *clear = menu->addAction(QStringLiteral("Clear Summary List"));
+    clear->setEnabled(!active);
+    connect(clear, &QAction::triggered, this, &TSummaryPageView::clearRequested);
+    menu->addSeparator();
+    QMenu *formats = menu->addMenu(TSummaryList::FormatCaption(format));
+    formats->setObjectName(QStringLiteral("SummaryFormatMenu"));
+    formats->setEnabled(!active);
+    const char *names[] = {"Normal", "Reduced", "Single Line"};
+    for (int f = 0; f < 3; ++f) {
+        QAction *a = formats->addAction(QLatin1String(names[f]));
+        a->setCheckable(true);
+        a->setChecked(f == int(format));
+        connect(a, &QAction::triggered, this, [this, f] { Q_EMIT formatRequested(f); });
+    }
+    return menu;
+}
+
+bool TSummaryPageView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        Q_EMIT showRequested();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,46 @@
+// The "Summary List" tab: the result page on a QTextEdit document seen as a
+// RichPage, the TSummaryList rules over it, and its pop-up menu.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QTextEdit;
+class TSummaryList;
+class TTextEditPage;
+
+class TSummaryPageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSummaryPageView(QWidget *parent = nullptr);
+    ~TSummaryPageView() override;
+
+    QTextEdit *Edit() const { return m_edit; }
+    TTextEditPage &Page() const { return *m_page; }
+    // The list rules over this page (set once by the owner).
+    void SetSummary(TSummaryList *summary) { m_summary = summary; }
+    // "Allow &Editing".
+    void SetEditable(bool on);
+    // Whether a run is active (Clear and Delete refuse then).
+    void SetRunActive(std::function<bool()> active) { m_runActive = std::move(active); }
+    // The pop-up menu, built on each opening.
+    QMenu *BuildPopup();
+
+Q_SIGNALS:
+    void showRequested();          // "Full Information for Selected Plant", a double click
+    void deleteRequested();        // "Delete Selected Plant(s)"
+    void cleanupRequested();       // "Cleanup Summary List"
+    void clearRequested();         // "Clear Summary List"
+    void formatRequested(int format);
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QTextEdit *m_edit = nullptr;
+    std::unique_ptr<TTextEditPage> m_page;
+    TSummaryList *m_summary = nullptr;
+    std::function<bool()> m_runActive;
+};
