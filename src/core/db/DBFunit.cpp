@@ -29,9 +29,11 @@ const char *const kErrorNames[] = {
 
 constexpr std::uint8_t kEofByte = 0x1A;
 constexpr std::uint8_t kDescriptorEnd = 0x0D;
-// Large enough that a scan of a table costs a few hundred reads, small enough
-// to stay in cache.
-constexpr std::size_t kReadBlock = 256 * 1024;
+// A forward scan reads large blocks, so a whole table costs a few hundred
+// reads; a jump elsewhere (records visited in name order) reads only a small
+// block, so random access costs no more than reading the record itself.
+constexpr std::size_t kScanBlock = 256 * 1024;
+constexpr std::size_t kJumpBlock = 4 * 1024;
 
 bool validSlot(int slot) { return slot >= 1 && slot <= DBFMaxSlots; }
 
@@ -77,7 +79,10 @@ public:
         if (len == 0)
             return 0;
         if (!(offset >= m_bufStart && offset + static_cast<long long>(len) <= m_bufStart + static_cast<long long>(m_bufLen))) {
-            const std::size_t want = std::max(kReadBlock, len);
+            // Forward from the end of the buffer (or just past it): a scan.
+            const long long bufEnd = m_bufStart + static_cast<long long>(m_bufLen);
+            const bool forward = m_bufLen > 0 && offset >= m_bufStart && offset <= bufEnd + static_cast<long long>(kJumpBlock);
+            const std::size_t want = std::max(forward ? kScanBlock : kJumpBlock, len);
             if (m_buf.size() < want)
                 m_buf.resize(want);
             const long long got = preadAll(offset, m_buf.data(), want);
