@@ -1,0 +1,288 @@
+// The search in the main window over the sample database: a Basic box ticked
+// mirrors its Normal box, a run paused and stopped from the tool bar, a run
+// to the end, and stepping through the Summary List onto the Selected Plant
+// page; the criteria box menu and the Summary List editing commands.
+#include "app/MainUnit.h"
+#include "db/PlantDatabase.h"
+#include "info/InfoUnit.h"
+#include "search/CriteriaBoxes.h"
+#include "search/CriteriaPages.h"
+#include "search/RunControl.h"
+#include "search/SearchRunView.h"
+#include "search/SizeRangeBox.h"
+#include "search/SummaryList.h"
+#include "search/SummaryPage.h"
+#include "shell/Prompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+struct tRun {
+    QString appDir;
+    QString home;
+    TScriptedPrompts prompts;
+    std::unique_ptr<TQRYMainForm> form;
+
+    bool start()
+    {
+        tShellOptions o;
+        o.appDir = appDir;
+        o.executable = appDir + "/plantora";
+        o.prefsFile = home + "/config/Korvane/Plantora.ini";
+        o.lockFile = home + "/Plantora.lock";
+        o.logFolder = home + "/logs";
+        o.instanceWaitMs = 0;
+        o.launcher = [](const QString &, const QStringList &) { return true; };
+        o.terminate = [](int) {};
+        QDir().mkpath(home + "/logs");
+        form = std::make_unique<TQRYMainForm>(o, &prompts);
+        if (!form->FormCreate())
+            return false;
+        form->show();
+        return QTest::qWaitFor([this] { return form->IdleHandlerDone() && form->RunState() == rsIdle; }, 10000);
+    }
+    TSearchRunView &view() { return *form->SearchView(); }
+    QString panel(int i) { return form->StatusPanel(i)->text(); }
+    QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
+    void showPage(int tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
+};
+
+// Clicks an item of a check-list box as the user does.
+void clickItem(TCriteriaBoxView *view, int row)
+{
+    view->scrollToItem(view->item(row));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(row)).center());
+}
+
+} // namespace
+
+class TstSearchRun : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    int m_serial = 0;
+
+    // An application folder holding a copy of the sample database, so the
+    // caches the program writes stay in the test's own folder.
+    bool makeRun(tRun &run)
+    {
+        const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
+        run.appDir = m_root.path() + QStringLiteral("/app%1").arg(++m_serial);
+        run.home = m_root.path() + QStringLiteral("/home%1").arg(m_serial);
+        QDir().mkpath(run.appDir + "/Data");
+        for (const QString &name : QDir(from).entryList(QDir::Files))
+            if (!QFile::copy(from + name, run.appDir + "/Data/" + name))
+                return false;
+        return run.start();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
+            if (!msg.startsWith("This plugin does not support"))
+                previous(type, context, msg);
+        });
+        if (!QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf")))
+            QSKIP("no sample database");
+        QVERIFY(m_root.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+    }
+
+    void basicBoxRunPauseStopAndStep()
+    {
+        tRun run;
+        QVERIFY(makeRun(run));
+        TSearchRunView &view = run.view();
+
+        // The Form box of the Basic page, filled from the description codes.
+        TCriteriaBoxView *basicForm = view.BoxView(C2_1, true);
+        TCriteriaBoxView *normalForm = view.BoxView(C2_1, false);
+        QVERIFY(basicForm && normalForm);
+        QVERIFY(basicForm->count() > 2);
+        QCOMPARE(basicForm->count(), normalForm->count());
+        QCOMPARE(basicForm->item(0)->checkState(), Qt::Checked);
+
+        run.showPage(mpQuickSearches);
+        run.form->QuickPages()->setCurrentWidget(run.form->QuickPage(0));
+        // Tick the item with the most plants behind it is not known here: tick
+        // items until a run finds more than two plants.
+        int row = 1;
+        clickItem(basicForm, row);
+        QCOMPARE(basicForm->item(row)->checkState(), Qt::Checked);
+        QCOMPARE(basicForm->item(0)->checkState(), Qt::Unchecked);
+        // Its Normal twin follows, and the search reads the Normal box.
+        QCOMPARE(normalForm->item(row)->checkState(), Qt::Checked);
+        QCOMPARE(view.Boxes().Box(C2_1)->State(row), isChecked);
+        for (int r = 2; r < basicForm->count(); ++r)
+            clickItem(basicForm, r);
+
+        // Pump at every item so Pause and Stop land inside the short walk.
+        view.Control().SetPump(
+            [](bool wait) {
+                QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+            },
+            0);
+        tRunState seenPaused = rsIdle;
+        QString pausedCaption;
+        bool stopEnabled = false, optionsEnabled = true;
+        // Events are processed before the walk begins too: the pause waits
+        // for the running state.
+        QTimer pauser;
+        pauser.setInterval(0);
+        connect(&pauser, &QTimer::timeout, run.form.get(), [&] {
+            if (run.form->RunState() != rsRunning)
+                return;
+            pauser.stop();
+            stopEnabled = run.action("StopButton")->isEnabled();
+            optionsEnabled = run.form->Menu("OptionsMenu")->isEnabled();
+            run.action("RunPauseButton")->trigger();
+            QTimer::singleShot(20, run.form.get(), [&] {
+                seenPaused = run.form->RunState();
+                pausedCaption = run.action("RunPauseButton")->text();
+                run.action("StopButton")->trigger();
+            });
+        });
+        pauser.start();
+        run.action("RunPauseButton")->trigger();
+        QVERIFY(stopEnabled);
+        QVERIFY(!optionsEnabled);
+        QCOMPARE(seenPaused, rsPaused);
+        QCOMPARE(pausedCaption, QString("Resume"));
+        QCOMPARE(run.form->RunState(), rsIdle);
+        QCOMPARE(run.action("RunPauseButton")->text(), QString("Run"));
+        QVERIFY(!run.action("StopButton")->isEnabled());
+        TSummaryList &summary = view.Summary();
+        const QString stoppedText = summary.Page().PlainText();
+        QVERIFY2(stoppedText.contains("This Search Stopped at "), qPrintable(stoppedText.right(200)));
+        // Auto Show after Search: the first plant found is on the page in front.
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mpSelectedPlant));
+
+        // Now to the end: the Basic page again, and a run that is not interrupted.
+        run.showPage(mpQuickSearches);
+        run.action("Start1")->trigger();
+        QCOMPARE(run.form->RunState(), rsIdle);
+        const int matches = view.MatchCount();
+        QVERIFY2(matches >= 2, qPrintable(QString::number(matches)));
+        QCOMPARE(summary.SummaryCount(), std::min(matches, run.form->MatchLimit()));
+        const QString text = summary.Page().PlainText();
+        // One result line: the earlier run's is gone. At the match limit the
+        // run stops itself.
+        const bool atLimit = matches >= run.form->MatchLimit();
+        QVERIFY2(text.contains(QStringLiteral("This Search %1%2 Matches in ")
+                                   .arg(atLimit ? "Stopped at " : "Found ")
+                                   .arg(matches)),
+                 qPrintable(text.right(200)));
+        QCOMPARE(text.count("This Search "), 1);
+        // Panel 3 counted the matches; the plant shown after the run then
+        // takes it for its position.
+        QCOMPARE(run.panel(3), QStringLiteral("1 of %1").arg(summary.SummaryCount()));
+        QVERIFY(run.panel(4).endsWith(" secs."));
+        // Auto Show after Search: the first plant on the Selected Plant page.
+        QVERIFY(!view.Info()->findChild<QTextEdit *>()->toPlainText().trimmed().isEmpty());
+
+        // Stepping on the Summary List page: Next, Prev and the position.
+        run.showPage(mpSummaryList);
+        QVERIFY(run.action("NextPlantButton")->isEnabled());
+        QVERIFY(run.action("FirstPlant1")->isEnabled());
+        run.action("FirstPlant1")->trigger();
+        const int first = summary.Current().PlantNumber;
+        QCOMPARE(first, summary.SummaryPlants().at(0));
+        QCOMPARE(run.panel(3), QStringLiteral("1 of %1").arg(summary.SummaryCount()));
+        run.action("NextPlantButton")->trigger();
+        QCOMPARE(summary.Current().PlantNumber, summary.SummaryPlants().at(1));
+        QCOMPARE(run.panel(3), QStringLiteral("2 of %1").arg(summary.SummaryCount()));
+        // Auto Show on Step: the page follows the step.
+        const QString infoText = view.Info()->findChild<QTextEdit *>()->toPlainText();
+        const QString name = run.form->Database().Plants().GetPlantName(summary.SummaryPlants().at(1));
+        QVERIFY2(infoText.contains(name), qPrintable(name));
+        run.action("PrevPlantButton")->trigger();
+        QCOMPARE(summary.Current().PlantNumber, first);
+        run.action("LastPlant1")->trigger();
+        QCOMPARE(summary.Current().PlantNumber, summary.SummaryPlants().back());
+        QVERIFY(run.prompts.asked.isEmpty() || !run.prompts.messageTexts().join('|').contains("Error"));
+
+        // Find on the Summary List page: the plant name of the second entry.
+        run.showPage(mpSummaryList);
+        run.prompts.texts << std::optional<QString>(name);
+        run.action("FindString1")->trigger();
+        QCOMPARE(summary.Page().SelectedText().toLower(), name.toLower());
+        QVERIFY(run.action("FindNext1")->isEnabled());
+        QVERIFY(run.panel(5).contains(name));
+
+        // Delete the entry at the caret: one leader line fewer on the page.
+        auto leaders = [&] {
+            int n = 0;
+            for (int i = 0; i < summary.Page().LineCount(); ++i)
+                n += LeaderNumber(summary.Page().LineText(i)) > 0;
+            return n;
+        };
+        const int before = leaders();
+        run.action("DeleteSummary1")->trigger();
+        QCOMPARE(leaders(), before - 1);
+
+        // The reset button on the Summary List page clears it.
+        run.action("ResetInfoButton")->trigger();
+        QCOMPARE(summary.Page().LineCount(), 0);
+        QVERIFY(!run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(mpSummaryList)))
+                     .endsWith('*'));
+    }
+
+    void boxMenuAndSizePairs()
+    {
+        tRun run;
+        QVERIFY(makeRun(run));
+        TSearchRunView &view = run.view();
+        TCriteriaBoxView *box = view.BoxView(C2_1, false);
+        TCriteriaBoxView *twin = view.BoxView(C2_1, true);
+        QVERIFY(box && twin);
+        // Complement from the pop-up: every item but the override, on both views.
+        QTimer::singleShot(0, box, [box] {
+            QMenu *menu = box->findChild<QMenu *>("SelnPopupMenu");
+            QVERIFY(menu);
+            for (QAction *a : menu->actions())
+                if (a->text() == "C&omplement Selection")
+                    a->trigger();
+            menu->close();
+        });
+        box->ShowPopup(QPoint(0, 0));
+        QCOMPARE(box->item(0)->checkState(), Qt::Unchecked);
+        for (int r = 1; r < box->count(); ++r) {
+            QCOMPARE(box->item(r)->checkState(), Qt::Checked);
+            QCOMPARE(twin->item(r)->checkState(), Qt::Checked);
+        }
+
+        // The height pair is one on the Sizes and Basic pages.
+        TSizePairView *sizesHeight = nullptr, *basicHeight = nullptr;
+        for (TSizePairView *v : view.SizeViews()) {
+            if (v->objectName() == "HeightPair")
+                sizesHeight = v;
+            if (v->objectName() == "BasicHeightPair")
+                basicHeight = v;
+        }
+        QVERIFY(sizesHeight && basicHeight);
+        sizesHeight->MinBox()->setCurrentIndex(2);
+        QCOMPARE(view.Sizes().height.MinIndex(), 2);
+        QCOMPARE(basicHeight->MinBox()->currentIndex(), 2);
+
+        // The selection reset brings boxes and sizes back.
+        run.showPage(mpNormalSearch);
+        view.SelectionReset();
+        QCOMPARE(box->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(twin->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(basicHeight->MinBox()->currentIndex(), 0);
+    }
+};
+
+QTEST_MAIN(TstSearchRun)
+#include "tst_search_run.moc"
