@@ -235,6 +235,9 @@ void TQRYMainForm::Start1Click()
         return;
     if (QAction *run = Action(QStringLiteral("RunPauseButton")))
         run->setChecked(false);
+    // The window's own gate says why, in the words of its health report.
+    if (!m_search->RunActive() && !HealthGate())
+        return;
     const int tag = currentModeTag();
     int quickTag = -1;
     if (QWidget *quick = m_quickPages->currentWidget())
