@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(basicForm->count(), normalForm->count());
         QCOMPARE(basicForm->item(0)->checkState(), Qt::Checked);
 
-        run.showPage(mpQuickSearches);
+        run.showPage(mtQuickSearches);
         run.form->QuickPages()->setCurrentWidget(run.form->QuickPage(0));
         // Tick the item with the most plants behind it is not known here: tick
         // items until a run finds more than two plants.
@@ -166,10 +166,10 @@ private Q_SLOTS:
         const QString stoppedText = summary.Page().PlainText();
         QVERIFY2(stoppedText.contains("This Search Stopped at "), qPrintable(stoppedText.right(200)));
         // Auto Show after Search: the first plant found is on the page in front.
-        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mpSelectedPlant));
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtSelectedPlant));
 
         // Now to the end: the Basic page again, and a run that is not interrupted.
-        run.showPage(mpQuickSearches);
+        run.showPage(mtQuickSearches);
         run.action("Start1")->trigger();
         QCOMPARE(run.form->RunState(), rsIdle);
         const int matches = view.MatchCount();
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(!view.Info()->findChild<QTextEdit *>()->toPlainText().trimmed().isEmpty());
 
         // Stepping on the Summary List page: Next, Prev and the position.
-        run.showPage(mpSummaryList);
+        run.showPage(mtSummaryList);
         QVERIFY(run.action("NextPlantButton")->isEnabled());
         QVERIFY(run.action("FirstPlant1")->isEnabled());
         run.action("FirstPlant1")->trigger();
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(run.prompts.asked.isEmpty() || !run.prompts.messageTexts().join('|').contains("Error"));
 
         // Find on the Summary List page: the plant name of the second entry.
-        run.showPage(mpSummaryList);
+        run.showPage(mtSummaryList);
         run.prompts.texts << std::optional<QString>(name);
         run.action("FindString1")->trigger();
         QCOMPARE(summary.Page().SelectedText().toLower(), name.toLower());
@@ -234,7 +234,7 @@ private Q_SLOTS:
         // The reset button on the Summary List page clears it.
         run.action("ResetInfoButton")->trigger();
         QCOMPARE(summary.Page().LineCount(), 0);
-        QVERIFY(!run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(mpSummaryList)))
+        QVERIFY(!run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(mtSummaryList)))
                      .endsWith('*'));
     }
 
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(basicHeight->MinBox()->currentIndex(), 2);
 
         // The selection reset brings boxes and sizes back.
-        run.showPage(mpNormalSearch);
+        run.showPage(mtNormalSearch);
         view.SelectionReset();
         QCOMPARE(box->item(0)->checkState(), Qt::Checked);
         QCOMPARE(twin->item(1)->checkState(), Qt::Unchecked);

@@ -53,7 +53,7 @@ public:
     void WarningBox(const QString &text) override { m_form.Prompts().Warning(text, kOKHelp, kHelpErrorMessages); }
     void ShowLogPage() override
     {
-        QWidget *log = m_form.ModePage(mpLog);
+        QWidget *log = m_form.ModePage(mtLog);
         const int index = m_form.ModePages()->indexOf(log);
         if (index >= 0 && m_form.ModePages()->isTabVisible(index))
             m_form.ModePages()->setCurrentIndex(index);

@@ -251,7 +251,7 @@ void TQRYMainForm::SelectSkinStyle(const QString &name)
 {
     if (name.compare(m_styles->ActiveName(), Qt::CaseInsensitive) == 0)
         return;
-    m_modePages->setCurrentWidget(ModePage(mpSelectedPlant));
+    m_modePages->setCurrentWidget(ModePage(mtSelectedPlant));
     if (m_prompts->Confirm(QStringLiteral("New Style Selected is \"") + name
                                + QStringLiteral("\"\rSave Preferences before applying New Style?"),
                            kYesNoHelp)

@@ -4,6 +4,7 @@
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "MainUnit.h"
 
+#include "search/NamesSearchView.h"
 #include "search/SearchRunView.h"
 #include "shell/LogPage.h"
 #include "shell/MsgPanel.h"
@@ -55,8 +56,8 @@ public:
         panel->SetAutoBarMode(true);
     }
     void Advisory(const QString &text) override { m_form.ShowAdvisoryMessage(text); }
-    void ShowSummaryPage() override { showPage(mpSummaryList); }
-    void SummaryTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mpSummaryList), hasContent); }
+    void ShowSummaryPage() override { showPage(mtSummaryList); }
+    void SummaryTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mtSummaryList), hasContent); }
     void ClearLogPage() override { m_form.ClearLogPage1Click(); }
     void SetAppTitle(const QString &title) override
     {
@@ -97,8 +98,8 @@ public:
         const tRunState s = m_form.RunState();
         return s == rsRunning || s == rsPaused;
     }
-    void ShowInfoTab() override { showPage(mpSelectedPlant); }
-    void InfoTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mpSelectedPlant), hasContent); }
+    void ShowInfoTab() override { showPage(mtSelectedPlant); }
+    void InfoTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mtSelectedPlant), hasContent); }
     void MainStatusPanel(int panel, const QString &text) override { StatusPanel(panel, text); }
 
     // --- TSearchWindow ----------------------------------------------------------------
@@ -139,8 +140,8 @@ private:
 void TQRYMainForm::InitSearch()
 {
     tSearchSheets sheets;
-    sheets.summary = ModePage(mpSummaryList);
-    sheets.selectedPlant = ModePage(mpSelectedPlant);
+    sheets.summary = ModePage(mtSummaryList);
+    sheets.selectedPlant = ModePage(mtSelectedPlant);
     sheets.basic = QuickPage(0);
     // Criteria page tags in design order.
     const char *const boxPages[] = {"Form", "Names", "Sizes", "Flower", "Foliage", "Position",
@@ -165,6 +166,12 @@ void TQRYMainForm::InitSearch()
     connect(this, &TQRYMainForm::startupFinished, this, [this] {
         m_search->DatabaseLoaded();
         UpdateSearchActions();
+        // Names sent by other programs (plantora --send-name) go to the
+        // Common Name page; where they land depends on whether it is in front.
+        if (TNamesSearchView *names = m_search->NamesView())
+            names->ListenForSentNames([this] {
+                return currentModeTag() == mtQuickSearches && m_quickPages->currentWidget() == QuickPage(3);
+            });
     });
     connect(m_modePages, &QTabWidget::currentChanged, this, [this] { UpdateSearchActions(); });
 
@@ -205,9 +212,9 @@ void TQRYMainForm::InitSearch()
     on("FullResetMenu1", [this] { m_search->FullReset(); });
     on("ResetInfoButton", [this] {
         const int tag = currentModeTag();
-        if (tag == mpSummaryList)
+        if (tag == mtSummaryList)
             m_search->ClearSummary();
-        else if (tag == mpNormalSearch || tag == mpQuickSearches) {
+        else if (tag == mtNormalSearch || tag == mtQuickSearches) {
             if (m_settings.FullReset)
                 m_search->FullReset();
             else
@@ -242,7 +249,7 @@ void TQRYMainForm::Start1Click()
     int quickTag = -1;
     if (QWidget *quick = m_quickPages->currentWidget())
         quickTag = quick->property("pageTag").toInt();
-    m_search->StartClick(tag == mpNormalSearch, tag == mpQuickSearches, quickTag);
+    m_search->StartClick(tag == mtNormalSearch, tag == mtQuickSearches, quickTag);
     UpdateSearchActions();
 }
 
@@ -255,7 +262,7 @@ void TQRYMainForm::Stop1Click()
 void TQRYMainForm::findString()
 {
     const int tag = currentModeTag();
-    if (tag != mpSummaryList)
+    if (tag != mtSummaryList)
         return;
     m_search->FindString();
     const QString text = m_search->SearchString();
@@ -270,7 +277,7 @@ void TQRYMainForm::findString()
 
 void TQRYMainForm::findNext(bool forward)
 {
-    if (currentModeTag() == mpSummaryList)
+    if (currentModeTag() == mtSummaryList)
         m_search->FindNext(forward);
 }
 
@@ -281,18 +288,18 @@ void TQRYMainForm::UpdateSearchActions()
     const tRunState state = m_runState;
     const bool ready = state == rsIdle || state == rsStopped;
     const int tag = currentModeTag();
-    const bool stepPage = tag == mpSummaryList || tag == mpSelectedPlant;
+    const bool stepPage = tag == mtSummaryList || tag == mtSelectedPlant;
     for (const char *name : {"FirstPlant1", "PreviousPlant1", "NextPlant1", "LastPlant1"})
         if (QAction *a = Action(QLatin1String(name)))
             a->setEnabled(ready && stepPage);
     if (QAction *a = Action(QStringLiteral("FindString1")))
-        a->setEnabled(ready && tag == mpSummaryList);
+        a->setEnabled(ready && tag == mtSummaryList);
     const bool hasString = !m_search->SearchString().isEmpty();
     for (const char *name : {"FindNext1", "FindPrevious1", "FindNextButton"})
         if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(ready && tag == mpSummaryList && hasString);
+            a->setEnabled(ready && tag == mtSummaryList && hasString);
     if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
-        a->setEnabled(ready && tag == mpSummaryList);
+        a->setEnabled(ready && tag == mtSummaryList);
     if (QAction *a = Action(QStringLiteral("Pause1")))
         a->setEnabled(state == rsRunning || state == rsPaused);
 }

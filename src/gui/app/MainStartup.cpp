@@ -200,7 +200,7 @@ void TQRYMainForm::PrepareForm(bool reload)
     m_statusPanels[5]->setText(CreditLine());
     m_criteriaPages->setCurrentWidget(CriteriaPage(0));
     m_quickPages->setCurrentWidget(QuickPage(0));
-    m_modePages->setCurrentWidget(ModePage(mpSummaryList));
+    m_modePages->setCurrentWidget(ModePage(mtSummaryList));
 
     if (DatabaseFilesPresent()) {
         LoadDatabaseTables(reload);
@@ -215,7 +215,7 @@ void TQRYMainForm::PrepareForm(bool reload)
     SetRunState(rsIdle);
     m_quickPages->setCurrentWidget(QuickPage(0));
     m_criteriaPages->setCurrentWidget(CriteriaPage(0));
-    m_modePages->setCurrentWidget(ModePage(mpQuickSearches));
+    m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
     LogMessage(QStringLiteral("* PrepareForm; Complete"));
 }
 

@@ -179,15 +179,15 @@ void TQRYMainForm::buildPages()
     m_logPage->setObjectName(QStringLiteral("LogPageView"));
 
     // Design order; the tags are the page numbers the stored orders use.
-    m_modePages->addTab(wrap(m_quickPages, QStringLiteral("QuickSearchesPage"), mpQuickSearches),
+    m_modePages->addTab(wrap(m_quickPages, QStringLiteral("QuickSearchesPage"), mtQuickSearches),
                         QStringLiteral("Quick Searches"));
-    m_modePages->addTab(wrap(m_criteriaPages, QStringLiteral("NormalSearchPage"), mpNormalSearch),
+    m_modePages->addTab(wrap(m_criteriaPages, QStringLiteral("NormalSearchPage"), mtNormalSearch),
                         QStringLiteral("Normal Search"));
-    m_modePages->addTab(makePage(QStringLiteral("SummaryPage"), mpSummaryList), QStringLiteral("Summary List"));
-    m_modePages->addTab(makePage(QStringLiteral("InfoPage"), mpSelectedPlant), QStringLiteral("Selected Plant"));
-    m_modePages->addTab(makePage(QStringLiteral("NoteBookPage"), mpNoteBook), QStringLiteral("Plant NoteBook"));
-    m_modePages->addTab(wrap(m_logPage, QStringLiteral("LogPage"), mpLog), QStringLiteral("Log/Errors"));
-    m_modePages->addTab(makePage(QStringLiteral("NotesPage"), mpNotes), QStringLiteral("Notes"));
+    m_modePages->addTab(makePage(QStringLiteral("SummaryPage"), mtSummaryList), QStringLiteral("Summary List"));
+    m_modePages->addTab(makePage(QStringLiteral("InfoPage"), mtSelectedPlant), QStringLiteral("Selected Plant"));
+    m_modePages->addTab(makePage(QStringLiteral("NoteBookPage"), mtNoteBook), QStringLiteral("Plant NoteBook"));
+    m_modePages->addTab(wrap(m_logPage, QStringLiteral("LogPage"), mtLog), QStringLiteral("Log/Errors"));
+    m_modePages->addTab(makePage(QStringLiteral("NotesPage"), mtNotes), QStringLiteral("Notes"));
     m_modePages->setTabToolTip(5, QStringLiteral("Information and Error Log"));
 
     connect(m_logPage, &TLogPage::saveRequested, this, [this] {
@@ -234,7 +234,7 @@ QTabWidget *TQRYMainForm::tabsOf(QWidget *sheet, int *index) const
     for (QTabWidget *tabs : {m_modePages, m_quickPages, m_criteriaPages}) {
         int i = tabs->indexOf(sheet);
         if (i < 0 && sheet == m_logPage)
-            i = tabs->indexOf(ModePage(mpLog));
+            i = tabs->indexOf(ModePage(mtLog));
         if (i >= 0) {
             if (index)
                 *index = i;
@@ -416,12 +416,12 @@ void TQRYMainForm::SetRunState(tRunState state)
 
     QWidget *current = m_modePages->currentWidget();
     const int tag = current ? current->property("pageTag").toInt() : -1;
-    const bool findPage = tag == mpSummaryList || tag == mpNoteBook || tag == mpLog;
+    const bool findPage = tag == mtSummaryList || tag == mtNoteBook || tag == mtLog;
     if (QAction *find = Action(QStringLiteral("FindButton")))
         find->setEnabled(ready && findPage);
     if (QAction *print = Action(QStringLiteral("QuickPrintButton")))
-        print->setEnabled(ready && (tag == mpSummaryList || tag == mpNoteBook));
-    const bool stepPage = tag == mpSummaryList || tag == mpNoteBook || tag == mpSelectedPlant;
+        print->setEnabled(ready && (tag == mtSummaryList || tag == mtNoteBook));
+    const bool stepPage = tag == mtSummaryList || tag == mtNoteBook || tag == mtSelectedPlant;
     for (const char *name : {"PrevPlantButton", "NextPlantButton"})
         if (QAction *a = Action(QLatin1String(name)))
             a->setEnabled(ready && stepPage);

@@ -77,13 +77,13 @@ enum tPrefsClientSlot : int { pcInfo = 0, pcNotes, pcNoteBook, pcPhoto, pcTile, 
 
 // Page tags of the main pages.
 enum tModePageTag : int {
-    mpNormalSearch = 0,
-    mpQuickSearches = 1,
-    mpSummaryList = 2,
-    mpSelectedPlant = 3,
-    mpNoteBook = 4,
-    mpNotes = 5,
-    mpLog = 6,
+    mtNormalSearch = 0,
+    mtQuickSearches = 1,
+    mtSummaryList = 2,
+    mtSelectedPlant = 3,
+    mtNoteBook = 4,
+    mtNotes = 5,
+    mtLog = 6,
 };
 
 class TQRYMainForm : public QMainWindow, public TAppServices {
