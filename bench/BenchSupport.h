@@ -3,9 +3,15 @@
 // a naive engine that seeks and reads each record from the file.
 #pragma once
 
+#include "app/AppServices.h"
+#include "db/PlantDatabase.h"
+#include "search/CriteriaBoxes.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace benchsupport {
@@ -94,6 +101,69 @@ inline QByteArray readAll(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Services that keep nothing: a benchmark measures the search, not the log.
+class QuietServices : public TAppServices {
+public:
+    void LogMessage(const QString &) override {}
+    void LogMessageForced(const QString &) override {}
+    void LogPageLine(const QString &) override {}
+    int ShowNumberedError(int, const QString &, bool) override { return mbOK; }
+    int ShowNumberedWarning(int, const QString &) override { return mbOK; }
+    void ShowProcessMessage(int, std::uint32_t, const QString &) override {}
+    THealthStatus &Health() override { return health; }
+    const tStartupSwitches &Switches() const override { return switches; }
+    THealthStatus health;
+    tStartupSwitches switches;
+};
+
+// The scale database loaded once per benchmark program (plant table, sizes,
+// description codes in the boxes), with the raw scan's time of its VGDESCR
+// for the ratios.
+struct LoadedDatabase {
+    QuietServices services;
+    TDBFEngine engine;
+    QTemporaryDir cache;
+    std::unique_ptr<TPlantDatabase> db;
+    TCriteriaBoxes boxes;
+    double rawMs = 0;
+    bool ok = false;
+};
+
+inline LoadedDatabase &loadedDatabase()
+{
+    static LoadedDatabase l;
+    static bool done = false;
+    if (done)
+        return l;
+    done = true;
+    l.db = std::make_unique<TPlantDatabase>(l.services, l.engine);
+    tPlantDatabaseOptions o;
+    o.DatabaseFolder = scaleDb();
+    o.CacheFolder = l.cache.path();
+    l.db->SetOptions(o);
+    l.db->SetDatabaseFolder(scaleDb());
+    if (l.db->LoadDescriptionCodes() != 0 || l.db->CreateVGPlNameTable() != 0)
+        return l;
+    l.db->DescrSizes();
+    l.boxes.Fill(l.db->DescrCodes(), l.services);
+    l.services.health.SetHealthOK();
+
+    const QByteArray bytes = readAll(scaleDb() + "/VGdescr.dbf");
+    TableLayout t;
+    if (!readLayout(bytes, t))
+        return l;
+    QElapsedTimer timer;
+    timer.start();
+    const int rounds = 5;
+    std::uint64_t sum = 0;
+    for (int i = 0; i < rounds; ++i)
+        sum += rawScan(bytes, t);
+    benchmark::DoNotOptimize(sum);
+    l.rawMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
+    l.ok = true;
+    return l;
 }
 
 } // namespace benchsupport

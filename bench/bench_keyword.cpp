@@ -26,62 +26,8 @@ using namespace benchsupport;
 
 namespace {
 
-class QuietServices : public TAppServices {
-public:
-    void LogMessage(const QString &) override {}
-    void LogMessageForced(const QString &) override {}
-    void LogPageLine(const QString &) override {}
-    int ShowNumberedError(int, const QString &, bool) override { return mbOK; }
-    int ShowNumberedWarning(int, const QString &) override { return mbOK; }
-    void ShowProcessMessage(int, std::uint32_t, const QString &) override {}
-    THealthStatus &Health() override { return health; }
-    const tStartupSwitches &Switches() const override { return switches; }
-    THealthStatus health;
-    tStartupSwitches switches;
-};
-
-struct Loaded {
-    QuietServices services;
-    TDBFEngine engine;
-    QTemporaryDir cache;
-    std::unique_ptr<TPlantDatabase> db;
-    TCriteriaBoxes boxes;
-    double rawMs = 0;
-    bool ok = false;
-};
-
-Loaded &loaded()
-{
-    static Loaded l;
-    static bool done = false;
-    if (done)
-        return l;
-    done = true;
-    l.db = std::make_unique<TPlantDatabase>(l.services, l.engine);
-    tPlantDatabaseOptions o;
-    o.DatabaseFolder = scaleDb();
-    o.CacheFolder = l.cache.path();
-    l.db->SetOptions(o);
-    l.db->SetDatabaseFolder(scaleDb());
-    if (l.db->LoadDescriptionCodes() != 0 || l.db->CreateVGPlNameTable() != 0)
-        return l;
-    l.services.health.SetHealthOK();
-
-    const QByteArray bytes = readAll(scaleDb() + "/VGdescr.dbf");
-    TableLayout t;
-    if (!readLayout(bytes, t))
-        return l;
-    QElapsedTimer timer;
-    timer.start();
-    const int rounds = 5;
-    std::uint64_t sum = 0;
-    for (int i = 0; i < rounds; ++i)
-        sum += rawScan(bytes, t);
-    benchmark::DoNotOptimize(sum);
-    l.rawMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
-    l.ok = true;
-    return l;
-}
+using Loaded = LoadedDatabase;
+inline Loaded &loaded() { return loadedDatabase(); }
 
 void runKeyword(benchmark::State &state, const QString &expression)
 {
