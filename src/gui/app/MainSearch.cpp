@@ -4,7 +4,11 @@
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "MainUnit.h"
 
+#include "search/NamesCriteria.h"
+#include "search/NamesPage.h"
 #include "search/NamesSearchView.h"
+#include "search/NumberListSearch.h"
+#include "search/SoundsLikePage.h"
 #include "search/SearchRunView.h"
 #include "shell/LogPage.h"
 #include "shell/MsgPanel.h"
@@ -168,10 +172,25 @@ void TQRYMainForm::InitSearch()
         UpdateSearchActions();
         // Names sent by other programs (plantora --send-name) go to the
         // Common Name page; where they land depends on whether it is in front.
-        if (TNamesSearchView *names = m_search->NamesView())
-            names->ListenForSentNames([this] {
-                return currentModeTag() == mtQuickSearches && m_quickPages->currentWidget() == QuickPage(3);
+        if (TNamesSearchView *names = m_search->NamesView()) {
+            names->ListenForSentNames([this] { return quickPageShowing(3); });
+            names->SoundsLike()->SetLevelRange(Settings().SoundexMin, Settings().SoundexMax);
+            // The found-species list is built at idle time, only while no run
+            // is active and the Genus+Species page is in front.
+            names->GenusSpecies()->SetSpeciesListBuilder(
+                [this](const QString &genus, QStringList &species, QString &label) {
+                    const tFoundSpecies found = BuildFoundSpecies(m_search->Run(), genus);
+                    species = found.Species;
+                    label = found.Label;
+                },
+                [this] { return !m_search->RunActive() && quickPageShowing(1); });
+            connect(names, &TNamesSearchView::genusSpeciesRequested, this, [this] { showQuickPage(1); });
+            connect(names, &TNamesSearchView::soundsLikeRequested, this, [this] { showQuickPage(5); });
+            connect(m_quickPages, &QTabWidget::currentChanged, names, [this, names] {
+                if (quickPageShowing(1))
+                    names->GenusSpecies()->QueueSpeciesList();
             });
+        }
     });
     connect(m_modePages, &QTabWidget::currentChanged, this, [this] { UpdateSearchActions(); });
 
@@ -184,6 +203,10 @@ void TQRYMainForm::InitSearch()
             Start1Click();
     });
     on("Stop1", [this] { Stop1Click(); });
+    on("DescNumSearch1", [this] {
+        if (!m_search->RunActive() && HealthGate())
+            ProcessDescriptionNumbers(m_search->Run(), *m_prompts, m_descriptionNumbers);
+    });
     on("StopButton", [this] { Stop1Click(); });
     // Shift with a click on Prev or Next goes to the first or last plant.
     on("PrevPlantButton", [this] {
@@ -302,4 +325,15 @@ void TQRYMainForm::UpdateSearchActions()
         a->setEnabled(ready && tag == mtSummaryList);
     if (QAction *a = Action(QStringLiteral("Pause1")))
         a->setEnabled(state == rsRunning || state == rsPaused);
+}
+
+bool TQRYMainForm::quickPageShowing(int quickTag) const
+{
+    return currentModeTag() == mtQuickSearches && m_quickPages->currentWidget() == QuickPage(quickTag);
+}
+
+void TQRYMainForm::showQuickPage(int quickTag)
+{
+    m_quickPages->setCurrentWidget(QuickPage(quickTag));
+    m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
 }

@@ -219,6 +219,8 @@ public:
     void Stop1Click();
     // Stepping, find and delete items brought into line with state and page.
     void UpdateSearchActions();
+    bool quickPageShowing(int quickTag) const;
+    void showQuickPage(int quickTag);
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
@@ -292,6 +294,7 @@ private:
     std::unique_ptr<TPlantDatabase> m_database;
     std::unique_ptr<TMainDatabaseHost> m_databaseHost;
     TSearchRunView *m_search = nullptr;
+    QString m_descriptionNumbers; // the last list of "Description Numbers Search"
     // Deletes the search before the database it works on goes.
     struct tOwnedObject {
         QPointer<QObject> object;
