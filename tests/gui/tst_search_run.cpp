@@ -7,6 +7,8 @@
 #include "info/InfoUnit.h"
 #include "search/CriteriaBoxes.h"
 #include "search/CriteriaPages.h"
+#include "search/NamesPage.h"
+#include "search/NamesSearchView.h"
 #include "search/RunControl.h"
 #include "search/SearchRunView.h"
 #include "search/SizeRangeBox.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -281,6 +284,34 @@ private Q_SLOTS:
         QCOMPARE(box->item(0)->checkState(), Qt::Checked);
         QCOMPARE(twin->item(1)->checkState(), Qt::Unchecked);
         QCOMPARE(basicHeight->MinBox()->currentIndex(), 0);
+    }
+
+    // The name pages' requests to change page, and the found-species list
+    // the window builds at idle time for the genus in the Genus+Species box.
+    void namePagesSwitchAndListSpecies()
+    {
+        tRun run;
+        QVERIFY(makeRun(run));
+        TNamesSearchView *names = run.view().NamesView();
+        QVERIFY(names);
+        QTabWidget *quick = run.form->QuickPages();
+
+        run.showPage(mtSummaryList);
+        Q_EMIT names->soundsLikeRequested();
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtQuickSearches));
+        QCOMPARE(quick->currentWidget(), run.form->QuickPage(5));
+
+        TGenusSpeciesPage *page = names->GenusSpecies();
+        const int grevillea = page->QuickGenusBox()->findText("Grevillea");
+        QVERIFY(grevillea >= 0);
+        page->QuickGenusBox()->setCurrentIndex(grevillea);
+        page->QuickGenusBoxChange(grevillea);
+        Q_EMIT names->genusSpeciesRequested();
+        QCOMPARE(quick->currentWidget(), run.form->QuickPage(1));
+        QTRY_VERIFY(page->SpeciesList()->count() > 3);
+        QVERIFY(page->SpeciesListLabel()->text().startsWith("\"Grevillea\" species ("));
+        const QList<QListWidgetItem *> robusta = page->SpeciesList()->findItems("robusta", Qt::MatchStartsWith);
+        QCOMPARE(robusta.size(), 1);
     }
 };
 
