@@ -1,6 +1,8 @@
 // A plant table filled in memory for the name tests of the searches.
 #pragma once
 
+#include <utility>
+
 #include "db/PlantTable.h"
 
 #include <QString>
@@ -10,6 +12,13 @@
 namespace search2 {
 
 struct PlantRow {
+    // Rows are written as brace lists that leave out the trailing fields.
+    PlantRow(int no, QString genus, QString species, QString common = {}, QString synonym = {}, int newNumber = 0,
+             bool descr = true)
+        : no(no), genus(std::move(genus)), species(std::move(species)), common(std::move(common)),
+          synonym(std::move(synonym)), newNumber(newNumber), descr(descr)
+    {
+    }
     int no = 0;
     QString genus;
     QString species;
