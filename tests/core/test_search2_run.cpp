@@ -303,9 +303,12 @@ TEST_F(Search2Run, SoundsLikeOverTheDatabase)
         for (bool strict : {true, false}) {
             const tSoundsLikeResult low = SoundsLikeSearch(*db, services, typed, 2, strict);
             const tSoundsLikeResult high = SoundsLikeSearch(*db, services, typed, 5, strict);
-            for (const QString &line : high.GeneraLines + high.SpeciesLines)
-                if (!LikeLineName(line).isEmpty())
-                    EXPECT_TRUE(low.GeneraLines.contains(line) || low.SpeciesLines.contains(line)) << typed << " " << line.toStdString();
+            for (const QString &line : high.GeneraLines + high.SpeciesLines) {
+                if (!LikeLineName(line).isEmpty()) {
+                    EXPECT_TRUE(low.GeneraLines.contains(line) || low.SpeciesLines.contains(line))
+                        << typed << " " << line.toStdString();
+                }
+            }
         }
     }
 }
