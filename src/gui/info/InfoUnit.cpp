@@ -1,6 +1,7 @@
 #include "info/InfoUnit.h"
 
 #include "app/AppServices.h"
+#include "shell/GuiPrompts.h"
 #include "db/PlantDatabase.h"
 #include "info/DescrWriter.h"
 #include "search/RunControl.h"
@@ -464,7 +465,7 @@ void TInfoForm::applyFonts()
     tEmphasisSettings emphasis = m_host->Emphasis();
     emphasis.Emphasize = m_host->Emphasize();
     m_page->SetFonts(font, emphasis);
-    m_measure->SetFont(FontOf(font), m_edit->logicalDpiX() > 0 ? m_edit->logicalDpiX() : 96);
+    m_measure->SetFont(FontFromSpec(font), m_edit->logicalDpiX() > 0 ? m_edit->logicalDpiX() : 96);
     tDescrOptions o = m_writer->Options();
     o.Emphasize = emphasis.Emphasize;
     m_writer->SetOptions(o);

@@ -1,5 +1,7 @@
 #include "info/TextEditPage.h"
 
+#include "shell/GuiPrompts.h"
+
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -9,15 +11,6 @@
 #include <QTextOption>
 
 #include <algorithm>
-
-QFont FontOf(const tFontSpec &spec)
-{
-    QFont f(spec.name);
-    f.setPointSize(std::max(1, spec.size));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    return f;
-}
 
 QColor ColourOf(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -32,7 +25,7 @@ void TTextEditPage::SetFonts(const tFontSpec &pageFont, const tEmphasisSettings 
 {
     m_pageFont = pageFont;
     m_emphasis = emphasis;
-    QFont f = FontOf(pageFont);
+    QFont f = FontFromSpec(pageFont);
     m_edit->document()->setDefaultFont(f);
     m_edit->setFont(f);
 }

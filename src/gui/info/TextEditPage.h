@@ -73,6 +73,4 @@ private:
     double m_ppi;
 };
 
-// A font of the preferences as a QFont; colours as $BBGGRR.
-QFont FontOf(const tFontSpec &spec);
 QColor ColourOf(std::uint32_t bbggrr);
