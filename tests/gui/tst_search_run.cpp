@@ -313,6 +313,19 @@ private Q_SLOTS:
         const QList<QListWidgetItem *> robusta = page->SpeciesList()->findItems("robusta", Qt::MatchStartsWith);
         QCOMPARE(robusta.size(), 1);
     }
+
+    // The Selected Plant page keeps its section in the preferences file.
+    void selectedPlantPreferencesAreSaved()
+    {
+        tRun run;
+        QVERIFY(makeRun(run));
+        run.form->SavePreferences();
+        QFile file(run.form->PrefsFileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains("Plantora/InfoSettings]"));
+        QVERIFY(text.contains("InfoDrips=", Qt::CaseInsensitive));
+    }
 };
 
 QTEST_MAIN(TstSearchRun)

@@ -4,6 +4,8 @@
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "MainUnit.h"
 
+#include "info/InfoUnit.h"
+#include "info/LineStyles.h"
 #include "search/NamesCriteria.h"
 #include "search/NamesPage.h"
 #include "search/NamesSearchView.h"
@@ -95,6 +97,7 @@ public:
 
     // --- TInfoHost ------------------------------------------------------------------
     bool Emphasize() const override { return Checked(QStringLiteral("Emphasize1")); }
+    tEmphasisSettings Emphasis() const override { return tEmphasisSettings::FromMain(m_form.Settings()); }
     bool StatusLine() const override { return Checked(QStringLiteral("StatusLine1")); }
     bool DoubleClick() const override { return Checked(QStringLiteral("DoubleClick1")); }
     bool RunActive() const override
@@ -247,6 +250,19 @@ void TQRYMainForm::InitSearch()
     for (const char *name : {"SummarySizes1", "SummaryGrowers1", "Emphasize1", "DoubleClick1", "AutoInfo1",
                              "AllowEdit1", "BestRelated1"})
         on(name, [this] { m_search->ReadSummaryOptions(); });
+    // "Emphasize Plant Names" re-styles the Selected Plant page as well.
+    on("Emphasize1", [this] { m_search->Info()->EmphasisChanged(); });
+
+    // The Selected Plant page keeps its own preferences section.
+    struct TInfoPrefs : TPrefsClient {
+        explicit TInfoPrefs(TInfoForm *form) : form(form) {}
+        void GetPreferences(const TPrefsStore &store) override { form->GetPreferences(store); }
+        void SavePreferences(TPrefsStore &store) override { form->SavePreferences(store); }
+        void RestoreDefaults() override { form->RestoreDefaults(); }
+        TInfoForm *form;
+    };
+    m_infoPrefs = std::make_unique<TInfoPrefs>(m_search->Info());
+    SetPrefsClient(pcInfo, m_infoPrefs.get());
     if (QAction *del = Action(QStringLiteral("DeleteSummary1")))
         del->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     if (QAction *prev = Action(QStringLiteral("FindPrevious1")))

@@ -294,6 +294,7 @@ private:
     std::unique_ptr<TPlantDatabase> m_database;
     std::unique_ptr<TMainDatabaseHost> m_databaseHost;
     TSearchRunView *m_search = nullptr;
+    std::unique_ptr<TPrefsClient> m_infoPrefs; // the Selected Plant page's section
     QString m_descriptionNumbers; // the last list of "Description Numbers Search"
     // Deletes the search before the database it works on goes.
     struct tOwnedObject {
