@@ -76,7 +76,8 @@ TEST_F(PrefsTest, ValueEncodings)
 TEST_F(PrefsTest, CorruptFileGivesDefaultsAndIsKeptAside)
 {
     QDir().mkpath(QFileInfo(file).path());
-    const QByteArray garbage("\x01\x02not a preferences file\0\xff\xfe", 29);
+    static const char bytes[] = "\x01\x02not a preferences file\0\xff\xfe";
+    const QByteArray garbage(bytes, sizeof bytes - 1);
     ASSERT_TRUE(writeFile(file, garbage));
 
     TPrefsStore store(file);
