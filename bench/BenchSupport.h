@@ -103,6 +103,36 @@ inline QByteArray readAll(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The two baselines as benchmark bodies over one table of the scale database.
+inline void rawScanBaseline(benchmark::State &state, const char *table)
+{
+    if (!requireScaleDb(state))
+        return;
+    const QByteArray bytes = readAll(scaleDb() + "/" + QLatin1String(table));
+    TableLayout t;
+    if (!readLayout(bytes, t)) {
+        state.SkipWithError("table unreadable");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawScan(bytes, t));
+    state.counters["records"] = t.records;
+}
+
+inline void naiveScanBaseline(benchmark::State &state, const char *table)
+{
+    if (!requireScaleDb(state))
+        return;
+    const QString file = scaleDb() + "/" + QLatin1String(table);
+    TableLayout t;
+    if (!readLayout(readAll(file).left(32), t)) {
+        state.SkipWithError("table unreadable");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(naiveScan(file, t));
+}
+
 // Services that keep nothing: a benchmark measures the search, not the log.
 class QuietServices : public TAppServices {
 public:

@@ -83,19 +83,7 @@ static void BM_KeywordExpression(benchmark::State &state)
 }
 BENCHMARK(BM_KeywordExpression)->Unit(benchmark::kMillisecond);
 
-static void BM_RawScanVGDESCR(benchmark::State &state)
-{
-    if (!requireScaleDb(state))
-        return;
-    const QByteArray bytes = readAll(scaleDb() + "/VGdescr.dbf");
-    TableLayout t;
-    if (!readLayout(bytes, t)) {
-        state.SkipWithError("VGdescr.dbf unreadable");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawScan(bytes, t));
-}
+static void BM_RawScanVGDESCR(benchmark::State &state) { rawScanBaseline(state, "VGdescr.dbf"); }
 BENCHMARK(BM_RawScanVGDESCR)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

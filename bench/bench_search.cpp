@@ -100,34 +100,10 @@ static void BM_NormalSearchAll(benchmark::State &state)
 }
 BENCHMARK(BM_NormalSearchAll)->Unit(benchmark::kMillisecond);
 
-static void BM_RawScanVGDESCR(benchmark::State &state)
-{
-    if (!requireScaleDb(state))
-        return;
-    const QByteArray bytes = readAll(scaleDb() + "/VGdescr.dbf");
-    TableLayout t;
-    if (!readLayout(bytes, t)) {
-        state.SkipWithError("VGdescr.dbf unreadable");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawScan(bytes, t));
-}
+static void BM_RawScanVGDESCR(benchmark::State &state) { rawScanBaseline(state, "VGdescr.dbf"); }
 BENCHMARK(BM_RawScanVGDESCR)->Unit(benchmark::kMillisecond);
 
-static void BM_NaiveScanVGDESCR(benchmark::State &state)
-{
-    if (!requireScaleDb(state))
-        return;
-    const QString file = scaleDb() + "/VGdescr.dbf";
-    TableLayout t;
-    if (!readLayout(readAll(file).left(32), t)) {
-        state.SkipWithError("VGdescr.dbf unreadable");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(naiveScan(file, t));
-}
+static void BM_NaiveScanVGDESCR(benchmark::State &state) { naiveScanBaseline(state, "VGdescr.dbf"); }
 BENCHMARK(BM_NaiveScanVGDESCR)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-QColor ColourOf(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
 double TFontMeasure::TextWidth(const QString &text) const { return QFontMetricsF(m_font).horizontalAdvance(text); }
 
 TTextEditPage::TTextEditPage(QTextEdit *edit) : m_edit(edit)
@@ -38,7 +36,7 @@ QTextCharFormat TTextEditPage::StyleFormat(int style) const
     fmt.setFontPointSize(lf.size);
     fmt.setFontWeight(lf.bold ? QFont::Bold : QFont::Normal);
     fmt.setFontItalic(lf.italic);
-    fmt.setForeground(ColourOf(lf.colour));
+    fmt.setForeground(ColourFromBGR(lf.colour));
     return fmt;
 }
 

@@ -73,4 +73,3 @@ private:
     double m_ppi;
 };
 
-QColor ColourOf(std::uint32_t bbggrr);

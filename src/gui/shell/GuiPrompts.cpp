@@ -119,21 +119,21 @@ bool TGuiPrompts::SliderQuery(const tSliderRequest &r, int &value)
     return m_slider->SliderQuery(r.caption, r.prompt, value, r.step, r.maximum, r.minimum, r.unit);
 }
 
-QFont FontFromSpec(const tFontSpec &spec)
+QFont FontFromSpec(const tFontSpec &wanted)
 {
-    QFont f(spec.name);
-    f.setPointSize(qBound(1, spec.size, 200));
-    f.setItalic(spec.italic);
-    f.setBold(spec.bold);
+    QFont f(wanted.name);
+    f.setPointSize(qBound(1, wanted.size, 200));
+    f.setItalic(wanted.italic);
+    f.setBold(wanted.bold);
     return f;
 }
 
-void FontToSpec(const QFont &font, tFontSpec &spec)
+void FontToSpec(const QFont &font, tFontSpec &chosen)
 {
-    spec.name = font.family();
-    spec.size = font.pointSize() > 0 ? font.pointSize() : spec.size;
-    spec.italic = font.italic();
-    spec.bold = font.bold();
+    chosen.name = font.family();
+    chosen.size = font.pointSize() > 0 ? font.pointSize() : chosen.size;
+    chosen.italic = font.italic();
+    chosen.bold = font.bold();
 }
 
 QColor ColourFromBGR(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }

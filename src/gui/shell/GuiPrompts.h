@@ -42,7 +42,7 @@ private:
 };
 
 // Conversions between the stored font and colour values and Qt's.
-QFont FontFromSpec(const tFontSpec &spec);
-void FontToSpec(const QFont &font, tFontSpec &spec);
+QFont FontFromSpec(const tFontSpec &wanted);
+void FontToSpec(const QFont &font, tFontSpec &chosen);
 QColor ColourFromBGR(std::uint32_t colour);
 std::uint32_t ColourToBGR(const QColor &colour);
