@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "QuerySupport.h"
 
 #include "app/AppServices.h"
 #include "db/PlantDatabase.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -32,17 +32,22 @@ QString expandTabs(const QString &line, int step)
     return out;
 }
 
-// The plain text of the system's complaint: numbered messages and log page
-// lines, most recent last.
-QString loadFailureText(const TRecordingServices &s)
-{
-    QStringList lines = s.errors + s.pageLines.filter(QRegularExpression(QStringLiteral("^\\s*\\d+: ")));
-    if (lines.isEmpty() && s.health.Problems() != 0)
-        lines << s.health.ProblemList();
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
+
+QString DescribeHelp()
+{
+    return QStringLiteral(
+        "Usage: plantora-query describe N... | ALL [--status] [--web] [--no-best] [--expand-tabs]\n"
+        "Writes the description block of each plant, one plain line per line of the\n"
+        "Selected Plant page (labels and values separated by a tab). ALL describes\n"
+        "every plant in name order.\n"
+        "  --status        with the name status line (\"Show Status Line\")\n"
+        "  --web           with the ACRA_id line (web access enabled)\n"
+        "  --no-best       \"Best Related Description\" off: only a plant's own description\n"
+        "  --expand-tabs   tabs as blanks to the page's tab stops (every ten columns)\n"
+        "  --json          one object per plant: plant, name, description, flag, lines\n"
+        "  --db DIR, --no-cache, --no-prefs   as for the searches (plantora-query --help)\n");
+}
 
 // Writes the description block of plants exactly as the Selected Plant page
 // shows it, one plain line per page line.
@@ -50,8 +55,15 @@ int CmdDescribe(const QStringList &args, CliContext &ctx)
 {
     bool all = false, statusLine = false, web = false, best = true, expand = false;
     QList<int> numbers;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--status")) {
+    TQuerySession session(ctx, "describe", args);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--db") || a == QLatin1String("--json") || a == QLatin1String("--no-cache") ||
+            a == QLatin1String("--no-prefs")) {
+            const int taken = session.TakeFlag(args, i);
+            if (taken < 0)
+                return -taken;
+        } else if (a == QLatin1String("--status")) {
             statusLine = true;
         } else if (a == QLatin1String("--web")) {
             web = true;
@@ -79,19 +91,10 @@ int CmdDescribe(const QStringList &args, CliContext &ctx)
         return ExitBadArguments;
     }
 
-    TRecordingServices services;
-    services.mainLog = false;
-    TPlantDatabase db(services);
-    tPlantDatabaseOptions options;
-    options.DatabaseFolder = ctx.dbFolder;
-    options.CacheFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/");
-    db.SetOptions(options);
-    if (db.SetDatabaseFolder(ctx.dbFolder) != 0 || db.Load() != 0 || db.MaxPlantNo() <= 0) {
-        const QString why = loadFailureText(services);
-        ctx.err << "plantora-query describe: the database in " << ctx.dbFolder << " cannot be read"
-                << (why.isEmpty() ? QString() : QStringLiteral(":\n") + why) << "\n";
-        return ExitDataError;
-    }
+    if (const int rc = session.Load(); rc != ExitOk)
+        return rc;
+    TPlantDatabase &db = session.Database();
+    TRecordingServices &services = session.Services();
 
     if (all) {
         for (int i = 1; i <= db.MaxPlantNo(); ++i) {

@@ -7,8 +7,11 @@
 #include <QTextStream>
 
 struct CliContext {
-    QString dbFolder;     // --db, or the application folder's Data/
+    QString dbFolder;     // --db, or the program's database folder
+    bool dbGiven = false; // --db named it
     bool json = false;    // --json
+    bool noCache = false; // --no-cache
+    bool noPrefs = false; // --no-prefs
     QTextStream &out;
     QTextStream &err;
 };
@@ -19,9 +22,26 @@ enum : int { ExitOk = 0, ExitDataError = 1, ExitBadArguments = 2 };
 struct CliCommand {
     const char *name;
     const char *usage;   // one line for the overview
-    const char *help;    // the full --help text
+    QString (*help)();   // the full --help text
     int (*run)(const QStringList &args, CliContext &ctx);
 };
 
 int CmdDbf(const QStringList &args, CliContext &ctx);
 int CmdDescribe(const QStringList &args, CliContext &ctx);
+int CmdBasic(const QStringList &args, CliContext &ctx);
+QString NormalHelp();
+QString BasicHelp();
+QString BoxesHelp();
+QString GenusSpeciesHelp();
+QString KeywordHelp();
+QString CommonHelp();
+QString NumbersHelp();
+QString SoundsLikeHelp();
+QString DescribeHelp();
+int CmdNormal(const QStringList &args, CliContext &ctx);
+int CmdBoxes(const QStringList &args, CliContext &ctx);
+int CmdGenusSpecies(const QStringList &args, CliContext &ctx);
+int CmdKeyword(const QStringList &args, CliContext &ctx);
+int CmdCommon(const QStringList &args, CliContext &ctx);
+int CmdNumbers(const QStringList &args, CliContext &ctx);
+int CmdSoundsLike(const QStringList &args, CliContext &ctx);

@@ -8,32 +8,39 @@
 
 namespace {
 
+QString DbfHelp()
+{
+    return QStringLiteral("Usage: plantora-query dbf FILE [--records N]\n"
+                          "Prints the header report of the DBF table FILE, then one line per record:\n"
+                          "record number, result code name and the fields, separated by \"|\".\n"
+                          "  --records N   show at most N records\n");
+}
+
 const CliCommand kCommands[] = {
-    {"dbf", "dbf FILE [--records N]   show a table's header and records",
-     "Usage: plantora-query dbf FILE [--records N]\n"
-     "Prints the header report of the DBF table FILE, then one line per record:\n"
-     "record number, result code name and the fields, separated by \"|\".\n"
-     "  --records N   show at most N records\n",
-     CmdDbf},
-    {"describe", "describe N... | ALL         the description text of plants, as the Selected Plant page shows it",
-     "Usage: plantora-query describe N... | ALL [--status] [--web] [--no-best] [--expand-tabs]\n"
-     "Writes the description block of each plant, one plain line per line of the\n"
-     "Selected Plant page (labels and values separated by a tab). ALL describes\n"
-     "every plant in name order.\n"
-     "  --status        with the name status line (\"Show Status Line\")\n"
-     "  --web           with the ACRA_id line (web access enabled)\n"
-     "  --no-best       \"Best Related Description\" off: only a plant's own description\n"
-     "  --expand-tabs   tabs as blanks to the page's tab stops (every ten columns)\n"
-     "  --json          one object per plant: plant, name, description, flag, lines\n",
-     CmdDescribe},
+    {"basic", "basic [BOX:LETTERS]... [--height R] [--width R]   the Basic quick search", BasicHelp, CmdBasic},
+    {"normal", "normal [BOX:LETTERS]... [--all BOX] [sizes] [names]   the Normal Search", NormalHelp, CmdNormal},
+    {"genus-species", "genus-species GENUS [FRAGMENT] | --any-genus FRAGMENT   the Genus+Species search",
+     GenusSpeciesHelp, CmdGenusSpecies},
+    {"keyword", "keyword EXPRESSION             the Keyword search over the description notes", KeywordHelp,
+     CmdKeyword},
+    {"common", "common [EXPRESSION] [--botanic FRAGMENT]   the Common Name search", CommonHelp, CmdCommon},
+    {"numbers", "numbers [LIST]                  the Plant Number search (empty or ALL: every plant)", NumbersHelp,
+     CmdNumbers},
+    {"sounds-like", "sounds-like TEXT [--strict] [--level N]   genera and species words that sound alike",
+     SoundsLikeHelp, CmdSoundsLike},
+    {"boxes", "boxes [BOX]...                  the criteria boxes with their item letters", BoxesHelp, CmdBoxes},
+    {"describe", "describe N... | ALL            the description text of plants, as the Selected Plant page shows it",
+     DescribeHelp, CmdDescribe},
+    {"dbf", "dbf FILE [--records N]          show a table's header and records", DbfHelp, CmdDbf},
 };
 
 void usage(QTextStream &s)
 {
-    s << "Usage: plantora-query [--db DIR] [--json] COMMAND [ARGUMENTS]\n"
+    s << "Usage: plantora-query [--db DIR] [--json] [--no-cache] [--no-prefs] COMMAND [ARGUMENTS]\n"
          "       plantora-query COMMAND --help\n\nCommands:\n";
     for (const CliCommand &c : kCommands)
         s << "  " << c.usage << "\n";
+    s << "\nExit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
 }
 
 } // namespace
@@ -44,7 +51,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Plantora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    CliContext ctx{QCoreApplication::applicationDirPath() + QStringLiteral("/Data/"), false, out, err};
+    CliContext ctx{QCoreApplication::applicationDirPath() + QStringLiteral("/Data/"), false, false, false, false, out, err};
 
     QStringList args = QCoreApplication::arguments().mid(1);
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
@@ -55,8 +62,13 @@ int main(int argc, char *argv[])
                 return ExitBadArguments;
             }
             ctx.dbFolder = QDir(args.takeFirst()).absolutePath() + QLatin1Char('/');
+            ctx.dbGiven = true;
         } else if (a == QLatin1String("--json")) {
             ctx.json = true;
+        } else if (a == QLatin1String("--no-cache")) {
+            ctx.noCache = true;
+        } else if (a == QLatin1String("--no-prefs")) {
+            ctx.noPrefs = true;
         } else if (a == QLatin1String("--help")) {
             usage(out);
             return ExitOk;
@@ -74,7 +86,7 @@ int main(int argc, char *argv[])
     for (const CliCommand &c : kCommands) {
         if (name == QLatin1String(c.name)) {
             if (args.contains(QLatin1String("--help"))) {
-                out << c.help;
+                out << c.help();
                 return ExitOk;
             }
             return c.run(args, ctx);

@@ -154,9 +154,11 @@ int TGenusFamilies::PrepareGENERA(TDBFEngine &engine, TAppServices &services, TD
 {
     services.LogMessage(QStringLiteral("* * PrepareGENERA; Genera Table"));
     Clear();
+    // Without a cache folder both lists are built and kept in memory only.
+    const bool cached = !cacheFolder.isEmpty();
     const QString generaFile = cacheFolder + kGeneraFile;
     bool loaded = false;
-    if (QFileInfo::exists(generaFile)) {
+    if (cached && QFileInfo::exists(generaFile)) {
         QStringList lines;
         loaded = ReadNameListFile(generaFile, lines);
         for (const QString &g : std::as_const(lines))
@@ -194,7 +196,7 @@ int TGenusFamilies::PrepareGENERA(TDBFEngine &engine, TAppServices &services, TD
             m_genera << genus;
         }
         engine.Close(VGPLNAME);
-        if (!WriteNameListFile(generaFile, m_genera))
+        if (cached && !WriteNameListFile(generaFile, m_genera))
             services.LogMessageForced(QLatin1String("* * Genera Table not written: ") + generaFile);
         services.LogMessage(QStringLiteral("* * Genera Table Created"));
     }
@@ -202,13 +204,13 @@ int TGenusFamilies::PrepareGENERA(TDBFEngine &engine, TAppServices &services, TD
 
     services.LogMessage(QStringLiteral("* * PrepareGENERA; Family Table"));
     const QString familiesFile = cacheFolder + kFamiliesFile;
-    if (QFileInfo::exists(familiesFile) && ReadNameListFile(familiesFile, m_families)) {
+    if (cached && QFileInfo::exists(familiesFile) && ReadNameListFile(familiesFile, m_families)) {
         // loaded as it stands
     } else {
         services.LogMessage(QStringLiteral("* * Create Family Table"));
         services.LogPageLine(TAppServices::Numbered(1082, QStringLiteral("Families.dat not found. Creating file.")));
         BuildFamilyList(services, host, dbFolder);
-        if (!WriteNameListFile(familiesFile, m_families))
+        if (cached && !WriteNameListFile(familiesFile, m_families))
             services.LogMessageForced(QLatin1String("* * Family Table not written: ") + familiesFile);
         services.LogMessage(QStringLiteral("* * Family Table Created"));
     }

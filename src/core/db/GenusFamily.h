@@ -37,7 +37,8 @@ public:
     // PrepareGENERA: load Genera.dat and Families.dat from cacheFolder, or
     // build them (1080/1082) from VGPLNAME and GenusFam.txt in dbFolder, then
     // fill the family list. VGPLNAME unreadable: message 1081, "Update
-    // Aborted", health problem 5 and Major; returns the table code.
+    // Aborted", health problem 5 and Major; returns the table code. An
+    // empty cacheFolder reads and writes no cache: the lists stay in memory.
     int PrepareGENERA(TDBFEngine &engine, TAppServices &services, TDatabaseHost &host, const QString &dbFolder,
                       const QString &cacheFolder);
     // Fills the family list from GenusFam.txt (1071 and problem 8 when missing).

@@ -128,6 +128,7 @@ void TPlantDatabase::SetOptions(const tPlantDatabaseOptions &options)
     m_options = options;
     m_options.DatabaseFolder = withDelimiter(options.DatabaseFolder);
     m_options.CacheFolder = withDelimiter(options.CacheFolder);
+    m_options.ForeignCacheRoot = withDelimiter(options.ForeignCacheRoot);
     m_options.UpdateRate = std::max(1, options.UpdateRate);
     if (m_options.DatabaseFolder != oldFolder)
         m_engine.InitAll(m_options.DatabaseFolder);
@@ -147,6 +148,8 @@ QDate TPlantDatabase::today() const { return m_options.Today ? m_options.Today()
 
 QString TPlantDatabase::DatabaseCacheFolder() const
 {
+    if (m_options.NoCache)
+        return QString();
     const QString cache = m_options.CacheFolder;
     const QString db = m_options.DatabaseFolder;
     if (cache.isEmpty())
@@ -162,7 +165,8 @@ QString TPlantDatabase::DatabaseCacheFolder() const
             name += c;
     name = name.left(32);
     const QByteArray hash = QCryptographicHash::hash(dbPath.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return cache + QLatin1String("Caches/") + (name.isEmpty() ? QString() : name + QLatin1Char('-')) +
+    const QString root = m_options.ForeignCacheRoot.isEmpty() ? cache + QLatin1String("Caches/") : m_options.ForeignCacheRoot;
+    return root + (name.isEmpty() ? QString() : name + QLatin1Char('-')) +
            QString::fromLatin1(hash) + QLatin1Char('/');
 }
 
@@ -438,6 +442,8 @@ void TPlantDatabase::ResynchroniseTables()
 bool TPlantDatabase::ReadQuickLoad(const tQuickLoadExpect &expect)
 {
     m_services.LogMessage(QStringLiteral("* * * ReadQuickLoad; Commence"));
+    if (m_options.NoCache)
+        return false;
     const QString file = QuickLoadFile();
     if (!QFileInfo::exists(file))
         return false;
@@ -466,6 +472,8 @@ bool TPlantDatabase::ReadQuickLoad(const tQuickLoadExpect &expect)
 
 bool TPlantDatabase::CreateQuickLoad()
 {
+    if (m_options.NoCache)
+        return false;
     m_services.LogMessage(QStringLiteral("* * * CreateQuickLoad"));
     m_services.LogPageLine(TAppServices::Numbered(1083, QStringLiteral("Creating QuickLoad File VGqryQL.dat")));
     const QString db = m_options.DatabaseFolder;
@@ -482,6 +490,8 @@ bool TPlantDatabase::CreateQuickLoad()
 void TPlantDatabase::DeleteQuickLoad()
 {
     m_services.LogMessage(QStringLiteral("* DeleteQuickLoad"));
+    if (m_options.NoCache)
+        return;
     const QString file = QuickLoadFile();
     if (QFileInfo::exists(file) && QFile::remove(file))
         m_services.ShowProcessMessage(mkWarning, clMsgGreen, QStringLiteral("QuickLoad Deleted!"));
@@ -491,10 +501,16 @@ void TPlantDatabase::DeleteQuickLoad()
 
 int TPlantDatabase::CheckGenusFamAge(int remembered)
 {
+    if (m_options.NoCache)
+        return GenusFamFileAge(m_options.DatabaseFolder);
     return ::CheckGenusFamAge(m_services, m_options.DatabaseFolder, DatabaseCacheFolder(), remembered);
 }
 
-void TPlantDatabase::DeleteGenusFamFiles() { ::DeleteGenusFamFiles(m_services, DatabaseCacheFolder()); }
+void TPlantDatabase::DeleteGenusFamFiles()
+{
+    if (!m_options.NoCache)
+        ::DeleteGenusFamFiles(m_services, DatabaseCacheFolder());
+}
 
 // --- Fields and sizes ------------------------------------------------------------------
 

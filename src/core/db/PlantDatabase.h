@@ -13,7 +13,9 @@
 // caches of any other database folder live in a folder of their own,
 // <cache>/Caches/<name>-<hash of the database path>/, with the same file
 // names and formats. Changing the data source therefore never shows another
-// database's genera, families or plants.
+// database's genera, families or plants. A program that must not write into
+// the application's folder names another root for those folders
+// (ForeignCacheRoot), or works without caches at all (NoCache).
 #pragma once
 
 #include "app/AppServices.h"
@@ -67,6 +69,12 @@ struct tPlantDatabaseOptions {
     bool SubspFormat = true;        // menu "subsp." (true) or "ssp."
     bool AllDescriptions = false;   // switch "Desc" answered Yes
     int UpdateRate = 100;           // progress every this many records
+    // The caches of a database other than the one in CacheFolder go to
+    // <ForeignCacheRoot>/<name>-<hash>/; empty: <CacheFolder>/Caches/.
+    QString ForeignCacheRoot;
+    // Everything is built from the tables and kept in memory: no QuickLoad
+    // copy, Genera.dat or Families.dat is read, written or deleted.
+    bool NoCache = false;
     std::function<QDate()> Today;   // the date written into notes; today by default
 };
 
@@ -89,7 +97,7 @@ public:
     TDBFEngine &Engine() { return m_engine; }
 
     // The folder of this database's caches (Genera.dat, Families.dat,
-    // VGqryQL.dat); created on first write.
+    // VGqryQL.dat); created on first write. Empty with NoCache.
     QString DatabaseCacheFolder() const;
 
     // --- Loading ---------------------------------------------------------

@@ -1,0 +1,40 @@
+// plantora-query keyword: the Keyword quick search over the description notes.
+#include "Commands.h"
+#include "QuerySupport.h"
+
+QString KeywordHelp()
+{
+    return QStringLiteral("Usage: plantora-query keyword EXPRESSION... [options]\n"
+                          "The Keyword quick search: words looked for in the 25 note fields of each\n"
+                          "plant's description, joined by operators (the words of the expression may\n"
+                          "be given as one argument or several):\n"
+                          "  &  or AND   both must match        +  or OR   either can match\n"
+                          "  X  or XOR   only one must match    !  or NOT  first must, second must not\n"
+                          "  |           the next word is ignored\n"
+                          "At most 8 keywords; blanks and punctuation are ignored when comparing.\n") +
+           QLatin1String(kSearchFlagsHelp) + QStringLiteral("Example: plantora-query keyword 'frost ! coastal'\n");
+}
+
+int CmdKeyword(const QStringList &args, CliContext &ctx)
+{
+    TQuerySession s(ctx, "keyword", args);
+    QStringList words;
+    for (int i = 0; i < args.size(); ++i) {
+        const int taken = s.TakeFlag(args, i);
+        if (taken < 0)
+            return -taken;
+        if (taken > 0)
+            continue;
+        if (args.at(i).startsWith(QLatin1String("--")))
+            return s.BadArgument(QStringLiteral("unknown option ") + args.at(i));
+        words << args.at(i);
+    }
+    const QString expression = words.join(QLatin1Char(' ')).trimmed();
+    if (expression.isEmpty())
+        return s.BadArgument(QStringLiteral("give a keyword expression"));
+    if (const int rc = s.Load(); rc != ExitOk)
+        return rc;
+    s.Pages().KeyWord.SetText(expression);
+    s.Pages().KeyWord.Enter();
+    return s.RunAndWrite(skKeyword);
+}

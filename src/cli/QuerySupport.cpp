@@ -1,0 +1,384 @@
+#include "QuerySupport.h"
+
+#include "app/Startup.h"
+#include "shell/MainPrefs.h"
+#include "shell/PrefsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+const char *const kSearchFlagsHelp =
+    "Options of the menus (defaults from the user's preferences, as the program starts):\n"
+    "  --limit N           stop at N matches (\"Match Limit\", default 100)\n"
+    "  --no-limit          \"Off (No Limit)\"\n"
+    "  --format F          summary format: normal, reduced or single\n"
+    "  --old / --no-old    \"Show OLD Plants\" on or off\n"
+    "  --no-best           \"Best Related Description\" off\n"
+    "  --no-require-descr  \"Quick Searches Require Description\" off (--require-descr: on)\n"
+    "  --sort-number       \"Sort by Plant Number\"\n"
+    "  --all-plants        \"Show Sales Plants Only\" off (the program starts with it on)\n"
+    "  --digital           \"Digital Photo(s) Must Exist\"\n"
+    "  --pub LIST          publication filter on, passing the codes named in LIST:\n"
+    "                      public, vgs, sales, other, joined by commas\n"
+    "  --no-sizes / --sizes  \"Include Plant Sizes\" in the Summary List\n"
+    "  --ssp / --subsp     how subspecies are written (\"ssp.\" or \"subsp.\")\n"
+    "Global options (also before the command):\n"
+    "  --db DIR            another database folder; its caches go to the user's cache\n"
+    "                      directory ($XDG_CACHE_HOME or ~/.cache, Plantora/<name>-<hash>/)\n"
+    "  --no-cache          build everything in memory: no cache is read or written\n"
+    "  --no-prefs          ignore the user's preferences: the program's own defaults\n"
+    "  --json              the entries as JSON instead of the page's lines\n"
+    "Exit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
+
+namespace {
+
+struct tBoolFlag {
+    const char *name;
+    bool tQueryFlags::*field;
+    bool value;
+};
+
+const tBoolFlag kBoolFlags[] = {
+    {"--old", &tQueryFlags::showOld, true},
+    {"--no-old", &tQueryFlags::showOld, false},
+    {"--no-best", &tQueryFlags::bestRelated, false},
+    {"--best", &tQueryFlags::bestRelated, true},
+    {"--no-require-descr", &tQueryFlags::quickDescr, false},
+    {"--require-descr", &tQueryFlags::quickDescr, true},
+    {"--sort-number", &tQueryFlags::sortByNumber, true},
+    {"--all-plants", &tQueryFlags::salesOnly, false},
+    {"--digital", &tQueryFlags::digital, true},
+    {"--no-limit", &tQueryFlags::matchesOff, true},
+    {"--no-sizes", &tQueryFlags::includeSizes, false},
+    {"--sizes", &tQueryFlags::includeSizes, true},
+    {"--ssp", &tQueryFlags::subsp, false},
+    {"--subsp", &tQueryFlags::subsp, true},
+    {"--no-cache", &tQueryFlags::noCache, true},
+    {"--no-prefs", &tQueryFlags::noPrefs, true},
+};
+
+QString withSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString canonical(const QString &folder)
+{
+    const QFileInfo fi(folder);
+    const QString c = fi.canonicalFilePath();
+    return QDir::cleanPath(c.isEmpty() ? fi.absoluteFilePath() : c);
+}
+
+// The plain text of the system's complaint: numbered messages and log page
+// lines, most recent last.
+QString loadFailureText(const TRecordingServices &s)
+{
+    QStringList lines = s.errors + s.pageLines.filter(QRegularExpression(QStringLiteral("^\\s*\\d+: ")));
+    if (lines.isEmpty() && s.health.Problems() != 0)
+        lines << s.health.ProblemList();
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString plainBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+const char *kindName(tSearchKind kind)
+{
+    switch (kind) {
+    case skNormal: return "normal";
+    case skGenusSpecies: return "genus-species";
+    case skBasic: return "basic";
+    case skKeyword: return "keyword";
+    case skCommonName: return "common";
+    case skPlantNumber: return "numbers";
+    case skGrowers: return "growers";
+    }
+    return "?";
+}
+
+} // namespace
+
+// The window's outside world as a command line has it: the error boxes of a
+// run are kept for stderr, everything else is not shown.
+class TQuerySession::THost : public TSearchHost {
+public:
+    void ErrorBox(const QString &text, int) override { errors << text; }
+    QStringList errors;
+};
+
+bool ParseSummaryFormat(const QString &text, tSummaryFormat &format)
+{
+    const QString t = text.toLower();
+    if (t == QLatin1String("normal"))
+        format = sfNormal;
+    else if (t == QLatin1String("reduced"))
+        format = sfReduced;
+    else if (t == QLatin1String("single") || t == QLatin1String("single-line"))
+        format = sfSingleLine;
+    else
+        return false;
+    return true;
+}
+
+QString TQuerySession::UserCacheRoot()
+{
+    QString base = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CACHE_HOME"));
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return withSlash(base) + QStringLiteral("Plantora/");
+}
+
+TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QStringList &args)
+    : m_ctx(ctx), m_command(command), m_pages(std::make_unique<TNamesSearchPages>()), m_host(std::make_unique<THost>())
+{
+    m_services.mainLog = false;
+    m_flags.noCache = ctx.noCache;
+    m_flags.noPrefs = ctx.noPrefs || args.contains(QLatin1String("--no-prefs"));
+    if (m_flags.noPrefs)
+        return;
+    // The same values the program starts with; the file is only read.
+    TPrefsStore store;
+    if (store.Open() != prOK)
+        return;
+    tMainSettings s = tMainSettings::Defaults(QCoreApplication::applicationDirPath());
+    ReadMainSettings(store, s);
+    m_flags.showOld = s.ShowOld;
+    m_flags.quickDescr = s.QuickDescr;
+    m_flags.matchLimit = s.MaxMatches >= 1 ? s.MaxMatches : 100;
+    m_flags.matchesOff = s.MatchesOff;
+    if (s.SummInfoMode >= sfNormal && s.SummInfoMode <= sfSingleLine)
+        m_flags.format = tSummaryFormat(s.SummInfoMode);
+    m_flags.includeSizes = s.SummarySizes;
+    m_flags.subsp = s.SubspMode;
+    m_flags.minSizeRange = s.MinSizeRange;
+    m_flags.maxSizeRange = s.MaxSizeRange;
+    m_flags.soundexMin = s.SoundexMin;
+    m_flags.soundexMax = s.SoundexMax;
+    // The program's own database folder, when the user chose another one.
+    if (!ctx.dbGiven && !s.DBpath.isEmpty() && DatabaseFilesPresent(s.DBpath))
+        ctx.dbFolder = withSlash(s.DBpath);
+}
+
+TQuerySession::~TQuerySession() = default;
+
+int TQuerySession::BadArgument(const QString &text)
+{
+    m_ctx.err << "plantora-query " << m_command << ": " << text << "\n";
+    m_ctx.err.flush();
+    return ExitBadArguments;
+}
+
+int TQuerySession::DataError(const QString &text)
+{
+    m_ctx.err << "plantora-query " << m_command << ": " << text << "\n";
+    m_ctx.err.flush();
+    return ExitDataError;
+}
+
+int TQuerySession::TakeFlag(const QStringList &args, int &i)
+{
+    const QString &a = args.at(i);
+    for (const tBoolFlag &f : kBoolFlags) {
+        if (a == QLatin1String(f.name)) {
+            m_flags.*f.field = f.value;
+            return 1;
+        }
+    }
+    if (a == QLatin1String("--json")) {
+        m_ctx.json = true;
+        return 1;
+    }
+    const bool hasValue = a == QLatin1String("--limit") || a == QLatin1String("--format") ||
+                          a == QLatin1String("--pub") || a == QLatin1String("--db");
+    if (!hasValue)
+        return 0;
+    if (i + 1 >= args.size())
+        return -BadArgument(a + QStringLiteral(" needs a value"));
+    const QString v = args.at(++i);
+    if (a == QLatin1String("--limit")) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (!ok || n < 1)
+            return -BadArgument(QStringLiteral("--limit needs a number of at least 1, not \"%1\"").arg(v));
+        m_flags.matchLimit = n;
+        m_flags.matchesOff = false;
+    } else if (a == QLatin1String("--format")) {
+        if (!ParseSummaryFormat(v, m_flags.format))
+            return -BadArgument(QStringLiteral("--format is normal, reduced or single, not \"%1\"").arg(v));
+    } else if (a == QLatin1String("--pub")) {
+        m_flags.pubFilter = true;
+        m_flags.pubPublic = m_flags.pubVGS = m_flags.pubSales = m_flags.pubOther = false;
+        for (const QString &part : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString p = part.trimmed().toLower();
+            if (p == QLatin1String("public"))
+                m_flags.pubPublic = true;
+            else if (p == QLatin1String("vgs"))
+                m_flags.pubVGS = true;
+            else if (p == QLatin1String("sales"))
+                m_flags.pubSales = true;
+            else if (p == QLatin1String("other"))
+                m_flags.pubOther = true;
+            else
+                return -BadArgument(QStringLiteral("--pub takes public, vgs, sales and other, not \"%1\"").arg(part));
+        }
+    } else { // --db
+        m_ctx.dbFolder = withSlash(QDir(v).absolutePath());
+        m_ctx.dbGiven = true;
+    }
+    return 1;
+}
+
+int TQuerySession::Load()
+{
+    const QString appData = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/");
+    m_db = std::make_unique<TPlantDatabase>(m_services);
+    tPlantDatabaseOptions options;
+    options.DatabaseFolder = m_ctx.dbFolder;
+    options.CacheFolder = appData;
+    options.SubspFormat = m_flags.subsp;
+    options.NoCache = m_flags.noCache;
+    // The program's own database keeps its caches where the program keeps
+    // them; any other one named on the command line gets a folder of its
+    // own under the user's cache directory.
+    if (m_ctx.dbGiven && canonical(m_ctx.dbFolder) != canonical(appData))
+        options.ForeignCacheRoot = UserCacheRoot();
+    m_db->SetOptions(options);
+    // As the form preparation: the health starts OK and the load adds problems.
+    m_services.health.SetHealthOK();
+    const int code = m_db->SetDatabaseFolder(m_ctx.dbFolder) == 0 ? m_db->Load() : -1;
+    if (code != 0 || m_db->MaxPlantNo() <= 0) {
+        const QString why = loadFailureText(m_services);
+        return DataError(QStringLiteral("the database in %1 cannot be read").arg(m_ctx.dbFolder) +
+                         (why.isEmpty() ? QString() : QStringLiteral(":\n") + why));
+    }
+    // The extras of the desktop (help pages, tips, dictionaries) do not
+    // matter here; the side tables do.
+    FinaliseHealthStatus(m_services.health, HealthExtrasFor(m_ctx.dbFolder, true, true, true), m_services);
+
+    if (m_boxes.Fill(m_db->DescrCodes(), m_services) != TCriteriaBoxes::bfOK)
+        return DataError(QStringLiteral("the description codes cannot be read"));
+    m_pages->Names.Fill(m_db->Genera());
+
+    m_summary = std::make_unique<TSummaryList>(m_page, *m_db, m_services, m_host.get());
+    m_run = std::make_unique<TSearchRun>(*m_db, m_services, m_control, *m_summary, m_boxes, m_sizes, m_host.get());
+    m_pages->Attach(*m_run, &m_prompts);
+    m_control.SetPump([](bool) {}, 15);
+    m_control.SetRunState(rsIdle);
+    applyFlags();
+    return ExitOk;
+}
+
+void TQuerySession::applyFlags()
+{
+    tSearchOptions &o = m_run->Options();
+    o.autoShow = false;
+    o.sortByNumber = m_flags.sortByNumber;
+    o.showOld = m_flags.showOld;
+    o.quickDescr = m_flags.quickDescr;
+    o.digitalMustExist = m_flags.digital;
+    o.salesMode = true;
+    o.showSalesOnly = m_flags.salesOnly;
+    o.pubFilter = m_flags.pubFilter;
+    o.pubPublic = m_flags.pubPublic;
+    o.pubVGSOnly = m_flags.pubVGS;
+    o.pubSalesOnly = m_flags.pubSales;
+    o.pubOther = m_flags.pubOther;
+    o.bestRelated = m_flags.bestRelated;
+    o.matchLimit = m_flags.matchLimit;
+    o.matchesOff = m_flags.matchesOff;
+    o.criteria.assumeShrub = m_flags.assumeShrub;
+    o.criteria.estimatedWater = m_flags.estimatedWater;
+
+    tSummaryOptions &s = m_summary->Options();
+    s.format = m_flags.format;
+    s.includeSizes = m_flags.includeSizes;
+    s.bestRelated = m_flags.bestRelated;
+
+    m_sizes.factors.minFactor = m_flags.minSizeRange / 100.0;
+    m_sizes.factors.maxFactor = m_flags.maxSizeRange / 100.0;
+}
+
+bool TQuerySession::reportBoxes()
+{
+    for (; m_promptsReported < m_prompts.asked.size(); ++m_promptsReported) {
+        const tPromptRecord &r = m_prompts.asked.at(m_promptsReported);
+        m_ctx.err << TPrompts::KindCaption(r.kind) << ": " << plainBreaks(r.text) << "\n";
+    }
+    for (const QString &e : std::as_const(m_host->errors))
+        m_ctx.err << plainBreaks(e) << "\n";
+    m_ctx.err.flush();
+    const bool failed = !m_host->errors.isEmpty();
+    m_host->errors.clear();
+    return !failed;
+}
+
+int TQuerySession::RunAndWrite(tSearchKind kind)
+{
+    applyFlags();
+    m_run->Start1Click(kind);
+    const bool ok = reportBoxes();
+    // A refused run leaves the page as it was; a failed record read keeps
+    // the matches found so far, which are still written.
+    if (!m_services.health.SearchAllowed())
+        return ExitDataError;
+    WriteSummary(kind);
+    return ok ? ExitOk : ExitDataError;
+}
+
+QList<tSummaryEntry> TQuerySession::Entries(QString *resultLine) const
+{
+    QList<tSummaryEntry> entries;
+    const RichPage &page = m_page;
+    for (int i = 0; i < page.LineCount(); ++i) {
+        const QString line = page.LineText(i);
+        if (LeaderNumber(line) > 0) {
+            tSummaryEntry e;
+            e.info = m_summary->ExtractLeaderData(line);
+            e.lines << line;
+            entries << e;
+        } else if (line.indexOf(QLatin1String(" Matches in ")) > 0) {
+            if (resultLine)
+                *resultLine = line;
+        } else if (!entries.isEmpty() && !line.isEmpty() && !line.startsWith(QLatin1String("__________"))) {
+            entries.last().lines << line;
+        }
+    }
+    return entries;
+}
+
+void TQuerySession::WriteSummary(tSearchKind kind)
+{
+    if (!m_ctx.json) {
+        for (int i = 0; i < m_page.LineCount(); ++i)
+            m_ctx.out << m_page.LineText(i) << "\n";
+        m_ctx.out.flush();
+        return;
+    }
+    QString result;
+    const QList<tSummaryEntry> entries = Entries(&result);
+    QJsonArray plants;
+    for (const tSummaryEntry &e : entries) {
+        plants.append(QJsonObject{{QStringLiteral("plant"), e.info.PlantNumber},
+                                  {QStringLiteral("name"), e.info.PlantName},
+                                  {QStringLiteral("description"), e.info.Description},
+                                  {QStringLiteral("flag"), e.info.DescFlag},
+                                  {QStringLiteral("lines"), QJsonArray::fromStringList(e.lines)}});
+    }
+    QJsonObject o{{QStringLiteral("search"), QLatin1String(kindName(kind))},
+                  {QStringLiteral("matches"), m_run->MatchCount()},
+                  {QStringLiteral("stopped"), result.contains(QLatin1String(" Stopped at "))},
+                  {QStringLiteral("result"), result},
+                  {QStringLiteral("plants"), plants}};
+    m_ctx.out << QJsonDocument(o).toJson(QJsonDocument::Indented);
+    m_ctx.out.flush();
+}

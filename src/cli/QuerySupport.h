@@ -1,0 +1,130 @@
+// QuerySupport: what the search commands of plantora-query share. The
+// database is loaded as the desktop program loads it (same folder, caches and
+// preference defaults), the menu options become flags, a search runs through
+// the same run controller and page models as the window's, and the Summary
+// List is written line for line (or as JSON).
+#pragma once
+
+#include "Commands.h"
+
+#include "app/AppServices.h"
+#include "db/PlantDatabase.h"
+#include "search/CriteriaBoxes.h"
+#include "search/NamesSearchPages.h"
+#include "search/RunControl.h"
+#include "search/SearchHost.h"
+#include "search/SearchRun.h"
+#include "search/SizeRangeBox.h"
+#include "search/SummaryList.h"
+#include "shell/Prompts.h"
+#include "support/RichPage.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The menu options a command line can change, starting from the user's
+// preferences (or the program's defaults with --no-prefs).
+struct tQueryFlags {
+    // Global
+    bool noCache = false;
+    bool noPrefs = false;
+    // Searches
+    bool showOld = false;           // "Show OLD Plants"
+    bool bestRelated = true;        // "Best Related Description"
+    bool quickDescr = true;         // "Quick Searches Require Description"
+    bool sortByNumber = false;      // "Sort by Plant Number"
+    bool salesOnly = true;          // "Show Sales Plants Only" (sales mode on)
+    bool digital = false;           // "Digital Photo(s) Must Exist"
+    bool pubFilter = false;         // "Pub. Filter Enabled" and its four items
+    bool pubPublic = true, pubVGS = false, pubSales = false, pubOther = false;
+    int matchLimit = 100;           // "MaxMatches"
+    bool matchesOff = false;        // "Off (No Limit)"
+    tSummaryFormat format = sfNormal; // "SummInfoMode"
+    bool includeSizes = true;       // "Include Plant Sizes"
+    bool subsp = true;              // "subsp." (else "ssp.")
+    bool assumeShrub = true;        // "Assume "Shrub" if no Form in DBF"
+    bool estimatedWater = true;     // "Also Estimated Level"
+    int minSizeRange = 60;          // single size range, percent
+    int maxSizeRange = 120;
+    int soundexMin = 2;
+    int soundexMax = 5;
+};
+
+// Help text of the flags every search command takes.
+extern const char *const kSearchFlagsHelp;
+
+// Blocks of a Summary List page: one per leader line, with the lines of its
+// entry, and the run's result line.
+struct tSummaryEntry {
+    tPlantInfo info;
+    QStringList lines;
+};
+
+class TQuerySession {
+public:
+    // Reads the preferences (unless --no-prefs stands anywhere in args).
+    TQuerySession(CliContext &ctx, const char *command, const QStringList &args);
+    ~TQuerySession();
+
+    // Takes a shared flag at args[i] (and its value); i is left on the last
+    // argument taken. Returns 1 when taken, 0 when not a shared flag, or
+    // ExitBadArguments negated (-2) after writing the complaint.
+    int TakeFlag(const QStringList &args, int &i);
+    tQueryFlags &Flags() { return m_flags; }
+
+    // Loads the database: ExitOk, or ExitDataError with the message on stderr.
+    int Load();
+
+    // "plantora-query CMD: text" on stderr; returns ExitBadArguments.
+    int BadArgument(const QString &text);
+    int DataError(const QString &text);
+
+    // Runs a search of a kind with the flags applied, then writes the page.
+    // ExitDataError when the run was refused or a record could not be read.
+    int RunAndWrite(tSearchKind kind);
+    // Writes the page: its lines, or JSON with the entries.
+    void WriteSummary(tSearchKind kind);
+    QList<tSummaryEntry> Entries(QString *resultLine = nullptr) const;
+
+    CliContext &Context() { return m_ctx; }
+    const char *Command() const { return m_command; }
+    TRecordingServices &Services() { return m_services; }
+    TPlantDatabase &Database() { return *m_db; }
+    TCriteriaBoxes &Boxes() { return m_boxes; }
+    TSizeCriteria &Sizes() { return m_sizes; }
+    TNamesSearchPages &Pages() { return *m_pages; }
+    TSummaryList &Summary() { return *m_summary; }
+    TSearchRun &Run() { return *m_run; }
+    TScriptedPrompts &Prompts() { return m_prompts; }
+
+    // Where the caches of a database given with --db go: a folder of it
+    // under the user's cache directory, never the application's Data/.
+    static QString UserCacheRoot();
+
+private:
+    class THost;
+    void applyFlags();
+    // Messages that would have been boxes (warnings, refusals) to stderr.
+    bool reportBoxes();
+
+    CliContext &m_ctx;
+    const char *m_command;
+    tQueryFlags m_flags;
+    TRecordingServices m_services;
+    std::unique_ptr<TPlantDatabase> m_db;
+    TCriteriaBoxes m_boxes;
+    TSizeCriteria m_sizes;
+    std::unique_ptr<TNamesSearchPages> m_pages;
+    MemoryPage m_page;
+    std::unique_ptr<THost> m_host;
+    std::unique_ptr<TSummaryList> m_summary;
+    TRunControl m_control;
+    std::unique_ptr<TSearchRun> m_run;
+    TScriptedPrompts m_prompts;
+    int m_promptsReported = 0;
+};
+
+// The text of a summary format for --format: "normal", "reduced", "single".
+bool ParseSummaryFormat(const QString &text, tSummaryFormat &format);
