@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# plantora-query's search commands over the bundled sample database: their
+# help, bad arguments (exit 2), a missing or broken database (exit 1 with the
+# message), JSON that parses and agrees with the text, the caches of another
+# database in the user's cache folder with every table left byte for byte,
+# --no-cache writing nothing, and Basic and Normal agreeing on the same boxes.
+set -euo pipefail
+query=$1
+appdir=$2
+db="$appdir/Data"
+if [ ! -f "$db/VGplname.dbf" ]; then
+  echo "no sample database in $db: skipped"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/xdg"
+q() { "$query" --no-prefs "$@"; }
+fail() { echo "FAILED: $*"; exit 1; }
+leaders() { grep -o '^#[0-9]*' | tr -d '#'; }
+
+# --- help ------------------------------------------------------------------
+for cmd in basic normal genus-species keyword common numbers sounds-like boxes describe dbf; do
+  out=$(q "$cmd" --help) || fail "$cmd --help exits $?"
+  grep -q "^Usage: plantora-query $cmd" <<<"$out" || fail "$cmd --help: $out"
+done
+q --help | grep -q "sounds-like" || fail "overview lacks sounds-like"
+
+# --- bad arguments: exit 2 with a message -------------------------------------
+bad=(
+  "normal 99:A" "normal 21:Z" "normal 21" "normal 21:" "normal 21:A,!A" "normal B1:!A" "normal --all B1 B1:A"
+  "normal --height 3m..1m" "normal --height 7m.." "normal --height 1m" "normal --flower-length 1m..2m"
+  "normal --genus Nogenus" "normal --family Nofamily" "normal --limit 0" "normal --limit" "normal --format wide"
+  "normal --pub nobody" "normal --size-range 60" "normal --bogus" "basic 37:A" "basic --flower-length 1cm..2cm"
+  "basic --genus Banksia" "genus-species" "genus-species Nogenus" "genus-species --any-genus"
+  "genus-species Banksia spin extra" "keyword" "common" "common --botanic" "sounds-like" "sounds-like Banksia --level 9"
+  "numbers --bogus" "boxes 99" "nocommand"
+)
+for args in "${bad[@]}"; do
+  set +e
+  q $args >"$work/out.txt" 2>"$work/err.txt"
+  rc=$?
+  set -e
+  [ "$rc" = 2 ] && [ -s "$work/err.txt" ] || fail "\"$args\": exit $rc, stderr: $(cat "$work/err.txt")"
+done
+
+# --- a missing or broken database: exit 1 with the system's message -----------
+mkdir -p "$work/empty" "$work/broken"
+for cmd in "normal 21:A" "keyword banksia" "sounds-like banksia" "boxes" "numbers 1"; do
+  set +e
+  q --db "$work/empty" $cmd >/dev/null 2>"$work/err.txt"
+  rc=$?
+  set -e
+  [ "$rc" = 1 ] && grep -q "cannot be read" "$work/err.txt" || fail "$cmd without tables: exit $rc"
+done
+cp "$db"/*.dbf "$work/broken/"
+printf 'not a table' >"$work/broken/VGplname.dbf"
+set +e
+q --db "$work/broken" normal 21:A >/dev/null 2>"$work/err.txt"
+rc=$?
+set -e
+[ "$rc" = 1 ] && grep -q "VGPLNAME" "$work/err.txt" || fail "a broken VGplname.dbf: exit $rc, $(cat "$work/err.txt")"
+
+# --- JSON parses and lists the plants of the text ------------------------------
+q normal 21:A --limit 7 >"$work/n.txt"
+q normal 21:A --limit 7 --json >"$work/n.json"
+q --json keyword red --all-plants >"$work/k.json"
+q sounds-like kallistemon --json >"$work/s.json"
+q boxes --json >"$work/b.json"
+python3 - "$work" <<'PY'
+import json, re, sys
+w = sys.argv[1]
+n = json.load(open(f"{w}/n.json"))
+text = open(f"{w}/n.txt").read().split("\n")
+leaders = [int(m.group(1)) for m in (re.match(r"#(\d+)", l) for l in text) if m]
+assert [p["plant"] for p in n["plants"]] == leaders, "json plants differ from the text"
+assert n["matches"] == 7 and n["stopped"] and n["search"] == "normal", n
+assert all(p["lines"][1] == p["name"] for p in n["plants"]), "name line"
+k = json.load(open(f"{w}/k.json"))
+assert k["matches"] == len(k["plants"]) > 0 and not k["stopped"], k["matches"]
+s = json.load(open(f"{w}/s.json"))
+assert "Callistemon" in s["genera"] and s["level"] == 3, s
+b = json.load(open(f"{w}/b.json"))
+assert len(b) == 38 and b[0]["code"] == "21" and b[0]["items"][0]["letter"] == "A", b[0]
+PY
+
+# --- another database: caches under the user's cache folder, tables untouched --
+# The program's own Data/ first gets its caches, so what follows must not change it.
+q normal 21:A --limit 1 >/dev/null
+sums() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+mkdir -p "$work/copy"
+cp "$db"/*.dbf "$db/GenusFam.txt" "$work/copy/"
+sums "$work/copy" >"$work/copy.before"
+sums "$db" >"$work/data.before"
+q --db "$work/copy" normal 21:A >"$work/copy.txt"
+q --db "$work/copy" normal 21:A >"$work/copy2.txt" # the second run reads the caches
+sums "$work/copy" | diff "$work/copy.before" - || fail "the copied database changed"
+sums "$db" | diff "$work/data.before" - || fail "the application's Data/ changed"
+cachedir=$(ls -d "$XDG_CACHE_HOME"/Plantora/copy-*/ 2>/dev/null | head -1)
+[ -n "$cachedir" ] || fail "no cache folder under $XDG_CACHE_HOME/Plantora: $(find "$work/xdg" 2>&1)"
+for f in Genera.dat Families.dat VGqryQL.dat; do
+  [ -s "$cachedir/$f" ] || fail "$f not in $cachedir"
+done
+strip_time() { sed -E 's/ Matches in [0-9.]+ secs\./ Matches/' "$1"; }
+q normal 21:A >"$work/own.txt"
+diff <(strip_time "$work/own.txt") <(strip_time "$work/copy.txt") || fail "the copy lists other plants"
+diff <(strip_time "$work/copy.txt") <(strip_time "$work/copy2.txt") || fail "a cached start lists other plants"
+
+# --- --no-cache: the same list, and no file written anywhere -----------------
+mkdir -p "$work/fresh"
+cp "$db"/*.dbf "$db/GenusFam.txt" "$work/fresh/"
+sums "$work/fresh" >"$work/fresh.before"
+XDG_CACHE_HOME="$work/xdg-none" q --db "$work/fresh" --no-cache normal 21:A >"$work/fresh.txt"
+XDG_CACHE_HOME="$work/xdg-none" q --db "$work/fresh" keyword banksia --no-cache >/dev/null
+[ ! -e "$work/xdg-none" ] || fail "--no-cache wrote $(find "$work/xdg-none")"
+sums "$work/fresh" | diff "$work/fresh.before" - || fail "--no-cache changed the database folder"
+diff <(strip_time "$work/own.txt") <(strip_time "$work/fresh.txt") || fail "--no-cache lists other plants"
+
+# --- the Basic search is the Normal search on the Basic page's boxes ----------
+for args in "21:D 44:A --height ..2m" "42:A,B --all 42 --width 1m..>6m" "21:A,B 63:!A --all 63"; do
+  q basic $args --all-plants --no-limit | leaders >"$work/basic.lst"
+  q normal $args --all-plants --no-limit | leaders >"$work/normal.lst"
+  [ -s "$work/basic.lst" ] || fail "basic $args found nothing"
+  diff "$work/basic.lst" "$work/normal.lst" >/dev/null || fail "basic and normal differ for $args"
+done
+
+# --- the warnings the page would show go to stderr; the search still runs ------
+q keyword "a + b + c + d + e + f + g + h + i" --limit 1 >"$work/out.txt" 2>"$work/err.txt" || fail "nine keywords: exit $?"
+grep -q "Too Many Keywords!" "$work/err.txt" && grep -q '^#' "$work/out.txt" || fail "nine keywords: $(cat "$work/err.txt")"
+
+# --- the match limit and the filters ------------------------------------------
+[ "$(q normal --limit 13 --all-plants | leaders | wc -l)" = 13 ] || fail "--limit 13"
+all=$(q normal --no-limit --all-plants | leaders | wc -l)
+sales=$(q normal --no-limit | leaders | wc -l)
+old=$(q normal --no-limit --all-plants --old | leaders | wc -l)
+[ "$sales" -lt "$all" ] && [ "$all" -lt "$old" ] || fail "filters: sales $sales, all $all, old $old"
+# The user's preferences give the defaults; flags and --no-prefs win.
+mkdir -p "$XDG_CONFIG_HOME/Korvane"
+printf '[Software/Korvane/Plantora/Settings]\nMaxMatches=4\nSummInfoMode=2\n' >"$XDG_CONFIG_HOME/Korvane/Plantora.ini"
+[ "$("$query" normal | grep -c '^#')" = 4 ] || fail "MaxMatches from the preferences"
+"$query" normal | grep -q '^#[0-9]* .*	' || fail "SummInfoMode from the preferences"
+[ "$("$query" normal --limit 6 | grep -c '^#')" = 6 ] || fail "--limit over the preferences"
+[ "$(q normal | grep -c '^#')" = 100 ] || fail "--no-prefs: the default limit of 100"
+echo "query: every check passed"
