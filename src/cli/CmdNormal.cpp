@@ -287,7 +287,7 @@ QString NormalHelp()
                           "The Normal Search: criteria boxes, sizes and names as the Normal Search pages\n"
                           "hold them; writes the Summary List.\n") +
            QLatin1String(kCriteriaHelp) + QLatin1String(kNormalOnlyHelp) + QLatin1String(kSearchFlagsHelp) +
-           QStringLiteral("Example: plantora-query normal 21:A,D 46:!C --all 21 --height 1m..3m --genus Banksia\n");
+           QStringLiteral("Example: plantora-query normal 21:D 46:!C --all 46 --height 1m..3m --family Proteaceae\n");
 }
 
 QString BasicHelp()
