@@ -1,6 +1,11 @@
 // Baselines that every benchmark reports beside its own time, measured in the
 // same run on the same table: a raw scan of the table's bytes (the limit) and
 // a naive engine that seeks and reads each record from the file.
+//
+// Naming, which scripts/bench.sh relies on: in each benchmark program
+// BM_RawScan* is the limit, BM_Naive<Name> is the naive form of BM_<Name>
+// (the same search done by reading every record from the file and taking
+// its fields as QString), and BM_NaiveScan* the plain naive read.
 #pragma once
 
 #include "app/AppServices.h"
@@ -15,11 +20,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace benchsupport {
@@ -97,6 +105,111 @@ inline std::uint64_t naiveScan(const QString &file, const TableLayout &t)
     return sum;
 }
 
+// Peak resident size of this process so far (getrusage, Linux: KiB).
+inline double peakMegabytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// The process's peak beside a benchmark's time, and how far the benchmark
+// itself raised it. Run one benchmark per process (--benchmark_filter) for a
+// peak that belongs to that benchmark alone; scripts/bench.sh does.
+class PeakMemory {
+public:
+    PeakMemory() : m_before(peakMegabytes()) {}
+    void report(benchmark::State &state) const
+    {
+        const double now = peakMegabytes();
+        state.counters["peak_MB"] = now;
+        state.counters["peak_rise_MB"] = now - m_before;
+    }
+
+private:
+    double m_before;
+};
+
+// The naive engine: the field list read from the header once, then for every
+// record a seek and a read of that record alone (unbuffered stdio), and each
+// field the test needs looked up by name and taken as a QString, as a
+// straightforward program would do it.
+class NaiveTable {
+public:
+    NaiveTable() = default;
+    NaiveTable(const NaiveTable &) = delete;
+    NaiveTable &operator=(const NaiveTable &) = delete;
+    ~NaiveTable()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+
+    bool open(const QString &file)
+    {
+        m_file = std::fopen(QFile::encodeName(file).constData(), "rb");
+        if (!m_file)
+            return false;
+        std::setvbuf(m_file, nullptr, _IONBF, 0);
+        std::uint8_t head[32];
+        if (std::fread(head, 1, 32, m_file) != 32)
+            return false;
+        std::int32_t recs;
+        std::int16_t hb, rb;
+        std::memcpy(&recs, head + 4, 4);
+        std::memcpy(&hb, head + 8, 2);
+        std::memcpy(&rb, head + 10, 2);
+        m_layout = {hb, rb, recs};
+        if (hb < 33 || rb < 1 || recs < 0)
+            return false;
+        std::vector<std::uint8_t> fields(static_cast<std::size_t>(hb - 32));
+        if (std::fread(fields.data(), 1, fields.size(), m_file) != fields.size())
+            return false;
+        int offset = 1;
+        for (std::size_t at = 0; at + 32 <= fields.size() && fields[at] != 0x0D; at += 32) {
+            const char *name = reinterpret_cast<const char *>(&fields[at]);
+            const int size = fields[at + 16];
+            m_fields.push_back({QString::fromLatin1(name, qsizetype(strnlen(name, 11))), offset, size});
+            offset += size;
+        }
+        m_record.resize(static_cast<std::size_t>(rb));
+        return offset <= rb;
+    }
+
+    int records() const { return m_layout.records; }
+
+    // Record n (1-based); false when it cannot be read or is deleted.
+    bool read(int n)
+    {
+        if (!m_file || n < 1 || n > m_layout.records)
+            return false;
+        std::fseek(m_file, m_layout.headerBytes + long(n - 1) * m_layout.recordBytes, SEEK_SET);
+        if (std::fread(m_record.data(), 1, m_record.size(), m_file) != m_record.size())
+            return false;
+        return m_record[0] != '*';
+    }
+
+    // A field of the record read last, by name, as text; empty when absent.
+    QString field(const QString &name) const
+    {
+        for (const Field &f : m_fields)
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                return QString::fromLatin1(reinterpret_cast<const char *>(m_record.data()) + f.offset, f.size);
+        return {};
+    }
+
+private:
+    struct Field {
+        QString name;
+        int offset;
+        int size;
+    };
+    std::FILE *m_file = nullptr;
+    TableLayout m_layout;
+    std::vector<Field> m_fields;
+    std::vector<std::uint8_t> m_record;
+};
+
 inline QByteArray readAll(const QString &file)
 {
     QFile f(file);
@@ -114,9 +227,11 @@ inline void rawScanBaseline(benchmark::State &state, const char *table)
         state.SkipWithError("table unreadable");
         return;
     }
+    PeakMemory peak;
     for (auto _ : state)
         benchmark::DoNotOptimize(rawScan(bytes, t));
     state.counters["records"] = t.records;
+    peak.report(state);
 }
 
 inline void naiveScanBaseline(benchmark::State &state, const char *table)
@@ -129,8 +244,10 @@ inline void naiveScanBaseline(benchmark::State &state, const char *table)
         state.SkipWithError("table unreadable");
         return;
     }
+    PeakMemory peak;
     for (auto _ : state)
         benchmark::DoNotOptimize(naiveScan(file, t));
+    peak.report(state);
 }
 
 // Services that keep nothing: a benchmark measures the search, not the log.
@@ -159,7 +276,28 @@ struct LoadedDatabase {
     TCriteriaBoxes boxes;
     double rawMs = 0;
     bool ok = false;
+    double loadPeakMB = 0; // the process's peak once the database is loaded
 };
+
+// The plants a criteria scan visits, as the run walks them with the options
+// the benchmarks use (name order, old plants hidden, no sales filter): plant
+// number and best description number, for the naive forms of the searches.
+inline std::vector<std::pair<int, int>> walkedPlants(const TPlantDatabase &db)
+{
+    std::vector<std::pair<int, int>> out;
+    const TPlantTable &t = db.Plants();
+    for (int v = 1; v <= db.MaxPlantNo(); ++v) {
+        const int plant = t.At(v).AltNumber;
+        if (!t.IsValidPlantNo(plant) || t.IsValidPlantRange(t.At(plant).NewNumber))
+            continue;
+        int descrNo = 0;
+        char flag = 'X';
+        t.GetBestDescrNumber(plant, true, descrNo, flag);
+        if (descrNo != 0)
+            out.emplace_back(plant, descrNo);
+    }
+    return out;
+}
 
 inline LoadedDatabase &loadedDatabase()
 {
@@ -193,6 +331,7 @@ inline LoadedDatabase &loadedDatabase()
     benchmark::DoNotOptimize(sum);
     l.rawMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
     l.ok = true;
+    l.loadPeakMB = peakMegabytes();
     return l;
 }
 

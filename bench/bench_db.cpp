@@ -73,6 +73,7 @@ void runBuild(benchmark::State &state, bool quickLoad, bool wholeLoad)
     }
     double read = 0;
     int plants = 0;
+    PeakMemory peak;
     for (auto _ : state) {
         state.PauseTiming();
         auto d = b.open();
@@ -91,6 +92,7 @@ void runBuild(benchmark::State &state, bool quickLoad, bool wholeLoad)
         }
         state.ResumeTiming();
     }
+    peak.report(state);
     state.counters["plants"] = plants;
     state.counters["read MB"] = read;
     state.counters["tables MB"] = tablesMegabytes();
@@ -109,8 +111,10 @@ static void BM_RawScanPlantTables(benchmark::State &state)
         state.SkipWithError("tables unreadable");
         return;
     }
+    PeakMemory peak;
     for (auto _ : state)
         benchmark::DoNotOptimize(rawScan(names, n) + rawScan(descrs, d));
+    peak.report(state);
 }
 BENCHMARK(BM_RawScanPlantTables)->Unit(benchmark::kMillisecond);
 
@@ -125,8 +129,10 @@ static void BM_NaiveScanPlantTables(benchmark::State &state)
         state.SkipWithError("tables unreadable");
         return;
     }
+    PeakMemory peak;
     for (auto _ : state)
         benchmark::DoNotOptimize(naiveScan(names, n) + naiveScan(descrs, d));
+    peak.report(state);
 }
 BENCHMARK(BM_NaiveScanPlantTables)->Unit(benchmark::kMillisecond);
 

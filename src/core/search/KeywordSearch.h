@@ -1,9 +1,13 @@
 // The keyword test of the Keyword quick page: the keyword slots against the
 // 25 free-text note fields of a plant's description record.
 //
-// It reads the record bytes in place. The fields of one record are stripped
-// of the punctuation set and lowered once into a buffer the test keeps, so a
-// plant costs no allocation however many slots are asked.
+// It reads the record bytes in place. A keyword is looked for over the whole
+// note area of the record at once: the area is searched for the keyword's
+// rarest character (in either case) and each hit is widened over the
+// field's bytes, skipping the punctuation set, in both directions. That gives
+// exactly the hits of the stripped and lowered field texts without writing
+// them, so a plant costs no allocation and, for most plants, one fast pass of
+// memchr per keyword.
 #pragma once
 
 #include "db/FieldAccess.h"
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TPrompts;
 
@@ -40,19 +45,48 @@ public:
     // of a type that reads as empty, counts as an empty field. Returns the
     // number of fields found.
     int ResolveFields(const TDBFEngine &engine, int slot);
-    void SetFields(const std::array<tFieldPos, KeywordFieldCount> &fields) { m_fields = fields; }
+    void SetFields(const std::array<tFieldPos, KeywordFieldCount> &fields);
     const std::array<tFieldPos, KeywordFieldCount> &Fields() const { return m_fields; }
 
     // The slots evaluated against one record (as read into the slot's buffer).
     bool Match(const std::uint8_t *record, int recordSize);
+    // The same through the prepared text of the record (every field stripped
+    // and lowered, joined by blanks): the plain form of the rule, used when
+    // the fields overlap and as the reference the fast scan must equal.
+    bool MatchPrepared(const std::uint8_t *record, int recordSize);
 
 private:
+    // A readable field's bytes within the record: [start, end).
+    struct tSpan {
+        int start = 0;
+        int end = 0;
+    };
+    // Where and how to look for one keyword.
+    struct tAnchor {
+        int index = 0;            // position in the keyword of the character searched for
+        int byteCount = 0;        // record bytes that prepare to that character
+        std::uint8_t bytes[2]{};  // the first two of them (memchr)
+        bool manyBytes = false;   // more than two: a table scan instead
+        std::array<bool, 256> isAnchor{};
+    };
+
     void prepareRecord(const std::uint8_t *record, int recordSize);
+    void layout(int recordSize);
+    bool findKey(int slot, const std::uint8_t *record) const;
+    bool widen(const std::string &key, const tAnchor &a, const std::uint8_t *record, int at) const;
 
     tKeyTable m_table;
     std::array<std::string, MaxKeywords> m_keys; // stripped, lower case, 8-bit
+    std::array<tAnchor, MaxKeywords> m_anchors{};
     bool m_active = false;
     std::array<tFieldPos, KeywordFieldCount> m_fields{};
+    // The readable fields by position and the runs of adjacent ones, for the
+    // record size they were laid out for; overlapping fields (only a broken
+    // header has them) send every record through the prepared text.
+    int m_layoutSize = -1;
+    bool m_overlap = false;
+    std::vector<tSpan> m_spans;
+    std::vector<tSpan> m_runs;
     // The prepared fields of the current record, joined by blanks: a
     // prepared keyword never holds a blank, so no hit can span two fields.
     std::string m_text;

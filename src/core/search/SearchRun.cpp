@@ -191,9 +191,20 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
         m_criteria.Compile(m_boxes, m_sizes, m_options.criteria, m_reader);
 
     const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
+    const bool shown = m_host != &m_nullHost; // without a window nothing is formatted for it
+    // The walk in name order jumps through the plant table: the entry a few
+    // steps ahead is fetched while this one is tested.
+    constexpr int kAhead = 8;
+    const tPlantNumbers *numbers = t.Numbers();
+    const int high = t.HighIndex();
     for (int v = 1; go && v <= maxPlant; ++v) {
         m_control.Pump();
-        if (v % rate == 0 || m_matchAdded) {
+        if (!m_options.sortByNumber && v + kAhead <= high) {
+            const int ahead = numbers[v + kAhead].AltNumber;
+            if (ahead >= 0 && ahead <= high)
+                __builtin_prefetch(numbers + ahead);
+        }
+        if (shown && (v % rate == 0 || m_matchAdded)) {
             m_host->Progress(v, QStringLiteral("%1/%2").arg(m_matchCount).arg(v));
             m_matchAdded = false;
         }
@@ -256,9 +267,11 @@ void TSearchRun::AddMatch(const tSearchCandidate &c, bool nameOrder)
     m_summary.InsertSummListEntry(c.plant, c.descrNo, c.descFlag, nameOrder);
     ++m_matchCount;
     m_matchAdded = true;
-    m_host->StatusPanel(1, QStringLiteral("Plant: %1").arg(c.plant));
-    m_host->StatusPanel(2, c.descrNo > 0 ? QStringLiteral("(Descr: %1)").arg(c.descrNo) : QStringLiteral("(Descr: NONE)"));
-    m_host->StatusPanel(3, QStringLiteral("Found: %1").arg(m_matchCount));
+    if (m_host != &m_nullHost) {
+        m_host->StatusPanel(1, QStringLiteral("Plant: %1").arg(c.plant));
+        m_host->StatusPanel(2, c.descrNo > 0 ? QStringLiteral("(Descr: %1)").arg(c.descrNo) : QStringLiteral("(Descr: NONE)"));
+        m_host->StatusPanel(3, QStringLiteral("Found: %1").arg(m_matchCount));
+    }
     CheckMatchLimit();
 }
 

@@ -6,6 +6,7 @@
 #include "search/SearchHost.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -16,7 +17,20 @@ const QString kNoPlants = QStringLiteral("No Plants Found!");
 
 bool isLeader(const QString &line) { return line.startsWith(QLatin1Char('#')); }
 
-QString separatorLine() { return QString(50, QLatin1Char('_')); }
+// Shared by every entry: the page keeps references, not copies.
+const QString &separatorLine()
+{
+    static const QString line(50, QLatin1Char('_'));
+    return line;
+}
+
+// A decimal number appended as "%d" writes it.
+void appendNumber(QString &s, int n)
+{
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    s += QLatin1String(digits, static_cast<qsizetype>(r.ptr - digits));
+}
 
 // The number between "#" and the first blank, when it is a whole number.
 int cleanupNumber(const QString &line)
@@ -121,11 +135,25 @@ void TSummaryList::message(int kind, std::uint32_t colour, const QString &text)
 QString TSummaryList::LeaderLine(int plant, char descFlag) const
 {
     const TPlantTable &t = m_db.Plants();
-    QString s = descFlag == ' ' ? QString::asprintf("#%-5d      ", plant)
-                                : QString::asprintf("#%-5d  (%c)", plant, descFlag);
+    // "#%-5d" and six blanks or "  (%c)", composed directly: a search that
+    // lists every plant writes one of these per plant.
+    QString s;
+    s.reserve(40);
+    s += QLatin1Char('#');
+    appendNumber(s, plant);
+    while (s.size() < 6)
+        s += QLatin1Char(' ');
+    if (descFlag == ' ') {
+        s += QLatin1String("      ");
+    } else {
+        s += QLatin1String("  (");
+        s += QLatin1Char(descFlag);
+        s += QLatin1Char(')');
+    }
     const bool inTable = t.InTable(plant);
     if (m_options.salesMode) {
-        s += QString::asprintf("  Count #%d", inTable ? t.At(plant).SaleCount : 0);
+        s += QLatin1String("  Count #");
+        appendNumber(s, inTable ? t.At(plant).SaleCount : 0);
     } else {
         while (s.endsWith(QLatin1Char(' ')))
             s.chop(1);
@@ -155,7 +183,8 @@ void TSummaryList::EntryLines(int plant, int descrNo, char descFlag, QStringList
     const QString name = t.GetPlantName(plant);
     QString height;
     QString width;
-    if (descrNo > 0)
+    const bool sizes = m_options.includeSizes;
+    if (descrNo > 0 && sizes)
         m_db.GetDescrSizes(descrNo, height, width);
 
     auto add = [&](const QString &line, int style) {
@@ -170,7 +199,7 @@ void TSummaryList::EntryLines(int plant, int descrNo, char descFlag, QStringList
         const QString count = m_options.salesMode && n.SaleCount > 0 ? QString::asprintf("%3d", n.SaleCount)
                                                                       : QStringLiteral("  -");
         QString line = QString::asprintf("#%-5d", plant) + QStringLiteral("  ") + count;
-        if (m_options.includeSizes)
+        if (sizes)
             line += QStringLiteral("  ") + QStringLiteral("%1  %2").arg(height, 10).arg(width, 10);
         line += QLatin1Char('\t') + namePart;
         add(line, lsPlain);
@@ -191,8 +220,15 @@ void TSummaryList::EntryLines(int plant, int descrNo, char descFlag, QStringList
         for (int was : t.WasPlantNumbers(plant))
             add(QStringLiteral("WAS: #") + QString::number(was) + QLatin1Char(' ') + t.GetPlantName(was), lsPlain);
     }
-    if (m_options.includeSizes && (!height.isEmpty() || !width.isEmpty()))
-        add(QStringLiteral("Height: %1  Width: %2").arg(height, width), lsPlain);
+    if (sizes && (!height.isEmpty() || !width.isEmpty())) {
+        QString line;
+        line.reserve(17 + height.size() + width.size());
+        line += QLatin1String("Height: ");
+        line += height;
+        line += QLatin1String("  Width: ");
+        line += width;
+        add(line, lsPlain);
+    }
     if (n.NewNumber != 0)
         add(QString::asprintf("NOW: #%d ", n.NewNumber) + t.GetPlantName(n.NewNumber), lsPlain);
     add(separatorLine(), lsPlain);
@@ -201,6 +237,11 @@ void TSummaryList::EntryLines(int plant, int descrNo, char descFlag, QStringList
 
 void TSummaryList::writeLines(int at, const QStringList &lines, const std::vector<int> &styles)
 {
+    if (at >= m_page.LineCount()) {
+        for (int i = 0; i < lines.size(); ++i)
+            m_page.AppendLine(lines.at(i), styles[static_cast<std::size_t>(i)]);
+        return;
+    }
     for (int i = 0; i < lines.size(); ++i) {
         if (at + i >= m_page.LineCount())
             m_page.AppendLine(lines.at(i), styles[static_cast<std::size_t>(i)]);
@@ -254,8 +295,9 @@ bool TSummaryList::InsertSummListEntry(int plant, int descrNo, char descFlag, bo
     const TPlantTable &t = m_db.Plants();
     if (plant < 1 || !t.InTable(plant))
         return false;
-    QStringList lines;
-    std::vector<int> styles;
+    // The scratch lists keep their room from entry to entry.
+    QStringList &lines = m_entryLines;
+    std::vector<int> &styles = m_entryStyles;
     EntryLines(plant, descrNo, descFlag, lines, styles);
     int at = m_page.LineCount();
     if (nameOrder && !m_page.IsEmpty())
@@ -516,9 +558,12 @@ void TSummaryList::Clear()
 
 void TSummaryList::RemoveResultLines()
 {
-    for (int i = m_page.LineCount() - 1; i >= 0; --i)
-        if (m_page.LineText(i).indexOf(QStringLiteral(" Matches in ")) >= 1)
+    const QLatin1String marker(" Matches in ");
+    for (int i = m_page.LineCount() - 1; i >= 0; --i) {
+        const QString line = m_page.LineText(i);
+        if (line.size() > marker.size() && line.indexOf(marker) >= 1)
             m_page.DeleteLines(i, 1);
+    }
 }
 
 bool TSummaryList::FormatChangeNeedsReset(tSummaryFormat from, tSummaryFormat to)

@@ -9,6 +9,7 @@
 #include "support/RichPage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,8 @@ private:
     std::function<QString(int)> m_growers;
     std::vector<int> m_plants;
     tPlantInfo m_current;
+    QStringList m_entryLines; // scratch of InsertSummListEntry
+    std::vector<int> m_entryStyles;
 
     // Leader lines in page order for name-order insertion; rebuilt when the
     // page was changed by anything else.

@@ -75,7 +75,18 @@ int MemoryPage::LineStyle(int line) const
     return m_lines[static_cast<std::size_t>(line)].style;
 }
 
-void MemoryPage::AppendLine(const QString &text, int style) { InsertLine(LineCount(), text, style); }
+void MemoryPage::AppendLine(const QString &text, int style)
+{
+    // The common case, a whole line at the end: the text is shared, not
+    // copied, and nothing after it moves.
+    if (text.contains(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
+        InsertLine(LineCount(), text, style);
+        return;
+    }
+    m_lines.push_back(tLine{text, std::clamp(style, 0, 5)});
+    m_length += static_cast<int>(text.size()) + 1;
+    clampSelection();
+}
 
 void MemoryPage::InsertLine(int before, const QString &text, int style)
 {

@@ -1,0 +1,182 @@
+// The name searches over the scale database: the Common Name quick page's
+// expression over every plant's common names, and the Sounds Like page over
+// the genera and the species words, beside the raw scan of VGPLNAME and the
+// naive forms that read each plant's record from the file.
+#include "BenchSupport.h"
+
+#include "db/PlantDatabase.h"
+#include "db/PlantNames.h"
+#include "db/SoundexUnit.h"
+#include "search/CommonNameSearch.h"
+#include "search/SearchRun.h"
+#include "search/SizeRangeBox.h"
+#include "search/SoundsLike.h"
+#include "search/SummaryList.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+using namespace benchsupport;
+
+namespace {
+
+const QString kCommon = QStringLiteral("wattle + gum");
+const QString kLike = QStringLiteral("Acacia pycnantha");
+constexpr int kLikeLevel = 3;
+
+LoadedDatabase *loadedWithGenera(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return nullptr;
+    LoadedDatabase &l = loadedDatabase();
+    if (!l.ok) {
+        state.SkipWithError("the scale database could not be loaded");
+        return nullptr;
+    }
+    static const bool genera = l.db->PrepareGENERA() == 0;
+    if (!genera) {
+        state.SkipWithError("the genera of the scale database could not be prepared");
+        return nullptr;
+    }
+    return &l;
+}
+
+} // namespace
+
+// Run on the Common Name page: the name scan in name order, the expression
+// against each plant's common names, the matches into the Summary List.
+static void BM_CommonNameSearch(benchmark::State &state)
+{
+    LoadedDatabase *l = loadedWithGenera(state);
+    if (!l)
+        return;
+    TSizeCriteria sizes;
+    MemoryPage page;
+    TSummaryList summary(page, *l->db, l->services);
+    TRunControl control;
+    control.SetRunState(rsIdle);
+    control.SetPump([](bool) {}, 15);
+    TSearchRun run(*l->db, l->services, control, summary, l->boxes, sizes);
+    run.Options().matchesOff = true;
+    run.Options().salesMode = false;
+    run.Options().autoShow = false;
+    TCommonNameKindTest common;
+    common.Inputs = [] {
+        tCommonNameInputs in;
+        in.CommonText = kCommon;
+        return in;
+    };
+    run.SetKindTest(skCommonName, &common);
+    PeakMemory peak;
+    for (auto _ : state)
+        run.Start1Click(skCommonName);
+    peak.report(state);
+    state.counters["matches"] = run.MatchCount();
+}
+BENCHMARK(BM_CommonNameSearch)->Unit(benchmark::kMillisecond);
+
+// The same the naive way: every plant's description record read from the file
+// for its common name, taken as QString, cleaned, prepared and searched.
+static void BM_NaiveCommonNameSearch(benchmark::State &state)
+{
+    LoadedDatabase *l = loadedWithGenera(state);
+    if (!l)
+        return;
+    const bool subsp = l->db->SubspeciesFormat();
+    const TPlantTable &plants = l->db->Plants();
+    PeakMemory peak;
+    int matches = 0;
+    for (auto _ : state) {
+        tKeyTable table;
+        ParseKeywords(kCommon, table);
+        QStringList keys;
+        for (const tKeySet &k : table)
+            keys << k.KeyString.toLower();
+        NaiveTable t;
+        if (!t.open(scaleDb() + "/VGdescr.dbf")) {
+            state.SkipWithError("VGdescr.dbf unreadable");
+            return;
+        }
+        std::vector<int> found;
+        for (const auto &[plant, best] : walkedPlants(*l->db)) {
+            const tPlantNumbers &n = plants.At(plant);
+            if (!n.DescrFlag || !t.read(n.DescrNo))
+                continue;
+            const QString names = PreparedCommonNames(CleanCommonName(t.field(QStringLiteral("COMMON")).trimmed(), subsp));
+            if (names.isEmpty())
+                continue;
+            if (CombineKeys(table, [&](int i) { return names.contains(keys.at(i)); }))
+                found.push_back(plant);
+        }
+        matches = int(found.size());
+    }
+    peak.report(state);
+    state.counters["matches"] = matches;
+}
+BENCHMARK(BM_NaiveCommonNameSearch)->Unit(benchmark::kMillisecond);
+
+// The Sounds Like page's search: the species words gathered from the plant
+// table, the sound code of every genus and word compared with the typed ones.
+static void BM_SoundsLikeSearch(benchmark::State &state)
+{
+    LoadedDatabase *l = loadedWithGenera(state);
+    if (!l)
+        return;
+    PeakMemory peak;
+    int words = 0;
+    for (auto _ : state) {
+        const tSoundsLikeResult r = SoundsLikeSearch(*l->db, l->services, kLike, kLikeLevel, false);
+        words = int(r.GeneraLines.size() + r.SpeciesLines.size());
+    }
+    peak.report(state);
+    state.counters["lines"] = words;
+}
+BENCHMARK(BM_SoundsLikeSearch)->Unit(benchmark::kMillisecond);
+
+// The same the naive way: every plant's name record read from the file, its
+// genus and species words taken as QString and coded one by one.
+static void BM_NaiveSoundsLikeSearch(benchmark::State &state)
+{
+    LoadedDatabase *l = loadedWithGenera(state);
+    if (!l)
+        return;
+    const TPlantTable &plants = l->db->Plants();
+    PeakMemory peak;
+    int words = 0;
+    for (auto _ : state) {
+        SoundexSetLevel(kLikeLevel);
+        const QString genusCode = SoundexCode(kLike.section(u' ', 0, 0).toUpper());
+        const QString speciesCode = SoundexCode(kLike.section(u' ', 1, 1).toUpper());
+        NaiveTable t;
+        if (!t.open(scaleDb() + "/VGplname.dbf")) {
+            state.SkipWithError("VGplname.dbf unreadable");
+            return;
+        }
+        QSet<QString> genera;
+        QSet<QString> species;
+        for (int p = 1; p <= plants.MaxPlantNo(); ++p) {
+            if (!plants.IsValidPlantNo(p) || !t.read(plants.At(p).Number))
+                continue;
+            const QString genus = t.field(QStringLiteral("GENUS")).trimmed();
+            if (!genus.isEmpty() && ClassifyLike(genusCode, SoundexCode(genus), false) != lcNone)
+                genera.insert(genus);
+            for (const QString &w : t.field(QStringLiteral("SPECIES")).split(u' ', Qt::SkipEmptyParts))
+                if (ClassifyLike(speciesCode, SoundexCode(w), false) != lcNone)
+                    species.insert(w.toLower());
+        }
+        words = int(genera.size() + species.size());
+    }
+    peak.report(state);
+    state.counters["words"] = words;
+}
+BENCHMARK(BM_NaiveSoundsLikeSearch)->Unit(benchmark::kMillisecond);
+
+static void BM_RawScanVGPLNAME(benchmark::State &state) { rawScanBaseline(state, "VGplname.dbf"); }
+BENCHMARK(BM_RawScanVGPLNAME)->Unit(benchmark::kMillisecond);
+
+static void BM_NaiveScanVGPLNAME(benchmark::State &state) { naiveScanBaseline(state, "VGplname.dbf"); }
+BENCHMARK(BM_NaiveScanVGPLNAME)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

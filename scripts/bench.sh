@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The speed record: builds the benchmarks, writes the 60,000-plant scale
+# database when it is missing, runs every benchmark in a process of its own
+# (so the peak memory it reports is its own) with three repetitions, and
+# prints the medians as ratios against the baselines of the same run.
+#
+#   scripts/bench.sh                     every benchmark program
+#   scripts/bench.sh bench_keyword ...   only these programs
+#
+# Environment: PLANTORA_SCALE_DB (the database folder; default a folder in
+# $TMPDIR), PLANTORA_BENCH_BUILD (the build folder; default build-bench),
+# PLANTORA_BENCH_REPETITIONS (default 3).
+#
+# In each program BM_RawScan* is the limit (every byte of the table already in
+# memory), BM_Naive<Name> the naive form of BM_<Name> (every record sought and
+# read from the file, its fields taken as QString) and BM_NaiveScan* the plain
+# naive read. Times are the medians of the CPU times.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PLANTORA_BENCH_BUILD:-$root/build-bench}
+reps=${PLANTORA_BENCH_REPETITIONS:-3}
+db=${PLANTORA_SCALE_DB:-${TMPDIR:-/tmp}/plantora-scale-60000}
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] || programs=(bench_db bench_search bench_keyword bench_names bench_describe)
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANTORA_BENCH=ON \
+    -DPLANTORA_GUI=OFF -DPLANTORA_TESTS=OFF -DPLANTORA_SAMPLE_DB=OFF >/dev/null
+ninja -C "$build" "${programs[@]}" plantora-makedb >/dev/null
+
+if [ ! -f "$db/VGdescr.dbf" ] || [ ! -f "$db/VGplname.dbf" ]; then
+    echo "Writing the scale database to $db" >&2
+    "$build/bin/plantora-makedb" --scale 60000 --out "$db" >&2
+fi
+export PLANTORA_SCALE_DB=$db
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+for prog in "${programs[@]}"; do
+    for name in $("$build/bin/$prog" --benchmark_list_tests); do
+        echo "  $prog $name" >&2
+        "$build/bin/$prog" --benchmark_filter="^${name}\$" --benchmark_repetitions="$reps" \
+            --benchmark_report_aggregates_only=true --benchmark_format=json \
+            >"$results/$prog.$name.json" 2>/dev/null
+    done
+done
+
+python3 - "$results" "${programs[@]}" <<'PY'
+import json, os, sys
+
+folder, programs = sys.argv[1], sys.argv[2:]
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+def median(prog, name):
+    path = os.path.join(folder, f"{prog}.{name}.json")
+    try:
+        data = json.load(open(path))
+    except (OSError, ValueError):
+        return None
+    for b in data.get("benchmarks", []):
+        if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
+            return b
+    return None
+
+def ms(b):
+    return b["cpu_time"] * scale[b.get("time_unit", "ns")]
+
+rows = []
+failed = []
+for prog in programs:
+    names = [f[len(prog) + 1:-5] for f in sorted(os.listdir(folder)) if f.startswith(prog + ".")]
+    got = {n: median(prog, n) for n in names}
+    raw = next((n for n in names if n.startswith("BM_RawScan") and got[n]), None)
+    raw_ms = ms(got[raw]) if raw else None
+    for n in names:
+        b = got[n]
+        if b is None:
+            failed.append(f"{prog} {n}")
+            continue
+        t = ms(b)
+        short = n[3:]
+        baseline = short.startswith("RawScan") or short.startswith("Naive")
+        x_raw = t / raw_ms if raw_ms and not short.startswith("RawScan") else None
+        naive = got.get("BM_Naive" + short)
+        speedup = ms(naive) / t if naive and not baseline else None
+        target, met = "", None
+        if not baseline:
+            if short.startswith(("NormalSearch", "BasicSearch")):
+                target, met = "<= 3x raw", x_raw is not None and x_raw <= 3
+            elif short.startswith("Keyword"):
+                target, met = "<= 4x raw", x_raw is not None and x_raw <= 4
+            if speedup is not None:
+                target += ("; " if target else "") + ">= 10x naive"
+                met = (met is not False) and speedup >= 10
+            if "QuickLoad" in short:
+                full = got.get("BM_" + short.replace("QuickLoad", "FullBuild"))
+                if full:
+                    share = t / ms(full)
+                    target = f"<= 1/5 full build ({share:.2f})"
+                    met = share <= 0.2
+        matches = b.get("matches", b.get("lines", b.get("words")))
+        rows.append((prog, short, t, x_raw, speedup, b.get("peak_MB"), b.get("peak_rise_MB"), matches, target, met))
+
+head = f"{'program':<15}{'benchmark':<32}{'ms':>9}{'x raw':>8}{'naive/this':>11}{'peak MB':>9}{'rise MB':>9}{'count':>8}  target"
+print(head)
+print("-" * len(head))
+fmt = lambda v, f: (f % v) if v is not None else "-"
+for prog, short, t, x_raw, speedup, peak, rise, count, target, met in rows:
+    verdict = "" if met is None else ("met" if met else "MISSED")
+    print(f"{prog:<15}{short:<32}{t:>9.1f}{fmt(x_raw, '%.2f'):>8}{fmt(speedup, '%.1f'):>11}"
+          f"{fmt(peak, '%.0f'):>9}{fmt(rise, '%.0f'):>9}{fmt(count, '%d'):>8}  {target} {verdict}")
+if failed:
+    print("\nNo result (skipped or failed): " + ", ".join(failed))
+PY
