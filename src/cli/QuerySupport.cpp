@@ -310,6 +310,9 @@ void TQuerySession::applyFlags()
 
 bool TQuerySession::reportBoxes()
 {
+    // Numbered errors of the run (a description record that cannot be read).
+    for (; m_errorsReported < int(m_services.errors.size()); ++m_errorsReported)
+        m_ctx.err << m_services.errors.at(m_errorsReported) << "\n";
     for (; m_promptsReported < m_prompts.asked.size(); ++m_promptsReported) {
         const tPromptRecord &r = m_prompts.asked.at(m_promptsReported);
         m_ctx.err << TPrompts::KindCaption(r.kind) << ": " << plainBreaks(r.text) << "\n";
@@ -325,6 +328,7 @@ bool TQuerySession::reportBoxes()
 int TQuerySession::RunAndWrite(tSearchKind kind)
 {
     applyFlags();
+    m_errorsReported = int(m_services.errors.size());
     m_run->Start1Click(kind);
     const bool ok = reportBoxes();
     // A refused run leaves the page as it was; a failed record read keeps

@@ -124,6 +124,7 @@ private:
     std::unique_ptr<TSearchRun> m_run;
     TScriptedPrompts m_prompts;
     int m_promptsReported = 0;
+    int m_errorsReported = 0;
 };
 
 // The text of a summary format for --format: "normal", "reduced", "single".

@@ -61,6 +61,29 @@ rc=$?
 set -e
 [ "$rc" = 1 ] && grep -q "VGPLNAME" "$work/err.txt" || fail "a broken VGplname.dbf: exit $rc, $(cat "$work/err.txt")"
 
+# A description record deleted behind the QuickLoad copy's back (same file
+# date): the run stops there with the system's messages and exit 1, and the
+# matches found so far are still written.
+mkdir -p "$work/deleted"
+cp "$db"/*.dbf "$db/GenusFam.txt" "$work/deleted/"
+q --db "$work/deleted" normal --limit 1 >/dev/null
+cp -p "$work/deleted/VGdescr.dbf" "$work/stamp"
+python3 - "$work/deleted/VGdescr.dbf" <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+header, record = struct.unpack("<HH", b[8:12])
+b[header + record * 299] = ord("*")
+open(sys.argv[1], "wb").write(b)
+PY
+touch -r "$work/stamp" "$work/deleted/VGdescr.dbf"
+set +e
+q --db "$work/deleted" normal --all-plants --no-limit >"$work/out.txt" 2>"$work/err.txt"
+rc=$?
+set -e
+[ "$rc" = 1 ] && grep -q "^1151: Deleted Error reading VGDESCR at Record 300" "$work/err.txt" &&
+  grep -q "Processing Aborted at Plant #" "$work/err.txt" && grep -q '^#' "$work/out.txt" &&
+  grep -q "^This Search Found [0-9]* Matches in" "$work/out.txt" || fail "a deleted record: exit $rc, $(cat "$work/err.txt")"
+
 # --- JSON parses and lists the plants of the text ------------------------------
 q normal 21:A --limit 7 >"$work/n.txt"
 q normal 21:A --limit 7 --json >"$work/n.json"
