@@ -4,6 +4,7 @@
 #include "db/DescrCodes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 const std::array<std::uint8_t, kBasicTwinCount> kBasicTwinCodes = {0x21, 0x41, 0x44, 0x42, 0x43, 0x45, 0x46, 0x63, 0x48};
@@ -615,4 +616,37 @@ int EstimateWaterCodes(const QString &words, char out[6])
     if (words.contains(QLatin1String("Wetland")) || words.contains(QLatin1String("Boggy")))
         add('C');
     return n;
+}
+
+int tCriteriaFont::ItemHeight(int fontPixelHeight) const
+{
+    return std::abs(fontPixelHeight) + (large ? 4 : 2);
+}
+
+QString tCriteriaFont::LogLine() const
+{
+    return QStringLiteral("* SetCriteriaFonts \"%1\" %2pt").arg(face).arg(PointSize());
+}
+
+QString tCriteriaFont::OptionCaption() const { return QStringLiteral("Criteria Font Size +%1pt").arg(delta); }
+
+int CheckPictureTop(int pointSize) { return std::max(0, (pointSize * 3 - 18) / 4); }
+
+bool IsValidActiveMarker(const QString &marker)
+{
+    if (marker.size() != 1)
+        return false;
+    const QChar c = marker.at(0);
+    return !((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')));
+}
+
+QString ActiveMarkerCaption(const QString &marker)
+{
+    return QStringLiteral("Active Page Marker (%1)...")
+        .arg(marker == QLatin1String(" ") ? QStringLiteral("None") : marker);
+}
+
+QString InvalidActiveMarkerText(const QString &marker)
+{
+    return QStringLiteral("Invalid Active Marker \"%1\" - Ignored.\r(Usual Cause: Alphabetic Character)").arg(marker);
 }

@@ -223,6 +223,37 @@ private:
     std::function<void(TCriteriaBox &)> m_changed;
 };
 
+// The criteria font: the face and size every check-list box and combo box
+// of the main window shows its items in ("CFname", "CFsize"), larger by
+// "CFdelta" points while "Criteria Font Size +%dpt" ("CFlarge") is on.
+struct tCriteriaFont {
+    QString face = QStringLiteral("Tahoma");
+    int size = 8;
+    int delta = 2;
+    bool large = false;
+
+    int PointSize() const { return size + (large ? delta : 0); }
+    // Item height of the boxes from the font's height in pixels: a little
+    // more room while the larger size is on.
+    int ItemHeight(int fontPixelHeight) const;
+    // Detail-log line written each time the font is applied.
+    QString LogLine() const;
+    // Caption of the option.
+    QString OptionCaption() const;
+};
+
+// Where an item's check picture stands below the item's top for a font of
+// this point size (never above the top).
+int CheckPictureTop(int pointSize);
+
+// The active page marker: "*" by default, any single character that is not
+// a letter A-Z or a-z, or a space for none.
+bool IsValidActiveMarker(const QString &marker);
+// "Active Page Marker (%s)...", with "None" for a space.
+QString ActiveMarkerCaption(const QString &marker);
+// The process message for a refused marker.
+QString InvalidActiveMarkerText(const QString &marker);
+
 // Water-requirement estimate from the words of the soil (43) and tolerates
 // (45) boxes: "Dry"/"Drought" Low 9A, "Damp"/"Summer water" Medium 9B,
 // "Wetland"/"Boggy" High 9C. Writes the codes into out (up to 6 bytes) and

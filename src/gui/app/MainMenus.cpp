@@ -250,6 +250,16 @@ void TQRYMainForm::buildMenus()
     subspGroup->addAction(subsp);
     subspGroup->addAction(ssp);
     addOption(options, QStringLiteral("Allow &Editing"), QStringLiteral("AllowEdit1"), &tMainSettings::AllowEdit);
+    options->addSeparator();
+    QMenu *format = addMenu(options, QStringLiteral("Summary List Format..."), QStringLiteral("SummaryFormatMenu1"));
+    auto *formatGroup = new QActionGroup(this);
+    const char *formats[][2] = {{"Normal", "SummaryNormal1"}, {"Reduced", "SummaryReduced1"},
+                                {"Single Line", "SummarySingle1"}};
+    for (int f = 0; f < 3; ++f) {
+        QAction *a = addCheck(format, QLatin1String(formats[f][0]), QLatin1String(formats[f][1]), f == 0);
+        formatGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, f] { SummaryFormatClick(f); });
+    }
 
     // Settings
     QMenu *settings = addMenu(nullptr, QStringLiteral("Se&ttings"), QStringLiteral("SettingsMenu"));
@@ -262,6 +272,16 @@ void TQRYMainForm::buildMenus()
     addCheck(pub, QStringLiteral("Sales Only"), QStringLiteral("PubSales1"), false);
     addCheck(pub, QStringLiteral("Other Pub"), QStringLiteral("PubOther1"), false);
     addMenu(settings, QStringLiteral("Skin Style"), QStringLiteral("SkinStyleMenu"));
+    QMenu *marker = addMenu(settings, ActiveMarkerCaption(QStringLiteral("*")), QStringLiteral("ActiveMarkerMenu"));
+    auto *markerGroup = new QActionGroup(this);
+    QAction *asterisk = addCheck(marker, QStringLiteral("Asterisk (*)"), QStringLiteral("MarkerAsterisk1"), true);
+    QAction *otherMarker = addCheck(marker, QStringLiteral("Other (^)"), QStringLiteral("MarkerOther1"), false);
+    QAction *noMarker = addCheck(marker, QStringLiteral("None"), QStringLiteral("MarkerNone1"), false);
+    for (QAction *a : {asterisk, otherMarker, noMarker})
+        markerGroup->addAction(a);
+    connect(asterisk, &QAction::triggered, this, [this] { SetActiveMarker(QStringLiteral("*")); });
+    connect(otherMarker, &QAction::triggered, this, &TQRYMainForm::ActiveMarkerOtherClick);
+    connect(noMarker, &QAction::triggered, this, [this] { SetActiveMarker(QStringLiteral(" ")); });
     settings->addSeparator();
     QAction *tbText = addCheck(settings, QStringLiteral("ToolBar Buttons with Text"), QStringLiteral("ToolBarText1"), true);
     connect(tbText, &QAction::triggered, this, &TQRYMainForm::ToolBarText1Click);
@@ -384,6 +404,11 @@ void TQRYMainForm::fontsAndColoursMenu(QMenu *settings)
 {
     QMenu *fc = addMenu(settings, QStringLiteral("Fonts && Colours"), QStringLiteral("FontsColoursMenu"));
     QMenu *fonts = addMenu(fc, QStringLiteral("Fonts"), QStringLiteral("FontsMenu"));
+    connect(addAction(fonts, QStringLiteral("Criteria Font..."), QStringLiteral("CriteriaFont1")), &QAction::triggered,
+            this, &TQRYMainForm::CriteriaFont1Click);
+    connect(addOption(fonts, CriteriaFont().OptionCaption(), QStringLiteral("CriteriaFontLarge1"), &tMainSettings::CFlarge),
+            &QAction::triggered, this, &TQRYMainForm::CriteriaFontLarge1Click);
+    fonts->addSeparator();
     connect(addAction(fonts, QStringLiteral("Summary List Font..."), QStringLiteral("SummaryFont1")),
             &QAction::triggered, this, [this] { chooseFont(QStringLiteral("Summary")); });
     connect(addAction(fonts, QStringLiteral("Log/Error Font..."), QStringLiteral("LogFont1")), &QAction::triggered,

@@ -79,6 +79,7 @@ void TQRYMainForm::GetPreferences()
     m_logSettings.Read(store);
     ShowLogSettings();
     UpdateMainCaption();
+    applySearchPreferences();
 }
 
 void TQRYMainForm::applyVersionChange(const tVersionChange &change, const QString &storedDb)
@@ -223,6 +224,7 @@ void TQRYMainForm::RestoreDefaults()
     for (int slot = 0; slot < pcCount; ++slot)
         if (m_prefsClients[slot])
             m_prefsClients[slot]->RestoreDefaults();
+    applySearchPreferences();
     if (m_prompts->Confirm(QStringLiteral("Save these preferences NOW?"), kYesNo) == mbYes)
         SavePreferences();
 }

@@ -11,12 +11,18 @@
 #include "search/NamesSearchView.h"
 #include "search/NumberListSearch.h"
 #include "search/SoundsLikePage.h"
+#include "search/CheckListDelegate.h"
 #include "search/SearchRunView.h"
+#include "search/SummaryList.h"
+#include "shell/GuiPrompts.h"
 #include "shell/LogPage.h"
 #include "shell/MsgPanel.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -195,7 +201,14 @@ void TQRYMainForm::InitSearch()
             });
         }
     });
-    connect(m_modePages, &QTabWidget::currentChanged, this, [this] { UpdateSearchActions(); });
+    connect(m_modePages, &QTabWidget::currentChanged, this, [this] {
+        UpdateSearchActions();
+        UpdateResetButton();
+    });
+    connect(m_search, &TSearchRunView::summaryFormatChanged, this, &TQRYMainForm::updateSummaryFormatMenu);
+    // While a run is in progress the main pages stay where the run put them.
+    m_modePages->tabBar()->installEventFilter(this);
+    m_modePages->installEventFilter(this);
 
     auto on = [this](const char *name, auto fn) {
         if (QAction *a = Action(QLatin1String(name)))
@@ -236,10 +249,17 @@ void TQRYMainForm::InitSearch()
     on("DeleteSummary1", [this] { m_search->DeleteSelected(); });
     on("SelnReset1", [this] { m_search->SelectionReset(); });
     on("FullResetMenu1", [this] { m_search->FullReset(); });
+    on("FullReset1", [this] { UpdateResetButton(); });
     on("ResetInfoButton", [this] {
+        if (m_search->RunActive())
+            return;
         const int tag = currentModeTag();
         if (tag == mtSummaryList)
             m_search->ClearSummary();
+        else if (tag == mtSelectedPlant)
+            m_search->Info()->ClearPlantInfo();
+        else if (tag == mtLog)
+            ClearLogPage1Click();
         else if (tag == mtNormalSearch || tag == mtQuickSearches) {
             if (m_settings.FullReset)
                 m_search->FullReset();
@@ -352,4 +372,175 @@ void TQRYMainForm::showQuickPage(int quickTag)
 {
     m_quickPages->setCurrentWidget(QuickPage(quickTag));
     m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
+}
+
+// --- the reset button -------------------------------------------------------------
+
+void TQRYMainForm::UpdateResetButton()
+{
+    QAction *button = Action(QStringLiteral("ResetInfoButton"));
+    if (!button)
+        return;
+    tMainPage page = mpSummaryList;
+    switch (currentModeTag()) {
+    case mtNormalSearch: page = mpNormalSearch; break;
+    case mtQuickSearches: page = mpQuickSearches; break;
+    case mtSelectedPlant: page = mpSelectedPlant; break;
+    case mtNoteBook: page = mpNoteBook; break;
+    case mtNotes: page = mpNotes; break;
+    case mtLog: page = mpLogErrors; break;
+    default: break;
+    }
+    const tResetButton r = ResetButtonFor(page, m_settings.FullReset);
+    button->setText(r.caption);
+    button->setToolTip(r.hint);
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_DialogResetButton, QStyle::SP_BrowserReload,
+                                               QStyle::SP_DialogDiscardButton};
+    button->setIcon(style()->standardIcon(pictures[std::clamp(r.picture, 0, 2)]));
+}
+
+// --- criteria font ----------------------------------------------------------------
+
+tCriteriaFont TQRYMainForm::CriteriaFont() const
+{
+    tCriteriaFont f;
+    if (!m_settings.CFname.trimmed().isEmpty())
+        f.face = m_settings.CFname;
+    f.size = std::clamp(m_settings.CFsize, 4, 72);
+    f.delta = std::clamp(m_settings.CFdelta, 0, 24);
+    f.large = m_settings.CFlarge;
+    return f;
+}
+
+void TQRYMainForm::SetCriteriaFonts()
+{
+    const tCriteriaFont cf = CriteriaFont();
+    LogMessage(cf.LogLine());
+    tFontSpec spec;
+    spec.name = cf.face;
+    spec.size = cf.PointSize();
+    const QFont font = FontFromSpec(spec);
+    const int itemHeight = cf.ItemHeight(QFontInfo(font).pixelSize());
+    const int pictureTop = CheckPictureTop(cf.PointSize());
+    for (QTabWidget *pages : {m_quickPages, m_criteriaPages}) {
+        for (QAbstractItemView *view : pages->findChildren<QAbstractItemView *>())
+            if (view->property("checkListBox").toBool())
+                SetCheckListFont(view, font, itemHeight, pictureTop);
+        for (QComboBox *combo : pages->findChildren<QComboBox *>())
+            SetComboBoxFont(combo, font, itemHeight);
+    }
+    if (QAction *large = Action(QStringLiteral("CriteriaFontLarge1"))) {
+        large->setText(cf.OptionCaption());
+        const QSignalBlocker block(large);
+        large->setChecked(cf.large);
+    }
+}
+
+void TQRYMainForm::CriteriaFont1Click()
+{
+    // Only the face is chosen here; the size stays the stored one.
+    tFontSpec chosen;
+    chosen.name = CriteriaFont().face;
+    chosen.size = CriteriaFont().PointSize();
+    if (!m_prompts->ChooseFont(QStringLiteral("Criteria Boxes Font Selection"), chosen, false))
+        return;
+    if (chosen.name.trimmed().isEmpty())
+        return;
+    m_settings.CFname = chosen.name;
+    SetCriteriaFonts();
+}
+
+void TQRYMainForm::CriteriaFontLarge1Click()
+{
+    if (QAction *large = Action(QStringLiteral("CriteriaFontLarge1")))
+        m_settings.CFlarge = large->isChecked();
+    SetCriteriaFonts();
+}
+
+// --- summary format ----------------------------------------------------------------
+
+void TQRYMainForm::SummaryFormatClick(int format)
+{
+    if (m_search)
+        m_search->SetSummaryFormat(format);
+    // Refused while a run is active: the menu shows the format in force.
+    updateSummaryFormatMenu(m_search ? m_search->SummaryFormat() : m_settings.SummInfoMode);
+}
+
+void TQRYMainForm::updateSummaryFormatMenu(int format)
+{
+    if (format < sfNormal || format > sfSingleLine)
+        format = sfNormal;
+    m_settings.SummInfoMode = format;
+    if (QMenu *menu = Menu(QStringLiteral("SummaryFormatMenu1")))
+        menu->setTitle(TSummaryList::FormatCaption(tSummaryFormat(format)));
+    const char *names[] = {"SummaryNormal1", "SummaryReduced1", "SummarySingle1"};
+    if (QAction *a = Action(QLatin1String(names[format])))
+        a->setChecked(true);
+}
+
+// --- active page marker ------------------------------------------------------------
+
+void TQRYMainForm::SetActiveMarker(const QString &marker)
+{
+    if (!IsValidActiveMarker(marker)) {
+        ShowProcessMessage(mkWarning, clMsgGreen, InvalidActiveMarkerText(marker));
+        updateActiveMarkerMenu();
+        return;
+    }
+    const QString old = m_settings.ActiveMarker.isEmpty() ? QStringLiteral("*") : m_settings.ActiveMarker;
+    m_settings.ActiveMarker = marker;
+    if (old != marker) {
+        for (int i = 0; i < m_modePages->count(); ++i) {
+            const int tag = m_modePages->widget(i)->property("pageTag").toInt();
+            if (tag == mtNormalSearch || tag == mtQuickSearches)
+                continue;
+            const QString caption = m_modePages->tabText(i);
+            if (caption.endsWith(old))
+                m_modePages->setTabText(i, caption.left(caption.size() - old.size()) + marker);
+        }
+    }
+    updateActiveMarkerMenu();
+}
+
+void TQRYMainForm::ActiveMarkerOtherClick()
+{
+    const QString current = m_settings.ActiveMarker;
+    QString value = (current == QLatin1String("*") || current == QLatin1String(" ") || current.isEmpty())
+                        ? QStringLiteral("^")
+                        : current;
+    if (!m_prompts->InputQuery(QStringLiteral("Active Page Marker"), QStringLiteral("Enter a single character"), value)) {
+        updateActiveMarkerMenu();
+        return;
+    }
+    SetActiveMarker(value.isEmpty() ? QStringLiteral("*") : value.left(1));
+}
+
+void TQRYMainForm::updateActiveMarkerMenu()
+{
+    const QString marker = m_settings.ActiveMarker.isEmpty() ? QStringLiteral("*") : m_settings.ActiveMarker;
+    if (QMenu *menu = Menu(QStringLiteral("ActiveMarkerMenu")))
+        menu->setTitle(ActiveMarkerCaption(marker));
+    QAction *other = Action(QStringLiteral("MarkerOther1"));
+    const bool isOther = marker != QLatin1String("*") && marker != QLatin1String(" ");
+    if (other)
+        other->setText(QStringLiteral("Other (%1)").arg(isOther ? marker : QStringLiteral("^")));
+    QAction *checked = marker == QLatin1String("*")   ? Action(QStringLiteral("MarkerAsterisk1"))
+                       : marker == QLatin1String(" ") ? Action(QStringLiteral("MarkerNone1"))
+                                                      : other;
+    if (checked)
+        checked->setChecked(true);
+}
+
+// The window's own set-up of the search pages from the preferences.
+void TQRYMainForm::applySearchPreferences()
+{
+    SetCriteriaFonts();
+    if (m_search)
+        m_search->ApplySummaryFormat(m_settings.SummInfoMode);
+    updateSummaryFormatMenu(m_settings.SummInfoMode);
+    if (!IsValidActiveMarker(m_settings.ActiveMarker))
+        m_settings.ActiveMarker = QStringLiteral("*");
+    updateActiveMarkerMenu();
+    UpdateResetButton();
 }

@@ -6,12 +6,15 @@
 #include "shell/GuiPrompts.h"
 #include "shell/LogPage.h"
 #include "shell/MsgPanel.h"
+#include "search/SearchRunView.h"
 #include "shell/StyleManager.h"
 #include "support/SliderUnit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -354,7 +357,8 @@ void TQRYMainForm::buildStatusBar()
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setToolTip(QLatin1String(kPanelHints[i]));
+        // The bar shows the hint of the panel under the mouse (eventFilter).
+        label->installEventFilter(this);
         label->setContentsMargins(4, 0, 4, 0);
         if (widths[i] > 0)
             label->setMinimumWidth(widths[i]);
@@ -365,8 +369,89 @@ void TQRYMainForm::buildStatusBar()
     m_runTimeLabel->setObjectName(QStringLiteral("RunTimeLabel"));
     m_runTimeLabel->setToolTip(QStringLiteral("Run Time since Start or last Restart"));
     bar->addPermanentWidget(m_runTimeLabel);
+    bar->installEventFilter(this);
+    bar->setToolTip(StatusBarHint());
+
+    // The bar's pop-up menu: how often a run refreshes its progress.
+    m_updateRateMenu = new QMenu(this);
+    m_updateRateMenu->setObjectName(QStringLiteral("UpdateRatePopup"));
+    auto *group = new QActionGroup(m_updateRateMenu);
+    for (int rate : {1, 10, 100, 1000}) {
+        QAction *a = m_updateRateMenu->addAction(QStringLiteral("Update Rate %1").arg(rate));
+        a->setObjectName(QStringLiteral("UpdateRate%1").arg(rate));
+        a->setCheckable(true);
+        a->setChecked(rate == m_updateRate);
+        group->addAction(a);
+        m_actions.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this, [this, rate] { UpdateRateClick(rate); });
+    }
+}
+
+QString TQRYMainForm::StatusBarHint() const { return QStringLiteral("Update Rate=%1").arg(m_updateRate); }
+
+QString TQRYMainForm::StatusHintAt(const QPoint &barPos) const
+{
+    QStatusBar *bar = statusBar();
+    int panel = -1;
+    for (int i = 0; i < 6 && panel < 0; ++i) {
+        QLabel *label = m_statusPanels[i];
+        if (label && label->isVisible() && label->geometry().contains(barPos))
+            panel = i;
+    }
     // Beyond the last panel the last panel's hint shows.
-    bar->setToolTip(QLatin1String(kPanelHints[5]));
+    if (panel < 0 && m_statusPanels[5] && barPos.x() >= m_statusPanels[5]->geometry().left())
+        panel = 5;
+    if (panel < 0)
+        return bar->toolTip();
+    return StatusHint(panel) + QLatin1Char('\n') + bar->toolTip();
+}
+
+void TQRYMainForm::UpdateRateClick(int rate)
+{
+    if (rate != 1 && rate != 10 && rate != 100 && rate != 1000)
+        return;
+    if (m_search && !m_search->SetUpdateRate(rate))
+        return;
+    m_updateRate = rate;
+    if (m_database)
+        m_database->SetUpdateRate(rate);
+    statusBar()->setToolTip(StatusBarHint());
+    if (QAction *a = Action(QStringLiteral("UpdateRate%1").arg(rate)))
+        a->setChecked(true);
+}
+
+bool TQRYMainForm::eventFilter(QObject *watched, QEvent *e)
+{
+    // ModePagesChanging: no other main page while a run is in progress
+    // (paused, the pages may be changed).
+    if (m_runState == rsRunning && m_modePages && (watched == m_modePages->tabBar() || watched == m_modePages)) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (watched == m_modePages->tabBar())
+                return true;
+            break;
+        case QEvent::KeyPress:
+            return true;
+        default:
+            break;
+        }
+    }
+    QStatusBar *bar = statusBar();
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const bool onBar = widget && (widget == bar || widget->parentWidget() == bar) && widget != m_runTimeLabel;
+    if (onBar && e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QPoint barPos = widget == bar ? help->pos() : widget->mapTo(bar, help->pos());
+        QToolTip::showText(help->globalPos(), StatusHintAt(barPos), widget);
+        return true;
+    }
+    if (onBar && e->type() == QEvent::ContextMenu) {
+        m_updateRateMenu->popup(static_cast<QContextMenuEvent *>(e)->globalPos());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 QLabel *TQRYMainForm::StatusPanel(int index) const

@@ -15,6 +15,7 @@
 #include "app/AppServices.h"
 #include "app/RunState.h"
 #include "app/Startup.h"
+#include "search/CriteriaBoxes.h"
 #include "shell/LogMessageUnit.h"
 #include "shell/MainPrefs.h"
 #include "shell/Prompts.h"
@@ -222,6 +223,32 @@ public:
     bool quickPageShowing(int quickTag) const;
     void showQuickPage(int quickTag);
 
+    // --- status bar (MainUnit.cpp) ----------------------------------------------
+    // UpdateRateClick: the status bar's pop-up menu; 1, 10, 100 or 1000.
+    void UpdateRateClick(int rate);
+    int UpdateRate() const { return m_updateRate; }
+    // The bar's own hint, "Update Rate=%d".
+    QString StatusBarHint() const;
+    // What the bar shows for the mouse at a point of the bar: the hint of the
+    // panel under it (the last panel's beyond the last) and the bar's hint.
+    QString StatusHintAt(const QPoint &barPos) const;
+    QMenu *UpdateRateMenu() const { return m_updateRateMenu; }
+
+    // --- criteria font, summary format, page marker (MainSearch.cpp) ----------
+    // Applies the criteria font to every check-list box and combo box of the
+    // search pages and writes "* SetCriteriaFonts ..." to the detail log.
+    void SetCriteriaFonts();
+    tCriteriaFont CriteriaFont() const;
+    void CriteriaFont1Click();       // "Criteria Font..."
+    void CriteriaFontLarge1Click();  // "Criteria Font Size +%dpt"
+    // A format item of "Summary List Format...".
+    void SummaryFormatClick(int format);
+    // "Active Page Marker": "*", "Other (^)" (asks) and "None".
+    void SetActiveMarker(const QString &marker);
+    void ActiveMarkerOtherClick();
+    // The reset button's caption, hint and picture for the page in front.
+    void UpdateResetButton();
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -230,6 +257,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // MainUnit.cpp
@@ -269,6 +297,9 @@ private:
 
     // MainSearch.cpp
     int currentModeTag() const;
+    void applySearchPreferences();
+    void updateSummaryFormatMenu(int format);
+    void updateActiveMarkerMenu();
     void findString();
     void findNext(bool forward);
 
@@ -324,6 +355,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     QLabel *m_statusPanels[6] = {};
     QLabel *m_runTimeLabel = nullptr;
+    QMenu *m_updateRateMenu = nullptr;
+    int m_updateRate = 100;
     TMsgForm *m_msgForm = nullptr;
     TSlideQueryForm *m_slideForm = nullptr;
     QHash<QString, QAction *> m_actions;

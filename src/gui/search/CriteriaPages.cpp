@@ -1,5 +1,6 @@
 #include "search/CriteriaPages.h"
 
+#include "search/CheckListDelegate.h"
 #include "search/CriteriaBoxes.h"
 #include "search/SizeRangeBox.h"
 
@@ -16,7 +17,20 @@ TCriteriaBoxView::TCriteriaBoxView(TCriteriaBox &box, QWidget *parent) : QListWi
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setProperty("checkListBox", true);
+    m_delegate = new TCheckListDelegate([this](int row) { return PictureAt(row); }, this);
+    setItemDelegate(m_delegate);
     Refresh();
+}
+
+int TCriteriaBoxView::PictureAt(int row) const { return m_box.Picture(row, isEnabled()); }
+
+void TCriteriaBoxView::changeEvent(QEvent *event)
+{
+    QListWidget::changeEvent(event);
+    // A disabled box draws its set items with the picture for that.
+    if (event->type() == QEvent::EnabledChange)
+        viewport()->update();
 }
 
 void TCriteriaBoxView::Refresh()
@@ -40,13 +54,12 @@ void TCriteriaBoxView::Refresh()
         case isGreyed: s = Qt::PartiallyChecked; break;
         default: break;
         }
+        // The state stays on the item for accessibility; the picture drawn
+        // comes from the model, which also knows the box's mode.
         if (it->data(Qt::CheckStateRole) != QVariant(int(s)))
             it->setCheckState(s);
-        // The overridden items (item 0 set) read as disabled.
-        const bool overridden = i > 0 && m_box.IsSet(0) && m_box.IsSet(i);
-        it->setForeground(overridden ? palette().brush(QPalette::Disabled, QPalette::Text)
-                                     : palette().brush(QPalette::Active, QPalette::Text));
     }
+    viewport()->update();
     QString mode = m_box.IsExclusion() ? QStringLiteral("Exclude") : m_box.IsAllMode() ? QStringLiteral("ALL")
                                                                                        : QStringLiteral("ANY");
     if (m_box.IsAdvanced())

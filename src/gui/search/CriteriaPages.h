@@ -10,11 +10,13 @@
 #include <cstdint>
 
 class QComboBox;
+class TCheckListDelegate;
 class TCriteriaBox;
 class TSizePair;
 
 // One check-list box: unchecked, checked or greyed (partially checked)
-// items. A click anywhere on an item toggles it, as the old boxes did.
+// items, each drawn with the picture its state asks for. A click anywhere on
+// an item toggles it.
 class TCriteriaBoxView : public QListWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     // BoxContextPopup: the menu of the box (ANY, ALL, Advanced, Disable,
     // Clear All, Set All, Complement).
     void ShowPopup(const QPoint &globalPos);
+    // The picture an item is drawn with (CheckListBoxDrawItem).
+    int PictureAt(int row) const;
+    TCheckListDelegate *Delegate() const { return m_delegate; }
 
 Q_SIGNALS:
     // After a change made through this box (the window enables "Full Reset").
@@ -37,8 +42,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
+    void changeEvent(QEvent *event) override;
+
 private:
     TCriteriaBox &m_box;
+    TCheckListDelegate *m_delegate = nullptr;
 };
 
 // A minimum/maximum pair of drop-down boxes.

@@ -2,6 +2,7 @@
 
 #include "search/NamesCriteria.h"
 
+#include "search/CheckListDelegate.h"
 #include "search/NamesHistoryCombo.h"
 #include "search/NamesSearchPages.h"
 #include "search/NumberListPages.h"
@@ -39,6 +40,16 @@ TNamesCheckListView::TNamesCheckListView(TNamesCheckList &model, const QString &
     m_list = new QListWidget(group);
     m_list->setObjectName(prefix + QStringLiteral("Box"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setProperty("checkListBox", true);
+    // Checked items show the exclusion picture while Exclude is on.
+    m_list->setItemDelegate(new TCheckListDelegate(
+        [this](int row) {
+            const bool set = row >= 0 && row < m_model.Count() && m_model.Checked(row);
+            if (!m_list->isEnabled())
+                return set ? int(cpDisabledSet) : int(cpUnchecked);
+            return set ? m_model.CheckedPicture() : int(cpUnchecked);
+        },
+        m_list));
     g->addWidget(m_list, 1);
     auto *row = new QHBoxLayout;
     m_inc = new QRadioButton(QStringLiteral("Include"), group);
@@ -131,18 +142,8 @@ void TNamesCheckListView::SetTitle(const QString &title) { m_group->setTitle(tit
 
 void TNamesCheckListView::recount() { m_count->setText(m_model.CountLabel()); }
 
-// Checked items show the exclusion picture while Exclude is on, else the ANY
-// picture; here the exclusion is drawn in red.
-void TNamesCheckListView::redraw()
-{
-    m_refreshing = true;
-    const QColor excluded(0xC0, 0, 0);
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem *item = m_list->item(i);
-        item->setForeground(m_model.Exclude && m_model.Checked(i) ? QBrush(excluded) : QBrush());
-    }
-    m_refreshing = false;
-}
+// The pictures follow Include/Exclude: the list is drawn again.
+void TNamesCheckListView::redraw() { m_list->viewport()->update(); }
 
 void TNamesCheckListView::ResetBtnClick()
 {

@@ -366,6 +366,8 @@ QString TSearchRunView::SearchTimeText() const { return m_run->SearchTimeText();
 
 int TSearchRunView::MatchCount() const { return m_run->MatchCount(); }
 
+bool TSearchRunView::SetUpdateRate(int rate) { return m_run->SetUpdateRate(rate); }
+
 void TSearchRunView::SetRunTimer(bool on)
 {
     if (on)
@@ -381,31 +383,38 @@ void TSearchRunView::runTick() { m_window->StatusPanel(4, m_run->SearchTimeText(
 int TSearchRunView::PrevPlant()
 {
     ReadSummaryOptions();
-    return m_summary->UpSummaryPlant();
+    return selected(m_summary->UpSummaryPlant());
 }
 
 int TSearchRunView::NextPlant()
 {
     ReadSummaryOptions();
-    return m_summary->DownSummaryPlant();
+    return selected(m_summary->DownSummaryPlant());
 }
 
 int TSearchRunView::FirstPlant()
 {
     ReadSummaryOptions();
-    return m_summary->FirstSummaryPlant();
+    return selected(m_summary->FirstSummaryPlant());
 }
 
 int TSearchRunView::LastPlant()
 {
     ReadSummaryOptions();
-    return m_summary->LastSummaryPlant();
+    return selected(m_summary->LastSummaryPlant());
 }
 
 int TSearchRunView::ShowSelectedPlant()
 {
     ReadSummaryOptions();
-    return m_summary->ShowSelectedPlantInfo();
+    return selected(m_summary->ShowSelectedPlantInfo());
+}
+
+int TSearchRunView::selected(int plant)
+{
+    if (plant > 0 && m_summary->Current().PlantNumber == plant)
+        m_window->StatusPanel(5, m_summary->Current().PlantName);
+    return plant;
 }
 
 void TSearchRunView::DeleteSelected()
@@ -422,6 +431,8 @@ void TSearchRunView::CleanupSummary()
         return;
     ReadSummaryOptions();
     m_summary->Cleanup();
+    if (m_summary->Page().LineCount() > 1)
+        selected(m_summary->Current().PlantNumber);
 }
 
 void TSearchRunView::ClearSummary()
@@ -446,7 +457,19 @@ void TSearchRunView::SetSummaryFormat(int format)
     }
     s.format = to;
     m_summary->Reformat();
+    Q_EMIT summaryFormatChanged(int(to));
 }
+
+void TSearchRunView::ApplySummaryFormat(int format)
+{
+    if (format < sfNormal || format > sfSingleLine)
+        format = sfNormal;
+    m_summary->Options().format = tSummaryFormat(format);
+    m_summary->Reformat();
+    Q_EMIT summaryFormatChanged(format);
+}
+
+int TSearchRunView::SummaryFormat() const { return int(m_summary->Options().format); }
 
 void TSearchRunView::FindString()
 {

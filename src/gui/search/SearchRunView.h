@@ -88,6 +88,8 @@ public:
     // "Finished with %d Matches" etc. come from the run; the time so far.
     QString SearchTimeText() const;
     int MatchCount() const;
+    // How often a run refreshes its progress: 1, 10, 100 or 1000 plants.
+    bool SetUpdateRate(int rate);
     // The 250 ms run timer that writes the search time to status panel 4.
     void SetRunTimer(bool on);
 
@@ -100,7 +102,12 @@ public:
     void DeleteSelected();
     void CleanupSummary();
     void ClearSummary();
+    // A format chosen by the user: between Single Line and the other two the
+    // reset that "Full &Reset" selects comes first; the list is re-styled.
     void SetSummaryFormat(int format);
+    // The stored format at start-up: no reset.
+    void ApplySummaryFormat(int format);
+    int SummaryFormat() const;
     // "Find &String": asks for the string; Find Next / Find Previous go on.
     void FindString();
     void FindNext(bool forward);
@@ -130,6 +137,8 @@ public:
 
 Q_SIGNALS:
     void runFinished();
+    // The summary format changed (from any menu).
+    void summaryFormatChanged(int format);
     // Enter in a box of a name-based page.
     void startRequested();
 
@@ -140,6 +149,8 @@ private:
     void buildSizePages(const tSearchSheets &sheets);
     TCriteriaBoxView *addBoxView(TCriteriaBox &box, QWidget *parent);
     void runTick();
+    // Status panel 5: the name of the plant stepped to or selected.
+    int selected(int plant);
 
     TPlantDatabase &m_db;
     TAppServices &m_services;

@@ -1,0 +1,415 @@
+// The search window's own settings over the sample database: the update
+// rate of the status bar and its hints, the criteria font with its item
+// heights and log line, the pictures the criteria boxes draw for each item
+// state, and the Summary List formats chosen from the main menu.
+#include "app/MainUnit.h"
+#include "db/PlantDatabase.h"
+#include "search/CheckListDelegate.h"
+#include "search/CriteriaBoxes.h"
+#include "search/CriteriaPages.h"
+#include "search/NamesPage.h"
+#include "search/NamesSearchView.h"
+#include "search/SearchRunView.h"
+#include "search/SizeRangeBox.h"
+#include "search/SummaryList.h"
+#include "shell/LogPage.h"
+#include "shell/Prompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct tWindow {
+    QString appDir;
+    QString home;
+    TScriptedPrompts prompts;
+    std::unique_ptr<TQRYMainForm> form;
+
+    bool start()
+    {
+        tShellOptions o;
+        o.appDir = appDir;
+        o.executable = appDir + "/plantora";
+        o.prefsFile = home + "/config/Korvane/Plantora.ini";
+        o.lockFile = home + "/Plantora.lock";
+        o.logFolder = home + "/logs";
+        o.instanceWaitMs = 0;
+        o.launcher = [](const QString &, const QStringList &) { return true; };
+        o.terminate = [](int) {};
+        QDir().mkpath(home + "/logs");
+        form = std::make_unique<TQRYMainForm>(o, &prompts);
+        if (!form->FormCreate())
+            return false;
+        form->show();
+        return QTest::qWaitFor([this] { return form->IdleHandlerDone() && form->RunState() == rsIdle; }, 10000);
+    }
+    TSearchRunView &view() { return *form->SearchView(); }
+    QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
+    void showPage(int tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
+    QString logText() { return form->LogPage()->PlainText(); }
+};
+
+// The picture drawn for an item, cut out of the rendered box.
+QImage drawnPicture(TCriteriaBoxView *view, int row)
+{
+    view->scrollToItem(view->item(row));
+    const QRect rect = view->Delegate()->PictureRect(view->visualItemRect(view->item(row)));
+    const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shot.copy(rect);
+}
+
+QImage picture(int index)
+{
+    return TCheckPictures::Picture(index).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int leaderCount(RichPage &page)
+{
+    int n = 0;
+    for (int i = 0; i < page.LineCount(); ++i)
+        n += LeaderNumber(page.LineText(i)) > 0;
+    return n;
+}
+
+} // namespace
+
+class TstSearchWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    int m_serial = 0;
+
+    bool makeWindow(tWindow &w)
+    {
+        const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
+        w.appDir = m_root.path() + QStringLiteral("/app%1").arg(++m_serial);
+        w.home = m_root.path() + QStringLiteral("/home%1").arg(m_serial);
+        QDir().mkpath(w.appDir + "/Data");
+        for (const QString &name : QDir(from).entryList(QDir::Files))
+            if (!QFile::copy(from + name, w.appDir + "/Data/" + name))
+                return false;
+        return w.start();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
+            if (!msg.startsWith("This plugin does not support"))
+                previous(type, context, msg);
+        });
+        if (!QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf")))
+            QSKIP("no sample database");
+        QVERIFY(m_root.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+    }
+
+    void updateRateFromTheStatusBarMenu()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        QStatusBar *bar = w.form->statusBar();
+        QCOMPARE(bar->toolTip(), QString("Update Rate=100"));
+        QVERIFY(w.action("UpdateRate100")->isChecked());
+
+        // The pop-up menu opens on the bar.
+        QLabel *panel0 = w.form->StatusPanel(0);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, panel0->rect().center(),
+                                panel0->mapToGlobal(panel0->rect().center()));
+        QCoreApplication::sendEvent(panel0, &click);
+        QMenu *menu = w.form->UpdateRateMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QStringList captions;
+        for (QAction *a : menu->actions())
+            captions << a->text();
+        QCOMPARE(captions, (QStringList{"Update Rate 1", "Update Rate 10", "Update Rate 100", "Update Rate 1000"}));
+        menu->close();
+
+        w.action("UpdateRate10")->trigger();
+        QCOMPARE(bar->toolTip(), QString("Update Rate=10"));
+        QVERIFY(w.action("UpdateRate10")->isChecked());
+        QVERIFY(!w.action("UpdateRate100")->isChecked());
+        QCOMPARE(w.form->UpdateRate(), 10);
+        QCOMPARE(w.form->Database().Options().UpdateRate, 10);
+        // A value the menu does not offer changes nothing.
+        w.form->UpdateRateClick(50);
+        QCOMPARE(bar->toolTip(), QString("Update Rate=10"));
+
+        // The hint of the panel under the mouse, the last one beyond it.
+        const QPoint inPanel0 = panel0->geometry().center();
+        QCOMPARE(w.form->StatusHintAt(inPanel0), QString("Max Plant #\nUpdate Rate=10"));
+        QLabel *panel3 = w.form->StatusPanel(3);
+        QCOMPARE(w.form->StatusHintAt(panel3->geometry().center()), QString("Matches Found\nUpdate Rate=10"));
+        QCOMPARE(w.form->StatusHintAt(QPoint(bar->width() - 2, bar->height() / 2)),
+                 QString("Current Plant Name\nUpdate Rate=10"));
+    }
+
+    void criteriaFontAndItemHeights()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        w.form->LogSettings().Set(ltMain, true);
+        TCriteriaBoxView *form = w.view().BoxView(C2_1, false);
+        TCriteriaBoxView *basic = w.view().BoxView(C2_1, true);
+        QListWidget *genus = w.view().NamesView()->Names()->GenusView()->List();
+        QComboBox *minHeight = w.view().SizeViews().front()->MinBox();
+        QVERIFY(form && basic && genus && minHeight);
+        QAction *large = w.action("CriteriaFontLarge1");
+        QCOMPARE(large->text(), QString("Criteria Font Size +2pt"));
+        QVERIFY(!large->isChecked());
+
+        // A face chosen in the dialog is applied at once to every box.
+        tFontSpec chosen;
+        chosen.name = QStringLiteral("DejaVu Serif");
+        chosen.size = 14; // the dialog's size is not the stored size
+        w.prompts.fonts << std::optional<tFontSpec>(chosen);
+        w.action("CriteriaFont1")->trigger();
+        QCOMPARE(w.prompts.asked.last().what, QString("font"));
+        QCOMPARE(w.prompts.asked.last().caption, QString("Criteria Boxes Font Selection"));
+        QCOMPARE(w.form->Settings().CFname, QString("DejaVu Serif"));
+        QVERIFY(w.logText().contains("* SetCriteriaFonts \"DejaVu Serif\" 8pt"));
+        for (QWidget *box : std::initializer_list<QWidget *>{form, basic, genus, minHeight}) {
+            QCOMPARE(box->font().family(), QString("DejaVu Serif"));
+            QCOMPARE(box->font().pointSize(), 8);
+        }
+        const int small = QFontInfo(form->font()).pixelSize();
+        QCOMPARE(form->sizeHintForRow(1), small + 2);
+        QCOMPARE(genus->sizeHintForRow(0), small + 2);
+        QCOMPARE(form->Delegate()->PictureTop(), 1);
+
+        // "Criteria Font Size +2pt": two points larger, two pixels more room.
+        large->trigger();
+        QVERIFY(w.form->Settings().CFlarge);
+        QVERIFY(w.logText().contains("* SetCriteriaFonts \"DejaVu Serif\" 10pt"));
+        QCOMPARE(basic->font().pointSize(), 10);
+        QCOMPARE(minHeight->font().pointSize(), 10);
+        const int big = QFontInfo(form->font()).pixelSize();
+        QVERIFY(big > small);
+        QCOMPARE(form->sizeHintForRow(1), big + 4);
+        QCOMPARE(basic->visualItemRect(basic->item(1)).height(), big + 4);
+        QCOMPARE(form->Delegate()->PictureTop(), 3);
+
+        // A cancelled dialog changes nothing; the values go to the preferences.
+        w.action("CriteriaFont1")->trigger();
+        QCOMPARE(w.form->Settings().CFname, QString("DejaVu Serif"));
+        w.form->SavePreferences();
+        QFile file(w.form->PrefsFileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains("CFname=DejaVu Serif", Qt::CaseInsensitive));
+        QVERIFY(text.contains(QRegularExpression("CFlarge=(1|true|True|TRUE)")));
+    }
+
+    void itemPicturesByState()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        w.showPage(mtNormalSearch);
+        w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(0)); // Form
+        TCriteriaBoxView *view = w.view().BoxView(C2_1, false);
+        TCriteriaBox &box = view->Box();
+        QVERIFY(box.Count() > 3);
+        QTRY_VERIFY(view->isVisible());
+
+        // After filling: item 0 wanted (ANY), the rest unchecked.
+        QCOMPARE(view->PictureAt(0), int(cpAny));
+        QCOMPARE(drawnPicture(view, 0), picture(cpAny));
+        QCOMPARE(drawnPicture(view, 1), picture(cpUnchecked));
+
+        box.ToggleItem(1);
+        QCOMPARE(drawnPicture(view, 1), picture(cpAny));
+        box.SetAllMode();
+        QCOMPARE(drawnPicture(view, 1), picture(cpAll));
+        // Advanced mode: a double click cycles to greyed, drawn as excluded.
+        box.SetAdvanced(true);
+        box.DoubleClickItem(2);
+        QCOMPARE(box.State(2), isGreyed);
+        QCOMPARE(drawnPicture(view, 2), picture(cpExclude));
+        // Disable sets item 0: wanted items are overridden, excluded stay excluded.
+        box.Disable();
+        QCOMPARE(drawnPicture(view, 1), picture(cpOverridden));
+        QCOMPARE(drawnPicture(view, 2), picture(cpExclude));
+        // The Basic twin draws the same.
+        TCriteriaBoxView *twin = w.view().BoxView(C2_1, true);
+        QCOMPARE(twin->PictureAt(1), int(cpOverridden));
+        // A disabled box shows set items with the disabled picture.
+        view->setEnabled(false);
+        QCOMPARE(drawnPicture(view, 1), picture(cpDisabledSet));
+        QCOMPARE(drawnPicture(view, 3), picture(cpUnchecked));
+        view->setEnabled(true);
+
+        // The warnings box excludes: its ticked items show the exclusion picture.
+        TCriteriaBoxView *warn = w.view().BoxView(CB_1, false);
+        QVERIFY(warn && warn->count() > 1);
+        w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(8)); // Habitat
+        QTRY_VERIFY(warn->isVisible());
+        warn->Box().ToggleItem(1);
+        QCOMPARE(drawnPicture(warn, 1), picture(cpExclude));
+
+        // The pictures differ from each other where the table tells states apart.
+        for (int a : {0, 1, 2, 3, 5, 6})
+            for (int b : {0, 1, 2, 3, 5, 6})
+                if (a < b)
+                    QVERIFY2(picture(a) != picture(b), qPrintable(QString("%1 %2").arg(a).arg(b)));
+    }
+
+    void summaryFormatsFromTheMainMenu()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        TSearchRunView &view = w.view();
+        TSummaryList &summary = view.Summary();
+        RichPage &page = summary.Page();
+        w.form->MatchSetLimitClick(10);
+        QMenu *menu = w.form->Menu("SummaryFormatMenu1");
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QString("Summary List Format (Normal)"));
+
+        auto runNormal = [&] {
+            w.showPage(mtNormalSearch);
+            w.action("Start1")->trigger();
+            QCOMPARE(w.form->RunState(), rsIdle);
+            QCOMPARE(view.MatchCount(), 10);
+            w.showPage(mtSummaryList);
+        };
+        // Stepping, find and clean-up in one format.
+        auto stepFindCleanup = [&](const QString &format) {
+            w.action("FirstPlant1")->trigger();
+            const int first = summary.Current().PlantNumber;
+            QCOMPARE(first, summary.SummaryPlants().at(0));
+            w.action("NextPlant1")->trigger();
+            const int second = summary.Current().PlantNumber;
+            QCOMPARE(second, summary.SummaryPlants().at(1));
+            // Panel 5 names the plant stepped to.
+            const QString name = w.form->Database().Plants().GetPlantName(second);
+            QCOMPARE(w.form->StatusPanel(5)->text(), name);
+            w.action("PreviousPlant1")->trigger();
+            QCOMPARE(summary.Current().PlantNumber, first);
+            w.prompts.texts << std::optional<QString>(name);
+            // Auto Show on Step brought the Selected Plant page to the front.
+            w.showPage(mtSummaryList);
+            QVERIFY(w.action("FindString1")->isEnabled());
+            w.action("FindString1")->trigger();
+            QVERIFY2(w.prompts.texts.isEmpty(), qPrintable(w.prompts.messageTexts().join('|')));
+            QCOMPARE(page.SelectedText().toLower(), name.toLower());
+            QCOMPARE(w.form->StatusPanel(5)->text(), QString("Search String \"%1\"").arg(name));
+            view.CleanupSummary();
+            QCOMPARE(leaderCount(page), 10);
+            for (int i = 0; i < page.LineCount(); ++i) {
+                const QString line = page.LineText(i);
+                QVERIFY2(LeaderNumber(line) > 0 || line.startsWith("UpDated Summary Count is 10"),
+                         qPrintable(format + ": " + line));
+            }
+        };
+
+        // Normal: entries of several lines, leaders in their own style.
+        runNormal();
+        QVERIFY(page.LineCount() > 30);
+        QCOMPARE(page.LineStyle(0), 0);
+        QCOMPARE(page.LineStyle(1), 1);
+
+        // Single Line from the main menu: the reset first, the caption, the value.
+        w.action("SummarySingle1")->trigger();
+        QCOMPARE(menu->title(), QString("Summary List Format (Single)"));
+        QVERIFY(w.action("SummarySingle1")->isChecked());
+        QCOMPARE(w.form->Settings().SummInfoMode, 2);
+        QCOMPARE(page.LineCount(), 0);
+        runNormal();
+        // One line for each plant, then the result line; all plain.
+        QCOMPARE(page.LineCount(), 11);
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY2(LeaderNumber(page.LineText(i)) > 0, qPrintable(page.LineText(i)));
+            QCOMPARE(page.LineStyle(i), 5);
+        }
+        stepFindCleanup("Single");
+
+        // Reduced: again a reset; no synonym or common-name lines.
+        w.action("SummaryReduced1")->trigger();
+        QCOMPARE(menu->title(), QString("Summary List Format (Reduced)"));
+        QCOMPARE(w.form->Settings().SummInfoMode, 1);
+        QCOMPARE(page.LineCount(), 0);
+        runNormal();
+        QCOMPARE(leaderCount(page), 10);
+        for (int i = 0; i < page.LineCount(); ++i)
+            QVERIFY(!page.LineText(i).startsWith("SYN: ") && !page.LineText(i).startsWith("("));
+        const int reducedLines = page.LineCount();
+
+        // Reduced to Normal needs no reset: the lines stay and are re-styled.
+        w.action("SummaryNormal1")->trigger();
+        QCOMPARE(menu->title(), QString("Summary List Format (Normal)"));
+        QCOMPARE(page.LineCount(), reducedLines);
+        QCOMPARE(page.LineStyle(0), 0);
+        w.form->SavePreferences();
+        runNormal();
+        stepFindCleanup("Normal");
+
+        // The format chosen from the Summary List's own pop-up shows in the main menu.
+        w.action("SummaryReduced1")->trigger();
+        runNormal();
+        stepFindCleanup("Reduced");
+        view.SetSummaryFormat(sfSingleLine);
+        QCOMPARE(menu->title(), QString("Summary List Format (Single)"));
+
+        // The stored format comes back with the preferences.
+        QFile file(w.form->PrefsFileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains("SummInfoMode=0", Qt::CaseInsensitive));
+        w.form->ReloadPreferences();
+        QCOMPARE(view.SummaryFormat(), int(sfNormal));
+        QCOMPARE(menu->title(), QString("Summary List Format (Normal)"));
+    }
+
+    void activeMarkerAndResetButton()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        w.form->MatchSetLimitClick(10);
+        w.showPage(mtNormalSearch);
+        QAction *reset = w.action("ResetInfoButton");
+        QCOMPARE(reset->toolTip(), QString("Clear Criteria Selections Only"));
+        w.action("Start1")->trigger();
+        QTabWidget *pages = w.form->ModePages();
+        const int summaryTab = pages->indexOf(w.form->ModePage(mtSummaryList));
+        QVERIFY(pages->tabText(summaryTab).endsWith("*"));
+
+        // "Other": a letter is refused, another character replaces the marker.
+        w.prompts.texts << std::optional<QString>(QStringLiteral("q"));
+        w.action("MarkerOther1")->trigger();
+        QCOMPARE(w.form->Settings().ActiveMarker, QString("*"));
+        QVERIFY(w.action("MarkerAsterisk1")->isChecked());
+        w.prompts.texts << std::optional<QString>(QStringLiteral("^"));
+        w.action("MarkerOther1")->trigger();
+        QCOMPARE(w.form->Settings().ActiveMarker, QString("^"));
+        QCOMPARE(pages->tabText(summaryTab), QString("Summary List^"));
+        QCOMPARE(w.form->Menu("ActiveMarkerMenu")->title(), QString("Active Page Marker (^)..."));
+        QCOMPARE(w.action("MarkerOther1")->text(), QString("Other (^)"));
+        w.action("MarkerNone1")->trigger();
+        QCOMPARE(w.form->Menu("ActiveMarkerMenu")->title(), QString("Active Page Marker (None)..."));
+        QCOMPARE(pages->tabText(summaryTab), QString("Summary List "));
+
+        // The reset button follows the page; on the Summary List it clears the list.
+        w.showPage(mtSummaryList);
+        QCOMPARE(reset->text(), QString("Clear List"));
+        QCOMPARE(reset->toolTip(), QString("Clear Summary List Page"));
+        reset->trigger();
+        QCOMPARE(w.view().Summary().Page().LineCount(), 0);
+        QCOMPARE(pages->tabText(summaryTab), QString("Summary List"));
+        w.showPage(mtLog);
+        QCOMPARE(reset->text(), QString("Clear Log"));
+    }
+};
+
+QTEST_MAIN(TstSearchWindow)
+#include "tst_search_window.moc"
