@@ -24,8 +24,14 @@ db=${PLANTORA_SCALE_DB:-${TMPDIR:-/tmp}/plantora-scale-60000}
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=(bench_db bench_search bench_keyword bench_names bench_describe)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANTORA_BENCH=ON \
-    -DPLANTORA_GUI=OFF -DPLANTORA_TESTS=OFF -DPLANTORA_SAMPLE_DB=OFF >/dev/null
+# A new build folder gets only what the benchmarks need; an existing one keeps
+# its other choices.
+if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DPLANTORA_BENCH=ON >/dev/null
+else
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANTORA_BENCH=ON \
+        -DPLANTORA_GUI=OFF -DPLANTORA_TESTS=OFF -DPLANTORA_SAMPLE_DB=OFF >/dev/null
+fi
 ninja -C "$build" "${programs[@]}" plantora-makedb >/dev/null
 
 if [ ! -f "$db/VGdescr.dbf" ] || [ ! -f "$db/VGplname.dbf" ]; then

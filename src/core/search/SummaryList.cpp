@@ -45,6 +45,21 @@ int cleanupNumber(const QString &line)
     return ok ? n : -1;
 }
 
+// The plant name as GetPlantName gives it (genus, blank, species), made in
+// one allocation instead of two: every listed plant needs it.
+QString plantName(const TPlantTable &t, int p)
+{
+    if (!t.InTable(p))
+        return QString();
+    const tPlantTexts &x = t.Texts(p);
+    QString name;
+    name.reserve(x.Genus.size() + 1 + x.Species.size());
+    name += x.Genus;
+    name += QLatin1Char(' ');
+    name += x.Species;
+    return name;
+}
+
 } // namespace
 
 int LeaderNumber(const QString &line)
@@ -180,7 +195,7 @@ void TSummaryList::EntryLines(int plant, int descrNo, char descFlag, QStringList
     styles.clear();
     const TPlantTable &t = m_db.Plants();
     const tPlantNumbers &n = t.At(plant);
-    const QString name = t.GetPlantName(plant);
+    const QString name = plantName(t, plant);
     QString height;
     QString width;
     const bool sizes = m_options.includeSizes;
