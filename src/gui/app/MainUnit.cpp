@@ -357,7 +357,8 @@ void TQRYMainForm::buildStatusBar()
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        // The bar shows the hint of the panel under the mouse (eventFilter).
+        // The panel's own hint; shown with the bar's hint (eventFilter).
+        label->setToolTip(QLatin1String(kPanelHints[i]));
         label->installEventFilter(this);
         label->setContentsMargins(4, 0, 4, 0);
         if (widths[i] > 0)
