@@ -11,6 +11,7 @@
 #include "search/NamesSearchView.h"
 #include "search/SearchRunView.h"
 #include "search/SizeRangeBox.h"
+#include "search/SizeRangeDialog.h"
 #include "search/SummaryList.h"
 #include "shell/LogPage.h"
 #include "shell/Prompts.h"
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -369,6 +371,76 @@ private Q_SLOTS:
         w.form->ReloadPreferences();
         QCOMPARE(view.SummaryFormat(), int(sfNormal));
         QCOMPARE(menu->title(), QString("Summary List Format (Normal)"));
+    }
+
+    void sizeRangeDialogAndExplanation()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        QAction *menu = w.action("SizeRanges1");
+        QCOMPARE(menu->text(), QString("Size Range Selection (60%-120%)..."));
+        TSizeRangeDialog *dlg = w.form->SizeRangeDlg();
+        QVERIFY(dlg);
+        auto answer = [&](std::function<void()> fill, bool ok) {
+            QTimer::singleShot(0, dlg, [dlg, fill, ok] {
+                fill();
+                ok ? dlg->accept() : dlg->reject();
+            });
+            menu->trigger();
+        };
+        answer([dlg] { dlg->SetOption(1); }, true);
+        QCOMPARE(menu->text(), QString("Size Range Selection (50%-100%)..."));
+        QCOMPARE(w.view().Sizes().factors.minFactor, 0.5);
+        QCOMPARE(w.form->Settings().MaxSizeRange, 100);
+
+        // User numbers: the larger minimum is exchanged, the numbers are kept as typed.
+        answer(
+            [dlg] {
+                QCOMPARE(dlg->Option(), 1);
+                dlg->SetOption(2);
+                dlg->SetUserRange(90, 60);
+            },
+            true);
+        QCOMPARE(menu->text(), QString("Size Range Selection (60%-90%)..."));
+        QCOMPARE(w.view().Sizes().factors.maxFactor, 0.9);
+        QCOMPARE(w.form->Settings().MinUserRange, 90);
+        QCOMPARE(w.form->Settings().MaxUserRange, 60);
+        // Cancel changes nothing.
+        answer([dlg] { dlg->SetOption(0); }, false);
+        QCOMPARE(menu->text(), QString("Size Range Selection (60%-90%)..."));
+        QCOMPARE(w.form->Settings().MinSizeRange, 60);
+
+        // The rule explained: an information box with its help page.
+        w.view().SizesMessage();
+        const tPromptRecord &asked = w.prompts.asked.last();
+        QVERIFY(asked.text.startsWith("This equates to about 60% to 120% of nominal size.\r"));
+        QVERIFY(asked.text.endsWith("Change ratios in \"Settings|Size Range Selection\""));
+        QCOMPARE(asked.helpContext, 1031);
+    }
+
+    void findOnTheLogPageAndRunPicture()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        w.form->LogSettings().Set(ltMain, true);
+        w.form->SetCriteriaFonts();
+        w.form->LogPage1Click(true);
+        w.showPage(mtLog);
+        QVERIFY(w.action("FindString1")->isEnabled());
+        QVERIFY(w.action("FindButton")->isEnabled());
+        w.prompts.texts << std::optional<QString>(QStringLiteral("setcriteriafonts"));
+        w.action("FindButton")->trigger();
+        QCOMPARE(w.form->LogEdit()->textCursor().selectedText(), QString("SetCriteriaFonts"));
+        QVERIFY(w.action("FindNext1")->isEnabled());
+
+        // The Run picture tells whether only sales plants are searched.
+        QAction *run = w.action("RunPauseButton");
+        QVERIFY(w.action("SalesOnly1")->isChecked());
+        const qint64 sales = run->icon().cacheKey();
+        w.action("SalesOnly1")->trigger();
+        QVERIFY(run->icon().cacheKey() != sales);
+        w.action("SalesOnly1")->trigger();
+        QCOMPARE(run->icon().cacheKey(), sales);
     }
 
     void activeMarkerAndResetButton()

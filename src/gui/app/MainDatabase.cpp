@@ -4,6 +4,7 @@
 #include "MainDatabaseHost.h"
 
 #include "db/PlantDatabase.h"
+#include "info/TextEditPage.h"
 #include "shell/LogPage.h"
 #include "shell/MsgPanel.h"
 #include "shell/StyleManager.h"

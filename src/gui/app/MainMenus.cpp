@@ -240,7 +240,10 @@ void TQRYMainForm::buildMenus()
     QAction *salesOnly = addCheck(options, QStringLiteral("Show Sales Plants Only"), QStringLiteral("SalesOnly1"), true);
     connect(salesOnly, &QAction::toggled, Action(QStringLiteral("SalesOnlyButton")), &QAction::setChecked);
     connect(Action(QStringLiteral("SalesOnlyButton")), &QAction::toggled, salesOnly, &QAction::setChecked);
-    connect(salesOnly, &QAction::toggled, this, [this] { UpdateMainCaption(); });
+    connect(salesOnly, &QAction::toggled, this, [this] {
+        UpdateMainCaption();
+        SetRunState(m_runState); // the Run picture shows the sales filter
+    });
     options->addSeparator();
     addOption(options, QStringLiteral("Show Status Line"), QStringLiteral("StatusLine1"), &tMainSettings::STSline);
     addOption(options, QStringLiteral("Emphasize Plant Names"), QStringLiteral("Emphasize1"), &tMainSettings::Emphasize);
@@ -271,6 +274,8 @@ void TQRYMainForm::buildMenus()
     addCheck(pub, QStringLiteral("VGS Only"), QStringLiteral("PubVGS1"), false);
     addCheck(pub, QStringLiteral("Sales Only"), QStringLiteral("PubSales1"), false);
     addCheck(pub, QStringLiteral("Other Pub"), QStringLiteral("PubOther1"), false);
+    connect(addAction(settings, QStringLiteral("Size Range Selection (60%-120%)..."), QStringLiteral("SizeRanges1")),
+            &QAction::triggered, this, &TQRYMainForm::SizeRanges1Click);
     addMenu(settings, QStringLiteral("Skin Style"), QStringLiteral("SkinStyleMenu"));
     QMenu *marker = addMenu(settings, ActiveMarkerCaption(QStringLiteral("*")), QStringLiteral("ActiveMarkerMenu"));
     auto *markerGroup = new QActionGroup(this);

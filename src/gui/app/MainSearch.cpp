@@ -6,6 +6,7 @@
 
 #include "info/InfoUnit.h"
 #include "info/LineStyles.h"
+#include "info/TextEditPage.h"
 #include "search/NamesCriteria.h"
 #include "search/NamesPage.h"
 #include "search/NamesSearchView.h"
@@ -13,6 +14,8 @@
 #include "search/SoundsLikePage.h"
 #include "search/CheckListDelegate.h"
 #include "search/SearchRunView.h"
+#include "search/SizeRangeBox.h"
+#include "search/SizeRangeDialog.h"
 #include "search/SummaryList.h"
 #include "shell/GuiPrompts.h"
 #include "shell/LogPage.h"
@@ -21,11 +24,15 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -174,6 +181,7 @@ void TQRYMainForm::InitSearch()
     m_search = new TSearchRunView(*m_database, *this, *m_prompts, std::make_unique<TMainSearchWindow>(*this), sheets,
                                   this);
     m_searchOwner.object = m_search;
+    m_sizeRangeDlg = new TSizeRangeDialog(this);
     SetStartSearchHandler([this] { Start1Click(); });
     connect(m_search, &TSearchRunView::startRequested, this, &TQRYMainForm::Start1Click);
     connect(this, &TQRYMainForm::startupFinished, this, [this] {
@@ -206,6 +214,10 @@ void TQRYMainForm::InitSearch()
         UpdateResetButton();
     });
     connect(m_search, &TSearchRunView::summaryFormatChanged, this, &TQRYMainForm::updateSummaryFormatMenu);
+    connect(m_quickPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_quickPages); });
+    connect(m_criteriaPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_criteriaPages); });
+    if (QAction *sales = Action(QStringLiteral("SalesMode1")))
+        connect(sales, &QAction::toggled, this, [this] { SetRunState(m_runState); });
     // While a run is in progress the main pages stay where the run put them.
     m_modePages->tabBar()->installEventFilter(this);
     m_modePages->installEventFilter(this);
@@ -318,12 +330,29 @@ void TQRYMainForm::Stop1Click()
         m_search->StopClick();
 }
 
-void TQRYMainForm::findString()
+// The page a string search works on: the Summary List or the Log/Errors
+// page; nullptr on the others.
+RichPage *TQRYMainForm::findPage(bool &summary)
 {
     const int tag = currentModeTag();
-    if (tag != mtSummaryList)
+    summary = tag == mtSummaryList;
+    if (summary)
+        return &m_search->Summary().Page();
+    if (tag == mtLog) {
+        if (!m_logFindPage)
+            m_logFindPage = std::make_unique<TTextEditPage>(LogEdit());
+        return m_logFindPage.get();
+    }
+    return nullptr;
+}
+
+void TQRYMainForm::findString()
+{
+    bool summary = false;
+    RichPage *page = findPage(summary);
+    if (!page)
         return;
-    m_search->FindString();
+    m_search->FindString(summary ? nullptr : page);
     const QString text = m_search->SearchString();
     if (text.isEmpty())
         return;
@@ -336,8 +365,39 @@ void TQRYMainForm::findString()
 
 void TQRYMainForm::findNext(bool forward)
 {
-    if (currentModeTag() == mtSummaryList)
-        m_search->FindNext(forward);
+    bool summary = false;
+    if (RichPage *page = findPage(summary))
+        m_search->FindNext(forward, summary ? nullptr : page);
+}
+
+// A change of quick or criteria page made from its tabs: the first input of
+// the page takes the keyboard focus.
+void TQRYMainForm::focusFirstInput(QTabWidget *pages)
+{
+    if (!pages || !pages->tabBar()->hasFocus())
+        return;
+    QWidget *page = pages->currentWidget();
+    if (!page)
+        return;
+    const int tag = page->property("pageTag").toInt();
+    QString name;
+    if (pages == m_criteriaPages) {
+        if (tag == 1)
+            name = QStringLiteral("GenusBox");
+    } else {
+        static const char *const first[] = {"C2_1BoxB", "", "KeyWordBox", "CommonBox", "PlantNumberBox",
+                                            "NameLikeBox", "GrowerNumberBox"};
+        if (tag == 1) {
+            const auto *ignore = page->findChild<QCheckBox *>(QStringLiteral("IgnoreQuickGenusBox"));
+            name = ignore && ignore->isChecked() ? QStringLiteral("QuickSpeciesBox") : QStringLiteral("QuickGenusBox");
+        } else if (tag >= 0 && tag < 7) {
+            name = QLatin1String(first[tag]);
+        }
+    }
+    if (name.isEmpty())
+        return;
+    if (QWidget *input = page->findChild<QWidget *>(name); input && input->isEnabled())
+        input->setFocus(Qt::TabFocusReason);
 }
 
 void TQRYMainForm::UpdateSearchActions()
@@ -347,16 +407,18 @@ void TQRYMainForm::UpdateSearchActions()
     const tRunState state = m_runState;
     const bool ready = state == rsIdle || state == rsStopped;
     const int tag = currentModeTag();
-    const bool stepPage = tag == mtSummaryList || tag == mtSelectedPlant;
+    const bool stepPage = tag == mtSummaryList || tag == mtSelectedPlant || tag == mtNoteBook;
+    const bool findPage = tag == mtSummaryList || tag == mtLog;
     for (const char *name : {"FirstPlant1", "PreviousPlant1", "NextPlant1", "LastPlant1"})
         if (QAction *a = Action(QLatin1String(name)))
             a->setEnabled(ready && stepPage);
-    if (QAction *a = Action(QStringLiteral("FindString1")))
-        a->setEnabled(ready && tag == mtSummaryList);
+    for (const char *name : {"FindString1", "FindButton"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setEnabled(ready && findPage);
     const bool hasString = !m_search->SearchString().isEmpty();
     for (const char *name : {"FindNext1", "FindPrevious1", "FindNextButton"})
         if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(ready && tag == mtSummaryList && hasString);
+            a->setEnabled(ready && findPage && hasString);
     if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
         a->setEnabled(ready && tag == mtSummaryList);
     if (QAction *a = Action(QStringLiteral("Pause1")))
@@ -532,10 +594,43 @@ void TQRYMainForm::updateActiveMarkerMenu()
         checked->setChecked(true);
 }
 
+// --- size range ------------------------------------------------------------------
+
+void TQRYMainForm::applySizeRangeFactors()
+{
+    tSizeRangeFactors f;
+    f.minFactor = m_settings.MinSizeRange / 100.0;
+    f.maxFactor = m_settings.MaxSizeRange / 100.0;
+    if (f.minFactor < 0 || f.maxFactor <= 0 || f.minFactor > f.maxFactor)
+        f = tSizeRangeFactors{};
+    if (m_search)
+        m_search->Sizes().factors = f;
+    if (QAction *a = Action(QStringLiteral("SizeRanges1")))
+        a->setText(SizeRangeMenuCaption(f));
+}
+
+void TQRYMainForm::SizeRanges1Click()
+{
+    if (!m_search || !m_sizeRangeDlg)
+        return;
+    m_sizeRangeDlg->SetValues(m_search->Sizes().factors, m_settings.MinUserRange, m_settings.MaxUserRange);
+    if (m_sizeRangeDlg->exec() != QDialog::Accepted)
+        return;
+    const tSizeRangeFactors f = m_sizeRangeDlg->Factors();
+    m_settings.MinUserRange = m_sizeRangeDlg->UserMin();
+    m_settings.MaxUserRange = m_sizeRangeDlg->UserMax();
+    m_settings.MinSizeRange = int(std::lround(f.minFactor * 100));
+    m_settings.MaxSizeRange = int(std::lround(f.maxFactor * 100));
+    m_search->Sizes().factors = f;
+    if (QAction *a = Action(QStringLiteral("SizeRanges1")))
+        a->setText(SizeRangeMenuCaption(f));
+}
+
 // The window's own set-up of the search pages from the preferences.
 void TQRYMainForm::applySearchPreferences()
 {
     SetCriteriaFonts();
+    applySizeRangeFactors();
     if (m_search)
         m_search->ApplySummaryFormat(m_settings.SummInfoMode);
     updateSummaryFormatMenu(m_settings.SummInfoMode);

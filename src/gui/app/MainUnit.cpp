@@ -18,6 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -50,6 +53,44 @@ const tPageDef kCriteriaPages[] = {
     {"Foliage", "FoliagePage"},   {"Position", "PositionPage"}, {"Rainfall", "RainfallPage"},
     {"Uses", "UsesPage"},         {"Habitat", "HabitatPage"}, {"Origin", "OriginPage"},
 };
+
+// The pictures of the run image list: 0 ready (on an olive ground),
+// 1 ready with the sales filter on, 2 running (pause).
+QIcon runGlyph(int index)
+{
+    static QIcon glyphs[3];
+    if (index < 0 || index > 2)
+        index = 0;
+    if (!glyphs[index].isNull())
+        return glyphs[index];
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ground = index == 0 ? QColor(0x80, 0x80, 0x00) : index == 1 ? QColor(0x20, 0x90, 0x40)
+                                                                             : QColor(0xC0, 0x80, 0x00);
+    p.setPen(ground.darker(130));
+    p.setBrush(ground);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    if (index == 2) {
+        p.drawRect(QRectF(5.5, 4.5, 3, 11));
+        p.drawRect(QRectF(11.5, 4.5, 3, 11));
+    } else {
+        const QPointF play[] = {{6.5, 4.5}, {15.5, 10}, {6.5, 15.5}};
+        p.drawPolygon(play, 3);
+    }
+    if (index == 1) {
+        // A coin in the corner: only plants on sale are searched.
+        p.setBrush(QColor(0xFF, 0xD7, 0x00));
+        p.setPen(QColor(0x80, 0x60, 0x00));
+        p.drawEllipse(QRectF(12, 12, 7, 7));
+    }
+    p.end();
+    glyphs[index] = QIcon(pm);
+    return glyphs[index];
+}
 
 } // namespace
 
@@ -484,6 +525,13 @@ void TQRYMainForm::SetRunState(tRunState state)
         if (ready)
             run->setChecked(false);
     }
+    // Picture 2 while running; else 1 while only sales plants are searched.
+    const QAction *salesMode = Action(QStringLiteral("SalesMode1"));
+    const QAction *salesOnly = Action(QStringLiteral("SalesOnly1"));
+    const int glyph = running ? 2 : (salesMode && salesMode->isChecked() && salesOnly && salesOnly->isChecked()) ? 1 : 0;
+    for (const char *name : {"RunPauseButton", "Start1"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setIcon(runGlyph(glyph));
     if (QAction *start = Action(QStringLiteral("Start1"))) {
         start->setText(running ? QStringLiteral("&Pause") : paused ? QStringLiteral("&Resume") : QStringLiteral("&Start Search"));
         start->setEnabled(state != rsNotReady);

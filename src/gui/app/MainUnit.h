@@ -40,6 +40,9 @@ class TLogPage;
 class TMsgForm;
 class TPlantDatabase;
 class TSearchRunView;
+class TSizeRangeDialog;
+class TTextEditPage;
+class RichPage;
 class TMainDatabaseHost;
 class TSlideQueryForm;
 class TStyleManager;
@@ -248,6 +251,9 @@ public:
     void ActiveMarkerOtherClick();
     // The reset button's caption, hint and picture for the page in front.
     void UpdateResetButton();
+    // "Size Range Selection (%d%%-%d%%)...": the size range dialog.
+    void SizeRanges1Click();
+    TSizeRangeDialog *SizeRangeDlg() const { return m_sizeRangeDlg; }
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
@@ -300,8 +306,11 @@ private:
     void applySearchPreferences();
     void updateSummaryFormatMenu(int format);
     void updateActiveMarkerMenu();
+    void applySizeRangeFactors();
     void findString();
     void findNext(bool forward);
+    RichPage *findPage(bool &summary);
+    void focusFirstInput(QTabWidget *pages);
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -356,6 +365,8 @@ private:
     QLabel *m_statusPanels[6] = {};
     QLabel *m_runTimeLabel = nullptr;
     QMenu *m_updateRateMenu = nullptr;
+    TSizeRangeDialog *m_sizeRangeDlg = nullptr;
+    std::unique_ptr<TTextEditPage> m_logFindPage; // the Log/Errors page for the string search
     int m_updateRate = 100;
     TMsgForm *m_msgForm = nullptr;
     TSlideQueryForm *m_slideForm = nullptr;

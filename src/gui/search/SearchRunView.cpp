@@ -248,9 +248,11 @@ void TSearchRunView::buildSizePages(const tSearchSheets &sheets)
         fl->addWidget(pairView(m_sizes->length, QStringLiteral("Length (cm)"), QStringLiteral("LengthPair"), flower));
         fl->addWidget(pairView(m_sizes->diameter, QStringLiteral("Diameter (cm)"), QStringLiteral("DiameterPair"), flower));
         l->addWidget(group(QStringLiteral("Flower Size"), flower, sheet));
-        auto *note = new QLabel(SizesMessageText().replace(u'\r', u'\n'), sheet);
+        // SizesMessage: the rule explained on a click.
+        auto *note = new QLabel(QStringLiteral("<a href=\"#\">Values at least 2:1 ratio are best</a>"), sheet);
         note->setObjectName(QStringLiteral("SizesMessage"));
-        note->setWordWrap(true);
+        note->setToolTip(QStringLiteral("#Choosing values at least 2:1 ratio is best#"));
+        connect(note, &QLabel::linkActivated, this, &TSearchRunView::SizesMessage);
         l->addWidget(note);
         l->addStretch(1);
     }
@@ -280,6 +282,8 @@ TCriteriaBoxView *TSearchRunView::BoxView(std::uint8_t code, bool basic) const
             return v;
     return nullptr;
 }
+
+void TSearchRunView::SizesMessage() { m_prompts.Information(SizesMessageText(), kOKHelp, 1031); }
 
 void TSearchRunView::RefreshCriteria()
 {
@@ -471,8 +475,9 @@ void TSearchRunView::ApplySummaryFormat(int format)
 
 int TSearchRunView::SummaryFormat() const { return int(m_summary->Options().format); }
 
-void TSearchRunView::FindString()
+void TSearchRunView::FindString(RichPage *page)
 {
+    RichPage &target = page ? *page : m_summary->Page();
     QString text = m_findText;
     if (!m_prompts.InputQuery(QStringLiteral("String Search"), QStringLiteral("Enter String to Find (eg. Plant Name)"),
                               text)
@@ -480,17 +485,17 @@ void TSearchRunView::FindString()
         return;
     m_findText = text;
     m_window->StatusPanel(5, QStringLiteral("Search String \"%1\"").arg(text));
-    if (FindInPage(m_summary->Page(), text, 0, true))
-        m_summary->Page().ScrollToCaret();
+    if (FindInPage(target, text, 0, true))
+        target.ScrollToCaret();
     else
         m_prompts.Warning(NotFoundText(text), Btn(mbOK), kFindNotFoundHelp);
 }
 
-void TSearchRunView::FindNext(bool forward)
+void TSearchRunView::FindNext(bool forward, RichPage *target)
 {
     if (m_findText.isEmpty())
         return;
-    RichPage &page = m_summary->Page();
+    RichPage &page = target ? *target : m_summary->Page();
     const int start = forward ? page.CaretLine() + 1 : page.CaretLine() - 1;
     if (FindInPage(page, m_findText, start, forward)) {
         page.ScrollToCaret();

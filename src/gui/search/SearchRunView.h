@@ -23,6 +23,7 @@
 #include <vector>
 
 class QTimer;
+class RichPage;
 class TAppServices;
 class TCriteriaBox;
 class TCriteriaBoxView;
@@ -109,8 +110,10 @@ public:
     void ApplySummaryFormat(int format);
     int SummaryFormat() const;
     // "Find &String": asks for the string; Find Next / Find Previous go on.
-    void FindString();
-    void FindNext(bool forward);
+    // Both work on the Summary List unless another page is given (the
+    // Log/Errors page); the string is shared by every page.
+    void FindString(RichPage *page = nullptr);
+    void FindNext(bool forward, RichPage *page = nullptr);
     QString SearchString() const { return m_findText; }
     // The options of the menus that the list reads (sizes, emphasis, ...).
     void ReadSummaryOptions();
@@ -132,6 +135,8 @@ public:
     // The view of a box (the Basic twin with basic set); nullptr when none.
     TCriteriaBoxView *BoxView(std::uint8_t code, bool basic = false) const;
     const std::vector<TSizePairView *> &SizeViews() const { return m_sizeViews; }
+    // The explanation of the size rule (an information box with help).
+    void SizesMessage();
     // Every box and size view drawn again from the models.
     void RefreshCriteria();
 
