@@ -373,6 +373,60 @@ private Q_SLOTS:
         QCOMPARE(menu->title(), QString("Summary List Format (Normal)"));
     }
 
+    // A Form item ticked on the Basic page: the Form page follows, and a run
+    // lists exactly the plants whose description carries the code, checked
+    // here field by field.
+    void basicFormItemFindsWhatAHandCheckFinds()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        TSearchRunView &view = w.view();
+        TCriteriaBoxView *basic = view.BoxView(C2_1, true);
+        TCriteriaBoxView *normal = view.BoxView(C2_1, false);
+        const QList<QListWidgetItem *> trees = basic->findItems("Tree", Qt::MatchExactly);
+        QCOMPARE(trees.size(), 1);
+        const int row = basic->row(trees.first());
+        w.showPage(mtQuickSearches);
+        w.form->QuickPages()->setCurrentWidget(w.form->QuickPage(0));
+        basic->scrollToItem(trees.first());
+        QTest::mouseClick(basic->viewport(), Qt::LeftButton, {}, basic->visualItemRect(trees.first()).center());
+        QCOMPARE(normal->Box().State(row), isChecked);
+        QCOMPARE(normal->PictureAt(row), int(cpAny));
+        QCOMPARE(normal->PictureAt(0), int(cpUnchecked));
+
+        w.action("SalesOnly1")->setChecked(false);
+        w.action("MatchesOff1")->trigger();
+        QVERIFY(w.form->MatchesOff());
+        w.action("Start1")->trigger();
+        QCOMPARE(w.form->RunState(), rsIdle);
+
+        TPlantDatabase &db = w.form->Database();
+        const QByteArray code = normal->Box().ItemCode(row);
+        QSet<int> expected;
+        for (int p = 1; p <= db.MaxPlantNo(); ++p) {
+            if (!db.IsValidPlantNo(p) || db.HasNewPlant(p))
+                continue;
+            int descr = 0;
+            char flag = 'X';
+            db.GetBestDescrNumber(p, true, descr, flag);
+            if (descr <= 0)
+                continue;
+            QByteArray c2;
+            QCOMPARE(db.GetField(2, descr, c2, "C2"), 0);
+            c2 = c2.trimmed().toUpper();
+            if (!c2.contains('1'))
+                c2.prepend("1D"); // "Assume "Shrub" if no Form in DBF"
+            if (c2.contains(code))
+                expected.insert(p);
+        }
+        const std::vector<int> &found = view.Summary().SummaryPlants();
+        QVERIFY(expected.size() > 2);
+        QCOMPARE(int(found.size()), int(expected.size()));
+        QCOMPARE(QSet<int>(found.begin(), found.end()), expected);
+        const QString text = view.Summary().Page().PlainText();
+        QVERIFY(text.contains(QStringLiteral("This Search Found %1 Matches in ").arg(expected.size())));
+    }
+
     void sizeRangeDialogAndExplanation()
     {
         tWindow w;
