@@ -9,7 +9,14 @@
 
 namespace {
 
-char16_t lower(char16_t c) { return QChar(c).toLower().unicode(); }
+// Lower case as QChar gives it; the letters A..Z, which nearly every name
+// consists of, without the table look-up.
+char16_t lower(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return QChar(c).toLower().unicode();
+}
 
 void appendLower(std::u16string &out, QStringView text)
 {

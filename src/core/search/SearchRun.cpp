@@ -300,10 +300,19 @@ void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrd
     TSearchKindTest *test = m_tests[kind];
     bool go = kind == skPlantNumber || (test && test->Prepare(*this));
     const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
+    const bool nameWalk = !(marked || kind == skPlantNumber || m_options.sortByNumber);
+    constexpr int kAhead = 8;
+    const tPlantNumbers *numbers = t.Numbers();
+    const int high = t.HighIndex();
     for (int i = first; go && i <= last; ++i) {
         if (marked && !marked(i))
             continue;
-        const int plant = (marked || kind == skPlantNumber || m_options.sortByNumber) ? i : t.At(i).AltNumber;
+        if (nameWalk && i + kAhead <= high) {
+            const int ahead = numbers[i + kAhead].AltNumber;
+            if (ahead >= 0 && ahead <= high)
+                __builtin_prefetch(numbers + ahead);
+        }
+        const int plant = nameWalk ? t.At(i).AltNumber : i;
         if (!m_control.Continue())
             break;
         if (!PassesPlantFilters(plant))

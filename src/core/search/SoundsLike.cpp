@@ -78,15 +78,36 @@ tLikeList BuildLikeList(const QString &word, const QStringList &candidates, bool
 
 void TLikeWordList::AddName(const QString &speciesText)
 {
-    const QStringList parts = speciesText.split(u' ', Qt::SkipEmptyParts);
-    for (const QString &w : parts) {
-        if (!isAsciiLetter(w.at(0)))
-            continue;
-        const QString key = w.toCaseFolded();
-        if (m_seen.contains(key))
-            continue;
-        m_seen.insert(key);
-        m_words << w;
+    // The words between blanks, looked up by their case-folded form in a
+    // buffer kept from word to word: a word already met (most are, over a
+    // whole plant table) costs no allocation.
+    const QStringView text(speciesText);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && text[i] == u' ')
+            ++i;
+        qsizetype j = i;
+        while (j < n && text[j] != u' ')
+            ++j;
+        if (j > i && isAsciiLetter(text[i])) {
+            const QStringView w = text.mid(i, j - i);
+            m_key.resize(w.size());
+            bool plain = true;
+            for (qsizetype k = 0; k < w.size() && plain; ++k) {
+                const char16_t c = w[k].unicode();
+                plain = c < 0x80;
+                m_key[k] = QChar((c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c);
+            }
+            if (!plain)
+                m_key = w.toString().toCaseFolded();
+            if (!m_seen.contains(m_key)) {
+                m_seen.insert(m_key);
+                m_key = QString(); // the set keeps the text; the next word gets a buffer of its own
+                m_words << w.toString();
+            }
+        }
+        i = j;
     }
 }
 

@@ -54,7 +54,7 @@ public:
 private:
     QStringList m_words;
     QSet<QString> m_seen; // case-folded
-
+    QString m_key;        // the word being looked up, case-folded
 };
 
 struct tSoundsLikeResult {
