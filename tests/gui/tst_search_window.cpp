@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -322,6 +323,16 @@ private Q_SLOTS:
         QCOMPARE(page.LineStyle(0), 0);
         QCOMPARE(page.LineStyle(1), 1);
 
+        // "Include Plant Sizes" changes no line; the user is told to run again.
+        w.form->LogSettings().Set(ltMain, true);
+        const int linesBefore = page.LineCount();
+        w.action("SummarySizes1")->trigger();
+        QVERIFY(!summary.Options().includeSizes);
+        QCOMPARE(page.LineCount(), linesBefore);
+        QVERIFY(w.logText().contains("* Summary Sizes OFF"));
+        w.action("SummarySizes1")->trigger();
+        QVERIFY(w.logText().contains("* Summary Sizes ON"));
+
         // Single Line from the main menu: the reset first, the caption, the value.
         w.action("SummarySingle1")->trigger();
         QCOMPARE(menu->title(), QString("Summary List Format (Single)"));
@@ -524,6 +535,16 @@ private Q_SLOTS:
         w.action("MarkerNone1")->trigger();
         QCOMPARE(w.form->Menu("ActiveMarkerMenu")->title(), QString("Active Page Marker (None)..."));
         QCOMPARE(pages->tabText(summaryTab), QString("Summary List "));
+
+        // A quick page chosen from its tabs gives its first input the focus.
+        w.showPage(mtQuickSearches);
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTabWidget *quick = w.form->QuickPages();
+        quick->tabBar()->setFocus();
+        QTRY_VERIFY(quick->tabBar()->hasFocus());
+        quick->setCurrentWidget(w.form->QuickPage(2));
+        QVERIFY(w.form->QuickPage(2)->findChild<QWidget *>("KeyWordBox")->hasFocus());
 
         // The reset button follows the page; on the Summary List it clears the list.
         w.showPage(mtSummaryList);

@@ -279,9 +279,11 @@ void TQRYMainForm::InitSearch()
                 m_search->SelectionReset();
         }
     });
-    for (const char *name : {"SummarySizes1", "SummaryGrowers1", "Emphasize1", "DoubleClick1", "AutoInfo1",
-                             "AllowEdit1", "BestRelated1"})
+    for (const char *name : {"SummaryGrowers1", "Emphasize1", "DoubleClick1", "AutoInfo1", "AllowEdit1",
+                             "BestRelated1"})
         on(name, [this] { m_search->ReadSummaryOptions(); });
+    // "Include Plant Sizes" leaves the lines as they are and says how to renew them.
+    on("SummarySizes1", [this](bool checked) { m_search->Summary().SetIncludeSizes(checked); });
     // "Emphasize Plant Names" re-styles the Selected Plant page as well.
     on("Emphasize1", [this] { m_search->Info()->EmphasisChanged(); });
 
