@@ -251,6 +251,41 @@ static void BM_NaiveNormalSearchAll(benchmark::State &state)
 }
 BENCHMARK(BM_NaiveNormalSearchAll)->Unit(benchmark::kMillisecond);
 
+// The writing of a Plant Number search in name order: 20,000 plants taken in
+// number order, each entry put before the first leader whose name sorts
+// after it, so most go somewhere inside the page.
+static void BM_SummaryNameOrder20000(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    Loaded &l = loaded();
+    if (!l.ok) {
+        state.SkipWithError("the scale database could not be loaded");
+        return;
+    }
+    const TPlantTable &t = l.db->Plants();
+    PeakMemory peak;
+    int lines = 0;
+    for (auto _ : state) {
+        MemoryPage page;
+        TSummaryList summary(page, *l.db, l.services);
+        int written = 0;
+        for (int p = 1; p <= t.MaxPlantNo() && written < 20000; p += 3) {
+            if (!t.IsValidPlantNo(p))
+                continue;
+            int descrNo = 0;
+            char flag = 'X';
+            t.GetBestDescrNumber(p, true, descrNo, flag);
+            summary.InsertSummListEntry(p, descrNo, flag, true);
+            ++written;
+        }
+        lines = page.LineCount();
+    }
+    peak.report(state);
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_SummaryNameOrder20000)->Unit(benchmark::kMillisecond);
+
 static void BM_RawScanVGDESCR(benchmark::State &state) { rawScanBaseline(state, "VGdescr.dbf"); }
 BENCHMARK(BM_RawScanVGDESCR)->Unit(benchmark::kMillisecond);
 

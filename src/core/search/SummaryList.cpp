@@ -257,12 +257,9 @@ void TSummaryList::writeLines(int at, const QStringList &lines, const std::vecto
             m_page.AppendLine(lines.at(i), styles[static_cast<std::size_t>(i)]);
         return;
     }
-    for (int i = 0; i < lines.size(); ++i) {
-        if (at + i >= m_page.LineCount())
-            m_page.AppendLine(lines.at(i), styles[static_cast<std::size_t>(i)]);
-        else
-            m_page.InsertLine(at + i, lines.at(i), styles[static_cast<std::size_t>(i)]);
-    }
+    // An entry inside the page (name order) goes in as one block, so the
+    // page moves what follows once per entry, not once per line.
+    m_page.InsertLines(at, lines, styles);
 }
 
 void TSummaryList::buildLeaderIndex()

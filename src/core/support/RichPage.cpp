@@ -1,6 +1,7 @@
 #include "RichPage.h"
 
 #include <algorithm>
+#include <iterator>
 
 int RichPage::LineStart(int line) const
 {
@@ -88,18 +89,37 @@ void MemoryPage::AppendLine(const QString &text, int style)
     clampSelection();
 }
 
-void MemoryPage::InsertLine(int before, const QString &text, int style)
+namespace {
+
+// A line break inside the text would make two lines of one; the line model
+// stays honest by cutting at the first break.
+QString oneLine(const QString &text)
 {
-    before = std::clamp(before, 0, LineCount());
-    // A line break inside the text would make two lines of one; keep the
-    // line model honest by cutting at the first break.
     QString line = text;
     const qsizetype cut = line.indexOf(QLatin1Char('\n'));
     if (cut >= 0)
         line.truncate(cut);
     if (line.endsWith(QLatin1Char('\r')))
         line.chop(1);
-    const int insertAt = before == LineCount() ? m_length : LineStart(before);
+    return line;
+}
+
+} // namespace
+
+int MemoryPage::startOf(int line) const
+{
+    int pos = 0;
+    for (int i = 0; i < line; ++i)
+        pos += static_cast<int>(m_lines[static_cast<std::size_t>(i)].text.size()) + 1;
+    return pos;
+}
+
+void MemoryPage::InsertLine(int before, const QString &text, int style)
+{
+    before = std::clamp(before, 0, LineCount());
+    const QString line = oneLine(text);
+    // Only a selection past the insertion point needs to know where that is.
+    const int insertAt = before == LineCount() ? m_length : m_selEnd > 0 ? startOf(before) : 0;
     m_lines.insert(m_lines.begin() + before, tLine{line, std::clamp(style, 0, 5)});
     const int added = static_cast<int>(line.size()) + 1;
     m_length += added;
@@ -109,6 +129,39 @@ void MemoryPage::InsertLine(int before, const QString &text, int style)
     if (m_selEnd > insertAt)
         m_selEnd += added;
     clampSelection();
+}
+
+void MemoryPage::InsertLines(int before, const QStringList &lines, const std::vector<int> &styles)
+{
+    before = std::clamp(before, 0, LineCount());
+    const int insertAt = before == LineCount() ? m_length : m_selEnd > 0 ? startOf(before) : 0;
+    std::vector<tLine> block;
+    block.reserve(static_cast<std::size_t>(lines.size()));
+    int added = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int style = static_cast<std::size_t>(i) < styles.size() ? styles[static_cast<std::size_t>(i)] : lsPlain;
+        block.push_back(tLine{oneLine(lines.at(i)), std::clamp(style, 0, 5)});
+        added += static_cast<int>(block.back().text.size()) + 1;
+    }
+    // One move of the lines after the block, however many lines it holds.
+    m_lines.insert(m_lines.begin() + before, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    m_length += added;
+    if (m_selStart > insertAt)
+        m_selStart += added;
+    if (m_selEnd > insertAt)
+        m_selEnd += added;
+    clampSelection();
+}
+
+void RichPage::InsertLines(int before, const QStringList &lines, const std::vector<int> &styles)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int style = static_cast<std::size_t>(i) < styles.size() ? styles[static_cast<std::size_t>(i)] : lsPlain;
+        if (before + i >= LineCount())
+            AppendLine(lines.at(i), style);
+        else
+            InsertLine(before + static_cast<int>(i), lines.at(i), style);
+    }
 }
 
 void MemoryPage::DeleteLines(int first, int count)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     virtual void AppendLine(const QString &text, int style) = 0;
     // Inserts before line `before` (LineCount() appends).
     virtual void InsertLine(int before, const QString &text, int style) = 0;
+    // Inserts the lines before line `before` in their order, each with the
+    // style of the same index (5 past the end of styles); the same as one
+    // InsertLine after the other. A page that can make room once for the
+    // whole block overrides it.
+    virtual void InsertLines(int before, const QStringList &lines, const std::vector<int> &styles);
     // Deletes `count` lines from `first`, clamped to the page.
     virtual void DeleteLines(int first, int count) = 0;
     virtual void SetLineStyle(int line, int style) = 0;
@@ -78,6 +84,7 @@ public:
     int LineStyle(int line) const override;
     void AppendLine(const QString &text, int style) override;
     void InsertLine(int before, const QString &text, int style) override;
+    void InsertLines(int before, const QStringList &lines, const std::vector<int> &styles) override;
     void DeleteLines(int first, int count) override;
     void SetLineStyle(int line, int style) override;
     void Clear() override;
@@ -92,6 +99,7 @@ private:
         int style = lsPlain;
     };
     void clampSelection();
+    int startOf(int line) const; // LineStart without going through the interface
 
     std::vector<tLine> m_lines;
     int m_length = 0;
