@@ -9,7 +9,8 @@
 #
 # Environment: PLANTORA_SCALE_DB (the database folder; default a folder in
 # $TMPDIR), PLANTORA_BENCH_BUILD (the build folder; default build-bench),
-# PLANTORA_BENCH_REPETITIONS (default 3).
+# PLANTORA_BENCH_REPETITIONS (default 3), PLANTORA_BENCH_MIN_TIME (seconds per
+# repetition, default 1).
 #
 # In each program BM_RawScan* is the limit (every byte of the table already in
 # memory), BM_Naive<Name> the naive form of BM_<Name> (every record sought and
@@ -20,6 +21,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PLANTORA_BENCH_BUILD:-$root/build-bench}
 reps=${PLANTORA_BENCH_REPETITIONS:-3}
+min_time=${PLANTORA_BENCH_MIN_TIME:-1}
 db=${PLANTORA_SCALE_DB:-${TMPDIR:-/tmp}/plantora-scale-60000}
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=(bench_db bench_search bench_keyword bench_names bench_describe)
@@ -45,7 +47,9 @@ trap 'rm -rf "$results"' EXIT
 for prog in "${programs[@]}"; do
     for name in $("$build/bin/$prog" --benchmark_list_tests); do
         echo "  $prog $name" >&2
+        echo "$prog $name" >>"$results/order"
         "$build/bin/$prog" --benchmark_filter="^${name}\$" --benchmark_repetitions="$reps" \
+            --benchmark_min_time="$min_time" \
             --benchmark_report_aggregates_only=true --benchmark_format=json \
             >"$results/$prog.$name.json" 2>/dev/null
     done
@@ -73,8 +77,9 @@ def ms(b):
 
 rows = []
 failed = []
+order = [line.split() for line in open(os.path.join(folder, "order"))]
 for prog in programs:
-    names = [f[len(prog) + 1:-5] for f in sorted(os.listdir(folder)) if f.startswith(prog + ".")]
+    names = [n for p, n in order if p == prog]
     got = {n: median(prog, n) for n in names}
     raw = next((n for n in names if n.startswith("BM_RawScan") and got[n]), None)
     raw_ms = ms(got[raw]) if raw else None
