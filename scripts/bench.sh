@@ -32,7 +32,7 @@ if [ -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DPLANTORA_BENCH=ON >/dev/null
 else
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANTORA_BENCH=ON \
-        -DPLANTORA_GUI=OFF -DPLANTORA_TESTS=OFF -DPLANTORA_SAMPLE_DB=OFF >/dev/null
+        -DPLANTORA_GUI=OFF -DPLANTORA_TESTS=OFF >/dev/null
 fi
 ninja -C "$build" "${programs[@]}" plantora-makedb >/dev/null
 
