@@ -480,10 +480,10 @@ void TQRYMainForm::SetCriteriaFonts()
 {
     const tCriteriaFont cf = CriteriaFont();
     LogMessage(cf.LogLine());
-    tFontSpec spec;
-    spec.name = cf.face;
-    spec.size = cf.PointSize();
-    const QFont font = FontFromSpec(spec);
+    tFontSpec fontSpec;
+    fontSpec.name = cf.face;
+    fontSpec.size = cf.PointSize();
+    const QFont font = FontFromSpec(fontSpec);
     const int itemHeight = cf.ItemHeight(QFontInfo(font).pixelSize());
     const int pictureTop = CheckPictureTop(cf.PointSize());
     for (QTabWidget *pages : {m_quickPages, m_criteriaPages}) {
