@@ -22,31 +22,27 @@ int CmdCommon(const QStringList &args, CliContext &ctx)
     QStringList words;
     tCommonNameInputs flags;
     QString botanic;
-    for (int i = 0; i < args.size(); ++i) {
-        const int taken = s.TakeFlag(args, i);
-        if (taken < 0)
-            return -taken;
-        if (taken > 0)
-            continue;
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--botanic")) {
-            if (i + 1 >= args.size())
-                return s.BadArgument(QStringLiteral("--botanic needs a fragment"));
-            botanic = args.at(++i);
-        } else if (a == QLatin1String("--excludes")) {
+    const int rc = s.TakeArguments(args, words, [&](const QStringList &a, int &i) {
+        const QString &arg = a.at(i);
+        if (arg == QLatin1String("--botanic")) {
+            if (i + 1 >= a.size())
+                return -s.BadArgument(QStringLiteral("--botanic needs a fragment"));
+            botanic = a.at(++i);
+        } else if (arg == QLatin1String("--excludes")) {
             flags.CmnExcludes = true;
-        } else if (a == QLatin1String("--starts-with")) {
+        } else if (arg == QLatin1String("--starts-with")) {
             flags.CmnStartsWith = true;
-        } else if (a == QLatin1String("--botanic-excludes")) {
+        } else if (arg == QLatin1String("--botanic-excludes")) {
             flags.BotExcludes = true;
-        } else if (a == QLatin1String("--botanic-starts-with")) {
+        } else if (arg == QLatin1String("--botanic-starts-with")) {
             flags.BotStartsWith = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return s.BadArgument(QStringLiteral("unknown option ") + a);
         } else {
-            words << a;
+            return 0;
         }
-    }
+        return 1;
+    });
+    if (rc != ExitOk)
+        return rc;
     const QString expression = words.join(QLatin1Char(' ')).trimmed();
     if (expression.isEmpty() && botanic.trimmed().isEmpty())
         return s.BadArgument(QStringLiteral("give a common-name expression, a --botanic fragment, or both"));

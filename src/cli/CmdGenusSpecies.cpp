@@ -18,22 +18,17 @@ int CmdGenusSpecies(const QStringList &args, CliContext &ctx)
     TQuerySession s(ctx, "genus-species", args);
     QStringList words;
     bool ignore = false, startsWith = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const int taken = s.TakeFlag(args, i);
-        if (taken < 0)
-            return -taken;
-        if (taken > 0)
-            continue;
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--any-genus"))
+    const int rc = s.TakeArguments(args, words, [&](const QStringList &a, int &i) {
+        if (a.at(i) == QLatin1String("--any-genus"))
             ignore = true;
-        else if (a == QLatin1String("--starts-with"))
+        else if (a.at(i) == QLatin1String("--starts-with"))
             startsWith = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return s.BadArgument(QStringLiteral("unknown option ") + a);
         else
-            words << a;
-    }
+            return 0;
+        return 1;
+    });
+    if (rc != ExitOk)
+        return rc;
     QString genus, fragment;
     if (ignore) {
         if (words.size() != 1)

@@ -19,16 +19,8 @@ int CmdKeyword(const QStringList &args, CliContext &ctx)
 {
     TQuerySession s(ctx, "keyword", args);
     QStringList words;
-    for (int i = 0; i < args.size(); ++i) {
-        const int taken = s.TakeFlag(args, i);
-        if (taken < 0)
-            return -taken;
-        if (taken > 0)
-            continue;
-        if (args.at(i).startsWith(QLatin1String("--")))
-            return s.BadArgument(QStringLiteral("unknown option ") + args.at(i));
-        words << args.at(i);
-    }
+    if (const int rc = s.TakeArguments(args, words); rc != ExitOk)
+        return rc;
     const QString expression = words.join(QLatin1Char(' ')).trimmed();
     if (expression.isEmpty())
         return s.BadArgument(QStringLiteral("give a keyword expression"));

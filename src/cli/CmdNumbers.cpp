@@ -17,16 +17,8 @@ int CmdNumbers(const QStringList &args, CliContext &ctx)
 {
     TQuerySession s(ctx, "numbers", args);
     QStringList words;
-    for (int i = 0; i < args.size(); ++i) {
-        const int taken = s.TakeFlag(args, i);
-        if (taken < 0)
-            return -taken;
-        if (taken > 0)
-            continue;
-        if (args.at(i).startsWith(QLatin1String("--")))
-            return s.BadArgument(QStringLiteral("unknown option ") + args.at(i));
-        words << args.at(i);
-    }
+    if (const int rc = s.TakeArguments(args, words); rc != ExitOk)
+        return rc;
     if (const int rc = s.Load(); rc != ExitOk)
         return rc;
     s.Pages().PlantNumber.SetText(words.join(QLatin1Char(' ')));

@@ -185,6 +185,23 @@ int TQuerySession::DataError(const QString &text)
     return ExitDataError;
 }
 
+int TQuerySession::TakeArguments(const QStringList &args, QStringList &words, const tOwnFlag &own)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        int taken = TakeFlag(args, i);
+        if (taken == 0 && own)
+            taken = own(args, i);
+        if (taken < 0)
+            return -taken;
+        if (taken > 0)
+            continue;
+        if (args.at(i).startsWith(QLatin1String("--")))
+            return BadArgument(QStringLiteral("unknown option ") + args.at(i));
+        words << args.at(i);
+    }
+    return ExitOk;
+}
+
 int TQuerySession::TakeFlag(const QStringList &args, int &i)
 {
     const QString &a = args.at(i);

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The menu options a command line can change, starting from the user's
@@ -72,6 +73,12 @@ public:
     // argument taken. Returns 1 when taken, 0 when not a shared flag, or
     // ExitBadArguments negated (-2) after writing the complaint.
     int TakeFlag(const QStringList &args, int &i);
+    // A command's own options: the same return values as TakeFlag.
+    using tOwnFlag = std::function<int(const QStringList &args, int &i)>;
+    // Walks the arguments: shared flags, then the command's own, and every
+    // other argument not starting with "--" into words. ExitOk, or
+    // ExitBadArguments after writing the complaint.
+    int TakeArguments(const QStringList &args, QStringList &words, const tOwnFlag &own = {});
     tQueryFlags &Flags() { return m_flags; }
 
     // Loads the database: ExitOk, or ExitDataError with the message on stderr.
