@@ -2,6 +2,7 @@
 // Common Name pages with their colours and mode label, the number-list
 // labels, the Genus+Species clipboard name and species list, the Sounds Like
 // page's choosing, and names sent over the local socket.
+#include "MainWindowHarness.h"
 #include "app/AppServices.h"
 #include "db/PlantDatabase.h"
 #include "search/CommonNamePage.h"
@@ -34,11 +35,7 @@ class TstSearch2Pages : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
-            if (!msg.startsWith("This plugin does not support"))
-                previous(type, context, msg);
-        });
+        QuietPlatformMessages();
     }
 
     void enterSavesTheHistoryAndStarts()

@@ -1,6 +1,7 @@
 // The name-based pages driving real searches over the sample database: Enter
 // in a page's box starts the run of that page's kind, and the Summary List
 // shows what the core searches find.
+#include "MainWindowHarness.h"
 #include "app/AppServices.h"
 #include "db/PlantDatabase.h"
 #include "search/CommonNamePage.h"
@@ -57,11 +58,7 @@ class TstSearch2Run : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
-            if (!msg.startsWith("This plugin does not support"))
-                previous(type, context, msg);
-        });
+        QuietPlatformMessages();
         const QString folder = QStringLiteral(PLANTORA_APP_DIR) + "/Data/";
         if (!QFileInfo::exists(folder + "VGplname.dbf"))
             QSKIP("no sample database beside the program");

@@ -2,6 +2,7 @@
 // mirrors its Normal box, a run paused and stopped from the tool bar, a run
 // to the end, and stepping through the Summary List onto the Selected Plant
 // page; the criteria box menu and the Summary List editing commands.
+#include "MainWindowHarness.h"
 #include "app/MainUnit.h"
 #include "db/PlantDatabase.h"
 #include "info/InfoUnit.h"
@@ -29,35 +30,7 @@
 
 namespace {
 
-struct tRun {
-    QString appDir;
-    QString home;
-    TScriptedPrompts prompts;
-    std::unique_ptr<TQRYMainForm> form;
-
-    bool start()
-    {
-        tShellOptions o;
-        o.appDir = appDir;
-        o.executable = appDir + "/plantora";
-        o.prefsFile = home + "/config/Korvane/Plantora.ini";
-        o.lockFile = home + "/Plantora.lock";
-        o.logFolder = home + "/logs";
-        o.instanceWaitMs = 0;
-        o.launcher = [](const QString &, const QStringList &) { return true; };
-        o.terminate = [](int) {};
-        QDir().mkpath(home + "/logs");
-        form = std::make_unique<TQRYMainForm>(o, &prompts);
-        if (!form->FormCreate())
-            return false;
-        form->show();
-        return QTest::qWaitFor([this] { return form->IdleHandlerDone() && form->RunState() == rsIdle; }, 10000);
-    }
-    TSearchRunView &view() { return *form->SearchView(); }
-    QString panel(int i) { return form->StatusPanel(i)->text(); }
-    QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
-    void showPage(int tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
-};
+using tRun = tMainWindowRun;
 
 // Clicks an item of a check-list box as the user does.
 void clickItem(TCriteriaBoxView *view, int row)
@@ -76,26 +49,12 @@ class TstSearchRun : public QObject {
 
     // An application folder holding a copy of the sample database, so the
     // caches the program writes stay in the test's own folder.
-    bool makeRun(tRun &run)
-    {
-        const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
-        run.appDir = m_root.path() + QStringLiteral("/app%1").arg(++m_serial);
-        run.home = m_root.path() + QStringLiteral("/home%1").arg(m_serial);
-        QDir().mkpath(run.appDir + "/Data");
-        for (const QString &name : QDir(from).entryList(QDir::Files))
-            if (!QFile::copy(from + name, run.appDir + "/Data/" + name))
-                return false;
-        return run.start();
-    }
+    bool makeRun(tRun &run) { return StartOnSampleCopy(run, m_root.path(), ++m_serial); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
-            if (!msg.startsWith("This plugin does not support"))
-                previous(type, context, msg);
-        });
+        QuietPlatformMessages();
         if (!QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf")))
             QSKIP("no sample database");
         QVERIFY(m_root.isValid());

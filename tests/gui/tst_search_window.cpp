@@ -2,6 +2,7 @@
 // rate of the status bar and its hints, the criteria font with its item
 // heights and log line, the pictures the criteria boxes draw for each item
 // state, and the Summary List formats chosen from the main menu.
+#include "MainWindowHarness.h"
 #include "app/MainUnit.h"
 #include "db/PlantDatabase.h"
 #include "search/CheckListDelegate.h"
@@ -33,35 +34,7 @@
 
 namespace {
 
-struct tWindow {
-    QString appDir;
-    QString home;
-    TScriptedPrompts prompts;
-    std::unique_ptr<TQRYMainForm> form;
-
-    bool start()
-    {
-        tShellOptions o;
-        o.appDir = appDir;
-        o.executable = appDir + "/plantora";
-        o.prefsFile = home + "/config/Korvane/Plantora.ini";
-        o.lockFile = home + "/Plantora.lock";
-        o.logFolder = home + "/logs";
-        o.instanceWaitMs = 0;
-        o.launcher = [](const QString &, const QStringList &) { return true; };
-        o.terminate = [](int) {};
-        QDir().mkpath(home + "/logs");
-        form = std::make_unique<TQRYMainForm>(o, &prompts);
-        if (!form->FormCreate())
-            return false;
-        form->show();
-        return QTest::qWaitFor([this] { return form->IdleHandlerDone() && form->RunState() == rsIdle; }, 10000);
-    }
-    TSearchRunView &view() { return *form->SearchView(); }
-    QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
-    void showPage(int tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
-    QString logText() { return form->LogPage()->PlainText(); }
-};
+using tWindow = tMainWindowRun;
 
 // The picture drawn for an item, cut out of the rendered box.
 QImage drawnPicture(TCriteriaBoxView *view, int row)
@@ -93,26 +66,12 @@ class TstSearchWindow : public QObject {
     QTemporaryDir m_root;
     int m_serial = 0;
 
-    bool makeWindow(tWindow &w)
-    {
-        const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
-        w.appDir = m_root.path() + QStringLiteral("/app%1").arg(++m_serial);
-        w.home = m_root.path() + QStringLiteral("/home%1").arg(m_serial);
-        QDir().mkpath(w.appDir + "/Data");
-        for (const QString &name : QDir(from).entryList(QDir::Files))
-            if (!QFile::copy(from + name, w.appDir + "/Data/" + name))
-                return false;
-        return w.start();
-    }
+    bool makeWindow(tWindow &w) { return StartOnSampleCopy(w, m_root.path(), ++m_serial); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
-            if (!msg.startsWith("This plugin does not support"))
-                previous(type, context, msg);
-        });
+        QuietPlatformMessages();
         if (!QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf")))
             QSKIP("no sample database");
         QVERIFY(m_root.isValid());

@@ -1,5 +1,6 @@
 // The main window started as the program starts it, on small databases made
 // in a temporary application folder, with scripted answers to every question.
+#include "MainWindowHarness.h"
 #include "app/MainUnit.h"
 #include "db/DBFWriter.h"
 #include "db/DBFunit.h"
@@ -162,12 +163,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        // The offscreen platform's notes about what it cannot do are not findings.
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
-            if (!msg.startsWith("This plugin does not support"))
-                previous(type, context, msg);
-        });
+        QuietPlatformMessages();
         QVERIFY(m_root.isValid());
         // Never the user's own preferences.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));

@@ -1,4 +1,5 @@
 // The slider value dialog and the message panel on their own.
+#include "MainWindowHarness.h"
 #include "shell/GuiPrompts.h"
 #include "shell/MsgPanel.h"
 #include "support/SliderUnit.h"
@@ -17,11 +18,7 @@ class TstShellDialogs : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
-            if (!msg.startsWith("This plugin does not support"))
-                previous(type, context, msg);
-        });
+        QuietPlatformMessages();
     }
 
     void sliderWithoutSuffixCentresOnTheMiddle()
