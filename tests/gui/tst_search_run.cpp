@@ -150,8 +150,10 @@ private Q_SLOTS:
         // takes it for its position.
         QCOMPARE(run.panel(3), QStringLiteral("1 of %1").arg(summary.SummaryCount()));
         QVERIFY(run.panel(4).endsWith(" secs."));
-        // Auto Show after Search: the first plant on the Selected Plant page.
+        // Auto Show after Search: the first plant on the Selected Plant page,
+        // and its name in panel 5 in place of the last plant matched.
         QVERIFY(!view.Info()->findChild<QTextEdit *>()->toPlainText().trimmed().isEmpty());
+        QCOMPARE(run.panel(5), run.form->Database().Plants().GetPlantName(summary.SummaryPlants().at(0)));
 
         // Stepping on the Summary List page: Next, Prev and the position.
         run.showPage(mtSummaryList);

@@ -403,6 +403,7 @@ void TSummaryList::statusForCurrent()
     m_host->StatusPanel(1, QStringLiteral("Plant: %1").arg(m_current.PlantNumber));
     m_host->StatusPanel(2, m_current.Description > 0 ? QStringLiteral("(Descr: %1)").arg(m_current.Description)
                                                      : QStringLiteral("Not Described"));
+    m_host->StatusPanel(5, m_current.PlantName);
 }
 
 bool TSummaryList::ShowPlant(const tPlantInfo &plant)
@@ -552,8 +553,10 @@ int TSummaryList::Cleanup()
         int first = 0;
         int last = 0;
         FindSelection(first, last);
-        if (m_host)
+        if (m_host) {
             m_host->StatusPanel(3, QStringLiteral("%1 of %2").arg(1).arg(SummaryCount()));
+            m_host->StatusPanel(5, m_current.PlantName);
+        }
         if (m_options.showWithDoubleClick)
             ShowPlant(m_current);
     }

@@ -387,39 +387,33 @@ void TSearchRunView::runTick() { m_window->StatusPanel(4, m_run->SearchTimeText(
 int TSearchRunView::PrevPlant()
 {
     ReadSummaryOptions();
-    return selected(m_summary->UpSummaryPlant());
+    return m_summary->UpSummaryPlant();
 }
 
 int TSearchRunView::NextPlant()
 {
     ReadSummaryOptions();
-    return selected(m_summary->DownSummaryPlant());
+    return m_summary->DownSummaryPlant();
 }
 
 int TSearchRunView::FirstPlant()
 {
     ReadSummaryOptions();
-    return selected(m_summary->FirstSummaryPlant());
+    return m_summary->FirstSummaryPlant();
 }
 
 int TSearchRunView::LastPlant()
 {
     ReadSummaryOptions();
-    return selected(m_summary->LastSummaryPlant());
+    return m_summary->LastSummaryPlant();
 }
 
 int TSearchRunView::ShowSelectedPlant()
 {
     ReadSummaryOptions();
-    return selected(m_summary->ShowSelectedPlantInfo());
+    return m_summary->ShowSelectedPlantInfo();
 }
 
-int TSearchRunView::selected(int plant)
-{
-    if (plant > 0 && m_summary->Current().PlantNumber == plant)
-        m_window->StatusPanel(5, m_summary->Current().PlantName);
-    return plant;
-}
 
 void TSearchRunView::DeleteSelected()
 {
@@ -435,8 +429,6 @@ void TSearchRunView::CleanupSummary()
         return;
     ReadSummaryOptions();
     m_summary->Cleanup();
-    if (m_summary->Page().LineCount() > 1)
-        selected(m_summary->Current().PlantNumber);
 }
 
 void TSearchRunView::ClearSummary()

@@ -154,8 +154,6 @@ private:
     void buildSizePages(const tSearchSheets &sheets);
     TCriteriaBoxView *addBoxView(TCriteriaBox &box, QWidget *parent);
     void runTick();
-    // Status panel 5: the name of the plant stepped to or selected.
-    int selected(int plant);
 
     TPlantDatabase &m_db;
     TAppServices &m_services;
