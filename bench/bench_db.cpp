@@ -86,7 +86,10 @@ void runBuild(benchmark::State &state, bool quickLoad, bool wholeLoad)
         state.PauseTiming();
         read = readMegabytes() - before;
         plants = d->MaxPlantNo();
-        if (code != 0 || d->LastLoadUsedQuickLoad() != quickLoad) {
+        // A QuickLoad start takes the sizes from their cache; a full build
+        // makes them in its own pass over VGDESCR.
+        if (code != 0 || d->LastLoadUsedQuickLoad() != quickLoad ||
+            (wholeLoad && d->LastSizesFromCache() != quickLoad)) {
             state.SkipWithError("the start did not take the intended road");
             return;
         }
@@ -137,7 +140,8 @@ static void BM_NaiveScanPlantTables(benchmark::State &state)
 BENCHMARK(BM_NaiveScanPlantTables)->Unit(benchmark::kMillisecond);
 
 // CreateVGPlNameTable from the tables: plant pass, description pass (which
-// also fills the size table), sorted names, side tables, the copy written.
+// also fills the size table), sorted names, side tables, the copy and the
+// size cache written.
 static void BM_PlantTableFullBuild(benchmark::State &state) { runBuild(state, false, false); }
 BENCHMARK(BM_PlantTableFullBuild)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +149,8 @@ BENCHMARK(BM_PlantTableFullBuild)->Unit(benchmark::kMillisecond);
 static void BM_PlantTableQuickLoad(benchmark::State &state) { runBuild(state, true, false); }
 BENCHMARK(BM_PlantTableQuickLoad)->Unit(benchmark::kMillisecond);
 
-// The whole data side of a start (codes, genera, plant table, sizes) both ways.
+// The whole data side of a start (codes, genera, plant table, sizes) both ways:
+// from the tables, or from the QuickLoad copy and the size cache.
 static void BM_LoadFullBuild(benchmark::State &state) { runBuild(state, false, true); }
 BENCHMARK(BM_LoadFullBuild)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -192,8 +193,30 @@ int TDescrSizesTable::GetDescrPlantNo(TDBFEngine &engine, TAppServices &services
     return ok ? p : -1;
 }
 
+int TDescrSizesTable::EntryPlantNo(const QByteArray &field)
+{
+    qsizetype b = 0, e = field.size();
+    while (b < e && static_cast<unsigned char>(field.at(b)) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(field.at(e - 1)) <= ' ')
+        --e;
+    if (b == e)
+        return -1;
+    long long v = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const char c = field.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+        if (v > std::numeric_limits<int>::max())
+            return -1;
+    }
+    return static_cast<int>(v);
+}
+
 void TDescrSizesTable::Reset(int descrCount)
 {
+    m_readFailures = 0;
     m_table.assign(static_cast<std::size_t>(std::max(descrCount, 0)) + 1, tDescrSizes());
 }
 
@@ -217,6 +240,7 @@ int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int
         // Every record unreadable: empty texts and no plant number.
         for (int r = 1; r <= descrCount; ++r)
             m_table[static_cast<std::size_t>(r)].PlantNo = -1;
+        m_readFailures = descrCount;
         services.LogMessage(QStringLiteral("* * DescrSizes: Finished"));
         return 0;
     }
@@ -228,15 +252,16 @@ int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int
     TAppServices *trace = services.Switches().FullLog ? &services : nullptr;
     for (int r = 1; r <= descrCount; ++r) {
         tDescrSizes &e = m_table[static_cast<std::size_t>(r)];
-        if (engine.ReadRecord(VGDESCR, r) != 0) {
+        const int code = engine.ReadRecord(VGDESCR, r);
+        if (code != 0) {
             e.PlantNo = -1;
+            if (code != DBF_DELETED)
+                ++m_readFailures;
             continue;
         }
         SizeTexts(FieldBytes(engine, VGDESCR, plHt), FieldBytes(engine, VGDESCR, plWi), FieldBytes(engine, VGDESCR, c11),
                   FieldBytes(engine, VGDESCR, c12), e.HeightStr, e.WidthStr, trace);
-        bool ok = false;
-        const int p = trimBlanks(QString::fromLatin1(FieldBytes(engine, VGDESCR, plantNo))).toInt(&ok);
-        e.PlantNo = ok ? p : -1;
+        e.PlantNo = EntryPlantNo(FieldBytes(engine, VGDESCR, plantNo));
     }
     if (!wasOpen)
         engine.Close(VGDESCR);

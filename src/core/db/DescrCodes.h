@@ -85,6 +85,13 @@ public:
     // PLANT_NO of a VGDESCR record; -1 when recNum < 1, the record cannot be
     // read or the field is not a whole number.
     static int GetDescrPlantNo(TDBFEngine &engine, TAppServices &services, int recNum);
+    // PLANT_NO as the table keeps it: digits only, blanks around them
+    // allowed, else -1. Both builds use it, so both give the same table.
+    static int EntryPlantNo(const QByteArray &field);
+    // The records the last DescrSizes could not read for another reason than
+    // being deleted (or all of them when VGDESCR would not open): a table
+    // with such gaps is not worth keeping beyond this run.
+    int ReadFailures() const { return m_readFailures; }
 
     // The two texts from the four fields' raw values; the FullLog trace of
     // CommaFilter goes to `services` when given.
@@ -108,6 +115,7 @@ public:
 
 private:
     std::vector<tDescrSizes> m_table = std::vector<tDescrSizes>(1);
+    int m_readFailures = 0;
 };
 
 // The question "Save Descr Tables" asks before writing into the database folder.

@@ -2,6 +2,7 @@
 
 #include "db/FieldAccess.h"
 #include "db/PlantNames.h"
+#include "db/SizeCache.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,20 +28,6 @@ QString canonicalFolder(const QString &folder)
 }
 
 QString trimmedLatin1(const QByteArray &bytes) { return QString::fromLatin1(bytes).trimmed(); }
-
-// A whole number and nothing else, blanks around it allowed; -1 otherwise.
-int strictNumber(const QByteArray &bytes)
-{
-    const QByteArray t = bytes.trimmed();
-    if (t.isEmpty())
-        return -1;
-    bool ok = false;
-    const int v = t.toInt(&ok);
-    for (char c : t)
-        if (c < '0' || c > '9')
-            return -1;
-    return ok ? v : -1;
-}
 
 // The fields of a table resolved once per open; a missing field reads as an
 // empty text, or as "???" with one message 1101 per field under "FieldErr".
@@ -172,6 +159,8 @@ QString TPlantDatabase::DatabaseCacheFolder() const
 
 QString TPlantDatabase::QuickLoadFile() const { return DatabaseCacheFolder() + QuickLoadFileName; }
 
+QString TPlantDatabase::SizeCacheFile() const { return DatabaseCacheFolder() + SizeCacheFileName; }
+
 bool TPlantDatabase::DatabaseFilesPresent() const
 {
     const QString db = m_options.DatabaseFolder;
@@ -233,6 +222,9 @@ int TPlantDatabase::CreateVGPlNameTable()
         m_services.Health().SetHealthMajor();
         return code;
     };
+    // Taken before a record is read: a table changed during the build leaves
+    // a size cache that no later start accepts.
+    const tSizeSource descrSource = SizeSourceOf(db + DBFFileName(VGDESCR));
     int plnameRecords = 0;
     int code = m_engine.OpenCount(VGPLNAME, DBFReadOnly, plnameRecords);
     if (code != 0) {
@@ -263,7 +255,7 @@ int TPlantDatabase::CreateVGPlNameTable()
     expect.subsp = m_options.SubspFormat;
     m_usedQuickLoad = ReadQuickLoad(expect);
     if (!m_usedQuickLoad)
-        buildFromTables(plnameRecords, descrRecords, limit, descrDate);
+        buildFromTables(plnameRecords, descrRecords, limit, descrDate, descrSource);
 
     m_engine.Close(VGPLNAME);
     m_engine.Close(VGDESCR);
@@ -288,7 +280,8 @@ int TPlantDatabase::CreateVGPlNameTable()
     return 0;
 }
 
-void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int limit, std::int32_t descrDate)
+void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int limit, std::int32_t descrDate,
+                                     const tSizeSource &descrSource)
 {
     TDatabaseHost &h = host();
     const int rate = m_options.UpdateRate;
@@ -354,6 +347,7 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
     TAppServices *trace = m_services.Switches().FullLog ? &m_services : nullptr;
     const bool last = m_services.Switches().Last;
     int described = 0;
+    int readFailures = 0;
     for (int r = 1; r <= descrRecords; ++r) {
         h.Pump();
         if (r % rate == 0) {
@@ -361,15 +355,17 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
             h.StatusPanel(1, QLatin1String("VGdescr: ") + QString::number(r));
         }
         tDescrSizes sizes;
-        if (m_engine.ReadRecord(VGDESCR, r) != 0) {
+        if (const int code = m_engine.ReadRecord(VGDESCR, r); code != 0) {
             sizes.PlantNo = -1;
             m_sizes.Set(r, sizes);
+            if (code != DBF_DELETED)
+                ++readFailures;
             continue;
         }
         const QByteArray plantNo = descr.get(dPlantNo);
         TDescrSizesTable::SizeTexts(descr.get(dHeight), descr.get(dWidth), descr.get(dC11), descr.get(dC12),
                                     sizes.HeightStr, sizes.WidthStr, trace);
-        sizes.PlantNo = strictNumber(plantNo);
+        sizes.PlantNo = TDescrSizesTable::EntryPlantNo(plantNo);
         m_sizes.Set(r, sizes);
 
         const int p = DBFDigitsToInt(plantNo);
@@ -397,6 +393,9 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
     m_sizesFolder = m_options.DatabaseFolder;
     m_sizesDescrDate = descrDate;
     m_sizesCount = descrRecords;
+    m_sizesFromCache = false;
+    if (readFailures == 0)
+        writeSizeCache(descrSource);
     m_plants.InvalidateIndexes();
 
     m_services.LogPageLine(QString());
@@ -412,12 +411,21 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
 
 int TPlantDatabase::DescrSizes()
 {
-    const std::int32_t descrDate = FileAge(m_options.DatabaseFolder + DBFFileName(VGDESCR));
+    const QString descrFile = m_options.DatabaseFolder + DBFFileName(VGDESCR);
+    const std::int32_t descrDate = FileAge(descrFile);
     if (m_descrCount > 0 && m_sizesCount == m_descrCount && m_sizesFolder == m_options.DatabaseFolder &&
         m_sizesDescrDate == descrDate) {
-        // Filled by the build's own pass over VGDESCR.
+        // Filled by the build's own pass over VGDESCR, or already loaded.
         m_services.LogMessage(QStringLiteral("* * DescrSizes: Started"));
         m_services.LogMessage(QStringLiteral("* * DescrSizes: Finished"));
+        return 0;
+    }
+    const tSizeSource source = SizeSourceOf(descrFile);
+    m_sizesFromCache = readSizeCache(source);
+    if (m_sizesFromCache) {
+        m_sizesFolder = m_options.DatabaseFolder;
+        m_sizesDescrDate = descrDate;
+        m_sizesCount = m_descrCount;
         return 0;
     }
     const int code = m_sizes.DescrSizes(m_engine, m_services, m_descrCount);
@@ -425,14 +433,49 @@ int TPlantDatabase::DescrSizes()
         m_sizesFolder = m_options.DatabaseFolder;
         m_sizesDescrDate = descrDate;
         m_sizesCount = m_descrCount;
+        if (m_sizes.ReadFailures() == 0)
+            writeSizeCache(source);
     }
     return code;
+}
+
+bool TPlantDatabase::readSizeCache(const tSizeSource &source)
+{
+    // The "FullLog" trace of the size texts needs them made from the table.
+    if (m_options.NoCache || m_descrCount <= 0 || !source.valid() || m_services.Switches().FullLog)
+        return false;
+    const tSizeCacheResult result = ReadSizeCacheFile(SizeCacheFile(), source, m_descrCount, m_sizes);
+    if (result == scLoaded) {
+        m_services.LogMessage(QStringLiteral("* * DescrSizes: Started"));
+        m_services.LogMessage(QStringLiteral("* * * DescrSizes; Read VGsizes.dat"));
+        m_services.LogMessage(QStringLiteral("* * DescrSizes: Finished"));
+        return true;
+    }
+    if (result != scMissing)
+        m_services.LogMessage(result == scStale ? QStringLiteral("* * * DescrSizes; VGsizes.dat is out of date")
+                                                : QStringLiteral("* * * DescrSizes; VGsizes.dat is damaged"));
+    return false;
+}
+
+void TPlantDatabase::writeSizeCache(const tSizeSource &source)
+{
+    if (m_options.NoCache || !source.valid())
+        return;
+    if (!WriteSizeCacheFile(SizeCacheFile(), m_sizes, source))
+        m_services.LogMessageForced(QLatin1String("* * DescrSizes; Could not write ") + SizeCacheFile());
+}
+
+void TPlantDatabase::DeleteSizeCache()
+{
+    if (!m_options.NoCache)
+        QFile::remove(SizeCacheFile());
 }
 
 void TPlantDatabase::ResynchroniseTables()
 {
     m_services.ShowProcessMessage(mkWarning, clMsgGreen, QStringLiteral("Deleting Table Files!"));
     DeleteQuickLoad();
+    DeleteSizeCache();
     DeleteGenusFamFiles();
     ForgetTableDates();
 }

@@ -25,6 +25,7 @@
 #include "db/PlantTable.h"
 #include "db/QuickLoad.h"
 #include "db/SideTables.h"
+#include "db/SizeCache.h"
 
 #include <QDate>
 #include <QString>
@@ -73,7 +74,7 @@ struct tPlantDatabaseOptions {
     // <ForeignCacheRoot>/<name>-<hash>/; empty: <CacheFolder>/Caches/.
     QString ForeignCacheRoot;
     // Everything is built from the tables and kept in memory: no QuickLoad
-    // copy, Genera.dat or Families.dat is read, written or deleted.
+    // copy, size cache, Genera.dat or Families.dat is read, written or deleted.
     bool NoCache = false;
     std::function<QDate()> Today;   // the date written into notes; today by default
 };
@@ -97,7 +98,7 @@ public:
     TDBFEngine &Engine() { return m_engine; }
 
     // The folder of this database's caches (Genera.dat, Families.dat,
-    // VGqryQL.dat); created on first write. Empty with NoCache.
+    // VGqryQL.dat, VGsizes.dat); created on first write. Empty with NoCache.
     QString DatabaseCacheFolder() const;
 
     // --- Loading ---------------------------------------------------------
@@ -112,6 +113,9 @@ public:
     int PrepareGENERA();
     // 0 built or unchanged, 3 no plant found, other: the table code.
     int CreateVGPlNameTable();
+    // The size table: kept from the build's own pass, else read from the
+    // size cache VGsizes.dat when it was made from VGDESCR as it is now,
+    // else built from VGDESCR and the cache rewritten.
     int DescrSizes();
     // The menu "Resynchronise Tables" after its question: deletes the
     // QuickLoad copy and the genus and family caches; the caller saves the
@@ -128,6 +132,11 @@ public:
     void DeleteQuickLoad();
     QString QuickLoadFile() const;
     bool LastLoadUsedQuickLoad() const { return m_usedQuickLoad; }
+
+    // --- Size cache ----------------------------------------------------------
+    QString SizeCacheFile() const; // VGsizes.dat in DatabaseCacheFolder()
+    void DeleteSizeCache();
+    bool LastSizesFromCache() const { return m_sizesFromCache; }
 
     // --- Genera and families ----------------------------------------------
     const TGenusFamilies &Genera() const { return m_genera; }
@@ -218,7 +227,10 @@ public:
     static constexpr int MaxPlantLimit = 3000000;
 
 private:
-    void buildFromTables(int plnameRecords, int descrRecords, int limit, std::int32_t descrDate);
+    void buildFromTables(int plnameRecords, int descrRecords, int limit, std::int32_t descrDate,
+                         const tSizeSource &descrSource);
+    bool readSizeCache(const tSizeSource &source);
+    void writeSizeCache(const tSizeSource &source);
     void linkTable(int kind, int errorNumber, const char *name, int tPlantNumbers::*link);
     int recordsInFileCount(int slot, int claimed) const;
     QString notesLockFile() const;
@@ -249,6 +261,7 @@ private:
     QString m_sizesFolder;
     std::int32_t m_sizesDescrDate = -2;
     int m_sizesCount = -1;
+    bool m_sizesFromCache = false;
 
     int m_salesSpecies = 0;
     long long m_salesTotal = 0;

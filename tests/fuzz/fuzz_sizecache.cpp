@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the size cache reader, once as they come and once
+// with the check sum made right, so that the bounds checks behind it are
+// reached too. A table it accepts must write a cache that loads as the same
+// table.
+#include "db/SizeCache.h"
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+tSizeSource fuzzSource()
+{
+    tSizeSource s;
+    s.fileSize = 4096;
+    s.modified = 1700000000000;
+    s.headerDate[0] = 124;
+    s.headerDate[1] = 5;
+    s.headerDate[2] = 17;
+    s.headerRecords = 20;
+    return s;
+}
+
+void readOne(const QByteArray &bytes, const tSizeSource &source, int count)
+{
+    TDescrSizesTable table;
+    if (ReadSizeCacheBytes(bytes, source, count, table) != scLoaded) {
+        if (table.Count() != 0)
+            std::abort();
+        return;
+    }
+    TDescrSizesTable again;
+    if (table.Count() != count || ReadSizeCacheBytes(SizeCacheBytes(table, source), source, count, again) != scLoaded)
+        std::abort();
+    for (int i = 1; i <= count; ++i) {
+        const tDescrSizes &a = table.Entry(i), &b = again.Entry(i);
+        if (a.PlantNo != b.PlantNo || a.HeightStr != b.HeightStr || a.WidthStr != b.WidthStr)
+            std::abort();
+    }
+    QString h, w;
+    for (int i = 0; i <= count + 1; ++i)
+        table.GetDescrSizes(i, h, w);
+    (void)table.SaveText();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const tSizeSource source = fuzzSource();
+    // The expected count from the cache's own entry count field, kept small.
+    int count = 20;
+    if (bytes.size() >= 36)
+        count = 1 + int(qFromLittleEndian<std::uint32_t>(bytes.constData() + 32) % 64);
+    readOne(bytes, source, count);
+    if (bytes.size() >= 8) {
+        QByteArray sealed = bytes;
+        const qsizetype at = sealed.size() - 8;
+        char sum[8];
+        qToLittleEndian<std::uint64_t>(SizeCacheChecksum(sealed.constData(), std::size_t(at)), sum);
+        sealed.replace(at, 8, sum, 8);
+        readOne(sealed, source, count);
+    }
+    return 0;
+}
