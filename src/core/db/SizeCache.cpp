@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +32,20 @@ template <typename T> void put(QByteArray &out, T v)
     qToLittleEndian(v, b);
     out.append(b, sizeof(T));
 }
+
+// Size texts are a few characters long: a plain FNV-1a over them is quicker
+// than a general string hash.
+struct TextHash {
+    std::size_t operator()(QStringView s) const noexcept
+    {
+        std::uint64_t h = 0xcbf29ce484222325ULL;
+        for (QChar c : s) {
+            h ^= c.unicode();
+            h *= 0x100000001b3ULL;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
 
 // A bounds-checked walk over the cache bytes.
 class Reader {
@@ -182,22 +196,23 @@ tSizeCacheResult ReadSizeCacheFile(const QString &fileName, const tSizeSource &s
 QByteArray SizeCacheBytes(const TDescrSizesTable &table, const tSizeSource &source)
 {
     // Most descriptions share a handful of size texts; each is stored once.
-    QHash<QString, std::uint32_t> index;
+    // The views point into the table, which outlives the index.
+    std::unordered_map<QStringView, std::uint32_t, TextHash> index;
     QByteArray texts;
     std::vector<std::uint32_t> refs;
     refs.reserve(static_cast<std::size_t>(std::max(table.Count(), 0)) * 2);
     bool storable = true;
     auto ref = [&](const QString &s) {
-        auto it = index.constFind(s);
-        if (it == index.constEnd()) {
+        auto it = index.find(QStringView(s));
+        if (it == index.end()) {
             const QByteArray utf8 = s.toUtf8();
             if (utf8.size() > MaxTextBytes)
                 storable = false;
             put(texts, std::uint16_t(utf8.size()));
             texts += utf8;
-            it = index.insert(s, std::uint32_t(index.size()));
+            it = index.emplace(QStringView(s), std::uint32_t(index.size())).first;
         }
-        refs.push_back(*it);
+        refs.push_back(it->second);
     };
     for (int i = 1; i <= table.Count(); ++i) {
         ref(table.Entry(i).HeightStr);
