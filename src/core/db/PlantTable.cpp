@@ -41,6 +41,7 @@ void TPlantTable::InvalidateIndexes()
     m_wasList.clear();
     m_nameValid = false;
     m_nameIndex.clear();
+    dropDerived();
 }
 
 void TPlantTable::SetNameCodes(int p, const QString &sts, const QString &type, const QString &var, const QString &pub)
@@ -264,6 +265,7 @@ void TPlantTable::VGPLNAMEsubspeciesFormat(int p, bool subsp)
     tPlantTexts &t = Texts(p);
     t.Species = SubspeciesFormat(t.Species, subsp);
     t.SortSpecies = SubspeciesFormat(t.SortSpecies, subsp);
+    dropDerived();
 }
 
 void TPlantTable::ApplySubspeciesFormat(bool subsp)
@@ -272,6 +274,7 @@ void TPlantTable::ApplySubspeciesFormat(bool subsp)
         VGPLNAMEsubspeciesFormat(p, subsp);
     m_nameValid = false;
     m_nameIndex.clear();
+    dropDerived();
 }
 
 namespace {

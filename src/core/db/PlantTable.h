@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -62,6 +63,15 @@ struct tVGPLname {
     QString Update;
 };
 
+// Data that other parts derive from the names (folded copies for the name
+// searches, the species words of the sounds-like search). The table keeps it
+// and drops it with its look-up indexes, whenever its texts may have changed.
+class TPlantTableCache {
+public:
+    virtual ~TPlantTableCache() = default;
+};
+enum tPlantCacheSlot { pcNameSearch = 0, pcLikeWords = 1, pcSlotCount = 2 };
+
 // The current plant, as taken from a Summary List line.
 struct tPlantInfo {
     int PlantNumber = 0;
@@ -81,7 +91,11 @@ public:
     void Clear(); // no entries, MaxPlantNo 0
 
     int MaxPlantNo() const { return m_maxPlantNo; }
-    void SetMaxPlantNo(int n) { m_maxPlantNo = n; }
+    void SetMaxPlantNo(int n)
+    {
+        m_maxPlantNo = n;
+        dropDerived();
+    }
     // The table's highest index (entries minus one); -1 when there are none.
     int HighIndex() const { return static_cast<int>(m_numbers.size()) - 1; }
 
@@ -101,6 +115,15 @@ public:
     // After NewNumber or a name of some entry was changed through At() or
     // Texts(), the look-up indexes must be rebuilt.
     void InvalidateIndexes();
+
+    // A derived cache: null until set, and again after InvalidateIndexes,
+    // InitPlantTable, Clear, SetMaxPlantNo or a subspecies spelling change.
+    // A copy of the table shares the caches until either is invalidated.
+    TPlantTableCache *DerivedCache(tPlantCacheSlot slot) const { return m_derived[slot].get(); }
+    void SetDerivedCache(tPlantCacheSlot slot, std::shared_ptr<TPlantTableCache> cache) const
+    {
+        m_derived[slot] = std::move(cache);
+    }
 
     // Name accessors; plants outside the table give empty texts.
     QString GetPlantName(int p) const;        // Genus + " " + Species
@@ -158,6 +181,11 @@ public:
 private:
     void buildWasIndex() const;
     void buildNameIndex() const;
+    void dropDerived() const
+    {
+        for (auto &c : m_derived)
+            c.reset();
+    }
 
     std::vector<tPlantNumbers> m_numbers;
     std::vector<tPlantTexts> m_texts;
@@ -170,4 +198,5 @@ private:
     mutable std::vector<int> m_wasList;
     mutable bool m_nameValid = false;
     mutable QHash<QString, int> m_nameIndex;
+    mutable std::array<std::shared_ptr<TPlantTableCache>, pcSlotCount> m_derived;
 };

@@ -7,6 +7,10 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
 namespace {
 
 // Lower case as QChar gives it; the letters A..Z, which nearly every name
@@ -72,7 +76,202 @@ bool positionTest(const std::u16string &text, const std::u16string &key, bool ex
     return excludes ? pos == std::u16string::npos : pos != std::u16string::npos;
 }
 
+// The same over 8-bit texts; a key that is not 8-bit occurs in none of them.
+bool positionTest8(std::string_view text, std::string_view key, bool keyNarrow, bool excludes, bool startsWith)
+{
+    const std::size_t pos = keyNarrow ? text.find(key) : std::string_view::npos;
+    if (startsWith)
+        return excludes ? pos != 0 : pos == 0;
+    return excludes ? pos == std::string_view::npos : pos != std::string_view::npos;
+}
+
+// The text in 8 bits when every character fits; false (out unchanged beyond
+// what was appended) when one does not.
+bool appendNarrow(std::string &out, const std::u16string &text)
+{
+    for (const char16_t c : text) {
+        if (c > 0xFF)
+            return false;
+        out.push_back(static_cast<char>(c));
+    }
+    return true;
+}
+
+// The plant's common names as GetAllCommonNames joins them, prepared: its
+// own, then ", " and its new plant's when not contained in them.
+void preparedCommonOf(const TPlantTable &plants, int plant, std::u16string &out, std::u16string &joint)
+{
+    out.clear();
+    const tPlantTexts &t = plants.Texts(plant);
+    const QString &own = plants.IsValidPlantRange(plant) ? t.CommonName : QString();
+    const int n = plants.IsValidPlantRange(plant) ? plants.At(plant).NewNumber : 0;
+    const QString *other = nullptr;
+    if (n != 0 && plants.IsValidPlantRange(n)) {
+        const QString &o = plants.Texts(n).CommonName;
+        if (!o.isEmpty() && !QStringView(own).contains(QStringView(o), Qt::CaseInsensitive))
+            other = &o;
+    }
+    if (!other) {
+        appendPrepared(out, own);
+    } else if (own.isEmpty()) {
+        appendPrepared(out, *other);
+    } else {
+        // " or " may span the joint (", or ..."), so the joined text is
+        // prepared as one.
+        joint.clear();
+        joint.append(reinterpret_cast<const char16_t *>(own.constData()), static_cast<std::size_t>(own.size()));
+        joint += u", ";
+        joint.append(reinterpret_cast<const char16_t *>(other->constData()), static_cast<std::size_t>(other->size()));
+        appendPrepared(out, QStringView(joint.data(), static_cast<qsizetype>(joint.size())));
+    }
+}
+
+void setBit(std::vector<std::uint64_t> &bits, int p)
+{
+    bits[static_cast<std::size_t>(p) / 64] |= std::uint64_t(1) << (static_cast<unsigned>(p) % 64);
+}
+
+bool bit(const std::vector<std::uint64_t> &bits, int p)
+{
+    return ((bits[static_cast<std::size_t>(p) / 64] >> (static_cast<unsigned>(p) % 64)) & 1u) != 0;
+}
+
+// The texts the test compares, for every entry of the plant table, in 8 bits
+// and back to back: made on first use and kept with the table until its
+// texts change. The common names (prepared as the test joins them) and the
+// lower-cased "genus species" are separate parts, each made only when a
+// search first needs it. A plant whose text does not fit 8 bits is marked
+// and tested from its names.
+class TFoldedNames : public TPlantTableCache {
+public:
+    struct tPart {
+        bool made = false;
+        std::string text;
+        std::vector<std::uint32_t> start; // plant p: text[start[p], start[p + 1])
+        std::vector<std::uint64_t> wide;  // plants tested from their names
+
+        std::string_view at(int p) const
+        {
+            const auto i = static_cast<std::size_t>(p);
+            return std::string_view(text).substr(start[i], start[i + 1] - start[i]);
+        }
+        bool isWide(int p) const { return bit(wide, p); }
+        int plants() const { return static_cast<int>(start.size()) - 1; }
+
+        template <class Fold>
+        void make(int high, Fold &&fold)
+        {
+            const std::size_t count = static_cast<std::size_t>(high + 1);
+            start.assign(count + 1, 0);
+            wide.assign((count + 63) / 64, 0);
+            text.clear();
+            std::u16string folded;
+            for (int p = 0; p <= high; ++p) {
+                start[static_cast<std::size_t>(p)] = static_cast<std::uint32_t>(text.size());
+                fold(p, folded);
+                const std::size_t before = text.size();
+                if (text.size() + folded.size() > UINT32_MAX || !appendNarrow(text, folded)) {
+                    text.resize(before);
+                    setBit(wide, p);
+                }
+            }
+            start[count] = static_cast<std::uint32_t>(text.size());
+            text.shrink_to_fit();
+            made = true;
+        }
+    };
+
+    const tPart &Common(const TPlantTable &plants)
+    {
+        if (!m_common.made) {
+            std::u16string joint;
+            m_common.make(plants.HighIndex(),
+                          [&](int p, std::u16string &out) { preparedCommonOf(plants, p, out, joint); });
+        }
+        return m_common;
+    }
+
+    const tPart &Botanic(const TPlantTable &plants)
+    {
+        if (!m_botanic.made) {
+            m_botanic.make(plants.HighIndex(), [&](int p, std::u16string &out) {
+                const tPlantTexts &t = plants.Texts(p);
+                out.clear();
+                appendLower(out, t.Genus);
+                out.push_back(u' ');
+                appendLower(out, t.Species);
+            });
+        }
+        return m_botanic;
+    }
+
+    std::size_t Bytes() const
+    {
+        std::size_t n = sizeof(*this);
+        for (const tPart *part : {&m_common, &m_botanic})
+            n += part->text.capacity() + part->start.capacity() * sizeof(std::uint32_t) +
+                 part->wide.capacity() * sizeof(std::uint64_t);
+        return n;
+    }
+
+private:
+    tPart m_common;
+    tPart m_botanic;
+};
+
+TFoldedNames &foldedNames(const TPlantTable &plants)
+{
+    if (auto *cache = dynamic_cast<TFoldedNames *>(plants.DerivedCache(pcNameSearch)))
+        return *cache;
+    auto made = std::make_shared<TFoldedNames>();
+    TFoldedNames &names = *made;
+    plants.SetDerivedCache(pcNameSearch, std::move(made));
+    return names;
+}
+
+// Bit p set for every 8-bit plant whose text contains the key (startsWith:
+// begins with it). Every occurrence is found with one pass over the texts.
+void keyHits(const TFoldedNames::tPart &part, std::string_view key, bool keyNarrow, bool startsWith,
+             std::vector<std::uint64_t> &hits)
+{
+    const int count = part.plants();
+    hits.assign((static_cast<std::size_t>(count) + 63) / 64, 0);
+    if (!keyNarrow)
+        return;
+    if (startsWith || key.empty()) {
+        for (int p = 0; p < count; ++p)
+            if (!part.isWide(p) && part.at(p).substr(0, key.size()) == key)
+                setBit(hits, p);
+        return;
+    }
+    const std::string_view all(part.text);
+    const auto first = part.start.begin();
+    auto cursor = first;
+    std::size_t from = 0;
+    while (from < all.size()) {
+        const std::size_t at = all.find(key, from);
+        if (at == std::string_view::npos)
+            break;
+        // The plant whose text holds the hit: the last one starting at or before it.
+        cursor = std::upper_bound(cursor, part.start.end(), static_cast<std::uint32_t>(at)) - 1;
+        const auto p = static_cast<int>(cursor - first);
+        const std::size_t end = *(cursor + 1);
+        if (at + key.size() <= end) {
+            setBit(hits, p);
+            from = end; // one hit is enough for this plant
+        } else {
+            from = at + 1; // across two plants' texts: no hit
+        }
+    }
+}
+
 } // namespace
+
+std::size_t FoldedNamesBytes(const TPlantTable &plants)
+{
+    const auto *cache = dynamic_cast<const TFoldedNames *>(plants.DerivedCache(pcNameSearch));
+    return cache ? cache->Bytes() : 0;
+}
 
 QString PreparedCommonNames(const QString &names)
 {
@@ -100,6 +299,14 @@ void TCommonNameTest::Prepare(const tCommonNameInputs &inputs, const tKeyTable &
     m_botStartsWith = inputs.BotStartsWith;
     m_name.reserve(256);
     m_common.reserve(256);
+
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        m_keys8[i].clear();
+        m_keyNarrow[i] = appendNarrow(m_keys8[i], m_keys[i]);
+    }
+    m_fragment8.clear();
+    m_fragmentNarrow = appendNarrow(m_fragment8, m_fragment);
+    m_matched.clear();
 }
 
 bool TCommonNameTest::matchBotanic(const QString &genus, const QString &species)
@@ -134,41 +341,88 @@ bool TCommonNameTest::MatchCommon(const QString &allCommonNames)
     return matchCommonPrepared();
 }
 
+bool TCommonNameTest::matchCommonSlow(const TPlantTable &plants, int plant)
+{
+    preparedCommonOf(plants, plant, m_common, m_name);
+    return matchCommonPrepared();
+}
+
+bool TCommonNameTest::matchCommonFolded(std::string_view common) const
+{
+    if (common.empty())
+        return false;
+    return CombineKeys(m_table, [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        return positionTest8(common, m_keys8[k], m_keyNarrow[k], m_cmnExcludes, m_cmnStartsWith);
+    });
+}
+
 bool TCommonNameTest::Match(const TPlantTable &plants, int plant)
 {
     if (!plants.InTable(plant))
         return false;
-    const tPlantTexts &t = plants.Texts(plant);
-    if (BotanicActive() && !matchBotanic(t.Genus, t.Species))
-        return false;
+    TFoldedNames &folded = foldedNames(plants);
+    if (BotanicActive()) {
+        const TFoldedNames::tPart &names = folded.Botanic(plants);
+        const bool ok = names.isWide(plant)
+                            ? matchBotanic(plants.Texts(plant).Genus, plants.Texts(plant).Species)
+                            : positionTest8(names.at(plant), m_fragment8, m_fragmentNarrow, m_botExcludes, m_botStartsWith);
+        if (!ok)
+            return false;
+    }
     if (!m_commonActive)
         return BotanicActive();
+    const TFoldedNames::tPart &common = folded.Common(plants);
+    return common.isWide(plant) ? matchCommonSlow(plants, plant) : matchCommonFolded(common.at(plant));
+}
 
-    // The plant's common names as GetAllCommonNames joins them, built in the
-    // work buffer: its own, then ", " and its new plant's when not contained.
-    const QString &own = plants.IsValidPlantRange(plant) ? t.CommonName : QString();
-    m_common.clear();
-    const int n = plants.IsValidPlantRange(plant) ? plants.At(plant).NewNumber : 0;
-    const QString *other = nullptr;
-    if (n != 0 && plants.IsValidPlantRange(n)) {
-        const QString &o = plants.Texts(n).CommonName;
-        if (!o.isEmpty() && !QStringView(own).contains(QStringView(o), Qt::CaseInsensitive))
-            other = &o;
+void TCommonNameTest::MatchAll(const TPlantTable &plants)
+{
+    const int count = plants.HighIndex() + 1;
+    m_matched.assign((static_cast<std::size_t>(std::max(count, 0)) + 63) / 64, 0);
+    if (count <= 0 || !Active())
+        return;
+    TFoldedNames &folded = foldedNames(plants);
+
+    // Each text is searched once per key over the whole table; the plants
+    // are then decided from the hits.
+    std::vector<std::uint64_t> botanic;
+    if (BotanicActive()) {
+        const TFoldedNames::tPart &names = folded.Botanic(plants);
+        keyHits(names, m_fragment8, m_fragmentNarrow, m_botStartsWith, botanic);
+        for (int p = 0; p < count; ++p) {
+            if (names.isWide(p) && matchBotanic(plants.Texts(p).Genus, plants.Texts(p).Species) != m_botExcludes)
+                setBit(botanic, p);
+        }
     }
-    if (!other) {
-        appendPrepared(m_common, own);
-    } else if (own.isEmpty()) {
-        appendPrepared(m_common, *other);
-    } else {
-        // " or " may span the joint (", or ..."), so the joined text is
-        // prepared as one.
-        m_name.clear();
-        m_name.append(reinterpret_cast<const char16_t *>(own.constData()), static_cast<std::size_t>(own.size()));
-        m_name += u", ";
-        m_name.append(reinterpret_cast<const char16_t *>(other->constData()), static_cast<std::size_t>(other->size()));
-        appendPrepared(m_common, QStringView(m_name.data(), static_cast<qsizetype>(m_name.size())));
+    std::array<std::vector<std::uint64_t>, MaxKeywords> hits;
+    const TFoldedNames::tPart *common = nullptr;
+    if (m_commonActive) {
+        common = &folded.Common(plants);
+        for (int i = 0; i < MaxKeywords; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (m_table[k].KeyMode != kmNONE && !m_table[k].KeyString.isEmpty())
+                keyHits(*common, m_keys8[k], m_keyNarrow[k], m_cmnStartsWith, hits[k]);
+        }
     }
-    return matchCommonPrepared();
+    for (int p = 0; p < count; ++p) {
+        // The botanic bits hold the hits, which Excludes turns round (the
+        // wide plants' results were set turned round above).
+        if (BotanicActive() && bit(botanic, p) == m_botExcludes)
+            continue;
+        bool match;
+        if (!common) {
+            match = true;
+        } else if (common->isWide(p)) {
+            match = matchCommonSlow(plants, p);
+        } else {
+            match = !common->at(p).empty() && CombineKeys(m_table, [&](int i) {
+                return bit(hits[static_cast<std::size_t>(i)], p) != m_cmnExcludes;
+            });
+        }
+        if (match)
+            setBit(m_matched, p);
+    }
 }
 
 bool TCommonNameKindTest::Prepare(TSearchRun &run)
@@ -178,12 +432,15 @@ bool TCommonNameKindTest::Prepare(TSearchRun &run)
     m_test.Prepare(in, KeywordTable(), run.Database().SubspeciesFormat());
     if (in.BotEnabled && SetBotanicText)
         SetBotanicText(m_test.BotanicBoxText());
-    return m_test.Active();
+    if (!m_test.Active())
+        return false;
+    m_test.MatchAll(run.Database().Plants());
+    return true;
 }
 
-bool TCommonNameKindTest::Accept(TSearchRun &run, const tSearchCandidate &candidate)
+bool TCommonNameKindTest::Accept(TSearchRun &, const tSearchCandidate &candidate)
 {
-    return m_test.Match(run.Database().Plants(), candidate.plant);
+    return m_test.Matched(candidate.plant);
 }
 
 tNameBoxColour NameBoxColour(bool enabled, bool excludes, bool startsWith)

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class TPlantTable;
 class TPrompts;
@@ -32,6 +34,10 @@ struct tCommonNameInputs {
 // becomes "_or_", the punctuation set is removed, the rest is lowered.
 QString PreparedCommonNames(const QString &names);
 
+// Memory held by the folded texts the common-name test keeps with the plant
+// table (0 before the first search over it).
+std::size_t FoldedNamesBytes(const TPlantTable &plants);
+
 class TCommonNameTest {
 public:
     // Preparation per run from the page and the keyword table (parsed from
@@ -47,6 +53,16 @@ public:
 
     bool Match(const TPlantTable &plants, int plant);
 
+    // The test of every plant of the table at once, over the folded texts
+    // kept with the table: afterwards Matched(p) is Match(plants, p).
+    void MatchAll(const TPlantTable &plants);
+    bool Matched(int plant) const
+    {
+        const auto p = static_cast<std::size_t>(plant);
+        return plant >= 0 && p / 64 < m_matched.size() && ((m_matched[p / 64] >> (p % 64)) & 1u) != 0;
+    }
+    const std::vector<std::uint64_t> &MatchedBits() const { return m_matched; }
+
     // The parts alone, over given texts (the plant's formatted name and its
     // common names as GetAllCommonNames gives them).
     bool MatchBotanic(const QString &plantName);
@@ -55,6 +71,17 @@ public:
 private:
     bool matchBotanic(const QString &genus, const QString &species);
     bool matchCommonPrepared();
+    bool matchCommonSlow(const TPlantTable &plants, int plant);
+    bool matchCommonFolded(std::string_view common) const;
+    bool foldedKey(int i, std::string_view &key) const;
+
+    // The keys and the fragment in 8 bits for the folded texts; a text in
+    // 8 bits cannot contain a key that is not.
+    std::array<std::string, MaxKeywords> m_keys8;
+    std::array<bool, MaxKeywords> m_keyNarrow{};
+    std::string m_fragment8;
+    bool m_fragmentNarrow = false;
+    std::vector<std::uint64_t> m_matched; // MatchAll's result, one bit per plant
 
     tKeyTable m_table;
     std::array<std::u16string, MaxKeywords> m_keys; // lower case, as typed (already stripped)
@@ -81,6 +108,7 @@ public:
 
     bool Prepare(TSearchRun &run) override;
     bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
+    const std::vector<std::uint64_t> *Candidates() const override { return &m_test.MatchedBits(); }
     TCommonNameTest &Test() { return m_test; }
 
 private:

@@ -299,11 +299,25 @@ void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrd
 
     TSearchKindTest *test = m_tests[kind];
     bool go = kind == skPlantNumber || (test && test->Prepare(*this));
+    // The plants the kind's test can take, when it decided them all at once.
+    const std::vector<std::uint64_t> *candidates = go && kind != skPlantNumber && test ? test->Candidates() : nullptr;
+    const std::size_t candidateWords = candidates ? candidates->size() : 0;
+    const std::uint64_t *candidateBits = candidates ? candidates->data() : nullptr;
+    const auto candidate = [&](int plant) {
+        const auto p = static_cast<std::size_t>(plant);
+        return plant < 0 || p / 64 >= candidateWords || ((candidateBits[p / 64] >> (p % 64)) & 1u) != 0;
+    };
     const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
     const bool nameWalk = !(marked || kind == skPlantNumber || m_options.sortByNumber);
     constexpr int kAhead = 8;
     const tPlantNumbers *numbers = t.Numbers();
     const int high = t.HighIndex();
+    // With the candidates known, the names a Summary List entry copies lie in
+    // unrelated places of memory: a candidate's texts entry is fetched well
+    // ahead, the name texts it points to once the entry has arrived.
+    constexpr int kTextsAhead = 48;
+    constexpr int kNamesAhead = 24;
+    const bool fetchNames = candidateBits && nameWalk;
     for (int i = first; go && i <= last; ++i) {
         if (marked && !marked(i))
             continue;
@@ -312,9 +326,31 @@ void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrd
             if (ahead >= 0 && ahead <= high)
                 __builtin_prefetch(numbers + ahead);
         }
+        if (fetchNames) {
+            if (i + kTextsAhead <= high) {
+                const int ahead = numbers[i + kTextsAhead].AltNumber;
+                if (ahead >= 0 && ahead <= high && candidate(ahead))
+                    __builtin_prefetch(&t.Texts(ahead));
+            }
+            if (i + kNamesAhead <= high) {
+                const int ahead = numbers[i + kNamesAhead].AltNumber;
+                if (ahead >= 0 && ahead <= high && candidate(ahead)) {
+                    const tPlantTexts &x = t.Texts(ahead);
+                    __builtin_prefetch(numbers + ahead);
+                    __builtin_prefetch(x.Genus.constData());
+                    __builtin_prefetch(x.Species.constData());
+                    __builtin_prefetch(x.CommonName.constData());
+                    __builtin_prefetch(x.Synonym.constData());
+                }
+            }
+        }
         const int plant = nameWalk ? t.At(i).AltNumber : i;
         if (!m_control.Continue())
             break;
+        // A plant the test cannot take is passed by, unless progress is due
+        // at it (which shows only plants that pass the filters).
+        if (candidateBits && !candidate(plant) && (i - first + 1) % rate != 0)
+            continue;
         if (!PassesPlantFilters(plant))
             continue;
         tSearchCandidate c;

@@ -132,6 +132,10 @@ public:
     // ends the scan at once without visiting a plant.
     virtual bool Prepare(TSearchRun & /*run*/) { return true; }
     virtual bool Accept(TSearchRun & /*run*/, const tSearchCandidate & /*candidate*/) { return true; }
+    // Name kinds whose test Prepare already ran over the whole table: one
+    // bit per plant number, clear for a plant Accept would refuse, so the
+    // name scan passes such plants by. Null: every plant is offered.
+    virtual const std::vector<std::uint64_t> *Candidates() const { return nullptr; }
     // Plant Number and Growers: the whole run.
     virtual void RunCustom(TSearchRun & /*run*/) {}
 };

@@ -7,6 +7,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 
 const QString LikeNil = QStringLiteral("<Nil>");
 const QString LikeGoodHeading = QStringLiteral("<<<<<<< GOOD >>>>>>>");
@@ -239,18 +243,120 @@ QStringList SpeciesLikeWords(const TPlantTable &plants)
     return words.Words();
 }
 
+namespace {
+
+// The species words of a plant table and their sound codes at each level a
+// search has asked for, kept with the table until its names change: a search
+// then compares codes only. At level L every code is L + 1 characters of the
+// Latin-1 range, so a level's codes lie back to back in one byte string.
+class TLikeWordsCache : public TPlantTableCache {
+public:
+    explicit TLikeWordsCache(const TPlantTable &plants) : Words(SpeciesLikeWords(plants)) {}
+
+    const std::string &Codes(int level)
+    {
+        const auto found = m_codes.find(level);
+        if (found != m_codes.end())
+            return found->second;
+        std::string codes;
+        codes.reserve(static_cast<std::size_t>(Words.size()) * static_cast<std::size_t>(level + 1));
+        for (const QString &w : Words) {
+            const QString code = SoundexCode(w, level);
+            // A word begins with a letter, so its code is never empty.
+            for (qsizetype k = 0; k <= level; ++k)
+                codes.push_back(k < code.size() ? static_cast<char>(code.at(k).toLatin1()) : '\0');
+        }
+        return m_codes.emplace(level, std::move(codes)).first->second;
+    }
+
+    std::size_t Bytes() const
+    {
+        std::size_t n = sizeof(*this) + static_cast<std::size_t>(Words.capacity()) * sizeof(QString);
+        for (const QString &w : Words)
+            n += static_cast<std::size_t>(w.capacity()) * sizeof(QChar) + 16;
+        for (const auto &[level, codes] : m_codes)
+            n += codes.capacity() + 48;
+        return n;
+    }
+
+    const QStringList Words;
+
+private:
+    std::map<int, std::string> m_codes;
+};
+
+TLikeWordsCache &likeWords(const TPlantTable &plants)
+{
+    if (auto *cache = dynamic_cast<TLikeWordsCache *>(plants.DerivedCache(pcLikeWords)))
+        return *cache;
+    auto made = std::make_shared<TLikeWordsCache>(plants);
+    TLikeWordsCache &words = *made;
+    plants.SetDerivedCache(pcLikeWords, std::move(made));
+    return words;
+}
+
+// BuildLikeList over the cached words: their codes at the level are given.
+tLikeList buildCodedLikeList(const QString &word, const QStringList &candidates, const std::string &codes, int level,
+                             bool strict)
+{
+    tLikeList list;
+    list.Code = SoundexCode(word.toUpper(), level);
+    const auto width = static_cast<std::size_t>(level + 1);
+    // A typed code of another length (an empty one) equals no candidate's,
+    // nor does it once a first letter is replaced.
+    QStringList good;
+    QStringList fair;
+    if (static_cast<std::size_t>(list.Code.size()) == width) {
+        const QByteArray typed = list.Code.toLatin1();
+        const std::string_view rest(typed.constData() + 1, width - 1);
+        const char first = typed.at(0);
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const std::string_view code(codes.data() + static_cast<std::size_t>(i) * width, width);
+            if (code.substr(1) != rest)
+                continue;
+            const QString &candidate = candidates.at(i);
+            if (code[0] == first)
+                good << (candidate.compare(word, Qt::CaseInsensitive) == 0 ? candidate + u'*' : candidate);
+            else if (!strict)
+                fair << candidate;
+        }
+    }
+    list.Good = static_cast<int>(good.size());
+    list.Fair = static_cast<int>(fair.size());
+    if (good.isEmpty())
+        list.Lines << LikeNil;
+    else
+        list.Lines << LikeGoodHeading << good;
+    if (!fair.isEmpty())
+        list.Lines << LikeFairHeading << fair;
+    return list;
+}
+
+} // namespace
+
+std::size_t LikeWordsBytes(const TPlantTable &plants)
+{
+    const auto *cache = dynamic_cast<const TLikeWordsCache *>(plants.DerivedCache(pcLikeWords));
+    return cache ? cache->Bytes() : 0;
+}
+
 tSoundsLikeResult SoundsLikeSearch(const TPlantDatabase &db, TAppServices &services, const QString &typed, int level,
                                    bool strict)
 {
     services.LogMessage(QStringLiteral("* SoundsLike Search; Started"));
     SoundexSetLevel(level);
-    const tSoundCodeFn code = [](const QString &w) { return SoundexCode(w); };
-    // The species words are gathered only when a species word will be looked
-    // up; the lists themselves do not depend on the typed text.
-    tSoundsLikeResult words;
-    splitLikeText(typed, words);
-    const QStringList species = words.SpeciesWord.size() >= 3 ? SpeciesLikeWords(db.Plants()) : QStringList();
-    tSoundsLikeResult r = SoundsLikeSearch(typed, strict, db.Genera().Genera(), species, code);
+    level = SoundexLevel(); // as the codes are made: within its bounds
+    const tSoundCodeFn code = [level](const QString &w) { return SoundexCode(w, level); };
+    tSoundsLikeResult r = SoundsLikeSearch(typed, strict, db.Genera().Genera(), QStringList(), code);
+    // The species list over the words kept with the plant table, made only
+    // when a species word is looked up.
+    if (r.SpeciesWord.size() >= 3) {
+        TLikeWordsCache &words = likeWords(db.Plants());
+        const tLikeList s = buildCodedLikeList(r.SpeciesWord, words.Words, words.Codes(level), level, strict);
+        r.SCode = s.Code;
+        r.SpeciesLines = s.Lines;
+        r.SpeciesCaption = QStringLiteral("Species Results (%1+%2)").arg(s.Good).arg(s.Fair);
+    }
     services.LogMessage(QStringLiteral("* SoundsLike Search; Finished"));
     return r;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 
 class TAppServices;
@@ -106,6 +107,10 @@ int SoundsLikeCheckLevel(bool sxCheck, const QString &levelText);
 // The species words of every valid plant (its sorting species, or its
 // species when that is empty).
 QStringList SpeciesLikeWords(const TPlantTable &plants);
+
+// Memory held by the species words and their codes kept with the plant table
+// (0 before the first species look-up over it).
+std::size_t LikeWordsBytes(const TPlantTable &plants);
 
 // The search of the page: the level set as the sound-code level, both lists
 // over the genera and the species words of the database, with the log lines
