@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The expected count from the cache's own entry count field, kept small.
     int count = 20;
     if (bytes.size() >= 36)
-        count = 1 + int(qFromLittleEndian<std::uint32_t>(bytes.constData() + 32) % 64);
+        count = std::max(1, int(qFromLittleEndian<std::uint32_t>(bytes.constData() + 32) % 64));
     readOne(bytes, source, count);
     if (bytes.size() >= 8) {
         QByteArray sealed = bytes;
