@@ -45,8 +45,9 @@ LoadedDatabase *loadedWithGenera(benchmark::State &state)
 
 } // namespace
 
-// Run on the Common Name page: the name scan in name order, the expression
-// against each plant's common names, the matches into the Summary List.
+// Run on the Common Name page: the expression over the common names kept
+// folded with the plant table, the name scan in name order over the plants
+// it took, the matches into the Summary List.
 static void BM_CommonNameSearch(benchmark::State &state)
 {
     LoadedDatabase *l = loadedWithGenera(state);
@@ -74,6 +75,8 @@ static void BM_CommonNameSearch(benchmark::State &state)
         run.Start1Click(skCommonName);
     peak.report(state);
     state.counters["matches"] = run.MatchCount();
+    // The folded names the test keeps with the plant table.
+    state.counters["cache_KB"] = double(FoldedNamesBytes(l->db->Plants())) / 1024.0;
 }
 BENCHMARK(BM_CommonNameSearch)->Unit(benchmark::kMillisecond);
 
@@ -117,8 +120,8 @@ static void BM_NaiveCommonNameSearch(benchmark::State &state)
 }
 BENCHMARK(BM_NaiveCommonNameSearch)->Unit(benchmark::kMillisecond);
 
-// The Sounds Like page's search: the species words gathered from the plant
-// table, the sound code of every genus and word compared with the typed ones.
+// The Sounds Like page's search: the sound code of every genus and of the
+// species words kept with the plant table compared with the typed ones.
 static void BM_SoundsLikeSearch(benchmark::State &state)
 {
     LoadedDatabase *l = loadedWithGenera(state);
@@ -132,6 +135,8 @@ static void BM_SoundsLikeSearch(benchmark::State &state)
     }
     peak.report(state);
     state.counters["lines"] = words;
+    // The species words and their codes kept with the plant table.
+    state.counters["cache_KB"] = double(LikeWordsBytes(l->db->Plants())) / 1024.0;
 }
 BENCHMARK(BM_SoundsLikeSearch)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,9 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -149,6 +151,7 @@ public:
         std::string text;
         std::vector<std::uint32_t> start; // plant p: text[start[p], start[p + 1])
         std::vector<std::uint64_t> wide;  // plants tested from their names
+        std::vector<std::uint64_t> filled; // plants with a text in 8 bits that is not empty
 
         std::string_view at(int p) const
         {
@@ -164,6 +167,7 @@ public:
             const std::size_t count = static_cast<std::size_t>(high + 1);
             start.assign(count + 1, 0);
             wide.assign((count + 63) / 64, 0);
+            filled.assign((count + 63) / 64, 0);
             text.clear();
             std::u16string folded;
             for (int p = 0; p <= high; ++p) {
@@ -173,6 +177,8 @@ public:
                 if (text.size() + folded.size() > UINT32_MAX || !appendNarrow(text, folded)) {
                     text.resize(before);
                     setBit(wide, p);
+                } else if (!folded.empty()) {
+                    setBit(filled, p);
                 }
             }
             start[count] = static_cast<std::uint32_t>(text.size());
@@ -210,7 +216,7 @@ public:
         std::size_t n = sizeof(*this);
         for (const tPart *part : {&m_common, &m_botanic})
             n += part->text.capacity() + part->start.capacity() * sizeof(std::uint32_t) +
-                 part->wide.capacity() * sizeof(std::uint64_t);
+                 (part->wide.capacity() + part->filled.capacity()) * sizeof(std::uint64_t);
         return n;
     }
 
@@ -244,14 +250,16 @@ void keyHits(const TFoldedNames::tPart &part, std::string_view key, bool keyNarr
                 setBit(hits, p);
         return;
     }
-    const std::string_view all(part.text);
+    const char *all = part.text.data();
+    const std::size_t size = part.text.size();
     const auto first = part.start.begin();
     auto cursor = first;
     std::size_t from = 0;
-    while (from < all.size()) {
-        const std::size_t at = all.find(key, from);
-        if (at == std::string_view::npos)
+    while (from < size) {
+        const void *found = memmem(all + from, size - from, key.data(), key.size());
+        if (!found)
             break;
+        const auto at = static_cast<std::size_t>(static_cast<const char *>(found) - all);
         // The plant whose text holds the hit: the last one starting at or before it.
         cursor = std::upper_bound(cursor, part.start.end(), static_cast<std::uint32_t>(at)) - 1;
         const auto p = static_cast<int>(cursor - first);
@@ -379,50 +387,83 @@ bool TCommonNameTest::Match(const TPlantTable &plants, int plant)
 void TCommonNameTest::MatchAll(const TPlantTable &plants)
 {
     const int count = plants.HighIndex() + 1;
-    m_matched.assign((static_cast<std::size_t>(std::max(count, 0)) + 63) / 64, 0);
+    const std::size_t words = (static_cast<std::size_t>(std::max(count, 0)) + 63) / 64;
+    m_matched.assign(words, 0);
     if (count <= 0 || !Active())
         return;
     TFoldedNames &folded = foldedNames(plants);
+    const auto each = [](std::uint64_t bits, auto &&f) {
+        for (; bits != 0; bits &= bits - 1)
+            f(std::countr_zero(bits));
+    };
+    const auto flip = [](bool excludes) { return excludes ? ~std::uint64_t(0) : std::uint64_t(0); };
 
     // Each text is searched once per key over the whole table; the plants
-    // are then decided from the hits.
-    std::vector<std::uint64_t> botanic;
+    // are then decided 64 at a time from the hits, the way CombineKeys
+    // decides one (a slot that ends the evaluation marks the plant as out),
+    // and the few plants whose texts are not 8-bit one by one.
+    std::vector<std::uint64_t> botanic(words, ~std::uint64_t(0));
     if (BotanicActive()) {
         const TFoldedNames::tPart &names = folded.Botanic(plants);
         keyHits(names, m_fragment8, m_fragmentNarrow, m_botStartsWith, botanic);
-        for (int p = 0; p < count; ++p) {
-            if (names.isWide(p) && matchBotanic(plants.Texts(p).Genus, plants.Texts(p).Species) != m_botExcludes)
-                setBit(botanic, p);
-        }
-    }
-    std::array<std::vector<std::uint64_t>, MaxKeywords> hits;
-    const TFoldedNames::tPart *common = nullptr;
-    if (m_commonActive) {
-        common = &folded.Common(plants);
-        for (int i = 0; i < MaxKeywords; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            if (m_table[k].KeyMode != kmNONE && !m_table[k].KeyString.isEmpty())
-                keyHits(*common, m_keys8[k], m_keyNarrow[k], m_cmnStartsWith, hits[k]);
-        }
-    }
-    for (int p = 0; p < count; ++p) {
-        // The botanic bits hold the hits, which Excludes turns round (the
-        // wide plants' results were set turned round above).
-        if (BotanicActive() && bit(botanic, p) == m_botExcludes)
-            continue;
-        bool match;
-        if (!common) {
-            match = true;
-        } else if (common->isWide(p)) {
-            match = matchCommonSlow(plants, p);
-        } else {
-            match = !common->at(p).empty() && CombineKeys(m_table, [&](int i) {
-                return bit(hits[static_cast<std::size_t>(i)], p) != m_cmnExcludes;
+        for (std::size_t w = 0; w < words; ++w) {
+            botanic[w] = (botanic[w] ^ flip(m_botExcludes)) & ~names.wide[w];
+            each(names.wide[w], [&](int b) {
+                const int p = static_cast<int>(w * 64) + b;
+                if (matchBotanic(plants.Texts(p).Genus, plants.Texts(p).Species))
+                    setBit(botanic, p);
             });
         }
-        if (match)
-            setBit(m_matched, p);
     }
+    if (!m_commonActive) {
+        m_matched = std::move(botanic);
+    } else {
+        const TFoldedNames::tPart &common = folded.Common(plants);
+        std::array<std::vector<std::uint64_t>, MaxKeywords> hits;
+        for (std::size_t k = 0; k < hits.size(); ++k) {
+            if (m_table[k].KeyMode != kmNONE && !m_table[k].KeyString.isEmpty())
+                keyHits(common, m_keys8[k], m_keyNarrow[k], m_cmnStartsWith, hits[k]);
+        }
+        for (std::size_t w = 0; w < words; ++w) {
+            std::uint64_t result = 0;
+            std::uint64_t out = 0;
+            for (std::size_t k = 0; k < hits.size(); ++k) {
+                const tKeySet &key = m_table[k];
+                if (key.KeyMode == kmNONE || key.KeyString.isEmpty())
+                    continue;
+                const std::uint64_t t = hits[k][w] ^ flip(m_cmnExcludes);
+                switch (key.KeyMode) {
+                case kmOR:
+                    result |= t;
+                    break;
+                case kmAND:
+                    result &= t;
+                    out |= ~result;
+                    break;
+                case kmXOR:
+                    result ^= t;
+                    out |= ~result;
+                    break;
+                case kmNOT:
+                    result &= ~t;
+                    out |= ~result;
+                    break;
+                case kmNONE:
+                    break;
+                }
+            }
+            std::uint64_t matched = result & ~out & common.filled[w] & botanic[w];
+            each(common.wide[w] & botanic[w], [&](int b) {
+                const int p = static_cast<int>(w * 64) + b;
+                if (matchCommonSlow(plants, p))
+                    matched |= std::uint64_t(1) << b;
+            });
+            m_matched[w] = matched;
+        }
+    }
+    // No plant beyond the table.
+    if (count % 64 != 0)
+        m_matched[words - 1] &= (std::uint64_t(1) << (count % 64)) - 1;
 }
 
 bool TCommonNameKindTest::Prepare(TSearchRun &run)

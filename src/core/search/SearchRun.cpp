@@ -329,8 +329,13 @@ void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrd
         if (fetchNames) {
             if (i + kTextsAhead <= high) {
                 const int ahead = numbers[i + kTextsAhead].AltNumber;
-                if (ahead >= 0 && ahead <= high && candidate(ahead))
-                    __builtin_prefetch(&t.Texts(ahead));
+                if (ahead >= 0 && ahead <= high && candidate(ahead)) {
+                    // Genus to Synonym: the first 128 bytes of the entry.
+                    const char *x = reinterpret_cast<const char *>(&t.Texts(ahead));
+                    __builtin_prefetch(x);
+                    __builtin_prefetch(x + 64);
+                    __builtin_prefetch(x + 127);
+                }
             }
             if (i + kNamesAhead <= high) {
                 const int ahead = numbers[i + kNamesAhead].AltNumber;
