@@ -317,7 +317,16 @@ void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrd
     // ahead, the name texts it points to once the entry has arrived.
     constexpr int kTextsAhead = 48;
     constexpr int kNamesAhead = 24;
+    constexpr int kSizesAhead = 12;
     const bool fetchNames = candidateBits && nameWalk;
+    const TDescrSizesTable &sizeTable = m_db.SizesTable();
+    const int sizeCount = sizeTable.Count();
+    // A text's data and the header before it, which a copy counts up.
+    const auto fetchText = [](const QString &text) {
+        const char *d = reinterpret_cast<const char *>(text.constData());
+        __builtin_prefetch(d - 16);
+        __builtin_prefetch(d);
+    };
     for (int i = first; go && i <= last; ++i) {
         if (marked && !marked(i))
             continue;
@@ -335,17 +344,31 @@ void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrd
                     __builtin_prefetch(x);
                     __builtin_prefetch(x + 64);
                     __builtin_prefetch(x + 127);
+                    __builtin_prefetch(numbers + ahead);
                 }
             }
             if (i + kNamesAhead <= high) {
                 const int ahead = numbers[i + kNamesAhead].AltNumber;
                 if (ahead >= 0 && ahead <= high && candidate(ahead)) {
                     const tPlantTexts &x = t.Texts(ahead);
-                    __builtin_prefetch(numbers + ahead);
-                    __builtin_prefetch(x.Genus.constData());
-                    __builtin_prefetch(x.Species.constData());
-                    __builtin_prefetch(x.CommonName.constData());
-                    __builtin_prefetch(x.Synonym.constData());
+                    fetchText(x.Genus);
+                    fetchText(x.Species);
+                    fetchText(x.CommonName);
+                    fetchText(x.Synonym);
+                    // Its own description's sizes, which the entry shows.
+                    const int d = numbers[ahead].DescrNo;
+                    if (d >= 1 && d <= sizeCount)
+                        __builtin_prefetch(&sizeTable.Entry(d));
+                }
+            }
+            if (i + kSizesAhead <= high) {
+                const int ahead = numbers[i + kSizesAhead].AltNumber;
+                if (ahead >= 0 && ahead <= high && candidate(ahead)) {
+                    const int d = numbers[ahead].DescrNo;
+                    if (d >= 1 && d <= sizeCount) {
+                        fetchText(sizeTable.Entry(d).HeightStr);
+                        fetchText(sizeTable.Entry(d).WidthStr);
+                    }
                 }
             }
         }
