@@ -38,6 +38,19 @@ QString trimBlanks(const QString &text)
     return text.mid(first, last - first);
 }
 
+// The counts and the lines of a list from its GOOD and FAIR words.
+void closeLikeList(tLikeList &list, const QStringList &good, const QStringList &fair)
+{
+    list.Good = static_cast<int>(good.size());
+    list.Fair = static_cast<int>(fair.size());
+    if (good.isEmpty())
+        list.Lines << LikeNil;
+    else
+        list.Lines << LikeGoodHeading << good;
+    if (!fair.isEmpty())
+        list.Lines << LikeFairHeading << fair;
+}
+
 } // namespace
 
 tLikeClass ClassifyLike(const QString &typedCode, const QString &candidateCode, bool strict)
@@ -69,14 +82,7 @@ tLikeList BuildLikeList(const QString &word, const QStringList &candidates, bool
             break;
         }
     }
-    list.Good = static_cast<int>(good.size());
-    list.Fair = static_cast<int>(fair.size());
-    if (good.isEmpty())
-        list.Lines << LikeNil;
-    else
-        list.Lines << LikeGoodHeading << good;
-    if (!fair.isEmpty())
-        list.Lines << LikeFairHeading << fair;
+    closeLikeList(list, good, fair);
     return list;
 }
 
@@ -321,14 +327,7 @@ tLikeList buildCodedLikeList(const QString &word, const QStringList &candidates,
                 fair << candidate;
         }
     }
-    list.Good = static_cast<int>(good.size());
-    list.Fair = static_cast<int>(fair.size());
-    if (good.isEmpty())
-        list.Lines << LikeNil;
-    else
-        list.Lines << LikeGoodHeading << good;
-    if (!fair.isEmpty())
-        list.Lines << LikeFairHeading << fair;
+    closeLikeList(list, good, fair);
     return list;
 }
 
