@@ -11,6 +11,11 @@
 #include "app/AppServices.h"
 #include "db/PlantDatabase.h"
 #include "search/CriteriaBoxes.h"
+#include "search/RunControl.h"
+#include "search/SearchRun.h"
+#include "search/SizeRangeBox.h"
+#include "search/SummaryList.h"
+#include "support/RichPage.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -334,5 +339,46 @@ inline LoadedDatabase &loadedDatabase()
     l.loadPeakMB = peakMegabytes();
     return l;
 }
+
+// A search run without a window, as every search benchmark makes it: no
+// match limit, no sales filter, no show after the run; the matches go into a
+// Summary List in memory.
+struct BenchSearchRun {
+    MemoryPage page;
+    TSummaryList summary;
+    TRunControl control;
+    TSearchRun run;
+
+    BenchSearchRun(LoadedDatabase &l, TSizeCriteria &sizes)
+        : summary(page, *l.db, l.services), run(*l.db, l.services, control, summary, l.boxes, sizes)
+    {
+        control.SetRunState(rsIdle);
+        control.SetPump([](bool) {}, 15);
+        run.Options().matchesOff = true;
+        run.Options().salesMode = false;
+        run.Options().autoShow = false;
+    }
+
+    // One run of the kind per iteration; reports the matches, the peak
+    // memory and, with a raw scan time, the ratio to it (x_raw).
+    void time(benchmark::State &state, tSearchKind kind, double rawMs = 0)
+    {
+        PeakMemory peak;
+        QElapsedTimer timer;
+        double totalMs = 0;
+        for (auto _ : state) {
+            timer.start();
+            run.Start1Click(kind);
+            totalMs += double(timer.nsecsElapsed()) / 1e6;
+        }
+        peak.report(state);
+        state.counters["matches"] = run.MatchCount();
+        if (rawMs > 0) {
+            state.counters["raw_ms"] = rawMs;
+            if (state.iterations() > 0)
+                state.counters["x_raw"] = totalMs / double(state.iterations()) / rawMs;
+        }
+    }
+};
 
 } // namespace benchsupport

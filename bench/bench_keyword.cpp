@@ -46,33 +46,12 @@ void runKeyword(benchmark::State &state, const QString &expression)
         return;
     }
     TSizeCriteria sizes;
-    MemoryPage page;
-    TSummaryList summary(page, *l.db, l.services);
-    TRunControl control;
-    control.SetRunState(rsIdle);
-    control.SetPump([](bool) {}, 15);
-    TSearchRun run(*l.db, l.services, control, summary, l.boxes, sizes);
-    run.Options().matchesOff = true;
-    run.Options().salesMode = false;
-    run.Options().autoShow = false;
+    BenchSearchRun b(l, sizes);
     TKeywordKindTest keyword;
     keyword.KeywordText = [&] { return expression; };
-    run.SetKindTest(skKeyword, &keyword);
-
-    PeakMemory peak;
-    QElapsedTimer timer;
-    double totalMs = 0;
-    for (auto _ : state) {
-        timer.start();
-        run.Start1Click(skKeyword);
-        totalMs += double(timer.nsecsElapsed()) / 1e6;
-    }
-    peak.report(state);
-    state.counters["matches"] = run.MatchCount();
+    b.run.SetKindTest(skKeyword, &keyword);
+    b.time(state, skKeyword, l.rawMs);
     state.counters["plants"] = l.db->MaxPlantNo();
-    state.counters["raw_ms"] = l.rawMs;
-    if (state.iterations() > 0 && l.rawMs > 0)
-        state.counters["x_raw"] = totalMs / double(state.iterations()) / l.rawMs;
 }
 
 void runNaiveKeyword(benchmark::State &state, const QString &expression)

@@ -54,27 +54,15 @@ static void BM_CommonNameSearch(benchmark::State &state)
     if (!l)
         return;
     TSizeCriteria sizes;
-    MemoryPage page;
-    TSummaryList summary(page, *l->db, l->services);
-    TRunControl control;
-    control.SetRunState(rsIdle);
-    control.SetPump([](bool) {}, 15);
-    TSearchRun run(*l->db, l->services, control, summary, l->boxes, sizes);
-    run.Options().matchesOff = true;
-    run.Options().salesMode = false;
-    run.Options().autoShow = false;
+    BenchSearchRun b(*l, sizes);
     TCommonNameKindTest common;
     common.Inputs = [] {
         tCommonNameInputs in;
         in.CommonText = kCommon;
         return in;
     };
-    run.SetKindTest(skCommonName, &common);
-    PeakMemory peak;
-    for (auto _ : state)
-        run.Start1Click(skCommonName);
-    peak.report(state);
-    state.counters["matches"] = run.MatchCount();
+    b.run.SetKindTest(skCommonName, &common);
+    b.time(state, skCommonName);
     // The folded names the test keeps with the plant table.
     state.counters["cache_KB"] = double(FoldedNamesBytes(l->db->Plants())) / 1024.0;
 }

@@ -49,30 +49,9 @@ void runSearch(benchmark::State &state, tSearchKind kind, const Setup &setup)
     l.boxes.ResetSelections();
     TSizeCriteria sizes;
     setup(l.boxes, sizes);
-    MemoryPage page;
-    TSummaryList summary(page, *l.db, l.services);
-    TRunControl control;
-    control.SetRunState(rsIdle);
-    control.SetPump([](bool) {}, 15);
-    TSearchRun run(*l.db, l.services, control, summary, l.boxes, sizes);
-    run.Options().matchesOff = true;
-    run.Options().salesMode = false;
-    run.Options().autoShow = false;
-
-    PeakMemory peak;
-    QElapsedTimer timer;
-    double totalMs = 0;
-    for (auto _ : state) {
-        timer.start();
-        run.Start1Click(kind);
-        totalMs += double(timer.nsecsElapsed()) / 1e6;
-    }
-    peak.report(state);
-    state.counters["matches"] = run.MatchCount();
+    BenchSearchRun b(l, sizes);
+    b.time(state, kind, l.rawMs);
     state.counters["plants"] = l.db->MaxPlantNo();
-    state.counters["raw_ms"] = l.rawMs;
-    if (state.iterations() > 0 && l.rawMs > 0)
-        state.counters["x_raw"] = totalMs / double(state.iterations()) / l.rawMs;
 }
 
 // The criteria the benchmarks use, tested the straightforward way: each codes
