@@ -340,6 +340,19 @@ inline LoadedDatabase &loadedDatabase()
     return l;
 }
 
+// The loaded scale database, or null after marking the benchmark skipped.
+inline LoadedDatabase *loadedOrSkip(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return nullptr;
+    LoadedDatabase &l = loadedDatabase();
+    if (!l.ok) {
+        state.SkipWithError("the scale database could not be loaded");
+        return nullptr;
+    }
+    return &l;
+}
+
 // A search run without a window, as every search benchmark makes it: no
 // match limit, no sales filter, no show after the run; the matches go into a
 // Summary List in memory.

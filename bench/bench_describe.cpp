@@ -35,14 +35,12 @@ const std::vector<std::pair<int, int>> &describedPlants(const TPlantDatabase &db
 
 LoadedDatabase *loaded(benchmark::State &state)
 {
-    if (!requireScaleDb(state))
-        return nullptr;
-    LoadedDatabase &l = loadedDatabase();
-    if (!l.ok || describedPlants(*l.db).empty()) {
-        state.SkipWithError("the scale database could not be loaded");
+    LoadedDatabase *l = loadedOrSkip(state);
+    if (l && describedPlants(*l->db).empty()) {
+        state.SkipWithError("the scale database has no described plants");
         return nullptr;
     }
-    return &l;
+    return l;
 }
 
 } // namespace

@@ -33,18 +33,12 @@ using namespace benchsupport;
 
 namespace {
 
-using Loaded = LoadedDatabase;
-inline Loaded &loaded() { return loadedDatabase(); }
-
 void runKeyword(benchmark::State &state, const QString &expression)
 {
-    if (!requireScaleDb(state))
+    LoadedDatabase *found = loadedOrSkip(state);
+    if (!found)
         return;
-    Loaded &l = loaded();
-    if (!l.ok) {
-        state.SkipWithError("the scale database could not be loaded");
-        return;
-    }
+    LoadedDatabase &l = *found;
     TSizeCriteria sizes;
     BenchSearchRun b(l, sizes);
     TKeywordKindTest keyword;
@@ -56,13 +50,10 @@ void runKeyword(benchmark::State &state, const QString &expression)
 
 void runNaiveKeyword(benchmark::State &state, const QString &expression)
 {
-    if (!requireScaleDb(state))
+    LoadedDatabase *found = loadedOrSkip(state);
+    if (!found)
         return;
-    Loaded &l = loaded();
-    if (!l.ok) {
-        state.SkipWithError("the scale database could not be loaded");
-        return;
-    }
+    LoadedDatabase &l = *found;
     QStringList names;
     for (const char *n : KeywordFieldNames)
         names << QString::fromLatin1(n);

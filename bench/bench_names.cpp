@@ -28,19 +28,15 @@ constexpr int kLikeLevel = 3;
 
 LoadedDatabase *loadedWithGenera(benchmark::State &state)
 {
-    if (!requireScaleDb(state))
+    LoadedDatabase *l = loadedOrSkip(state);
+    if (!l)
         return nullptr;
-    LoadedDatabase &l = loadedDatabase();
-    if (!l.ok) {
-        state.SkipWithError("the scale database could not be loaded");
-        return nullptr;
-    }
-    static const bool genera = l.db->PrepareGENERA() == 0;
+    static const bool genera = l->db->PrepareGENERA() == 0;
     if (!genera) {
         state.SkipWithError("the genera of the scale database could not be prepared");
         return nullptr;
     }
-    return &l;
+    return l;
 }
 
 } // namespace

@@ -33,19 +33,13 @@ using Setup = std::function<void(TCriteriaBoxes &, TSizeCriteria &)>;
 
 namespace {
 
-using Loaded = LoadedDatabase;
-inline Loaded &loaded() { return loadedDatabase(); }
-
 // One search of the given setup per iteration.
 void runSearch(benchmark::State &state, tSearchKind kind, const Setup &setup)
 {
-    if (!requireScaleDb(state))
+    LoadedDatabase *found = loadedOrSkip(state);
+    if (!found)
         return;
-    Loaded &l = loaded();
-    if (!l.ok) {
-        state.SkipWithError("the scale database could not be loaded");
-        return;
-    }
+    LoadedDatabase &l = *found;
     l.boxes.ResetSelections();
     TSizeCriteria sizes;
     setup(l.boxes, sizes);
@@ -140,13 +134,10 @@ private:
 
 void runNaiveSearch(benchmark::State &state, bool full, const Setup &setup)
 {
-    if (!requireScaleDb(state))
+    LoadedDatabase *found = loadedOrSkip(state);
+    if (!found)
         return;
-    Loaded &l = loaded();
-    if (!l.ok) {
-        state.SkipWithError("the scale database could not be loaded");
-        return;
-    }
+    LoadedDatabase &l = *found;
     l.boxes.ResetSelections();
     TSizeCriteria sizes;
     setup(l.boxes, sizes);
@@ -235,13 +226,10 @@ BENCHMARK(BM_NaiveNormalSearchAll)->Unit(benchmark::kMillisecond);
 // after it, so most go somewhere inside the page.
 static void BM_SummaryNameOrder20000(benchmark::State &state)
 {
-    if (!requireScaleDb(state))
+    LoadedDatabase *found = loadedOrSkip(state);
+    if (!found)
         return;
-    Loaded &l = loaded();
-    if (!l.ok) {
-        state.SkipWithError("the scale database could not be loaded");
-        return;
-    }
+    LoadedDatabase &l = *found;
     const TPlantTable &t = l.db->Plants();
     PeakMemory peak;
     int lines = 0;
