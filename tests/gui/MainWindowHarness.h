@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -51,18 +52,44 @@ struct tMainWindowRun {
     QString logText() { return form->LogPage()->PlainText(); }
 };
 
-// Copies the sample database into root/appN and starts the window there.
-inline bool StartOnSampleCopy(tMainWindowRun &run, const QString &root, int serial)
-{
-    const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
-    run.appDir = root + QStringLiteral("/app%1").arg(serial);
-    run.home = root + QStringLiteral("/home%1").arg(serial);
-    QDir().mkpath(run.appDir + "/Data");
-    for (const QString &name : QDir(from).entryList(QDir::Files))
-        if (!QFile::copy(from + name, run.appDir + "/Data/" + name))
+// Copies of the sample database, one application folder each, under one
+// temporary folder that also holds the preferences of the whole test.
+class TSampleCopies {
+public:
+    static bool SampleDatabaseBuilt()
+    {
+        return QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf"));
+    }
+
+    // The temporary folder becomes XDG_CONFIG_HOME; false when it could not
+    // be made.
+    bool UseOwnConfig()
+    {
+        if (!m_root.isValid())
             return false;
-    return run.start();
-}
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+        return true;
+    }
+
+    // A new application folder with the sample database, and the window
+    // started there.
+    bool Start(tMainWindowRun &run)
+    {
+        const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
+        ++m_serial;
+        run.appDir = m_root.path() + QStringLiteral("/app%1").arg(m_serial);
+        run.home = m_root.path() + QStringLiteral("/home%1").arg(m_serial);
+        QDir().mkpath(run.appDir + "/Data");
+        for (const QString &name : QDir(from).entryList(QDir::Files))
+            if (!QFile::copy(from + name, run.appDir + "/Data/" + name))
+                return false;
+        return run.start();
+    }
+
+private:
+    QTemporaryDir m_root;
+    int m_serial = 0;
+};
 
 // The offscreen platform's complaints about what it cannot do are noise.
 inline void QuietPlatformMessages()

@@ -44,21 +44,17 @@ void clickItem(TCriteriaBoxView *view, int row)
 class TstSearchRun : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_serial = 0;
+    TSampleCopies m_copies;
 
-    // An application folder holding a copy of the sample database, so the
-    // caches the program writes stay in the test's own folder.
-    bool makeRun(tRun &run) { return StartOnSampleCopy(run, m_root.path(), ++m_serial); }
+    bool makeRun(tRun &run) { return m_copies.Start(run); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QuietPlatformMessages();
-        if (!QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf")))
+        if (!TSampleCopies::SampleDatabaseBuilt())
             QSKIP("no sample database");
-        QVERIFY(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+        QVERIFY(m_copies.UseOwnConfig());
     }
 
     void basicBoxRunPauseStopAndStep()

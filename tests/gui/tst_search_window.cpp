@@ -63,19 +63,17 @@ int leaderCount(RichPage &page)
 class TstSearchWindow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_serial = 0;
+    TSampleCopies m_copies;
 
-    bool makeWindow(tWindow &w) { return StartOnSampleCopy(w, m_root.path(), ++m_serial); }
+    bool makeWindow(tWindow &w) { return m_copies.Start(w); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QuietPlatformMessages();
-        if (!QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf")))
+        if (!TSampleCopies::SampleDatabaseBuilt())
             QSKIP("no sample database");
-        QVERIFY(m_root.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+        QVERIFY(m_copies.UseOwnConfig());
     }
 
     void updateRateFromTheStatusBarMenu()
