@@ -3,15 +3,7 @@
 # block that reads cleanly (no doubled blanks, no dangling or doubled commas,
 # no empty items), and the arguments are checked.
 set -euo pipefail
-query=$1
-appdir=$2
-db="$appdir/Data"
-if [ ! -f "$db/VGplname.dbf" ]; then
-  echo "no sample database in $db: skipped"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 
 "$query" --db "$db" describe ALL >"$work/all.txt"
 "$query" --db "$db" describe ALL --status --web >"$work/all_web.txt"

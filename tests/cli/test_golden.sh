@@ -9,18 +9,10 @@
 #   bash tests/cli/test_golden.sh <build>/bin/plantora-query <build>/bin --update
 # or: PLANTORA_GOLDEN_UPDATE=1 ctest --test-dir <build> -R cli_test_golden
 set -euo pipefail
-query=$1
-appdir=$2
 update=${PLANTORA_GOLDEN_UPDATE:-}
 [ "${3:-}" = "--update" ] && update=1
 golden="$(cd "$(dirname "$0")/../golden" && pwd)"
-db="$appdir/Data"
-if [ ! -f "$db/VGplname.dbf" ]; then
-  echo "no sample database in $db: skipped"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 # No preferences of the user's, no caches of the user's.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 

@@ -5,15 +5,7 @@
 # database in the user's cache folder with every table left byte for byte,
 # --no-cache writing nothing, and Basic and Normal agreeing on the same boxes.
 set -euo pipefail
-query=$1
-appdir=$2
-db="$appdir/Data"
-if [ ! -f "$db/VGplname.dbf" ]; then
-  echo "no sample database in $db: skipped"
-  exit 0
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/xdg"
 q() { "$query" --no-prefs "$@"; }
 fail() { echo "FAILED: $*"; exit 1; }
