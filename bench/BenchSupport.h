@@ -8,14 +8,14 @@
 // its fields as QString), and BM_NaiveScan* the plain naive read.
 #pragma once
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "search/CriteriaBoxes.h"
-#include "search/RunControl.h"
-#include "search/SearchRun.h"
-#include "search/SizeRangeBox.h"
-#include "search/SummaryList.h"
-#include "support/RichPage.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/base/RunControl.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
+#include "core/support/RichPage.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

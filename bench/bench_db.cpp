@@ -9,8 +9,8 @@
 // table read twice would show.
 #include "BenchSupport.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,10 +4,10 @@
 // naive reader that seeks, reads and takes every field of them as QString.
 #include "BenchSupport.h"
 
-#include "db/PlantDatabase.h"
-#include "info/DescrLayout.h"
-#include "info/DescrWriter.h"
-#include "search/SummaryList.h"
+#include "core/db/PlantDatabase.h"
+#include "core/info/DescrLayout.h"
+#include "core/info/DescrWriter.h"
+#include "core/search/SummaryList.h"
 
 #include <vector>
 

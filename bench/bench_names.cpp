@@ -4,14 +4,14 @@
 // naive forms that read each plant's record from the file.
 #include "BenchSupport.h"
 
-#include "db/PlantDatabase.h"
-#include "db/PlantNames.h"
-#include "db/SoundexUnit.h"
-#include "search/CommonNameSearch.h"
-#include "search/SearchRun.h"
-#include "search/SizeRangeBox.h"
-#include "search/SoundsLike.h"
-#include "search/SummaryList.h"
+#include "core/db/PlantDatabase.h"
+#include "core/db/PlantNames.h"
+#include "core/db/SoundexUnit.h"
+#include "core/search/CommonNameSearch.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SoundsLike.h"
+#include "core/search/SummaryList.h"
 
 #include <QSet>
 #include <QStringList>

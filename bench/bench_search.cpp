@@ -12,12 +12,12 @@
 // their match count must equal the search's.
 #include "BenchSupport.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "search/CriteriaBoxes.h"
-#include "search/SearchRun.h"
-#include "search/SizeRangeBox.h"
-#include "search/SummaryList.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // plantora-query common: the Common Name quick search.
-#include "Commands.h"
-#include "QuerySupport.h"
+#include "cli/Commands.h"
+#include "cli/QuerySupport.h"
 
 QString CommonHelp()
 {

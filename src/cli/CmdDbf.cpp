@@ -1,6 +1,6 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "db/DBFunit.h"
+#include "core/dbf/DBFunit.h"
 
 #include <QFileInfo>
 

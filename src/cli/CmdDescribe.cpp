@@ -1,10 +1,10 @@
-#include "Commands.h"
-#include "QuerySupport.h"
+#include "cli/Commands.h"
+#include "cli/QuerySupport.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "info/DescrWriter.h"
-#include "search/SummaryList.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/info/DescrWriter.h"
+#include "core/search/SummaryList.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 // plantora-query genus-species: the Genus+Species quick search.
-#include "Commands.h"
-#include "QuerySupport.h"
+#include "cli/Commands.h"
+#include "cli/QuerySupport.h"
 
 QString GenusSpeciesHelp()
 {

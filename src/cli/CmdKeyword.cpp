@@ -1,6 +1,6 @@
 // plantora-query keyword: the Keyword quick search over the description notes.
-#include "Commands.h"
-#include "QuerySupport.h"
+#include "cli/Commands.h"
+#include "cli/QuerySupport.h"
 
 QString KeywordHelp()
 {

@@ -1,9 +1,9 @@
 // plantora-query normal, basic and boxes: the criteria boxes, sizes and names
 // of the Normal Search and the Basic page, given as box codes and item letters.
-#include "Commands.h"
-#include "QuerySupport.h"
+#include "cli/Commands.h"
+#include "cli/QuerySupport.h"
 
-#include "search/NamesCriteria.h"
+#include "core/search/NamesCriteria.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // plantora-query sounds-like: the genera and species words whose sound codes
 // equal (GOOD) or nearly equal (FAIR) those of the words typed.
-#include "Commands.h"
-#include "QuerySupport.h"
+#include "cli/Commands.h"
+#include "cli/QuerySupport.h"
 
-#include "search/SoundsLike.h"
+#include "core/search/SoundsLike.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

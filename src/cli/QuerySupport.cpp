@@ -1,8 +1,8 @@
-#include "QuerySupport.h"
+#include "cli/QuerySupport.h"
 
-#include "app/Startup.h"
-#include "shell/MainPrefs.h"
-#include "shell/PrefsStore.h"
+#include "core/startup/Startup.h"
+#include "core/shell/MainPrefs.h"
+#include "core/shell/PrefsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

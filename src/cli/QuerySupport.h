@@ -5,19 +5,19 @@
 // List is written line for line (or as JSON).
 #pragma once
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "search/CriteriaBoxes.h"
-#include "search/NamesSearchPages.h"
-#include "search/RunControl.h"
-#include "search/SearchHost.h"
-#include "search/SearchRun.h"
-#include "search/SizeRangeBox.h"
-#include "search/SummaryList.h"
-#include "shell/Prompts.h"
-#include "support/RichPage.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/NamesSearchPages.h"
+#include "core/base/RunControl.h"
+#include "core/search/SearchHost.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
+#include "core/base/Prompts.h"
+#include "core/support/RichPage.h"
 
 #include <QString>
 #include <QStringList>

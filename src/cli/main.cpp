@@ -1,5 +1,5 @@
 // plantora-query: the searches and texts of Plantora without a display.
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Program entry: the application object with the global exception handler,
 // the main window and its three start-up moments.
-#include "app/MainUnit.h"
-#include "app/Startup.h"
-#include "search/CommonNameServer.h"
+#include "gui/app/MainUnit.h"
+#include "core/startup/Startup.h"
+#include "gui/search/CommonNameServer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // with the project's own writer.
 #pragma once
 
-#include "db/DBFWriter.h"
-#include "db/DBFunit.h"
+#include "core/dbf/DBFWriter.h"
+#include "core/dbf/DBFunit.h"
 
 #include <QByteArray>
 #include <QFile>

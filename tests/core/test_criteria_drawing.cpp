@@ -1,7 +1,7 @@
 // The drawing table of the criteria boxes (which picture each item state
 // gets), the criteria font rules and the active page marker rules.
-#include "app/AppServices.h"
-#include "search/CriteriaBoxes.h"
+#include "core/base/AppServices.h"
+#include "core/search/CriteriaBoxes.h"
 
 #include <gtest/gtest.h>
 

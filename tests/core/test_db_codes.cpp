@@ -2,7 +2,7 @@
 // description size table.
 #include "test_db_fixture.h"
 
-#include "db/FieldAccess.h"
+#include "core/db/FieldAccess.h"
 
 using namespace dbfixture;
 

@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
 
 #include <QDateTime>
 #include <QDir>

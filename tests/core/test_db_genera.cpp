@@ -1,7 +1,7 @@
 // Genera and families with their caches, and caches that belong to one database.
 #include "test_db_fixture.h"
 
-#include "db/GenusFamily.h"
+#include "core/db/GenusFamily.h"
 
 using namespace dbfixture;
 

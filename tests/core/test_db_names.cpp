@@ -1,7 +1,7 @@
 // The name rules: assembly from the record's pieces, normalisation, the
 // sorting species, common-name cleaning and the subspecies spelling.
-#include "db/DescrCodes.h"
-#include "db/PlantNames.h"
+#include "core/db/DescrCodes.h"
+#include "core/db/PlantNames.h"
 
 #include <gtest/gtest.h>
 

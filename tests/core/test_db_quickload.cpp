@@ -2,7 +2,7 @@
 // full build, and no damaged copy is ever accepted.
 #include "test_db_fixture.h"
 
-#include "db/QuickLoad.h"
+#include "core/db/QuickLoad.h"
 
 using namespace dbfixture;
 

@@ -3,15 +3,15 @@
 // (tests/fixtures/info/).
 #include "TestSupport.h"
 
-#include "app/AppServices.h"
-#include "db/DescrBoxCodes.h"
-#include "db/PlantDatabase.h"
-#include "info/DescrWriter.h"
-#include "info/SelectedPlant.h"
-#include "search/CriteriaBoxes.h"
-#include "search/RunControl.h"
-#include "search/SearchHost.h"
-#include "search/SummaryList.h"
+#include "core/base/AppServices.h"
+#include "core/db/DescrBoxCodes.h"
+#include "core/db/PlantDatabase.h"
+#include "core/info/DescrWriter.h"
+#include "core/info/SelectedPlant.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/base/RunControl.h"
+#include "core/search/SearchHost.h"
+#include "core/search/SummaryList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The rules of the Selected Plant page: badges, line styles, double-click
 // requests, the web menu, captions, preferences and the photo strip sizes.
-#include "info/InfoPage.h"
-#include "shell/PrefsStore.h"
+#include "core/info/InfoPage.h"
+#include "core/shell/PrefsStore.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // The phrase tables, decoders and the section layout of the plant description.
-#include "app/AppServices.h"
-#include "info/DescrLayout.h"
-#include "info/DescrPhrases.h"
-#include "info/LineStyles.h"
+#include "core/base/AppServices.h"
+#include "core/info/DescrLayout.h"
+#include "core/info/DescrPhrases.h"
+#include "core/info/LineStyles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "test_search2_plants.h"
 #include "test_search_fixture.h"
 
-#include "db/SoundexUnit.h"
-#include "search/CommonNameSearch.h"
-#include "search/SoundsLike.h"
+#include "core/db/SoundexUnit.h"
+#include "core/search/CommonNameSearch.h"
+#include "core/search/SoundsLike.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // into the application's folder unless it reads the program's own database.
 #include "test_db_fixture.h"
 
-#include "search/CriteriaBoxes.h"
-#include "search/NamesCriteria.h"
-#include "search/SearchRun.h"
-#include "search/SizeRangeBox.h"
-#include "search/SummaryList.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/NamesCriteria.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

@@ -5,9 +5,9 @@
 // DBF reader sees the same values.
 #include "TestSupport.h"
 
-#include "app/AppServices.h"
-#include "db/DescrBoxCodes.h"
-#include "db/PlantDatabase.h"
+#include "core/base/AppServices.h"
+#include "core/db/DescrBoxCodes.h"
+#include "core/db/PlantDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,5 +1,5 @@
 // Keyword expressions: parsing into slots and the left-to-right combination.
-#include "search/ExpressionParser.h"
+#include "core/search/ExpressionParser.h"
 
 #include <gtest/gtest.h>
 

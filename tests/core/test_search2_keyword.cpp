@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 
-#include "db/DBFunit.h"
-#include "search/CommonNameSearch.h"
-#include "search/KeywordSearch.h"
+#include "core/dbf/DBFunit.h"
+#include "core/search/CommonNameSearch.h"
+#include "core/search/KeywordSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "TestSupport.h"
 
-#include "app/AppServices.h"
-#include "db/GenusFamily.h"
-#include "db/PlantDatabase.h"
-#include "search/NamesCriteria.h"
+#include "core/base/AppServices.h"
+#include "core/db/GenusFamily.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/NamesCriteria.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Number lists: the field reader and the ranges a list marks.
-#include "search/NumberList.h"
+#include "core/search/NumberList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "db/PlantTable.h"
+#include "core/db/PlantTable.h"
 
 #include <QString>
 

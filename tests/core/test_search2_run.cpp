@@ -2,17 +2,17 @@
 // through the search run over the small search database.
 #include "test_search_fixture.h"
 
-#include "db/BitUnit.h"
-#include "db/SoundexUnit.h"
-#include "search/CommonNameSearch.h"
-#include "search/KeywordSearch.h"
-#include "search/NamesCriteria.h"
-#include "search/NamesSearchPages.h"
-#include "search/NumberListSearch.h"
-#include "search/SearchRun.h"
-#include "search/SoundsLike.h"
-#include "search/SummaryList.h"
-#include "shell/Prompts.h"
+#include "core/db/BitUnit.h"
+#include "core/db/SoundexUnit.h"
+#include "core/search/CommonNameSearch.h"
+#include "core/search/KeywordSearch.h"
+#include "core/search/NamesCriteria.h"
+#include "core/search/NamesSearchPages.h"
+#include "core/search/NumberListSearch.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SoundsLike.h"
+#include "core/search/SummaryList.h"
+#include "core/base/Prompts.h"
 
 using namespace searchfixture;
 

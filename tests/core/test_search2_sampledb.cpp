@@ -3,15 +3,15 @@
 // hold the words, read here field by field through GetField.
 #include "TestSupport.h"
 
-#include "app/AppServices.h"
-#include "db/FieldAccess.h"
-#include "db/PlantDatabase.h"
-#include "search/CriteriaBoxes.h"
-#include "search/KeywordSearch.h"
-#include "search/SearchRun.h"
-#include "search/SizeRangeBox.h"
-#include "search/SoundsLike.h"
-#include "search/SummaryList.h"
+#include "core/base/AppServices.h"
+#include "core/db/FieldAccess.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/KeywordSearch.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SoundsLike.h"
+#include "core/search/SummaryList.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Sounds-like rules over lists of names. The sound code is given as a table
 // here, so the tests show the listing rules by themselves.
-#include "search/SoundsLike.h"
+#include "core/search/SoundsLike.h"
 
 #include <gtest/gtest.h>
 

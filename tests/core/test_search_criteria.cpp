@@ -1,7 +1,7 @@
 // Criteria box models: filling with the fill check, the selection modes and
 // FieldTest, the Basic twins, the pop-up actions and the summaries.
-#include "app/AppServices.h"
-#include "search/CriteriaBoxes.h"
+#include "core/base/AppServices.h"
+#include "core/search/CriteriaBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // punctuation set, lowered, and searched on its own. Random records and
 // keywords over layouts with gaps, adjacent fields, fields past the record's
 // end and fields of unread types, against that rule written out here.
-#include "search/ExpressionParser.h"
-#include "search/KeywordSearch.h"
+#include "core/search/ExpressionParser.h"
+#include "core/search/KeywordSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A block of lines put into a page in memory in one step must leave the page
 // exactly as inserting the lines one after the other does: texts, styles,
 // text length and a selection before, inside or after the insertion point.
-#include "support/RichPage.h"
+#include "core/support/RichPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The line model of rich-text pages and the re-styling of a page.
-#include "support/RichPage.h"
+#include "core/support/RichPage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // read, and the hook through which the other kinds plug in.
 #include "test_search_fixture.h"
 
-#include "search/SearchRun.h"
-#include "search/SummaryList.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SummaryList.h"
 
 #include <QFile>
 

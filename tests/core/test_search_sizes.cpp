@@ -1,5 +1,5 @@
 // Size texts to ranges, the matching rule and the paired boxes.
-#include "search/SizeRangeBox.h"
+#include "core/search/SizeRangeBox.h"
 
 #include <gtest/gtest.h>
 

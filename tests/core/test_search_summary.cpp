@@ -3,7 +3,7 @@
 // string search and the warnings of a plant.
 #include "test_search_fixture.h"
 
-#include "search/SummaryList.h"
+#include "core/search/SummaryList.h"
 
 using namespace searchfixture;
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/Startup.h"
-#include "shell/Prompts.h"
+#include "core/startup/Startup.h"
+#include "core/base/Prompts.h"
 
 using namespace testsupport;
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "shell/LogMessageUnit.h"
-#include "shell/Switches.h"
+#include "core/shell/LogMessageUnit.h"
+#include "core/shell/Switches.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "shell/MainPrefs.h"
-#include "shell/PrefsStore.h"
+#include "core/shell/MainPrefs.h"
+#include "core/shell/PrefsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "shell/SkinStyles.h"
+#include "core/shell/SkinStyles.h"
 
 #include <QDir>
 

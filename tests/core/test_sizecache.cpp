@@ -4,7 +4,7 @@
 // never served.
 #include "test_db_fixture.h"
 
-#include "db/SizeCache.h"
+#include "core/db/SizeCache.h"
 
 #include <QDirIterator>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the keyword expression parser and evaluates the
 // slots it fills: at most eight slots, each with a mode and a stripped
 // keyword, and an evaluation that asks only for slots it fills.
-#include "search/ExpressionParser.h"
+#include "core/search/ExpressionParser.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the number-list reader: every marked range must lie
 // within 1..count, and the one-pass reader must read exactly the fields that
 // reading field by field from the shrinking text gives.
-#include "search/NumberList.h"
+#include "core/search/NumberList.h"
 
 #include <QString>
 

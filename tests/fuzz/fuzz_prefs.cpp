@@ -1,7 +1,7 @@
 // The preferences file and the style files are read from outside bytes: any
 // input gives a store (or a refusal), and what the store writes reads back the same.
-#include "shell/PrefsStore.h"
-#include "shell/SkinStyles.h"
+#include "core/shell/PrefsStore.h"
+#include "core/shell/SkinStyles.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the QuickLoad reader as a copy whose header dates
 // may match the tables, and walks the table it accepts.
-#include "db/QuickLoad.h"
+#include "core/db/QuickLoad.h"
 
 #include <QByteArray>
 

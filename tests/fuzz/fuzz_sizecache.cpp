@@ -2,7 +2,7 @@
 // with the check sum made right, so that the bounds checks behind it are
 // reached too. A table it accepts must write a cache that loads as the same
 // table.
-#include "db/SizeCache.h"
+#include "core/db/SizeCache.h"
 
 #include <QByteArray>
 #include <QtEndian>

@@ -4,10 +4,10 @@
 // prompts. Restarts and ends are recorded, never carried out.
 #pragma once
 
-#include "app/MainUnit.h"
-#include "search/SearchRunView.h"
-#include "shell/LogPage.h"
-#include "shell/Prompts.h"
+#include "gui/app/MainUnit.h"
+#include "gui/search/SearchRunView.h"
+#include "gui/shell/LogPage.h"
+#include "core/base/Prompts.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,18 +1,18 @@
 // The Selected Plant page over the bundled sample database: showing the
 // plant at the Summary List selection, its badges and header, the double
 // click on the name history, clearing, emphasis, the clipboard, preferences.
-#include "info/InfoUnit.h"
+#include "gui/info/InfoUnit.h"
 
-#include "app/AppServices.h"
-#include "db/DescrBoxCodes.h"
-#include "db/PlantDatabase.h"
-#include "info/DescrWriter.h"
-#include "search/CriteriaBoxes.h"
-#include "search/RunControl.h"
-#include "search/SearchHost.h"
-#include "search/SummaryList.h"
-#include "shell/PrefsStore.h"
-#include "shell/Prompts.h"
+#include "core/base/AppServices.h"
+#include "core/db/DescrBoxCodes.h"
+#include "core/db/PlantDatabase.h"
+#include "core/info/DescrWriter.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/base/RunControl.h"
+#include "core/search/SearchHost.h"
+#include "core/search/SummaryList.h"
+#include "core/shell/PrefsStore.h"
+#include "core/base/Prompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,17 +3,17 @@
 // labels, the Genus+Species clipboard name and species list, the Sounds Like
 // page's choosing, and names sent over the local socket.
 #include "MainWindowHarness.h"
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "search/CommonNamePage.h"
-#include "search/CommonNameServer.h"
-#include "search/KeywordPage.h"
-#include "search/NamesHistoryCombo.h"
-#include "search/NamesPage.h"
-#include "search/NamesSearchPages.h"
-#include "search/NumberListPages.h"
-#include "search/SoundsLikePage.h"
-#include "shell/Prompts.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/search/CommonNamePage.h"
+#include "gui/search/CommonNameServer.h"
+#include "gui/search/KeywordPage.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "gui/search/NamesPage.h"
+#include "core/search/NamesSearchPages.h"
+#include "gui/search/NumberListPages.h"
+#include "gui/search/SoundsLikePage.h"
+#include "core/base/Prompts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,19 +3,19 @@
 // to the end, and stepping through the Summary List onto the Selected Plant
 // page; the criteria box menu and the Summary List editing commands.
 #include "MainWindowHarness.h"
-#include "app/MainUnit.h"
-#include "db/PlantDatabase.h"
-#include "info/InfoUnit.h"
-#include "search/CriteriaBoxes.h"
-#include "search/CriteriaPages.h"
-#include "search/NamesPage.h"
-#include "search/NamesSearchView.h"
-#include "search/RunControl.h"
-#include "search/SearchRunView.h"
-#include "search/SizeRangeBox.h"
-#include "search/SummaryList.h"
-#include "search/SummaryPage.h"
-#include "shell/Prompts.h"
+#include "gui/app/MainUnit.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/info/InfoUnit.h"
+#include "core/search/CriteriaBoxes.h"
+#include "gui/search/CriteriaPages.h"
+#include "gui/search/NamesPage.h"
+#include "gui/search/NamesSearchView.h"
+#include "core/base/RunControl.h"
+#include "gui/search/SearchRunView.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
+#include "gui/search/SummaryPage.h"
+#include "core/base/Prompts.h"
 
 #include <QAction>
 #include <QComboBox>

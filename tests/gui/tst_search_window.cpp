@@ -3,19 +3,19 @@
 // heights and log line, the pictures the criteria boxes draw for each item
 // state, and the Summary List formats chosen from the main menu.
 #include "MainWindowHarness.h"
-#include "app/MainUnit.h"
-#include "db/PlantDatabase.h"
-#include "search/CheckListDelegate.h"
-#include "search/CriteriaBoxes.h"
-#include "search/CriteriaPages.h"
-#include "search/NamesPage.h"
-#include "search/NamesSearchView.h"
-#include "search/SearchRunView.h"
-#include "search/SizeRangeBox.h"
-#include "search/SizeRangeDialog.h"
-#include "search/SummaryList.h"
-#include "shell/LogPage.h"
-#include "shell/Prompts.h"
+#include "gui/app/MainUnit.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/search/CheckListDelegate.h"
+#include "core/search/CriteriaBoxes.h"
+#include "gui/search/CriteriaPages.h"
+#include "gui/search/NamesPage.h"
+#include "gui/search/NamesSearchView.h"
+#include "gui/search/SearchRunView.h"
+#include "core/search/SizeRangeBox.h"
+#include "gui/search/SizeRangeDialog.h"
+#include "core/search/SummaryList.h"
+#include "gui/shell/LogPage.h"
+#include "core/base/Prompts.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The main window started as the program starts it, on small databases made
 // in a temporary application folder, with scripted answers to every question.
 #include "MainWindowHarness.h"
-#include "app/MainUnit.h"
-#include "db/DBFWriter.h"
-#include "db/DBFunit.h"
-#include "db/PlantDatabase.h"
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
+#include "gui/app/MainUnit.h"
+#include "core/dbf/DBFWriter.h"
+#include "core/dbf/DBFunit.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
 
 #include <QAction>
 #include <QDir>

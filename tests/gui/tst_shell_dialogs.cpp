@@ -1,8 +1,8 @@
 // The slider value dialog and the message panel on their own.
 #include "MainWindowHarness.h"
-#include "shell/GuiPrompts.h"
-#include "shell/MsgPanel.h"
-#include "support/SliderUnit.h"
+#include "gui/shell/GuiPrompts.h"
+#include "gui/shell/MsgPanel.h"
+#include "gui/support/SliderUnit.h"
 
 #include <QAction>
 #include <QLabel>

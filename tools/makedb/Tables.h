@@ -4,8 +4,8 @@
 
 #include "MakeDb.h"
 
-#include "db/DBFWriter.h"
-#include "db/DBFunit.h"
+#include "core/dbf/DBFWriter.h"
+#include "core/dbf/DBFunit.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "BitUnit.h"
+#include "core/db/BitUnit.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "DescrCodes.h"
+#include "core/db/DescrCodes.h"
 
-#include "app/AppServices.h"
-#include "db/DBFunit.h"
-#include "db/FieldAccess.h"
+#include "core/base/AppServices.h"
+#include "core/dbf/DBFunit.h"
+#include "core/db/FieldAccess.h"
 
 #include <QSaveFile>
 

@@ -6,7 +6,7 @@
 // these lists by the search module.
 #pragma once
 
-#include "db/DescrBoxCodes.h"
+#include "core/db/DescrBoxCodes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "FieldAccess.h"
+#include "core/db/FieldAccess.h"
 
-#include "app/AppServices.h"
+#include "core/base/AppServices.h"
 
 int GetField(TDBFEngine &engine, TAppServices &services, int kind, int recNum, QByteArray &value, const QByteArray &name)
 {

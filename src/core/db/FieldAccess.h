@@ -2,7 +2,7 @@
 // field, and resolved field positions for loops that read many records.
 #pragma once
 
-#include "db/DBFunit.h"
+#include "core/dbf/DBFunit.h"
 
 #include <QByteArray>
 

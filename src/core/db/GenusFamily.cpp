@@ -1,11 +1,11 @@
-#include "GenusFamily.h"
+#include "core/db/GenusFamily.h"
 
-#include "app/AppServices.h"
-#include "db/DBFunit.h"
-#include "db/FieldAccess.h"
-#include "db/PlantNames.h"
-#include "db/PlantDatabase.h"
-#include "db/QuickLoad.h"
+#include "core/base/AppServices.h"
+#include "core/dbf/DBFunit.h"
+#include "core/db/FieldAccess.h"
+#include "core/db/PlantNames.h"
+#include "core/db/PlantDatabase.h"
+#include "core/db/QuickLoad.h"
 
 #include <QDir>
 #include <QFile>

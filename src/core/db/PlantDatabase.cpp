@@ -1,8 +1,8 @@
-#include "PlantDatabase.h"
+#include "core/db/PlantDatabase.h"
 
-#include "db/FieldAccess.h"
-#include "db/PlantNames.h"
-#include "db/SizeCache.h"
+#include "core/db/FieldAccess.h"
+#include "core/db/PlantNames.h"
+#include "core/db/SizeCache.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -18,14 +18,14 @@
 // (ForeignCacheRoot), or works without caches at all (NoCache).
 #pragma once
 
-#include "app/AppServices.h"
-#include "db/DBFunit.h"
-#include "db/DescrCodes.h"
-#include "db/GenusFamily.h"
-#include "db/PlantTable.h"
-#include "db/QuickLoad.h"
-#include "db/SideTables.h"
-#include "db/SizeCache.h"
+#include "core/base/AppServices.h"
+#include "core/dbf/DBFunit.h"
+#include "core/db/DescrCodes.h"
+#include "core/db/GenusFamily.h"
+#include "core/db/PlantTable.h"
+#include "core/db/QuickLoad.h"
+#include "core/db/SideTables.h"
+#include "core/db/SizeCache.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PlantNames.h"
+#include "core/db/PlantNames.h"
 
 #include <algorithm>
 

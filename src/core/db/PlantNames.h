@@ -2,7 +2,7 @@
 // name and a sorting name, and that clean the common names and synonyms.
 #pragma once
 
-#include "db/PlantTable.h"
+#include "core/db/PlantTable.h"
 
 #include <QString>
 

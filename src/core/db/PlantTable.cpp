@@ -1,6 +1,6 @@
-#include "PlantTable.h"
+#include "core/db/PlantTable.h"
 
-#include "PlantNames.h"
+#include "core/db/PlantNames.h"
 
 #include <algorithm>
 #include <cstring>

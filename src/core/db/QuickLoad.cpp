@@ -1,6 +1,6 @@
-#include "QuickLoad.h"
+#include "core/db/QuickLoad.h"
 
-#include "PlantNames.h"
+#include "core/db/PlantNames.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -6,7 +6,7 @@
 // of 23 tab-separated fields per valid plant in increasing plant number.
 #pragma once
 
-#include "db/PlantTable.h"
+#include "core/db/PlantTable.h"
 
 #include <QByteArray>
 #include <QString>

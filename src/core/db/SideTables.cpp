@@ -1,7 +1,7 @@
-#include "SideTables.h"
+#include "core/db/SideTables.h"
 
-#include "db/FieldAccess.h"
-#include "db/PlantDatabase.h"
+#include "core/db/FieldAccess.h"
+#include "core/db/PlantDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "SizeCache.h"
+#include "core/db/SizeCache.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -16,7 +16,7 @@
 // width text, the texts as indexes), and an FNV-1a check sum of all before it.
 #pragma once
 
-#include "db/DescrCodes.h"
+#include "core/db/DescrCodes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SoundexUnit.h"
+#include "core/db/SoundexUnit.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "info/DescrLayout.h"
+#include "core/info/DescrLayout.h"
 
-#include "db/DescrCodes.h"
+#include "core/db/DescrCodes.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // word lists at 50 characters and writes each section label once.
 #pragma once
 
-#include "support/RichPage.h"
+#include "core/support/RichPage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "info/DescrPhrases.h"
+#include "core/info/DescrPhrases.h"
 
-#include "app/AppServices.h"
+#include "core/base/AppServices.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
-#include "info/DescrWriter.h"
+#include "core/info/DescrWriter.h"
 
-#include "db/DescrBoxCodes.h"
-#include "db/DescrCodes.h"
-#include "db/PlantDatabase.h"
-#include "db/PlantNames.h"
-#include "info/DescrPhrases.h"
-#include "search/RunControl.h"
-#include "search/SearchHost.h"
-#include "search/SummaryList.h"
+#include "core/db/DescrBoxCodes.h"
+#include "core/db/DescrCodes.h"
+#include "core/db/PlantDatabase.h"
+#include "core/db/PlantNames.h"
+#include "core/info/DescrPhrases.h"
+#include "core/base/RunControl.h"
+#include "core/search/SearchHost.h"
+#include "core/search/SummaryList.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 // another page, honouring the shared run state.
 #pragma once
 
-#include "db/PlantTable.h"
-#include "info/DescrLayout.h"
-#include "support/RichPage.h"
+#include "core/db/PlantTable.h"
+#include "core/info/DescrLayout.h"
+#include "core/support/RichPage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "info/InfoPage.h"
+#include "core/info/InfoPage.h"
 
-#include "shell/PrefsStore.h"
+#include "core/shell/PrefsStore.h"
 
 #include <algorithm>
 

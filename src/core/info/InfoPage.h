@@ -4,7 +4,7 @@
 // texts of its status bar and title, and the photo strip's sizes.
 #pragma once
 
-#include "support/RichPage.h"
+#include "core/support/RichPage.h"
 
 #include <QString>
 

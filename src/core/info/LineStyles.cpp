@@ -1,4 +1,4 @@
-#include "info/LineStyles.h"
+#include "core/info/LineStyles.h"
 
 #include <algorithm>
 

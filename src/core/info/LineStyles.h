@@ -3,7 +3,7 @@
 // the core decides face, colour, size and style.
 #pragma once
 
-#include "shell/MainPrefs.h"
+#include "core/shell/MainPrefs.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "info/SelectedPlant.h"
+#include "core/info/SelectedPlant.h"
 
-#include "db/PlantDatabase.h"
-#include "info/DescrWriter.h"
-#include "search/CriteriaBoxes.h"
+#include "core/db/PlantDatabase.h"
+#include "core/info/DescrWriter.h"
+#include "core/search/CriteriaBoxes.h"
 
 TSelectedPlant::TSelectedPlant(TPlantDatabase &db, TSummaryList &summary, TDescriptionWriter &writer)
     : m_db(db), m_summary(summary), m_writer(writer)

@@ -4,10 +4,10 @@
 // header (badges, status bar, title, web menu) that follows from the text.
 #pragma once
 
-#include "db/PlantTable.h"
-#include "info/InfoPage.h"
-#include "search/SummaryList.h"
-#include "support/RichPage.h"
+#include "core/db/PlantTable.h"
+#include "core/info/InfoPage.h"
+#include "core/search/SummaryList.h"
+#include "core/support/RichPage.h"
 
 #include <QString>
 

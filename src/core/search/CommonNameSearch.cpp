@@ -1,9 +1,9 @@
-#include "search/CommonNameSearch.h"
+#include "core/search/CommonNameSearch.h"
 
-#include "db/PlantDatabase.h"
-#include "db/PlantNames.h"
-#include "db/PlantTable.h"
-#include "search/KeywordSearch.h"
+#include "core/db/PlantDatabase.h"
+#include "core/db/PlantNames.h"
+#include "core/db/PlantTable.h"
+#include "core/search/KeywordSearch.h"
 
 #include <QStringView>
 

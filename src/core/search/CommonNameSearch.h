@@ -3,8 +3,8 @@
 // must match)").
 #pragma once
 
-#include "search/ExpressionParser.h"
-#include "search/SearchRun.h"
+#include "core/search/ExpressionParser.h"
+#include "core/search/SearchRun.h"
 
 #include <QByteArray>
 #include <QString>

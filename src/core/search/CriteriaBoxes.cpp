@@ -1,7 +1,7 @@
-#include "CriteriaBoxes.h"
+#include "core/search/CriteriaBoxes.h"
 
-#include "app/AppServices.h"
-#include "db/DescrCodes.h"
+#include "core/base/AppServices.h"
+#include "core/db/DescrCodes.h"
 
 #include <algorithm>
 #include <cstdlib>

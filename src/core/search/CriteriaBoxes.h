@@ -9,7 +9,7 @@
 // models; the search reads the Normal boxes only.
 #pragma once
 
-#include "db/DescrBoxCodes.h"
+#include "core/db/DescrBoxCodes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "CriteriaTest.h"
+#include "core/search/CriteriaTest.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -13,9 +13,9 @@
 // record then reads its bytes in place: no allocation, no text conversion.
 #pragma once
 
-#include "db/DBFunit.h"
-#include "search/CriteriaBoxes.h"
-#include "search/SizeRangeBox.h"
+#include "core/dbf/DBFunit.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/SizeRangeBox.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "search/ExpressionParser.h"
+#include "core/search/ExpressionParser.h"
 
 namespace {
 

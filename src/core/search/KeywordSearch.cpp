@@ -1,7 +1,7 @@
-#include "search/KeywordSearch.h"
+#include "core/search/KeywordSearch.h"
 
-#include "db/PlantDatabase.h"
-#include "shell/Prompts.h"
+#include "core/db/PlantDatabase.h"
+#include "core/base/Prompts.h"
 
 #include <algorithm>
 #include <cstring>

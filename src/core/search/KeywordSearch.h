@@ -10,9 +10,9 @@
 // memchr per keyword.
 #pragma once
 
-#include "db/FieldAccess.h"
-#include "search/ExpressionParser.h"
-#include "search/SearchRun.h"
+#include "core/db/FieldAccess.h"
+#include "core/search/ExpressionParser.h"
+#include "core/search/SearchRun.h"
 
 #include <QByteArray>
 #include <QString>

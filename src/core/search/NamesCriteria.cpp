@@ -1,9 +1,9 @@
-#include "search/NamesCriteria.h"
+#include "core/search/NamesCriteria.h"
 
-#include "db/GenusFamily.h"
-#include "db/PlantDatabase.h"
-#include "db/PlantNames.h"
-#include "db/PlantTable.h"
+#include "core/db/GenusFamily.h"
+#include "core/db/PlantDatabase.h"
+#include "core/db/PlantNames.h"
+#include "core/db/PlantTable.h"
 
 #include <QStringView>
 

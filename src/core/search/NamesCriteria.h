@@ -6,9 +6,9 @@
 // tests prepared from it once per run.
 #pragma once
 
-#include "search/CriteriaBoxes.h"
-#include "search/NamesHistory.h"
-#include "search/SearchRun.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/NamesHistory.h"
+#include "core/search/SearchRun.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "search/NamesHistory.h"
+#include "core/search/NamesHistory.h"
 
 QString TrimBoxText(const QString &text)
 {

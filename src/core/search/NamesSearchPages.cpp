@@ -1,6 +1,6 @@
-#include "search/NamesSearchPages.h"
+#include "core/search/NamesSearchPages.h"
 
-#include "search/SearchRun.h"
+#include "core/search/SearchRun.h"
 
 void tSoundsLikePage::ClearResults()
 {

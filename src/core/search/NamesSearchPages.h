@@ -5,12 +5,12 @@
 // resets.
 #pragma once
 
-#include "search/CommonNameSearch.h"
-#include "search/KeywordSearch.h"
-#include "search/NamesCriteria.h"
-#include "search/NamesHistory.h"
-#include "search/NumberListSearch.h"
-#include "search/SoundsLike.h"
+#include "core/search/CommonNameSearch.h"
+#include "core/search/KeywordSearch.h"
+#include "core/search/NamesCriteria.h"
+#include "core/search/NamesHistory.h"
+#include "core/search/NumberListSearch.h"
+#include "core/search/SoundsLike.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "search/NumberList.h"
+#include "core/search/NumberList.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "search/NumberListSearch.h"
+#include "core/search/NumberListSearch.h"
 
-#include "app/AppServices.h"
-#include "db/BitUnit.h"
-#include "db/PlantDatabase.h"
-#include "search/SearchHost.h"
-#include "search/SummaryList.h"
-#include "shell/Prompts.h"
+#include "core/base/AppServices.h"
+#include "core/db/BitUnit.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/SearchHost.h"
+#include "core/search/SummaryList.h"
+#include "core/base/Prompts.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,8 +5,8 @@
 // between the lowest and the highest number marked.
 #pragma once
 
-#include "search/NumberList.h"
-#include "search/SearchRun.h"
+#include "core/search/NumberList.h"
+#include "core/search/SearchRun.h"
 
 #include <QString>
 

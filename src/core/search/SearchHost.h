@@ -6,7 +6,7 @@
 // through TAppServices instead.
 #pragma once
 
-#include "db/PlantTable.h"
+#include "core/db/PlantTable.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "SearchRun.h"
+#include "core/search/SearchRun.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "search/CriteriaBoxes.h"
-#include "search/SummaryList.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/SummaryList.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // TSearchKindTest; the Normal and Basic tests are built in.
 #pragma once
 
-#include "search/CriteriaTest.h"
-#include "search/RunControl.h"
-#include "search/SearchHost.h"
+#include "core/search/CriteriaTest.h"
+#include "core/base/RunControl.h"
+#include "core/search/SearchHost.h"
 
 #include <QString>
 

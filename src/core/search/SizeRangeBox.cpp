@@ -1,4 +1,4 @@
-#include "SizeRangeBox.h"
+#include "core/search/SizeRangeBox.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "search/SoundsLike.h"
+#include "core/search/SoundsLike.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "db/SoundexUnit.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/db/SoundexUnit.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
-#include "SummaryList.h"
+#include "core/search/SummaryList.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "search/CriteriaBoxes.h"
-#include "search/SearchHost.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/SearchHost.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,8 +5,8 @@
 // back. The page itself is a RichPage: a window's document or a MemoryPage.
 #pragma once
 
-#include "db/PlantTable.h"
-#include "support/RichPage.h"
+#include "core/db/PlantTable.h"
+#include "core/support/RichPage.h"
 
 #include <QString>
 #include <QStringList>

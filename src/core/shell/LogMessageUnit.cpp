@@ -1,4 +1,4 @@
-#include "LogMessageUnit.h"
+#include "core/shell/LogMessageUnit.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // detail-log flags of every window ("Local Log Settings").
 #pragma once
 
-#include "shell/PrefsStore.h"
+#include "core/shell/PrefsStore.h"
 
 #include <QDateTime>
 #include <QString>

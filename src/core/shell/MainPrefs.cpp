@@ -1,4 +1,4 @@
-#include "MainPrefs.h"
+#include "core/shell/MainPrefs.h"
 
 #include <QtGlobal>
 

@@ -4,7 +4,8 @@
 // placement, the version-change question.
 #pragma once
 
-#include "shell/PrefsStore.h"
+#include "core/base/FontSpec.h"
+#include "core/shell/PrefsStore.h"
 
 #include <QList>
 #include <QString>
@@ -12,15 +13,6 @@
 
 #include <cstdint>
 
-// A font as the store keeps it: five values.
-struct tFontSpec {
-    QString name;
-    int size = 8;
-    bool italic = false;
-    bool bold = false;
-    std::uint32_t colour = 0; // $BBGGRR
-    bool operator==(const tFontSpec &) const = default;
-};
 
 // Colours in the $BBGGRR order.
 constexpr std::uint32_t clBlack = 0x000000;

@@ -1,4 +1,4 @@
-#include "PrefsStore.h"
+#include "core/shell/PrefsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SkinStyles.h"
+#include "core/shell/SkinStyles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Switches.h"
+#include "core/shell/Switches.h"
 
 bool IsSwitch(const QStringList &arguments, const QString &name)
 {

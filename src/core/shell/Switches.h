@@ -2,7 +2,7 @@
 // without regard to case after the argument's surrounding blanks are trimmed.
 #pragma once
 
-#include "app/AppServices.h"
+#include "core/base/AppServices.h"
 
 #include <QString>
 #include <QStringList>

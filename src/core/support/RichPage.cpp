@@ -1,4 +1,4 @@
-#include "RichPage.h"
+#include "core/support/RichPage.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,13 +1,13 @@
 // The database load of PrepareForm and what the main window shows while it
 // runs: progress on the message panel, the status bar, the log page.
-#include "MainUnit.h"
-#include "MainDatabaseHost.h"
+#include "gui/app/MainUnit.h"
+#include "gui/app/MainDatabaseHost.h"
 
-#include "db/PlantDatabase.h"
-#include "info/TextEditPage.h"
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
-#include "shell/StyleManager.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/info/TextEditPage.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
+#include "gui/shell/StyleManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

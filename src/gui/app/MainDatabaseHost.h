@@ -2,10 +2,10 @@
 // on the message panel, the status bar and the log page.
 #pragma once
 
-#include "MainUnit.h"
+#include "gui/app/MainUnit.h"
 
-#include "db/PlantDatabase.h"
-#include "shell/MsgPanel.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/shell/MsgPanel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

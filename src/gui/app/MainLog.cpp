@@ -1,9 +1,9 @@
 // Logging: timestamped lines, the log page and its menu, numbered messages,
 // the message panel, every window's detail-log flag.
-#include "MainUnit.h"
+#include "gui/app/MainUnit.h"
 
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
 
 #include <QAction>
 #include <QMenu>

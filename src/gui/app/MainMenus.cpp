@@ -1,11 +1,11 @@
 // The menu bar of the main window and the handlers of its option entries.
-#include "MainUnit.h"
+#include "gui/app/MainUnit.h"
 
-#include "shell/GuiPrompts.h"
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
-#include "shell/SkinStyles.h"
-#include "shell/StyleManager.h"
+#include "gui/shell/GuiPrompts.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
+#include "core/shell/SkinStyles.h"
+#include "gui/shell/StyleManager.h"
 
 #include <QAction>
 #include <QActionGroup>

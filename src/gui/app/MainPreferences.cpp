@@ -1,12 +1,12 @@
 // GetPreferences, SavePreferences, ReloadPreferences, RestoreDefaults, the
 // skin style and the toolbar-text option of the main window.
-#include "MainUnit.h"
+#include "gui/app/MainUnit.h"
 
-#include "shell/GuiPrompts.h"
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
-#include "shell/SkinStyles.h"
-#include "shell/StyleManager.h"
+#include "gui/shell/GuiPrompts.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
+#include "core/shell/SkinStyles.h"
+#include "gui/shell/StyleManager.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,24 +2,24 @@
 // kind from the page that shows, the status-bar panels, the run timer and
 // the Summary List stepping, find and editing commands. The search itself
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
-#include "MainUnit.h"
+#include "gui/app/MainUnit.h"
 
-#include "info/InfoUnit.h"
-#include "info/LineStyles.h"
-#include "info/TextEditPage.h"
-#include "search/NamesCriteria.h"
-#include "search/NamesPage.h"
-#include "search/NamesSearchView.h"
-#include "search/NumberListSearch.h"
-#include "search/SoundsLikePage.h"
-#include "search/CheckListDelegate.h"
-#include "search/SearchRunView.h"
-#include "search/SizeRangeBox.h"
-#include "search/SizeRangeDialog.h"
-#include "search/SummaryList.h"
-#include "shell/GuiPrompts.h"
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
+#include "gui/info/InfoUnit.h"
+#include "core/info/LineStyles.h"
+#include "gui/info/TextEditPage.h"
+#include "core/search/NamesCriteria.h"
+#include "gui/search/NamesPage.h"
+#include "gui/search/NamesSearchView.h"
+#include "core/search/NumberListSearch.h"
+#include "gui/search/SoundsLikePage.h"
+#include "gui/search/CheckListDelegate.h"
+#include "gui/search/SearchRunView.h"
+#include "core/search/SizeRangeBox.h"
+#include "gui/search/SizeRangeDialog.h"
+#include "core/search/SummaryList.h"
+#include "gui/shell/GuiPrompts.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
 
 #include <QAction>
 #include <QAbstractItemView>

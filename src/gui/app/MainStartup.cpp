@@ -1,13 +1,13 @@
 // Start-up in its three moments, the initial load, the database folder, the
 // health status, shutdown, restart and the exception handler.
-#include "MainUnit.h"
+#include "gui/app/MainUnit.h"
 
-#include "db/DBFunit.h"
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
-#include "shell/SkinStyles.h"
-#include "shell/StyleManager.h"
-#include "shell/Switches.h"
+#include "core/dbf/DBFunit.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
+#include "core/shell/SkinStyles.h"
+#include "gui/shell/StyleManager.h"
+#include "core/shell/Switches.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
-#include "MainUnit.h"
-#include "MainDatabaseHost.h"
+#include "gui/app/MainUnit.h"
+#include "gui/app/MainDatabaseHost.h"
 
-#include "db/PlantDatabase.h"
+#include "core/db/PlantDatabase.h"
 
-#include "shell/GuiPrompts.h"
-#include "shell/LogPage.h"
-#include "shell/MsgPanel.h"
-#include "search/SearchRunView.h"
-#include "shell/StyleManager.h"
-#include "support/SliderUnit.h"
+#include "gui/shell/GuiPrompts.h"
+#include "gui/shell/LogPage.h"
+#include "gui/shell/MsgPanel.h"
+#include "gui/search/SearchRunView.h"
+#include "gui/shell/StyleManager.h"
+#include "gui/support/SliderUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,13 +12,13 @@
 //   MainSearch.cpp      Run / Pause / Stop and the Summary List commands
 #pragma once
 
-#include "app/AppServices.h"
-#include "app/RunState.h"
-#include "app/Startup.h"
-#include "search/CriteriaBoxes.h"
-#include "shell/LogMessageUnit.h"
-#include "shell/MainPrefs.h"
-#include "shell/Prompts.h"
+#include "core/base/AppServices.h"
+#include "core/base/RunState.h"
+#include "core/startup/Startup.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/shell/LogMessageUnit.h"
+#include "core/shell/MainPrefs.h"
+#include "core/base/Prompts.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,7 +2,7 @@
 // drips 0..12 (none; one to three drops for low, medium and high water; two
 // or three for the ranges; outlined drops for an estimate) and warnings 0..3
 // (none, a yellow, an orange and a red triangle with "!").
-#include "info/InfoUnit.h"
+#include "gui/info/InfoUnit.h"
 
 #include <QPainter>
 #include <QPainterPath>

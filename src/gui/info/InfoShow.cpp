@@ -1,12 +1,12 @@
 // TInfoForm: showing a plant, its header, the double click and clearing.
-#include "info/InfoUnit.h"
+#include "gui/info/InfoUnit.h"
 
-#include "app/AppServices.h"
-#include "db/PlantDatabase.h"
-#include "info/DescrWriter.h"
-#include "search/RunControl.h"
-#include "search/SummaryList.h"
-#include "shell/Prompts.h"
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/info/DescrWriter.h"
+#include "core/base/RunControl.h"
+#include "core/search/SummaryList.h"
+#include "core/base/Prompts.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,10 +8,10 @@
 //   InfoBadges.cpp    the drips and warnings badge images
 #pragma once
 
-#include "db/PlantTable.h"
-#include "info/InfoPage.h"
-#include "info/SelectedPlant.h"
-#include "info/TextEditPage.h"
+#include "core/db/PlantTable.h"
+#include "core/info/InfoPage.h"
+#include "core/info/SelectedPlant.h"
+#include "gui/info/TextEditPage.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "info/TextEditPage.h"
+#include "gui/info/TextEditPage.h"
 
-#include "shell/GuiPrompts.h"
+#include "gui/shell/GuiPrompts.h"
 
 #include <QFontMetricsF>
 #include <QScrollBar>

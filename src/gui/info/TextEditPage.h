@@ -5,9 +5,9 @@
 // block's user state and drawn with the fonts of LineStyleFont.
 #pragma once
 
-#include "info/DescrLayout.h"
-#include "info/LineStyles.h"
-#include "support/RichPage.h"
+#include "core/info/DescrLayout.h"
+#include "core/info/LineStyles.h"
+#include "core/support/RichPage.h"
 
 #include <QFont>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "search/CheckListDelegate.h"
+#include "gui/search/CheckListDelegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "search/CommonNamePage.h"
+#include "gui/search/CommonNamePage.h"
 
-#include "search/KeywordPage.h"
-#include "search/NamesHistoryCombo.h"
-#include "search/NamesSearchPages.h"
+#include "gui/search/KeywordPage.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "core/search/NamesSearchPages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

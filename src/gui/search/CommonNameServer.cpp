@@ -1,6 +1,6 @@
-#include "search/CommonNameServer.h"
+#include "gui/search/CommonNameServer.h"
 
-#include "search/CommonNameSearch.h"
+#include "core/search/CommonNameSearch.h"
 
 #include <QByteArray>
 #include <QLocalServer>

@@ -1,8 +1,8 @@
-#include "search/CriteriaPages.h"
+#include "gui/search/CriteriaPages.h"
 
-#include "search/CheckListDelegate.h"
-#include "search/CriteriaBoxes.h"
-#include "search/SizeRangeBox.h"
+#include "gui/search/CheckListDelegate.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/SizeRangeBox.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
-#include "search/KeywordPage.h"
+#include "gui/search/KeywordPage.h"
 
-#include "search/NamesHistoryCombo.h"
-#include "search/NamesSearchPages.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "core/search/NamesSearchPages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

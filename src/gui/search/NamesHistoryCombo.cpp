@@ -1,4 +1,4 @@
-#include "search/NamesHistoryCombo.h"
+#include "gui/search/NamesHistoryCombo.h"
 
 #include <QApplication>
 #include <QClipboard>

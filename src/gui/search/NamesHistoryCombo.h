@@ -3,7 +3,7 @@
 // "Remove", "Clear All", "Copy" and "Paste".
 #pragma once
 
-#include "search/NamesHistory.h"
+#include "core/search/NamesHistory.h"
 
 #include <QComboBox>
 

@@ -1,12 +1,12 @@
-#include "search/NamesPage.h"
+#include "gui/search/NamesPage.h"
 
-#include "search/NamesCriteria.h"
+#include "core/search/NamesCriteria.h"
 
-#include "search/CheckListDelegate.h"
-#include "search/NamesHistoryCombo.h"
-#include "search/NamesSearchPages.h"
-#include "search/NumberListPages.h"
-#include "shell/Prompts.h"
+#include "gui/search/CheckListDelegate.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "core/search/NamesSearchPages.h"
+#include "gui/search/NumberListPages.h"
+#include "core/base/Prompts.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,13 +1,13 @@
-#include "search/NamesSearchView.h"
+#include "gui/search/NamesSearchView.h"
 
-#include "db/PlantDatabase.h"
-#include "search/CommonNamePage.h"
-#include "search/CommonNameServer.h"
-#include "search/KeywordPage.h"
-#include "search/NamesPage.h"
-#include "search/NamesSearchPages.h"
-#include "search/NumberListPages.h"
-#include "search/SoundsLikePage.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/search/CommonNamePage.h"
+#include "gui/search/CommonNameServer.h"
+#include "gui/search/KeywordPage.h"
+#include "gui/search/NamesPage.h"
+#include "core/search/NamesSearchPages.h"
+#include "gui/search/NumberListPages.h"
+#include "gui/search/SoundsLikePage.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
-#include "search/NumberListPages.h"
+#include "gui/search/NumberListPages.h"
 
-#include "search/NamesHistoryCombo.h"
-#include "search/NumberListSearch.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "core/search/NumberListSearch.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

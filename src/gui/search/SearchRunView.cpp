@@ -1,16 +1,16 @@
-#include "search/SearchRunView.h"
+#include "gui/search/SearchRunView.h"
 
-#include "db/PlantDatabase.h"
-#include "info/TextEditPage.h"
-#include "search/CriteriaBoxes.h"
-#include "search/CriteriaPages.h"
-#include "search/NamesSearchPages.h"
-#include "search/RunControl.h"
-#include "search/SearchRun.h"
-#include "search/SizeRangeBox.h"
-#include "search/SummaryList.h"
-#include "search/SummaryPage.h"
-#include "shell/Prompts.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/info/TextEditPage.h"
+#include "core/search/CriteriaBoxes.h"
+#include "gui/search/CriteriaPages.h"
+#include "core/search/NamesSearchPages.h"
+#include "core/base/RunControl.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
+#include "gui/search/SummaryPage.h"
+#include "core/base/Prompts.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

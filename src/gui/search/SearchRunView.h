@@ -9,10 +9,10 @@
 // page tags and the core's page enumeration share names.
 #pragma once
 
-#include "app/RunState.h"
-#include "info/InfoUnit.h"
-#include "search/NamesSearchView.h"
-#include "search/SearchHost.h"
+#include "core/base/RunState.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/search/NamesSearchView.h"
+#include "core/search/SearchHost.h"
 
 #include <QHash>
 #include <QObject>

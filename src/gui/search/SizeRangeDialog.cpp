@@ -1,4 +1,4 @@
-#include "search/SizeRangeDialog.h"
+#include "gui/search/SizeRangeDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // size recorded as one value into a range ("Size Range Selection...").
 #pragma once
 
-#include "search/SizeRangeBox.h"
+#include "core/search/SizeRangeBox.h"
 
 #include <QDialog>
 

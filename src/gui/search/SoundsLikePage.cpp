@@ -1,9 +1,9 @@
-#include "search/SoundsLikePage.h"
+#include "gui/search/SoundsLikePage.h"
 
-#include "search/NamesHistoryCombo.h"
-#include "search/NamesSearchPages.h"
-#include "search/SoundsLike.h"
-#include "shell/Prompts.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "core/search/NamesSearchPages.h"
+#include "core/search/SoundsLike.h"
+#include "core/base/Prompts.h"
 
 #include <QApplication>
 #include <QCheckBox>

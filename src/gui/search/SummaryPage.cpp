@@ -1,7 +1,7 @@
-#include "search/SummaryPage.h"
+#include "gui/search/SummaryPage.h"
 
-#include "info/TextEditPage.h"
-#include "search/SummaryList.h"
+#include "gui/info/TextEditPage.h"
+#include "core/search/SummaryList.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "GuiPrompts.h"
+#include "gui/shell/GuiPrompts.h"
 
-#include "support/SliderUnit.h"
+#include "gui/support/SliderUnit.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,14 +1,14 @@
 // GuiPrompts: the program's answers to TPrompts, with real dialogs.
 #pragma once
 
-#include "shell/Prompts.h"
+#include "core/base/Prompts.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-#include "support/SliderUnit.h"
+#include "gui/support/SliderUnit.h"
 
 class TGuiPrompts : public TPrompts {
 public:

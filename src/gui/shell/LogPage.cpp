@@ -1,4 +1,4 @@
-#include "LogPage.h"
+#include "gui/shell/LogPage.h"
 
 #include <QAction>
 #include <QMenu>

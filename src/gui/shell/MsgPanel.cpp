@@ -1,6 +1,6 @@
-#include "MsgPanel.h"
+#include "gui/shell/MsgPanel.h"
 
-#include "app/Startup.h"
+#include "core/startup/Startup.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -7,8 +7,8 @@
 // did, so no data is shared between threads.
 #pragma once
 
-#include "app/AppServices.h"
-#include "shell/PrefsStore.h"
+#include "core/base/AppServices.h"
+#include "core/shell/PrefsStore.h"
 
 #include <QFont>
 #include <QPointer>

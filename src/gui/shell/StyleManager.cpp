@@ -1,4 +1,4 @@
-#include "StyleManager.h"
+#include "gui/shell/StyleManager.h"
 
 #include <QApplication>
 #include <QStyle>

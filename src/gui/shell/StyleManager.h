@@ -2,7 +2,7 @@
 // plus the style sheets of the "*.vsf" files, and the one that is active.
 #pragma once
 
-#include "shell/SkinStyles.h"
+#include "core/shell/SkinStyles.h"
 
 #include <QList>
 #include <QString>

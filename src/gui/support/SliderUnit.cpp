@@ -1,4 +1,4 @@
-#include "SliderUnit.h"
+#include "gui/support/SliderUnit.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "DBFunit.h"
+#include "core/dbf/DBFunit.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Health.h"
+#include "core/base/Health.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 // lock, the texts of the start-up and closing questions, the window title.
 #pragma once
 
-#include "app/AppServices.h"
-#include "app/Health.h"
+#include "core/base/AppServices.h"
+#include "core/base/Health.h"
 
 #include <QString>
 #include <QStringList>

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/RunState.h" // tRunState is shared with the main window
+#include "core/base/RunState.h" // tRunState is shared with the main window
 
 class TRunControl {
 public:

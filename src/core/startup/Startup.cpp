@@ -1,6 +1,6 @@
-#include "Startup.h"
+#include "core/startup/Startup.h"
 
-#include "db/DBFunit.h"
+#include "core/dbf/DBFunit.h"
 
 #include <QCoreApplication>
 #include <QDir>

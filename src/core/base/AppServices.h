@@ -4,7 +4,7 @@
 // TRecordingServices, which keeps every line and answers every question "OK".
 #pragma once
 
-#include "app/Health.h"
+#include "core/base/Health.h"
 
 #include <QString>
 #include <QStringList>

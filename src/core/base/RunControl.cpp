@@ -1,4 +1,4 @@
-#include "RunControl.h"
+#include "core/base/RunControl.h"
 
 namespace {
 // Items between two looks at the clock: a clock read is cheap but not free,

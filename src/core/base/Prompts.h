@@ -4,8 +4,8 @@
 // answers from a script and records what was asked.
 #pragma once
 
-#include "app/AppServices.h"
-#include "shell/MainPrefs.h"
+#include "core/base/AppServices.h"
+#include "core/base/FontSpec.h"
 
 #include <QList>
 #include <QString>

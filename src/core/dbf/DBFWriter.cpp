@@ -1,6 +1,6 @@
-#include "DBFWriter.h"
+#include "core/dbf/DBFWriter.h"
 
-#include "DBFunit.h"
+#include "core/dbf/DBFunit.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "AppServices.h"
+#include "core/base/AppServices.h"
 
 QString TAppServices::Numbered(int code, const QString &text)
 {

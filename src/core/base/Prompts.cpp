@@ -1,4 +1,4 @@
-#include "Prompts.h"
+#include "core/base/Prompts.h"
 
 QString TPrompts::KindCaption(int kind)
 {
