@@ -1,6 +1,6 @@
 // Description codes into box item lists, field access by name, and the
 // description size table.
-#include "test_db_fixture.h"
+#include "DbFixture.h"
 
 #include "core/db/FieldAccess.h"
 

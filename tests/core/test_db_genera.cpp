@@ -1,5 +1,5 @@
 // Genera and families with their caches, and caches that belong to one database.
-#include "test_db_fixture.h"
+#include "DbFixture.h"
 
 #include "core/db/GenusFamily.h"
 

@@ -1,6 +1,6 @@
 // The plant table built from VGPLNAME and VGDESCR: names, descriptions,
 // the numbered lines of the build, its failures and the name order.
-#include "test_db_fixture.h"
+#include "DbFixture.h"
 
 using namespace dbfixture;
 

@@ -1,6 +1,6 @@
 // The QuickLoad copy: a second start loads it, a changed table forces a
 // full build, and no damaged copy is ever accepted.
-#include "test_db_fixture.h"
+#include "DbFixture.h"
 
 #include "core/db/QuickLoad.h"
 

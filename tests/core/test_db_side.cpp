@@ -1,6 +1,6 @@
 // Sales totals, label and notes links, reading labels and notes, and the
 // one table the program writes: the notes.
-#include "test_db_fixture.h"
+#include "DbFixture.h"
 
 #include <QLockFile>
 

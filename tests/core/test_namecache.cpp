@@ -1,8 +1,8 @@
 // The name searches keep folded copies of the plant names and the species
 // words with the plant table. The copies must give the answers the names
 // themselves give, and must go when the table's names change.
-#include "test_search2_plants.h"
-#include "test_search_fixture.h"
+#include "PlantTableFixture.h"
+#include "SearchFixture.h"
 
 #include "core/db/SoundexUnit.h"
 #include "core/search/CommonNameSearch.h"
@@ -12,11 +12,11 @@
 
 #include <vector>
 
-using search2::fillPlants;
+using planttablefixture::fillPlants;
 
 namespace {
 
-std::vector<search2::PlantRow> trickyPlants()
+std::vector<planttablefixture::PlantRow> trickyPlants()
 {
     return {
         {1, "Eucalyptus", "gunnii", "Cider Gum"},

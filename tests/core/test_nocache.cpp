@@ -1,7 +1,7 @@
 // A database loaded without caches, and the caches of another database under
 // a root of their own: the command line needs both so that it never writes
 // into the application's folder unless it reads the program's own database.
-#include "test_db_fixture.h"
+#include "DbFixture.h"
 
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/NamesCriteria.h"

@@ -2,7 +2,7 @@
 // search list and in what order, the match limit, pause and stop from a
 // scripted pump, the health gate, the result line, a record that cannot be
 // read, and the hook through which the other kinds plug in.
-#include "test_search_fixture.h"
+#include "SearchFixture.h"
 
 #include "core/search/SearchRun.h"
 #include "core/search/SummaryList.h"

@@ -1,7 +1,7 @@
 // The Summary List on a page in memory: leader lines and entry formats,
 // reading leaders back, widening selections, stepping, deleting, clean-up,
 // string search and the warnings of a plant.
-#include "test_search_fixture.h"
+#include "SearchFixture.h"
 
 #include "core/search/SummaryList.h"
 

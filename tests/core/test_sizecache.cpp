@@ -2,7 +2,7 @@
 // VGsizes.dat only while VGDESCR is the file the cache was made from, and
 // gets exactly the table a build from VGDESCR gives; a damaged cache is
 // never served.
-#include "test_db_fixture.h"
+#include "DbFixture.h"
 
 #include "core/db/SizeCache.h"
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace search2 {
+namespace planttablefixture {
 
 struct PlantRow {
     // Rows are written as brace lists that leave out the trailing fields.
@@ -52,4 +52,4 @@ inline void fillPlants(TPlantTable &t, const std::vector<PlantRow> &rows)
     t.CreateSortedNameList();
 }
 
-} // namespace search2
+} // namespace planttablefixture

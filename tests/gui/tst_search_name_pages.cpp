@@ -29,7 +29,7 @@
 
 #include <thread>
 
-class TstSearch2Pages : public QObject {
+class TstSearchNamePages : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -233,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSearch2Pages)
-#include "tst_search2_pages.moc"
+QTEST_MAIN(TstSearchNamePages)
+#include "tst_search_name_pages.moc"

@@ -1,6 +1,6 @@
 // Names criteria: the Names page test, the Genus+Species test, the found
 // species list, the clipboard name and the combo box history.
-#include "test_search2_plants.h"
+#include "PlantTableFixture.h"
 
 #include "TestSupport.h"
 
@@ -13,13 +13,13 @@
 
 #include <QTemporaryDir>
 
-using search2::fillPlants;
-using search2::PlantRow;
+using planttablefixture::fillPlants;
+using planttablefixture::PlantRow;
 
 namespace {
 
 // Genera and families as the form preparation loads them from the caches.
-class Search2Names : public ::testing::Test {
+class NamesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(Search2Names, GenusIncludeAndExclude)
+TEST_F(NamesTest, GenusIncludeAndExclude)
 {
     EXPECT_EQ(matching(), std::vector<int>({1, 2, 3, 4, 5, 6}));
 
@@ -81,7 +81,7 @@ TEST_F(Search2Names, GenusIncludeAndExclude)
     EXPECT_EQ(matching().size(), 6u);
 }
 
-TEST_F(Search2Names, FamilyFollowsTheGenusPosition)
+TEST_F(NamesTest, FamilyFollowsTheGenusPosition)
 {
     ASSERT_EQ(criteria.Family.Items(), QStringList({"Fabaceae", "Proteaceae", "Rutaceae", "Myrtaceae"}));
     criteria.Family.SetChecked(criteria.Family.IndexOf("proteaceae"), true);
@@ -98,7 +98,7 @@ TEST_F(Search2Names, FamilyFollowsTheGenusPosition)
     EXPECT_EQ(matching(), std::vector<int>({2}));
 }
 
-TEST_F(Search2Names, SpeciesAndSynonymFragments)
+TEST_F(NamesTest, SpeciesAndSynonymFragments)
 {
     criteria.Species.SetText("ALB");
     EXPECT_EQ(matching(), std::vector<int>({3}));
@@ -119,7 +119,7 @@ TEST_F(Search2Names, SpeciesAndSynonymFragments)
     EXPECT_EQ(matching().size(), 6u);
 }
 
-TEST_F(Search2Names, ListCommandsAndCounts)
+TEST_F(NamesTest, ListCommandsAndCounts)
 {
     TNamesCheckList &g = criteria.Genus;
     g.SetAll();
@@ -144,7 +144,7 @@ TEST_F(Search2Names, ListCommandsAndCounts)
     EXPECT_FALSE(criteria.EnableSynonym);
 }
 
-TEST_F(Search2Names, GenusSpeciesTest)
+TEST_F(NamesTest, GenusSpeciesTest)
 {
     struct Case {
         tGenusSpeciesInputs in;
@@ -173,7 +173,7 @@ TEST_F(Search2Names, GenusSpeciesTest)
     EXPECT_EQ(test.SpeciesBoxText(), "x subsp. y");
 }
 
-TEST_F(Search2Names, FoundSpeciesList)
+TEST_F(NamesTest, FoundSpeciesList)
 {
     fillPlants(plants, {
                            {1, "Acacia", "pycnantha"},
@@ -201,7 +201,7 @@ TEST_F(Search2Names, FoundSpeciesList)
     EXPECT_EQ(BuildFoundSpecies(plants, "acacia", all).Species, QStringList({"pycnantha"}));
 }
 
-TEST_F(Search2Names, IgnoreControls)
+TEST_F(NamesTest, IgnoreControls)
 {
     tGenusSpeciesControls c = GenusSpeciesControls(false, "");
     EXPECT_FALSE(c.EnterEnabled);
@@ -217,7 +217,7 @@ TEST_F(Search2Names, IgnoreControls)
     EXPECT_FALSE(c.ModeLabelEnabled);
 }
 
-TEST_F(Search2Names, ClipboardName)
+TEST_F(NamesTest, ClipboardName)
 {
     const QStringList &list = genera.Genera();
     tClipboardName c = ParseClipboardName(QString("  'Correa alba\tnice white form\r\nsecond line"), list, true);
@@ -242,7 +242,7 @@ TEST_F(Search2Names, ClipboardName)
     EXPECT_EQ(c.Message, "Missing or Invalid Plant Name\r\"Grevillea robusta\"");
 }
 
-TEST(Search2History, EnterRemoveClear)
+TEST(NamesHistory, EnterRemoveClear)
 {
     TComboHistory h;
     h.SetText("  red gum ");

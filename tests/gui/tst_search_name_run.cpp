@@ -27,7 +27,7 @@
 #include <memory>
 #include <set>
 
-class TstSearch2Run : public QObject {
+class TstSearchNameRun : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_cache;
@@ -175,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSearch2Run)
-#include "tst_search2_run.moc"
+QTEST_MAIN(TstSearchNameRun)
+#include "tst_search_name_run.moc"

@@ -21,7 +21,7 @@ bool matches(const QString &expression, const QString &text)
 
 } // namespace
 
-TEST(Search2Expression, ParsesIntoSlots)
+TEST(Expression, ParsesIntoSlots)
 {
     struct Case {
         const char *input;
@@ -68,7 +68,7 @@ TEST(Search2Expression, ParsesIntoSlots)
     }
 }
 
-TEST(Search2Expression, NinthKeywordIsRefusedWithOneWarningEach)
+TEST(Expression, NinthKeywordIsRefusedWithOneWarningEach)
 {
     tKeyTable table;
     tKeyParseResult r = ParseKeywords("a + b + c + d + e + f + g + h + i", table);
@@ -83,7 +83,7 @@ TEST(Search2Expression, NinthKeywordIsRefusedWithOneWarningEach)
     EXPECT_EQ(KeywordLimitText(), "Too Many Keywords!\rLimit is 8 Keywords\rExcess ignored.");
 }
 
-TEST(Search2Expression, CombinesLeftToRight)
+TEST(Expression, CombinesLeftToRight)
 {
     struct Case {
         const char *expression;
@@ -116,7 +116,7 @@ TEST(Search2Expression, CombinesLeftToRight)
         EXPECT_EQ(matches(c.expression, c.text), c.want) << c.expression << " / " << c.text;
 }
 
-TEST(Search2Expression, SkippedSlotsAndLazyTests)
+TEST(Expression, SkippedSlotsAndLazyTests)
 {
     tKeyTable table;
     table[0] = {kmOR, "a"};
@@ -135,7 +135,7 @@ TEST(Search2Expression, SkippedSlotsAndLazyTests)
     EXPECT_FALSE(CombineKeys(none, [](int) { return true; }));
 }
 
-TEST(Search2Expression, LongAndWildInputsParse)
+TEST(Expression, LongAndWildInputsParse)
 {
     // Long texts, operators only, runs of blanks: every input parses without
     // harm and leaves at most eight slots.

@@ -18,7 +18,7 @@
 
 namespace {
 
-class Search2Sample : public ::testing::Test {
+class SampleDbSearch : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(Search2Sample, KeywordSearchListsExactlyThePlantsWhoseNotesHoldTheWords)
+TEST_F(SampleDbSearch, KeywordSearchListsExactlyThePlantsWhoseNotesHoldTheWords)
 {
     for (const char *expression : {"banksia", "coastal", "frost", "weed & wa", "coastal ! dunes", "red X white",
                                    "national floral emblem", "seed + gum"}) {
@@ -119,7 +119,7 @@ TEST_F(Search2Sample, KeywordSearchListsExactlyThePlantsWhoseNotesHoldTheWords)
     EXPECT_FALSE(expected("coastal").empty());
 }
 
-TEST_F(Search2Sample, MisspeltGenusIsFoundUnderFair)
+TEST_F(SampleDbSearch, MisspeltGenusIsFoundUnderFair)
 {
     // Every genus spelt with another first letter is found under FAIR in
     // relaxed mode, or under GOOD when its code is shared.

@@ -58,7 +58,7 @@ std::set<int> unite(std::initializer_list<std::set<int>> parts)
 
 } // namespace
 
-TEST(Search2NumberList, FieldReader)
+TEST(NumberList, FieldReader)
 {
     using F = std::vector<std::pair<std::int64_t, std::int64_t>>;
     struct Case {
@@ -87,7 +87,7 @@ TEST(Search2NumberList, FieldReader)
     }
 }
 
-TEST(Search2NumberList, ReaderRemovesTheFieldAndItsDelimiter)
+TEST(NumberList, ReaderRemovesTheFieldAndItsDelimiter)
 {
     QString text = " 12 - 14 ; 3";
     const tNumberField f = ReadNumberField(text);
@@ -96,7 +96,7 @@ TEST(Search2NumberList, ReaderRemovesTheFieldAndItsDelimiter)
     EXPECT_EQ(text, "3");
 }
 
-TEST(Search2NumberList, ExampleListsMark)
+TEST(NumberList, ExampleListsMark)
 {
     EXPECT_EQ(marked("100, 201#30 ; 1001..1009 & 2001->2019", 5000),
               unite({{100}, span(201, 230), span(1001, 1009), span(2001, 2019)}));
@@ -111,7 +111,7 @@ TEST(Search2NumberList, ExampleListsMark)
     EXPECT_TRUE(marked("1..5", 0).empty());
 }
 
-TEST(Search2NumberList, WildNumbersMarkOnlyWithinTheCount)
+TEST(NumberList, WildNumbersMarkOnlyWithinTheCount)
 {
     // Numbers past 32 and 64 bits neither wrap into small numbers nor mark
     // anything outside 1..count.
@@ -124,7 +124,7 @@ TEST(Search2NumberList, WildNumbersMarkOnlyWithinTheCount)
     EXPECT_EQ(ReadNumberField(field).Start, 100000000000LL);
 }
 
-TEST(Search2NumberList, ManyFieldsAndHugeRangesStayFast)
+TEST(NumberList, ManyFieldsAndHugeRangesStayFast)
 {
     QString many;
     for (int i = 1; i <= 20000; ++i)
@@ -142,7 +142,7 @@ TEST(Search2NumberList, ManyFieldsAndHugeRangesStayFast)
     EXPECT_EQ(b[0].Last, 60000);
 }
 
-TEST(Search2NumberList, FastReaderAgreesWithFieldByFieldReading)
+TEST(NumberList, FastReaderAgreesWithFieldByFieldReading)
 {
     // The one-pass reader must give exactly what reading field by field from
     // a shrinking text gives, including the arrow runs that only later
@@ -163,7 +163,7 @@ TEST(Search2NumberList, FastReaderAgreesWithFieldByFieldReading)
     }
 }
 
-TEST(Search2NumberList, AllStandsForTheWholeRange)
+TEST(NumberList, AllStandsForTheWholeRange)
 {
     EXPECT_EQ(ExpandAllInNumberList("", 4000), "1..4000");
     EXPECT_EQ(ExpandAllInNumberList("all", 4000), "1..4000");

@@ -22,7 +22,7 @@ const QHash<QString, QString> kCodes = {
 
 } // namespace
 
-TEST(Search2SoundsLike, Classification)
+TEST(SoundsLike, Classification)
 {
     EXPECT_EQ(ClassifyLike("C423", "C423", false), lcGood);
     EXPECT_EQ(ClassifyLike("C423", "C423", true), lcGood);
@@ -32,7 +32,7 @@ TEST(Search2SoundsLike, Classification)
     EXPECT_EQ(ClassifyLike("C423", "", false), lcNone);
 }
 
-TEST(Search2SoundsLike, ListLayout)
+TEST(SoundsLike, ListLayout)
 {
     const QStringList genera = {"Acacia", "Alyogyne", "Callistemon", "Correa", "Gorrea"};
     const tSoundCodeFn code = tableCode(kCodes);
@@ -57,7 +57,7 @@ TEST(Search2SoundsLike, ListLayout)
     EXPECT_EQ(l.Fair, 1);
 }
 
-TEST(Search2SoundsLike, SearchTextAndCaptions)
+TEST(SoundsLike, SearchTextAndCaptions)
 {
     const QStringList genera = {"Acacia", "Alyogyne", "Callistemon", "Correa"};
     const QStringList species = {"alba", "albida", "albus", "olba"};
@@ -98,7 +98,7 @@ TEST(Search2SoundsLike, SearchTextAndCaptions)
     EXPECT_EQ(r.GeneraCaption, "Genera Results (1+0)");
 }
 
-TEST(Search2SoundsLike, SpeciesWordCandidates)
+TEST(SoundsLike, SpeciesWordCandidates)
 {
     TLikeWordList words;
     words.AddName("alba");
@@ -109,7 +109,7 @@ TEST(Search2SoundsLike, SpeciesWordCandidates)
     EXPECT_EQ(words.Words(), QStringList({"alba", "beta", "Dragon'", "rubra", "ssp.", "zebra"}));
 }
 
-TEST(Search2SoundsLike, GenusSpeciesCopy)
+TEST(SoundsLike, GenusSpeciesCopy)
 {
     tGenusSpeciesCopy c = LikeGenusSpecies("acacia*", "alba");
     EXPECT_TRUE(c.Valid);

@@ -1,6 +1,6 @@
 // The keyword test over the note fields of description records, and the
 // common-name test over the plant table.
-#include "test_search2_plants.h"
+#include "PlantTableFixture.h"
 
 #include "TestSupport.h"
 
@@ -12,13 +12,13 @@
 
 #include <QTemporaryDir>
 
-using search2::fillPlants;
+using planttablefixture::fillPlants;
 
 namespace {
 
 // A VGDESCR with some of the note fields (CB_3 missing) and COMMON, which the
 // keyword test must not read.
-class Search2Keyword : public ::testing::Test {
+class KeywordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
 
 } // namespace
 
-TEST_F(Search2Keyword, ExpressionsOverTheNoteFields)
+TEST_F(KeywordTest, ExpressionsOverTheNoteFields)
 {
     struct Case {
         const char *expression;
@@ -88,7 +88,7 @@ TEST_F(Search2Keyword, ExpressionsOverTheNoteFields)
         EXPECT_EQ(search(c.expression), c.want) << c.expression;
 }
 
-TEST_F(Search2Keyword, NoHitAcrossTwoFields)
+TEST_F(KeywordTest, NoHitAcrossTwoFields)
 {
     // "bracts" ends C3_3 of record 2; "shrub" starts C2_1 of record 1: a
     // keyword made of the end of one field and the start of the next never hits.
@@ -96,7 +96,7 @@ TEST_F(Search2Keyword, NoHitAcrossTwoFields)
     EXPECT_EQ(search("redflowers"), std::vector<int>({2}));
 }
 
-TEST_F(Search2Keyword, FieldList)
+TEST_F(KeywordTest, FieldList)
 {
     EXPECT_STREQ(KeywordFieldNames.front(), "C2_1");
     EXPECT_STREQ(KeywordFieldNames[12], "C5_1");
@@ -105,7 +105,7 @@ TEST_F(Search2Keyword, FieldList)
 
 namespace {
 
-class Search2Common : public ::testing::Test {
+class CommonNameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -150,7 +150,7 @@ protected:
 
 } // namespace
 
-TEST_F(Search2Common, CommonExpressions)
+TEST_F(CommonNameTest, CommonExpressions)
 {
     EXPECT_EQ(search(common("gum")), std::vector<int>({1, 2, 3}));
     EXPECT_EQ(search(common("gum", false, true)), std::vector<int>({3}));     // starts with Gum
@@ -164,7 +164,7 @@ TEST_F(Search2Common, CommonExpressions)
     EXPECT_EQ(search(common("red", false, true)), std::vector<int>({9}));   // brackets are stripped
 }
 
-TEST_F(Search2Common, BotanicFragmentAndBoth)
+TEST_F(CommonNameTest, BotanicFragmentAndBoth)
 {
     tCommonNameInputs in = common("");
     in.BotanicText = "  CORREA B ";
@@ -197,7 +197,7 @@ TEST_F(Search2Common, BotanicFragmentAndBoth)
     EXPECT_FALSE(test.CommonActive());
 }
 
-TEST(Search2CommonText, Preparation)
+TEST(CommonNameText, Preparation)
 {
     EXPECT_EQ(PreparedCommonNames("Native Fuchsia OR Common Correa"), "nativefuchsia_or_commoncorrea");
     EXPECT_EQ(PreparedCommonNames("Red Gum, (River) Red-Gum."), "redgumriverredgum");

@@ -1,6 +1,6 @@
 // The name, keyword, common-name, number-list and sounds-like searches run
 // through the search run over the small search database.
-#include "test_search_fixture.h"
+#include "SearchFixture.h"
 
 #include "core/db/BitUnit.h"
 #include "core/db/SoundexUnit.h"
@@ -18,7 +18,7 @@ using namespace searchfixture;
 
 namespace {
 
-class Search2Run : public SearchDb {
+class NameRunTest : public SearchDb {
 protected:
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
 
 } // namespace
 
-TEST_F(Search2Run, NamesPageInTheNormalSearch)
+TEST_F(NameRunTest, NamesPageInTheNormalSearch)
 {
     TNamesKindTest names(criteria);
     run->SetKindTest(skNormal, &names);
@@ -86,7 +86,7 @@ TEST_F(Search2Run, NamesPageInTheNormalSearch)
     EXPECT_EQ(listed(), (std::vector<int>{3}));
 }
 
-TEST_F(Search2Run, GenusSpeciesSearch)
+TEST_F(NameRunTest, GenusSpeciesSearch)
 {
     TGenusSpeciesKindTest gs;
     tGenusSpeciesInputs in{"Eremophila", "", false, false};
@@ -114,7 +114,7 @@ TEST_F(Search2Run, GenusSpeciesSearch)
     EXPECT_EQ(found.Label, "\"Eremophila\" species (2)");
 }
 
-TEST_F(Search2Run, KeywordSearchListsThePlantsWhoseNotesHoldTheWords)
+TEST_F(NameRunTest, KeywordSearchListsThePlantsWhoseNotesHoldTheWords)
 {
     writeNotes({
         {"Tree with golden flowers", "", "Frost hardy"},           // 10 Acacia
@@ -158,7 +158,7 @@ TEST_F(Search2Run, KeywordSearchListsThePlantsWhoseNotesHoldTheWords)
     EXPECT_TRUE(services.processMessages.contains("Finished with 0 Matches"));
 }
 
-TEST_F(Search2Run, CommonNameSearch)
+TEST_F(NameRunTest, CommonNameSearch)
 {
     TCommonNameKindTest cn;
     tCommonNameInputs in;
@@ -186,7 +186,7 @@ TEST_F(Search2Run, CommonNameSearch)
     EXPECT_TRUE(listed().empty());
 }
 
-TEST_F(Search2Run, PlantNumbersInNameOrder)
+TEST_F(NameRunTest, PlantNumbersInNameOrder)
 {
     TPlantNumberKindTest pn;
     QString box = "10, 1..3";
@@ -226,7 +226,7 @@ TEST_F(Search2Run, PlantNumbersInNameOrder)
     EXPECT_EQ(pn.Remembered, "0, x");
 }
 
-TEST_F(Search2Run, GrowerNumbersAreHandedOn)
+TEST_F(NameRunTest, GrowerNumbersAreHandedOn)
 {
     TGrowerNumberKindTest g;
     QString box = "1, 20#10 ; 10..19 & 21->29";
@@ -259,7 +259,7 @@ TEST_F(Search2Run, GrowerNumbersAreHandedOn)
     EXPECT_TRUE(host.errorBoxes.contains("Growers: Could not Create BitArray"));
 }
 
-TEST_F(Search2Run, DescriptionNumbers)
+TEST_F(NameRunTest, DescriptionNumbers)
 {
     TScriptedPrompts prompts;
     QString remembered = "7";
@@ -283,7 +283,7 @@ TEST_F(Search2Run, DescriptionNumbers)
     EXPECT_FALSE(ProcessDescriptionNumbers(*run, prompts, remembered));
 }
 
-TEST_F(Search2Run, SoundsLikeOverTheDatabase)
+TEST_F(NameRunTest, SoundsLikeOverTheDatabase)
 {
     // A K for a C: FAIR in relaxed mode only.
     tSoundsLikeResult r = SoundsLikeSearch(*db, services, "Korrea", 3, false);
@@ -313,7 +313,7 @@ TEST_F(Search2Run, SoundsLikeOverTheDatabase)
     }
 }
 
-TEST(Search2SoundexLevels, Range)
+TEST(SoundexLevels, Range)
 {
     tSoundexLevels l = SoundexLevelRange(2, 5);
     EXPECT_EQ(l.Start, 3);
@@ -329,7 +329,7 @@ TEST(Search2SoundexLevels, Range)
     EXPECT_EQ(SoundsLikeCheckLevel(true, "x"), 3);
 }
 
-TEST_F(Search2Run, PagesModelRunsAndResets)
+TEST_F(NameRunTest, PagesModelRunsAndResets)
 {
     TNamesSearchPages pages;
     pages.Names.Fill(db->Genera());
