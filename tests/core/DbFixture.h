@@ -125,10 +125,10 @@ inline bool setFileTime(const QString &file, const QDateTime &when)
 class RecordingHost : public TDatabaseHost {
 public:
     void Pump() override { ++pumps; }
-    void Progress(int, int, const QString &) override { ++progress; }
+    void Progress(int, const QString &) override { ++progress; }
     void Advisory(const QString &text) override { advisories << text; }
-    void ErrorBox(const QString &text) override { errorBoxes << text; }
-    void WarningBox(const QString &text) override { warningBoxes << text; }
+    void ErrorBox(const QString &text, int) override { errorBoxes << text; }
+    void WarningBox(const QString &text, int) override { warningBoxes << text; }
     void PlantTableBuilt() override { events << QStringLiteral("built"); }
     void QuickLoadAccepted() override { events << QStringLiteral("quickload"); }
     void PlantTableSized(int n) override { events << QStringLiteral("sized %1").arg(n); }

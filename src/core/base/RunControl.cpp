@@ -1,11 +1,5 @@
 #include "core/base/RunControl.h"
 
-namespace {
-// Items between two looks at the clock: a clock read is cheap but not free,
-// and no item of a scan takes anywhere near a millisecond.
-constexpr int kClockStride = 8;
-} // namespace
-
 void TRunControl::SetRunState(tRunState state)
 {
     m_state = state;
@@ -13,38 +7,11 @@ void TRunControl::SetRunState(tRunState state)
         m_listener(state);
 }
 
-void TRunControl::SetPump(PumpFn pump, int intervalMs)
-{
-    m_pump = std::move(pump);
-    m_intervalMs = intervalMs < 0 ? 0 : intervalMs;
-    m_countdown = 0;
-    m_lastPump = Clock::now();
-}
-
-void TRunControl::pumpSlow()
-{
-    if (m_intervalMs == 0) {
-        PumpNow(false);
-        return;
-    }
-    m_countdown = kClockStride;
-    const auto now = Clock::now();
-    if (now - m_lastPump >= std::chrono::milliseconds(m_intervalMs))
-        PumpNow(false);
-}
-
-void TRunControl::PumpNow(bool wait)
-{
-    m_lastPump = Clock::now();
-    if (m_pump)
-        m_pump(wait);
-}
-
 bool TRunControl::WaitWhilePaused()
 {
     // Without a pump nothing could ever resume the run: a pause then ends it.
     while (m_state == rsPaused) {
-        if (!m_pump) {
+        if (!m_pump.IsSet()) {
             SetRunState(rsStopped);
             break;
         }

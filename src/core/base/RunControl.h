@@ -5,25 +5,22 @@
 // Everything runs on one thread. A loop calls Pump() between items; the pump
 // callback lets the window process its pending events, during which a click
 // on Pause or Stop changes the state, which the loop reads at its next check.
-// The callback is invoked only when the pump interval has passed since the
-// last call (15 ms by default, 0 calls it every time), so a scan does not pay
-// for an event round per record.
+// The pump is paced by time (TPacedPump), so a scan does not pay for an event
+// round per record.
 #pragma once
 
 #include <QString>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 
+#include "core/base/PacedPump.h"
 #include "core/base/RunState.h" // tRunState is shared with the main window
 
 class TRunControl {
 public:
-    using Clock = std::chrono::steady_clock;
-    // wait: true while the loop waits in the paused state; the window may
-    // then block until the next event instead of returning at once.
-    using PumpFn = std::function<void(bool wait)>;
+    // wait: true while the loop waits in the paused state.
+    using PumpFn = TPacedPump::PumpFn;
 
     tRunState State() const { return m_state; }
     // Stores the state and tells the listener (the window brings its
@@ -31,23 +28,18 @@ public:
     void SetRunState(tRunState state);
     void SetStateListener(std::function<void(tRunState)> listener) { m_listener = std::move(listener); }
 
-    void SetPump(PumpFn pump, int intervalMs = 15);
-    int PumpInterval() const { return m_intervalMs; }
+    void SetPump(PumpFn pump, int intervalMs = TPacedPump::kDefaultIntervalMs) { m_pump.Set(std::move(pump), intervalMs); }
+    int PumpInterval() const { return m_pump.Interval(); }
 
     // Between items: the pump callback when the interval has passed.
-    void Pump()
-    {
-        if (m_intervalMs > 0 && --m_countdown > 0)
-            return;
-        pumpSlow();
-    }
+    void Pump() { m_pump.Pump(); }
     // Pump, then wait (pumping) while paused. False when the loop must end:
     // the state is then idle or stopped.
     bool Continue();
     // Waits while paused without the leading pump; false when idle or stopped.
     bool WaitWhilePaused();
     // The callback at once, whatever the interval (before a long wait).
-    void PumpNow(bool wait = false);
+    void PumpNow(bool wait = false) { m_pump.PumpNow(wait); }
 
     // Start1Click while a run is active: running and paused swap.
     void TogglePause();
@@ -61,12 +53,7 @@ public:
     static QString RunCaption(tRunState state);
 
 private:
-    void pumpSlow();
-
     tRunState m_state = rsNotReady;
     std::function<void(tRunState)> m_listener;
-    PumpFn m_pump;
-    int m_intervalMs = 15;
-    int m_countdown = 0;
-    Clock::time_point m_lastPump{};
+    TPacedPump m_pump;
 };

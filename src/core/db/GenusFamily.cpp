@@ -1,6 +1,7 @@
 #include "core/db/GenusFamily.h"
 
 #include "core/base/AppServices.h"
+#include "core/base/Prompts.h"
 #include "core/dbf/DBFunit.h"
 #include "core/db/FieldAccess.h"
 #include "core/db/PlantNames.h"
@@ -262,7 +263,7 @@ void TGenusFamilies::FillFamilyBox(TAppServices &services, TDatabaseHost &host)
     }
     if (missing > 0)
         host.ErrorBox(QString::number(missing) + QLatin1String(" Missing FAMILY Name(s)\r\rUpdated \"") + kGenusFamFile +
-                      QLatin1String("\" Needed!"));
+                      QLatin1String("\" Needed!"), kHelpErrorMessages);
 }
 
 int GenusFamFileAge(const QString &dbFolder) { return FileAge(dbFolder + kGenusFamFile); }

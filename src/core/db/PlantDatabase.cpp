@@ -1,5 +1,6 @@
 #include "core/db/PlantDatabase.h"
 
+#include "core/base/Prompts.h"
 #include "core/db/FieldAccess.h"
 #include "core/db/PlantNames.h"
 #include "core/db/SizeCache.h"
@@ -288,8 +289,8 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
     const bool subsp = m_options.SubspFormat;
 
     // Plant pass: one entry per VGPLNAME record, the name assembled once.
+    h.ProgressStart(limit);
     h.Advisory(QStringLiteral("WAIT: Building Plant List Table"));
-    h.Progress(0, limit, QString());
     m_plants.InitPlantTable(0, limit);
     m_plants.SetMaxPlantNo(limit);
     const TFieldSet plname = plnameFields(m_engine, m_services);
@@ -297,7 +298,7 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
     tVGPLname rec;
     for (int r = 1; r <= plnameRecords; ++r) {
         if (r % rate == 0) {
-            h.Progress(r, limit, QString::number(r));
+            h.Progress(r, QString::number(r));
             h.StatusPanel(0, QLatin1String("VGplname: ") + QString::number(r));
             h.Pump();
         }
@@ -339,8 +340,8 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
 
     // Description pass: each plant's description, common name and synonym;
     // the size table is filled from the same reads.
+    h.ProgressStart(descrRecords);
     h.Advisory(QStringLiteral("WAIT: Linking Descriptions"));
-    h.Progress(0, descrRecords, QString());
     m_sizes.Reset(descrRecords);
     enum { dPlantNo, dCommon, dSyn, dHeight, dWidth, dC11, dC12 };
     const TFieldSet descr(m_engine, m_services, VGDESCR, {"PLANT_NO", "COMMON", "SYN", "PL_HT", "PL_WI", "C1_1", "C1_2"});
@@ -351,7 +352,7 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
     for (int r = 1; r <= descrRecords; ++r) {
         h.Pump();
         if (r % rate == 0) {
-            h.Progress(r, descrRecords, QString::number(r));
+            h.Progress(r, QString::number(r));
             h.StatusPanel(1, QLatin1String("VGdescr: ") + QString::number(r));
         }
         tDescrSizes sizes;
@@ -497,7 +498,7 @@ bool TPlantDatabase::ReadQuickLoad(const tQuickLoadExpect &expect)
         break;
     case qlBadDescNo: {
         const QString text = QString::asprintf("QuickLoad Error - Bad DescNo (%d)", out.badDescNo);
-        host().WarningBox(text + QLatin1String("\r\rQuickLoad must be Rebuilt!"));
+        host().WarningBox(text + QLatin1String("\r\rQuickLoad must be Rebuilt!"), kHelpErrorMessages);
         m_services.LogPageLine(TAppServices::Numbered(1196, text));
         break;
     }
@@ -622,13 +623,14 @@ QString TPlantDatabase::BuildSortingSpecies(int p)
     const int code = r < 1 ? DBF_READERROR : m_engine.ReadRecord(VGPLNAME, r);
     QString result;
     if (code != 0) {
-        host().ErrorBox(QLatin1String("1121: ") + DBFErrorText(code) + QLatin1String(" Error reading VGPLNAME"));
+        host().ErrorBox(QLatin1String("1121: ") + DBFErrorText(code) + QLatin1String(" Error reading VGPLNAME"),
+                       kHelpErrorMessages);
         result = QStringLiteral("File Error???");
     } else {
         tVGPLname rec;
         readPlname(plnameFields(m_engine, m_services), rec);
         if (rec.Plant_No != p) {
-            host().ErrorBox(QStringLiteral("1122: Match not found for plant #%1").arg(p));
+            host().ErrorBox(QStringLiteral("1122: Match not found for plant #%1").arg(p), kHelpErrorMessages);
             result = QStringLiteral("Match Not Found???");
         } else {
             result = AssembleSortingSpecies(rec);

@@ -6,7 +6,8 @@
 // the plant table from the QuickLoad copy or from the tables, sorted names,
 // side tables, sizes). Everything is reported through TAppServices (log
 // lines, numbered messages, health problems); progress and the few plain
-// message boxes go through TDatabaseHost, whose defaults do nothing.
+// message boxes go through TDatabaseHost (a TStatusHost), whose defaults do
+// nothing.
 //
 // Caches belong to one database. The caches of the database in the cache
 // folder itself (the usual <app>/Data/) live there as they always have; the
@@ -19,6 +20,7 @@
 #pragma once
 
 #include "core/base/AppServices.h"
+#include "core/base/StatusHost.h"
 #include "core/dbf/DBFunit.h"
 #include "core/db/DescrCodes.h"
 #include "core/db/GenusFamily.h"
@@ -34,25 +36,15 @@
 #include <cstdint>
 #include <functional>
 
-// What a long load shows while it runs. The main window implements it on its
-// progress bar, message panel and status bar; tests and the command line can
-// use the do-nothing defaults.
-class TDatabaseHost {
+// What only a long load shows while it runs, beyond the status panels,
+// progress, boxes and log page every long operation reports through
+// (TStatusHost). The main window implements it; tests and the command line
+// can use the do-nothing defaults.
+class TDatabaseHost : public TStatusHost {
 public:
-    virtual ~TDatabaseHost() = default;
-    // Called between records: the window processes pending events when due.
+    // Called between records: the window processes pending events when due
+    // (a TPacedPump). A load has no run state, so it has no run control.
     virtual void Pump() {}
-    virtual void Progress(int /*position*/, int /*maximum*/, const QString & /*caption*/) {}
-    virtual void ProgressDone() {}
-    // An advisory on the message panel that stays until the next message.
-    virtual void Advisory(const QString & /*text*/) {}
-    virtual void StatusPanel(int /*panel*/, const QString & /*text*/) {}
-    virtual void ClearStatusPanels() {}
-    // Plain message boxes (OK/Help) whose texts are not numbered messages.
-    virtual void ErrorBox(const QString & /*text*/) {}
-    virtual void WarningBox(const QString & /*text*/) {}
-    // Bring the log page forward.
-    virtual void ShowLogPage() {}
     // The plant table has its final size: the plant number page label and
     // the Summary List's plant array follow it.
     virtual void PlantTableSized(int /*maxPlantNo*/) {}

@@ -3,6 +3,7 @@
 // the Summary List stepping, find and editing commands. The search itself
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "gui/app/MainUnit.h"
+#include "gui/app/MainStatusHost.h"
 
 #include "gui/info/InfoUnit.h"
 #include "core/info/LineStyles.h"
@@ -36,48 +37,15 @@
 
 namespace {
 
-// The window as the search sees it.
-class TMainSearchWindow : public TSearchWindow {
+// The window as the search sees it: what every long operation shows comes
+// from TMainStatusHost.
+class TMainSearchWindow : public TMainStatusHost<TSearchWindow> {
 public:
-    explicit TMainSearchWindow(TQRYMainForm &form) : m_form(form) {}
+    explicit TMainSearchWindow(TQRYMainForm &form) : TMainStatusHost(form) {}
 
     // --- TSearchHost --------------------------------------------------------------
-    void StatusPanel(int panel, const QString &text) override
-    {
-        if (QLabel *label = m_form.StatusPanel(panel))
-            label->setText(text);
-    }
-    void ClearStatusPanels() override
-    {
-        for (int i = 0; i < 6; ++i)
-            m_form.StatusPanel(i)->clear();
-    }
-    void ProgressStart(int maximum) override
-    {
-        TMsgForm *panel = m_form.MsgForm();
-        panel->StopUserMessage();
-        panel->SetAutoBarMode(false);
-        panel->SetProgress(0, maximum);
-        m_maximum = maximum;
-    }
-    void Progress(int position, const QString &text) override
-    {
-        TMsgForm *panel = m_form.MsgForm();
-        panel->SetProgress(position, m_maximum);
-        if (!text.isEmpty())
-            panel->SetBarMessage(text);
-    }
-    void ProgressDone() override
-    {
-        TMsgForm *panel = m_form.MsgForm();
-        panel->SetBarVisible(false);
-        panel->SetBarMessage(QString());
-        panel->SetAutoBarMode(true);
-    }
-    void Advisory(const QString &text) override { m_form.ShowAdvisoryMessage(text); }
     void ShowSummaryPage() override { showPage(mtSummaryList); }
     void SummaryTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mtSummaryList), hasContent); }
-    void ClearLogPage() override { m_form.ClearLogPage1Click(); }
     void SetAppTitle(const QString &title) override
     {
         // "Plantora - Searching" stands in the caption during a run; after it
@@ -102,10 +70,6 @@ public:
         // The Summary List has the plant selected; the page shows the selection.
         if (TSearchRunView *view = m_form.SearchView())
             view->Info()->ShowPlantInfo(0);
-    }
-    void ErrorBox(const QString &text, int helpContext) override
-    {
-        m_form.Prompts().Error(text, helpContext ? kOKHelp : Btn(mbOK), helpContext);
     }
 
     // --- TInfoHost ------------------------------------------------------------------
@@ -150,9 +114,6 @@ private:
         if (QWidget *page = m_form.ModePage(tag))
             m_form.ModePages()->setCurrentWidget(page);
     }
-
-    TQRYMainForm &m_form;
-    int m_maximum = 0;
 };
 
 } // namespace
