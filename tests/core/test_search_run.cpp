@@ -369,3 +369,40 @@ TEST(SearchControls, StatesFollowTheRun)
     EXPECT_FALSE(RunControlStatesFor(rsNotReady, mpNormalSearch, false, false).runEnabled);
     EXPECT_FALSE(RunControlStatesFor(rsIdle, mpLogErrors, false, false).quickPrintEnabled);
 }
+
+TEST(SearchControls, PageCommandsByPage)
+{
+    struct Case {
+        tMainPage page;
+        bool find, print, step;
+    };
+    const Case cases[] = {
+        {mpQuickSearches, false, false, false}, {mpNormalSearch, false, false, false},
+        {mpSummaryList, true, true, true},      {mpSelectedPlant, false, false, true},
+        {mpNoteBook, true, true, true},         {mpLogErrors, true, false, false},
+        {mpNotes, false, false, false},
+    };
+    for (const Case &k : cases) {
+        for (tRunState state : {rsIdle, rsStopped}) {
+            const tRunControlStates c = RunControlStatesFor(state, k.page, false, true);
+            EXPECT_EQ(c.findEnabled, k.find) << int(k.page);
+            EXPECT_EQ(c.findNextEnabled, k.find) << int(k.page);
+            EXPECT_EQ(c.quickPrintEnabled, k.print) << int(k.page);
+            EXPECT_EQ(c.stepEnabled, k.step) << int(k.page);
+        }
+        // No page command while a run is active.
+        const tRunControlStates paused = RunControlStatesFor(rsPaused, k.page, false, true);
+        EXPECT_FALSE(paused.findEnabled || paused.quickPrintEnabled || paused.stepEnabled) << int(k.page);
+    }
+}
+
+TEST(SearchControls, MatchLimitCaption)
+{
+    EXPECT_EQ(MatchLimitCaption(100, false), QStringLiteral("Match Limit (100)..."));
+    EXPECT_EQ(MatchLimitCaption(250, false), QStringLiteral("Match Limit (250)..."));
+    EXPECT_EQ(MatchLimitCaption(250, true), QStringLiteral("Match Limit (Off)..."));
+    for (int limit : {1, 10, 100, 1000})
+        EXPECT_TRUE(IsFixedMatchLimit(limit));
+    for (int limit : {0, 2, 200, 999})
+        EXPECT_FALSE(IsFixedMatchLimit(limit));
+}

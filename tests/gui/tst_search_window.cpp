@@ -7,6 +7,7 @@
 #include "core/db/PlantDatabase.h"
 #include "gui/search/CheckListDelegate.h"
 #include "core/search/CriteriaBoxes.h"
+#include "core/search/SearchRun.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/search/NamesPage.h"
 #include "gui/search/NamesSearchView.h"
@@ -463,6 +464,66 @@ private Q_SLOTS:
         QVERIFY(run->icon().cacheKey() != sales);
         w.action("SalesOnly1")->trigger();
         QCOMPARE(run->icon().cacheKey(), sales);
+    }
+
+    // The window's controls follow the run control's rules, not a copy of
+    // them: on the NoteBook page the find commands are enabled, and the match
+    // limit menu reads the caption the search gives it.
+    void runControlsAndMatchLimitCaptionAreTheSearchRules()
+    {
+        tWindow w;
+        QVERIFY(makeWindow(w));
+        const bool salesFilter = w.action("SalesMode1")->isChecked() && w.action("SalesOnly1")->isChecked();
+        const auto check = [&](tMainPage page, bool hasString) {
+            const tRunControlStates c = RunControlStatesFor(w.form->RunState(), page, salesFilter, hasString);
+            QCOMPARE(w.action("FindButton")->isEnabled(), c.findEnabled);
+            QCOMPARE(w.action("FindString1")->isEnabled(), c.findEnabled);
+            QCOMPARE(w.action("FindNext1")->isEnabled(), c.findNextEnabled);
+            QCOMPARE(w.action("FindNextButton")->isEnabled(), c.findNextEnabled);
+            QCOMPARE(w.action("QuickPrintButton")->isEnabled(), c.quickPrintEnabled);
+            QCOMPARE(w.action("PrevPlantButton")->isEnabled(), c.stepEnabled);
+            QCOMPARE(w.action("FirstPlant1")->isEnabled(), c.stepEnabled);
+            QCOMPARE(w.action("RunPauseButton")->text(), c.runCaption);
+            QCOMPARE(w.action("RunPauseButton")->isEnabled(), c.runEnabled);
+            QCOMPARE(w.action("Stop1")->isEnabled(), c.pauseStopEnabled);
+        };
+
+        w.showPage(mtNoteBook);
+        QCOMPARE(w.form->RunState(), rsIdle);
+        check(mpNoteBook, false);
+        QVERIFY(w.action("FindString1")->isEnabled());
+        QVERIFY(!w.action("FindNext1")->isEnabled());
+        w.showPage(mtNormalSearch);
+        check(mpNormalSearch, false);
+        QVERIFY(!w.action("FindString1")->isEnabled());
+
+        // A string entered on the Log/Errors page enables Find Next on every
+        // page that can be searched.
+        w.showPage(mtLog);
+        w.prompts.texts << std::optional<QString>(QStringLiteral("plantora"));
+        w.action("FindString1")->trigger();
+        check(mpLogErrors, true);
+        w.showPage(mtNoteBook);
+        check(mpNoteBook, true);
+        QVERIFY(w.action("FindNext1")->isEnabled());
+
+        // The limit caption through the menu, and as the run has it after a run.
+        QMenu *limitMenu = w.form->Menu("MatchLimitMenu");
+        w.action("MatchLimit10")->trigger();
+        QCOMPARE(limitMenu->title(), MatchLimitCaption(10, false));
+        QCOMPARE(limitMenu->title(), QString("Match Limit (10)..."));
+        w.action("MatchesOff1")->trigger();
+        QCOMPARE(limitMenu->title(), MatchLimitCaption(10, true));
+        w.showPage(mtNormalSearch);
+        w.action("Start1")->trigger();
+        QTRY_VERIFY(w.form->RunState() == rsIdle || w.form->RunState() == rsStopped);
+        QCOMPARE(limitMenu->title(), w.view().Run().MatchLimitCaption());
+        w.action("MatchesOff1")->trigger();
+        w.showPage(mtNormalSearch);
+        w.action("Start1")->trigger();
+        QTRY_VERIFY(w.form->RunState() == rsIdle || w.form->RunState() == rsStopped);
+        QCOMPARE(limitMenu->title(), w.view().Run().MatchLimitCaption());
+        QCOMPARE(limitMenu->title(), QString("Match Limit (10)..."));
     }
 
     void activeMarkerAndResetButton()

@@ -441,17 +441,23 @@ bool TSearchRun::SetUpdateRate(int rate)
     return true;
 }
 
-QString TSearchRun::MatchLimitCaption() const
+QString MatchLimitCaption(int matchLimit, bool matchesOff)
 {
-    return QStringLiteral("Match Limit (%1)...")
-        .arg(m_options.matchesOff ? QStringLiteral("Off") : QString::number(m_options.matchLimit));
+    return QStringLiteral("Match Limit (%1)...").arg(matchesOff ? QStringLiteral("Off") : QString::number(matchLimit));
 }
+
+bool IsFixedMatchLimit(int matchLimit)
+{
+    return matchLimit == 1 || matchLimit == 10 || matchLimit == 100 || matchLimit == 1000;
+}
+
+QString TSearchRun::MatchLimitCaption() const { return ::MatchLimitCaption(m_options.matchLimit, m_options.matchesOff); }
 
 bool TSearchRun::SetMatchLimit(int value, int &otherTag)
 {
     value = std::clamp(value, 1, 1000);
     m_options.matchLimit = value;
-    const bool fixed = value == 1 || value == 10 || value == 100 || value == 1000;
+    const bool fixed = IsFixedMatchLimit(value);
     if (!fixed) {
         otherTag = value;
         m_options.matchesOff = false;

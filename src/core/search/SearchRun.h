@@ -76,6 +76,13 @@ struct tRunControlStates {
 };
 tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool salesFilterOn, bool hasSearchString);
 
+// The caption of the "Match Limit" menu: "Match Limit (100)...", or
+// "Match Limit (Off)..." when matches are not limited.
+QString MatchLimitCaption(int matchLimit, bool matchesOff);
+// The limits the menu offers as items of their own: 1, 10, 100, 1000. Any
+// other becomes the "Other" item's value.
+bool IsFixedMatchLimit(int matchLimit);
+
 // The reset tool button on a page: caption, hint and picture.
 struct tResetButton {
     QString caption;

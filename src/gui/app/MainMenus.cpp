@@ -4,6 +4,7 @@
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
+#include "core/search/SearchRun.h"
 #include "core/shell/SkinStyles.h"
 #include "gui/shell/StyleManager.h"
 
@@ -220,7 +221,7 @@ void TQRYMainForm::buildMenus()
     connect(Action(QStringLiteral("PhotosButton")), &QAction::toggled, photos, &QAction::setChecked);
     addCheck(options, QStringLiteral("Best Related Description"), QStringLiteral("BestRelated1"), true);
 
-    QMenu *match = addMenu(options, QStringLiteral("Match Limit (100)..."), QStringLiteral("MatchLimitMenu"));
+    QMenu *match = addMenu(options, MatchLimitCaption(m_settings.MaxMatches, m_settings.MatchesOff), QStringLiteral("MatchLimitMenu"));
     m_matchGroup = new QActionGroup(this);
     for (int limit : {1, 10, 100, 1000}) {
         QAction *a = addCheck(match, QString::number(limit), QStringLiteral("MatchLimit%1").arg(limit), limit == 100);
@@ -510,10 +511,9 @@ void TQRYMainForm::printerFontSize()
 void TQRYMainForm::updateMatchLimitMenu()
 {
     if (QMenu *m = Menu(QStringLiteral("MatchLimitMenu")))
-        m->setTitle(QStringLiteral("Match Limit (%1)...")
-                        .arg(m_settings.MatchesOff ? QStringLiteral("Off") : QString::number(m_settings.MaxMatches)));
+        m->setTitle(MatchLimitCaption(m_settings.MaxMatches, m_settings.MatchesOff));
     const int limit = m_settings.MaxMatches;
-    const bool fixed = limit == 1 || limit == 10 || limit == 100 || limit == 1000;
+    const bool fixed = IsFixedMatchLimit(limit);
     if (!fixed && limit >= 1 && limit <= 1000)
         m_otherMatchTag = limit;
     if (QAction *other = Action(QStringLiteral("MatchLimitOther"))) {
@@ -547,8 +547,7 @@ void TQRYMainForm::MatchOtherLimitClick()
     int value = m_otherMatchTag;
     if (m_prompts->SliderQuery(r, value)) {
         m_settings.MaxMatches = value;
-        const bool fixed = value == 1 || value == 10 || value == 100 || value == 1000;
-        if (!fixed) {
+        if (!IsFixedMatchLimit(value)) {
             m_otherMatchTag = value;
             m_settings.MatchesOff = false;
         }

@@ -363,30 +363,7 @@ void TQRYMainForm::focusFirstInput(QTabWidget *pages)
         input->setFocus(Qt::TabFocusReason);
 }
 
-void TQRYMainForm::UpdateSearchActions()
-{
-    if (!m_search)
-        return;
-    const tRunState state = m_runState;
-    const bool ready = state == rsIdle || state == rsStopped;
-    const int tag = currentModeTag();
-    const bool stepPage = tag == mtSummaryList || tag == mtSelectedPlant || tag == mtNoteBook;
-    const bool findPage = tag == mtSummaryList || tag == mtLog;
-    for (const char *name : {"FirstPlant1", "PreviousPlant1", "NextPlant1", "LastPlant1"})
-        if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(ready && stepPage);
-    for (const char *name : {"FindString1", "FindButton"})
-        if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(ready && findPage);
-    const bool hasString = !m_search->SearchString().isEmpty();
-    for (const char *name : {"FindNext1", "FindPrevious1", "FindNextButton"})
-        if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(ready && findPage && hasString);
-    if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
-        a->setEnabled(ready && tag == mtSummaryList);
-    if (QAction *a = Action(QStringLiteral("Pause1")))
-        a->setEnabled(state == rsRunning || state == rsPaused);
-}
+void TQRYMainForm::UpdateSearchActions() { SetRunState(m_runState); }
 
 bool TQRYMainForm::quickPageShowing(int quickTag) const
 {
@@ -399,6 +376,19 @@ void TQRYMainForm::showQuickPage(int quickTag)
     m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
 }
 
+tMainPage TQRYMainForm::currentMainPage() const
+{
+    switch (currentModeTag()) {
+    case mtNormalSearch: return mpNormalSearch;
+    case mtQuickSearches: return mpQuickSearches;
+    case mtSelectedPlant: return mpSelectedPlant;
+    case mtNoteBook: return mpNoteBook;
+    case mtNotes: return mpNotes;
+    case mtLog: return mpLogErrors;
+    default: return mpSummaryList;
+    }
+}
+
 // --- the reset button -------------------------------------------------------------
 
 void TQRYMainForm::UpdateResetButton()
@@ -406,17 +396,7 @@ void TQRYMainForm::UpdateResetButton()
     QAction *button = Action(QStringLiteral("ResetInfoButton"));
     if (!button)
         return;
-    tMainPage page = mpSummaryList;
-    switch (currentModeTag()) {
-    case mtNormalSearch: page = mpNormalSearch; break;
-    case mtQuickSearches: page = mpQuickSearches; break;
-    case mtSelectedPlant: page = mpSelectedPlant; break;
-    case mtNoteBook: page = mpNoteBook; break;
-    case mtNotes: page = mpNotes; break;
-    case mtLog: page = mpLogErrors; break;
-    default: break;
-    }
-    const tResetButton r = ResetButtonFor(page, m_settings.FullReset);
+    const tResetButton r = ResetButtonFor(currentMainPage(), m_settings.FullReset);
     button->setText(r.caption);
     button->setToolTip(r.hint);
     const QStyle::StandardPixmap pictures[] = {QStyle::SP_DialogResetButton, QStyle::SP_BrowserReload,

@@ -2,6 +2,7 @@
 #include "gui/app/MainDatabaseHost.h"
 
 #include "core/db/PlantDatabase.h"
+#include "core/search/SearchRun.h"
 
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
@@ -515,50 +516,56 @@ QMenu *TQRYMainForm::Menu(const QString &objectName) const { return m_menus.valu
 void TQRYMainForm::SetRunState(tRunState state)
 {
     m_runState = state;
-    const bool running = state == rsRunning;
-    const bool paused = state == rsPaused;
-    const bool ready = state == rsIdle || state == rsStopped;
-    const QString runCaption = running ? QStringLiteral("Pause") : paused ? QStringLiteral("Resume") : QStringLiteral("Run");
-    if (QAction *run = Action(QStringLiteral("RunPauseButton"))) {
-        run->setText(runCaption);
-        run->setEnabled(state != rsNotReady);
-        if (ready)
-            run->setChecked(false);
-    }
-    // Picture 2 while running; else 1 while only sales plants are searched.
+    // What each control shows is the run control's rule; the window only
+    // binds its actions and menus to it.
     const QAction *salesMode = Action(QStringLiteral("SalesMode1"));
     const QAction *salesOnly = Action(QStringLiteral("SalesOnly1"));
-    const int glyph = running ? 2 : (salesMode && salesMode->isChecked() && salesOnly && salesOnly->isChecked()) ? 1 : 0;
+    const bool salesFilterOn = salesMode && salesMode->isChecked() && salesOnly && salesOnly->isChecked();
+    const bool hasString = m_search && !m_search->SearchString().isEmpty();
+    const tMainPage page = currentMainPage();
+    const tRunControlStates c = RunControlStatesFor(state, page, salesFilterOn, hasString);
+
+    if (QAction *run = Action(QStringLiteral("RunPauseButton"))) {
+        run->setText(c.runCaption);
+        run->setEnabled(c.runEnabled);
+        if (!c.runButtonDown)
+            run->setChecked(false);
+    }
     for (const char *name : {"RunPauseButton", "Start1"})
         if (QAction *a = Action(QLatin1String(name)))
-            a->setIcon(runGlyph(glyph));
+            a->setIcon(runGlyph(c.runGlyph));
     if (QAction *start = Action(QStringLiteral("Start1"))) {
-        start->setText(running ? QStringLiteral("&Pause") : paused ? QStringLiteral("&Resume") : QStringLiteral("&Start Search"));
-        start->setEnabled(state != rsNotReady);
+        // The menu item keeps its own words while no run is active.
+        start->setText(c.runButtonDown ? QLatin1Char('&') + c.runCaption : QStringLiteral("&Start Search"));
+        start->setEnabled(c.runEnabled);
     }
     for (const char *name : {"Pause1", "Stop1", "StopButton"})
         if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(running || paused);
+            a->setEnabled(c.pauseStopEnabled);
     if (QAction *reset = Action(QStringLiteral("ResetInfoButton")))
-        reset->setEnabled(ready);
+        reset->setEnabled(c.menusEnabled);
     for (const char *name : {"FileMenu", "EditMenu", "CriteriaMenu", "PrintMenu", "OptionsMenu", "SettingsMenu",
                              "FontsColoursMenu"})
         if (QMenu *m = Menu(QLatin1String(name)))
-            m->setEnabled(ready);
+            m->setEnabled(c.menusEnabled);
     if (QMenu *m = Menu(QStringLiteral("SearchMenu")))
-        m->setEnabled(state != rsNotReady);
+        m->setEnabled(c.searchMenuEnabled);
 
-    QWidget *current = m_modePages->currentWidget();
-    const int tag = current ? current->property("pageTag").toInt() : -1;
-    const bool findPage = tag == mtSummaryList || tag == mtNoteBook || tag == mtLog;
-    if (QAction *find = Action(QStringLiteral("FindButton")))
-        find->setEnabled(ready && findPage);
-    if (QAction *print = Action(QStringLiteral("QuickPrintButton")))
-        print->setEnabled(ready && (tag == mtSummaryList || tag == mtNoteBook));
-    const bool stepPage = tag == mtSummaryList || tag == mtNoteBook || tag == mtSelectedPlant;
-    for (const char *name : {"PrevPlantButton", "NextPlantButton"})
+    for (const char *name : {"FindString1", "FindButton"})
         if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(ready && stepPage);
+            a->setEnabled(c.findEnabled);
+    for (const char *name : {"FindNext1", "FindPrevious1", "FindNextButton"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setEnabled(c.findNextEnabled);
+    if (QAction *print = Action(QStringLiteral("QuickPrintButton")))
+        print->setEnabled(c.quickPrintEnabled);
+    for (const char *name : {"PrevPlantButton", "NextPlantButton", "FirstPlant1", "PreviousPlant1", "NextPlant1",
+                             "LastPlant1"})
+        if (QAction *a = Action(QLatin1String(name)))
+            a->setEnabled(c.stepEnabled);
+    // Deleting from the list is a command of the Summary List page alone.
+    if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
+        a->setEnabled(c.menusEnabled && page == mpSummaryList);
 }
 
 bool TQRYMainForm::event(QEvent *e)

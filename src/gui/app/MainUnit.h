@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QTime>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,7 @@ class RichPage;
 class TMainDatabaseHost;
 class TSlideQueryForm;
 class TStyleManager;
+enum tMainPage : std::uint8_t;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -221,7 +223,8 @@ public:
     // Run / Pause with the kind of the page that shows; Stop.
     void Start1Click();
     void Stop1Click();
-    // Stepping, find and delete items brought into line with state and page.
+    // The controls brought into line again with the state unchanged (after a
+    // find string was entered, a page or option changed).
     void UpdateSearchActions();
     bool quickPageShowing(int quickTag) const;
     void showQuickPage(int quickTag);
@@ -303,6 +306,8 @@ private:
 
     // MainSearch.cpp
     int currentModeTag() const;
+    // The page that shows, as the search's rules name it.
+    tMainPage currentMainPage() const;
     void applySearchPreferences();
     void updateSummaryFormatMenu(int format);
     void updateActiveMarkerMenu();
