@@ -9,7 +9,7 @@
 // table read twice would show.
 #include "BenchSupport.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
 
 #include <QFile>

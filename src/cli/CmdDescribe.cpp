@@ -94,7 +94,7 @@ int CmdDescribe(const QStringList &args, CliContext &ctx)
     if (const int rc = session.Load(); rc != ExitOk)
         return rc;
     TPlantDatabase &db = session.Database();
-    TRecordingServices &services = session.Services();
+    TAppServices &services = session.Services();
 
     if (all) {
         for (int i = 1; i <= db.MaxPlantNo(); ++i) {

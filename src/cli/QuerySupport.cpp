@@ -77,11 +77,11 @@ QString canonical(const QString &folder)
 
 // The plain text of the system's complaint: numbered messages and log page
 // lines, most recent last.
-QString loadFailureText(const TRecordingServices &s)
+QString loadFailureText(const TConsoleServices &s)
 {
-    QStringList lines = s.errors + s.pageLines.filter(QRegularExpression(QStringLiteral("^\\s*\\d+: ")));
-    if (lines.isEmpty() && s.health.Problems() != 0)
-        lines << s.health.ProblemList();
+    QStringList lines = s.Errors() + s.PageLines().filter(QRegularExpression(QStringLiteral("^\\s*\\d+: ")));
+    if (lines.isEmpty() && s.Health().Problems() != 0)
+        lines << s.Health().ProblemList();
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -141,7 +141,6 @@ QString TQuerySession::UserCacheRoot()
 TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QStringList &args)
     : m_ctx(ctx), m_command(command), m_pages(std::make_unique<TNamesSearchPages>()), m_host(std::make_unique<THost>())
 {
-    m_services.mainLog = false;
     m_flags.noCache = ctx.noCache;
     m_flags.noPrefs = ctx.noPrefs || args.contains(QLatin1String("--no-prefs"));
     if (m_flags.noPrefs)
@@ -271,7 +270,7 @@ int TQuerySession::Load()
         options.ForeignCacheRoot = UserCacheRoot();
     m_db->SetOptions(options);
     // As the form preparation: the health starts OK and the load adds problems.
-    m_services.health.SetHealthOK();
+    m_services.Health().SetHealthOK();
     const int code = m_db->SetDatabaseFolder(m_ctx.dbFolder) == 0 ? m_db->Load() : -1;
     if (code != 0 || m_db->MaxPlantNo() <= 0) {
         const QString why = loadFailureText(m_services);
@@ -280,7 +279,7 @@ int TQuerySession::Load()
     }
     // The extras of the desktop (help pages, tips, dictionaries) do not
     // matter here; the side tables do.
-    FinaliseHealthStatus(m_services.health, HealthExtrasFor(m_ctx.dbFolder, true, true, true), m_services);
+    FinaliseHealthStatus(m_services.Health(), HealthExtrasFor(m_ctx.dbFolder, true, true, true), m_services);
 
     if (m_boxes.Fill(m_db->DescrCodes(), m_services) != TCriteriaBoxes::bfOK)
         return DataError(QStringLiteral("the description codes cannot be read"));
@@ -328,11 +327,11 @@ void TQuerySession::applyFlags()
 bool TQuerySession::reportBoxes()
 {
     // Numbered errors of the run (a description record that cannot be read).
-    for (; m_errorsReported < int(m_services.errors.size()); ++m_errorsReported)
-        m_ctx.err << m_services.errors.at(m_errorsReported) << "\n";
-    for (; m_promptsReported < m_prompts.asked.size(); ++m_promptsReported) {
-        const tPromptRecord &r = m_prompts.asked.at(m_promptsReported);
-        m_ctx.err << TPrompts::KindCaption(r.kind) << ": " << plainBreaks(r.text) << "\n";
+    for (; m_errorsReported < int(m_services.Errors().size()); ++m_errorsReported)
+        m_ctx.err << m_services.Errors().at(m_errorsReported) << "\n";
+    for (; m_promptsReported < m_prompts.Asked().size(); ++m_promptsReported) {
+        const TConsolePrompts::tQuestion &q = m_prompts.Asked().at(m_promptsReported);
+        m_ctx.err << TPrompts::KindCaption(q.kind) << ": " << plainBreaks(q.text) << "\n";
     }
     for (const QString &e : std::as_const(m_host->errors))
         m_ctx.err << plainBreaks(e) << "\n";
@@ -345,12 +344,12 @@ bool TQuerySession::reportBoxes()
 int TQuerySession::RunAndWrite(tSearchKind kind)
 {
     applyFlags();
-    m_errorsReported = int(m_services.errors.size());
+    m_errorsReported = int(m_services.Errors().size());
     m_run->Start1Click(kind);
     const bool ok = reportBoxes();
     // A refused run leaves the page as it was; a failed record read keeps
     // the matches found so far, which are still written.
-    if (!m_services.health.SearchAllowed())
+    if (!m_services.Health().SearchAllowed())
         return ExitDataError;
     WriteSummary(kind);
     return ok ? ExitOk : ExitDataError;

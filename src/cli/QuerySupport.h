@@ -6,8 +6,9 @@
 #pragma once
 
 #include "cli/Commands.h"
+#include "cli/ConsolePrompts.h"
+#include "cli/ConsoleServices.h"
 
-#include "core/base/AppServices.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/NamesSearchPages.h"
@@ -16,7 +17,6 @@
 #include "core/search/SearchRun.h"
 #include "core/search/SizeRangeBox.h"
 #include "core/search/SummaryList.h"
-#include "core/base/Prompts.h"
 #include "core/support/RichPage.h"
 
 #include <QString>
@@ -97,14 +97,14 @@ public:
 
     CliContext &Context() { return m_ctx; }
     const char *Command() const { return m_command; }
-    TRecordingServices &Services() { return m_services; }
+    TConsoleServices &Services() { return m_services; }
     TPlantDatabase &Database() { return *m_db; }
     TCriteriaBoxes &Boxes() { return m_boxes; }
     TSizeCriteria &Sizes() { return m_sizes; }
     TNamesSearchPages &Pages() { return *m_pages; }
     TSummaryList &Summary() { return *m_summary; }
     TSearchRun &Run() { return *m_run; }
-    TScriptedPrompts &Prompts() { return m_prompts; }
+    TConsolePrompts &Prompts() { return m_prompts; }
 
     // Where the caches of a database given with --db go: a folder of it
     // under the user's cache directory, never the application's Data/.
@@ -119,7 +119,7 @@ private:
     CliContext &m_ctx;
     const char *m_command;
     tQueryFlags m_flags;
-    TRecordingServices m_services;
+    TConsoleServices m_services;
     std::unique_ptr<TPlantDatabase> m_db;
     TCriteriaBoxes m_boxes;
     TSizeCriteria m_sizes;
@@ -129,7 +129,7 @@ private:
     std::unique_ptr<TSummaryList> m_summary;
     TRunControl m_control;
     std::unique_ptr<TSearchRun> m_run;
-    TScriptedPrompts m_prompts;
+    TConsolePrompts m_prompts;
     int m_promptsReported = 0;
     int m_errorsReported = 0;
 };

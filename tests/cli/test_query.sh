@@ -141,7 +141,7 @@ done
 
 # --- the warnings the page would show go to stderr; the search still runs ------
 q keyword "a + b + c + d + e + f + g + h + i" --limit 1 >"$work/out.txt" 2>"$work/err.txt" || fail "nine keywords: exit $?"
-grep -q "Too Many Keywords!" "$work/err.txt" && grep -q '^#' "$work/out.txt" || fail "nine keywords: $(cat "$work/err.txt")"
+grep -qx "Warning: Too Many Keywords!" "$work/err.txt" && grep -q '^#' "$work/out.txt" || fail "nine keywords: $(cat "$work/err.txt")"
 
 # --- the match limit and the filters ------------------------------------------
 [ "$(q normal --limit 13 --all-plants | leaders | wc -l)" = 13 ] || fail "--limit 13"

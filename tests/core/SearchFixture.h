@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/SearchHost.h"

@@ -1,6 +1,6 @@
 // The drawing table of the criteria boxes (which picture each item state
 // gets), the criteria font rules and the active page marker rules.
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/search/CriteriaBoxes.h"
 
 #include <gtest/gtest.h>

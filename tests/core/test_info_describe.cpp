@@ -3,7 +3,7 @@
 // (tests/fixtures/info/).
 #include "TestSupport.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/DescrBoxCodes.h"
 #include "core/db/PlantDatabase.h"
 #include "core/info/DescrWriter.h"

@@ -1,5 +1,5 @@
 // The phrase tables, decoders and the section layout of the plant description.
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/info/DescrLayout.h"
 #include "core/info/DescrPhrases.h"
 #include "core/info/LineStyles.h"

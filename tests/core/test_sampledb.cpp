@@ -5,7 +5,7 @@
 // DBF reader sees the same values.
 #include "TestSupport.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/DescrBoxCodes.h"
 #include "core/db/PlantDatabase.h"
 

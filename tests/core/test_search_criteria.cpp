@@ -1,6 +1,6 @@
 // Criteria box models: filling with the fill check, the selection modes and
 // FieldTest, the Basic twins, the pop-up actions and the summaries.
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/search/CriteriaBoxes.h"
 
 #include <gtest/gtest.h>

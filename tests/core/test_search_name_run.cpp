@@ -12,7 +12,7 @@
 #include "core/search/SearchRun.h"
 #include "core/search/SoundsLike.h"
 #include "core/search/SummaryList.h"
-#include "core/base/Prompts.h"
+#include "support/ScriptedPrompts.h"
 
 using namespace searchfixture;
 

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/GenusFamily.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/NamesCriteria.h"

@@ -3,7 +3,7 @@
 // hold the words, read here field by field through GetField.
 #include "TestSupport.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/FieldAccess.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/CriteriaBoxes.h"

@@ -1,7 +1,8 @@
 #include "TestSupport.h"
 
 #include "core/startup/Startup.h"
-#include "core/base/Prompts.h"
+#include "support/RecordingServices.h"
+#include "support/ScriptedPrompts.h"
 
 using namespace testsupport;
 
@@ -116,6 +117,29 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilReleased)
     EXPECT_FALSE(second.Acquire(100));
     first.Release();
     EXPECT_TRUE(second.Acquire(100));
+}
+
+// What plantora-query and an empty script answer: nobody is there to choose.
+TEST(Prompts, UnattendedAnswerIsTheFirstOfferedButton)
+{
+    const struct {
+        tButtons buttons;
+        int answer;
+    } cases[] = {
+        {kOKHelp, mbOK},
+        {kYesNo, mbYes},
+        {kYesNoCancel, mbYes},
+        {Btn(mbNo) | Btn(mbCancel), mbNo},
+        {Btn(mbAbort) | Btn(mbRetry) | Btn(mbIgnore), mbRetry},
+        {Btn(mbAbort) | Btn(mbIgnore), mbIgnore},
+        {Btn(mbYesToAll) | Btn(mbNo) | Btn(mbCancel), mbYesToAll},
+        {Btn(mbAbort) | Btn(mbCancel), mbAbort},
+        {Btn(mbCancel), mbCancel},
+        {Btn(mbHelp), mbOK},
+        {0, mbOK},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TPrompts::UnattendedAnswer(c.buttons), c.answer) << c.buttons;
 }
 
 TEST(ScriptedPrompts, AnswersFromTheScriptThenDefaults)

@@ -7,7 +7,7 @@
 #include "gui/app/MainUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
-#include "core/base/Prompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QDir>

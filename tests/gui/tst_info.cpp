@@ -3,7 +3,7 @@
 // click on the name history, clearing, emphasis, the clipboard, preferences.
 #include "gui/info/InfoUnit.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/DescrBoxCodes.h"
 #include "core/db/PlantDatabase.h"
 #include "core/info/DescrWriter.h"
@@ -12,7 +12,7 @@
 #include "core/search/SearchHost.h"
 #include "core/search/SummaryList.h"
 #include "core/shell/PrefsStore.h"
-#include "core/base/Prompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // labels, the Genus+Species clipboard name and species list, the Sounds Like
 // page's choosing, and names sent over the local socket.
 #include "MainWindowHarness.h"
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
 #include "gui/search/CommonNamePage.h"
 #include "gui/search/CommonNameServer.h"
@@ -13,7 +13,7 @@
 #include "core/search/NamesSearchPages.h"
 #include "gui/search/NumberListPages.h"
 #include "gui/search/SoundsLikePage.h"
-#include "core/base/Prompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QClipboard>

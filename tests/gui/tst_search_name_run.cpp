@@ -2,7 +2,7 @@
 // in a page's box starts the run of that page's kind, and the Summary List
 // shows what the core searches find.
 #include "MainWindowHarness.h"
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
 #include "gui/search/CommonNamePage.h"
 #include "core/search/CriteriaBoxes.h"
@@ -16,7 +16,7 @@
 #include "core/search/SizeRangeBox.h"
 #include "gui/search/SoundsLikePage.h"
 #include "core/search/SummaryList.h"
-#include "core/base/Prompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The services of the main window that core modules call: logging, numbered
 // messages, the message panel, the health status and the start-up switches.
-// The program implements them on its windows; tests and plantora-query use
-// TRecordingServices, which keeps every line and answers every question "OK".
+// The program implements them on its windows, plantora-query on the console
+// (TConsoleServices); tests use TRecordingServices (tests/support).
 #pragma once
 
 #include "core/base/Health.h"
@@ -59,27 +59,4 @@ public:
 
     // Formats "%4d: %s".
     static QString Numbered(int code, const QString &text);
-};
-
-// Keeps everything it is told; every question is answered with OK.
-class TRecordingServices : public TAppServices {
-public:
-    void LogMessage(const QString &text) override;
-    void LogMessageForced(const QString &text) override;
-    void LogPageLine(const QString &text) override;
-    int ShowNumberedError(int code, const QString &text, bool withAbort = false) override;
-    int ShowNumberedWarning(int code, const QString &text) override;
-    void ShowProcessMessage(int kind, std::uint32_t colour, const QString &text) override;
-    THealthStatus &Health() override { return health; }
-    const tStartupSwitches &Switches() const override { return switches; }
-
-    bool mainLog = true;       // whether LogMessage writes
-    QStringList logLines;      // detail and forced lines, without timestamps
-    QStringList pageLines;     // plain log page lines
-    QStringList errors;        // "%4d: %s" of numbered errors
-    QStringList warnings;      // "%4d: %s" of numbered warnings
-    QStringList processMessages;
-    THealthStatus health;
-    tStartupSwitches switches;
-    int nextAnswer = mbOK;     // what ShowNumberedError/Warning return
 };

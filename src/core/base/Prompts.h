@@ -1,6 +1,7 @@
 // Prompts: every message box, question, input box, folder and file chooser,
 // slider, font and colour dialog of the program goes through this interface.
-// The program answers with real dialogs; tests use TScriptedPrompts, which
+// The program answers with real dialogs, plantora-query without asking
+// (TConsolePrompts); tests use TScriptedPrompts (tests/support), which
 // answers from a script and records what was asked.
 #pragma once
 
@@ -39,17 +40,6 @@ struct tSliderRequest {
     QList<int> presets;    // pop-up presets for this call only
 };
 
-// One question as asked, for the record of the scripted fake.
-struct tPromptRecord {
-    QString what;          // "message", "input", "folder", "open", "save", "slider", "font", "colour"
-    int kind = 0;
-    QString caption;
-    QString text;
-    tButtons buttons = 0;
-    int helpContext = 0;
-    int answer = 0;
-};
-
 class TPrompts {
 public:
     virtual ~TPrompts() = default;
@@ -75,36 +65,9 @@ public:
     int Warning(const QString &text, tButtons buttons = Btn(mbOK), int help = 0);
     int Error(const QString &text, tButtons buttons = Btn(mbOK), int help = 0);
     int Confirm(const QString &text, tButtons buttons = kYesNo, int help = 0);
-};
 
-// Answers from scripts; when a script is empty it answers with the first of
-// the offered buttons in the order OK, Yes, Retry, Ignore, YesToAll, No,
-// Abort, Cancel (or cancels the other dialogs).
-class TScriptedPrompts : public TPrompts {
-public:
-    int Message(int kind, const QString &caption, const QString &text, tButtons buttons,
-                int helpContext = 0) override;
-    bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
-    bool SelectFolder(const QString &caption, const QString &start, QString &folder) override;
-    bool OpenFileName(const QString &caption, const QString &folder, const QString &filter,
-                      QString &fileName) override;
-    bool SaveFileName(const QString &caption, const QString &folder, const QString &filter,
-                      QString &fileName) override;
-    bool SliderQuery(const tSliderRequest &request, int &value) override;
-    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
-    bool ChooseColour(const QString &title, std::uint32_t &colour) override;
-
-    QList<int> answers;                      // buttons for Message, in order
-    QList<std::optional<QString>> texts;     // InputQuery, folders, file names; nullopt cancels
-    QList<std::optional<int>> sliderValues;  // nullopt cancels
-    QList<std::optional<tFontSpec>> fonts;
-    QList<std::optional<std::uint32_t>> colours;
-
-    QList<tPromptRecord> asked;
-    QList<tSliderRequest> sliderRequests;
-
-    // Texts of every message asked, for quick checks.
-    QStringList messageTexts() const;
-
-    static int DefaultAnswer(tButtons buttons);
+    // The answer when nobody can be asked: the first of the offered buttons
+    // in the order OK, Yes, Retry, Ignore, YesToAll, No, Abort, Cancel (OK
+    // when none is offered).
+    static int UnattendedAnswer(tButtons buttons);
 };
