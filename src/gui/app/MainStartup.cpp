@@ -3,6 +3,7 @@
 #include "gui/app/MainUnit.h"
 
 #include "core/dbf/DBFunit.h"
+#include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
 #include "core/shell/SkinStyles.h"
@@ -167,6 +168,9 @@ void TQRYMainForm::InitDatabaseFiles()
 
 void TQRYMainForm::DataSource1Click()
 {
+    // A reload under a running search would pull the plant table from under it.
+    if (m_runState == rsRunning || m_runState == rsPaused)
+        return;
     for (;;) {
         QString folder;
         const QString start = QFileInfo(DBFPath(VGPLNAME)).absolutePath();
@@ -188,6 +192,10 @@ void TQRYMainForm::DataSource1Click()
         InitDatabaseFiles();
         PrepareForm(true);
         FinaliseHealthStatus();
+        // Boxes, genera, families, species and counts come from this database now.
+        if (m_search)
+            m_search->DatabaseLoaded(changed);
+        UpdateSearchActions();
         return;
     }
 }

@@ -395,6 +395,16 @@ void TGenusSpeciesPage::SetGenera(const QStringList &genera)
     const int i = m_genus->findText(m_model.QuickGenus, Qt::MatchFixedString);
     m_genus->setCurrentIndex(i);
     m_refreshing = false;
+    // The species found were those of the genera before.
+    m_list->clear();
+    m_listLabel->setText(QStringLiteral("Species Search..."));
+    if (i < 0 && !m_model.QuickGenus.isEmpty()) {
+        QuickGenusBoxChange(-1); // the genus is gone, and its species fragment with it
+    } else {
+        if (i >= 0)
+            m_model.QuickGenus = m_genus->itemText(i);
+        QueueSpeciesList();
+    }
 }
 
 void TGenusSpeciesPage::Refresh()

@@ -91,6 +91,7 @@ public:
     void RebuildSpeciesList(); // the queued work, also for tests
 
     void Refresh();                  // the genera and the controls from the model
+    // The genera of a (re)loaded database; the found-species list starts again.
     void SetGenera(const QStringList &genera);
     void QuickGenusBoxChange(int index);
     void IgnoreQuickGenusBoxClick(); // controls that follow "Ignore"

@@ -293,12 +293,16 @@ void TSearchRunView::RefreshCriteria()
         v->Refresh();
 }
 
-void TSearchRunView::DatabaseLoaded()
+void TSearchRunView::DatabaseLoaded(bool otherDatabase)
 {
     m_boxes->Fill(m_db.DescrCodes(), m_services);
     RefreshCriteria();
     m_namesView->DatabaseLoaded();
     ReadSummaryOptions();
+    if (otherDatabase) {
+        ClearSummary();
+        m_info->ClearPlantInfo();
+    }
     if (m_control->State() == rsNotReady)
         m_control->SetRunState(rsIdle);
 }

@@ -74,9 +74,11 @@ public:
                    std::unique_ptr<TSearchWindow> window, const tSearchSheets &sheets, QObject *parent = nullptr);
     ~TSearchRunView() override;
 
-    // After the initial load: the boxes filled from the description codes,
-    // the name pages told, the run ready.
-    void DatabaseLoaded();
+    // After the initial load and after every reload: the boxes filled from
+    // the description codes, the name pages told, the run ready. After a
+    // change to another database the Summary List and the Selected Plant
+    // page, whose plant numbers were the old database's, are emptied.
+    void DatabaseLoaded(bool otherDatabase = false);
 
     // --- Run / Pause / Stop ----------------------------------------------------
     // Start1Click with the page that shows: the Normal Search page, the Quick
