@@ -271,7 +271,15 @@ int TQuerySession::Load()
     m_db->SetOptions(options);
     // As the form preparation: the health starts OK and the load adds problems.
     m_services.Health().SetHealthOK();
-    const int code = m_db->SetDatabaseFolder(m_ctx.dbFolder) == 0 ? m_db->Load() : -1;
+    int code = m_db->SetDatabaseFolder(m_ctx.dbFolder);
+    if (code == 0) {
+        // As the desktop does: an edited GenusFam.txt rebuilds the genus caches.
+        if (m_db->DatabaseFilesPresent())
+            m_db->CheckGenusFamAge();
+        code = m_db->Load();
+    } else {
+        code = -1;
+    }
     if (code != 0 || m_db->MaxPlantNo() <= 0) {
         const QString why = loadFailureText(m_services);
         return DataError(QStringLiteral("the database in %1 cannot be read").arg(m_ctx.dbFolder) +

@@ -104,6 +104,32 @@ TEST_F(GeneraTest, DeletingGeneraOnlyKeepsFamiliesAsTheyAre)
     EXPECT_EQ(d2->Genera().GenusFamilies(), QStringList("Old"));
 }
 
+TEST_F(GeneraTest, EachDatabaseKeepsItsGenusFamDateWithItsCaches)
+{
+    writeGeneraPlants();
+    writeGenusFam("Acacia\tMimosaceae\n");
+    auto d = open(services);
+    QDir().mkpath(dbCache());
+    ASSERT_TRUE(testsupport::writeFile(dbCache() + "Genera.dat", "Stale\n"));
+    // Nothing remembered yet: the caches go and the date is kept with them.
+    const int age = d->CheckGenusFamAge();
+    EXPECT_EQ(age, GenusFamFileAge(db));
+    EXPECT_FALSE(QFileInfo::exists(dbCache() + "Genera.dat"));
+    EXPECT_EQ(d->GenusFamAgeFile(), dbCache() + "GenusFamAge.dat");
+    EXPECT_EQ(testsupport::readFile(d->GenusFamAgeFile()), QByteArray::number(age) + "\n");
+    // The next start, with the file as it was: they stay.
+    ASSERT_TRUE(testsupport::writeFile(dbCache() + "Genera.dat", "Kept\n"));
+    TRecordingServices s2;
+    EXPECT_EQ(open(s2)->CheckGenusFamAge(), age);
+    EXPECT_TRUE(QFileInfo::exists(dbCache() + "Genera.dat"));
+    // An edited file: they go, and the new date is kept.
+    ASSERT_TRUE(setFileTime(db + "GenusFam.txt", QDateTime::currentDateTime().addDays(-3)));
+    const int edited = d->CheckGenusFamAge();
+    EXPECT_NE(edited, age);
+    EXPECT_FALSE(QFileInfo::exists(dbCache() + "Genera.dat"));
+    EXPECT_EQ(testsupport::readFile(d->GenusFamAgeFile()), QByteArray::number(edited) + "\n");
+}
+
 TEST_F(GeneraTest, GenusFamAgeDeletesTheCachesWhenTheFileChanged)
 {
     writeGeneraPlants();

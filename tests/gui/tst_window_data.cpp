@@ -29,6 +29,17 @@ QStringList comboTexts(QComboBox *box)
     return out;
 }
 
+// Each changed file gets a date of its own, an hour apart, a day back: the
+// packed file dates the caches compare resolve two seconds only.
+bool dateChanged(const QString &fileName)
+{
+    static int edits = 0;
+    QFile f(fileName);
+    return f.open(QIODevice::ReadWrite)
+        && f.setFileTime(QDateTime::currentDateTime().addDays(-1).addSecs(-3600 * ++edits),
+                         QFileDevice::FileModificationTime);
+}
+
 // Every record whose field reads `from` (blanks trimmed) gets `to`; returns
 // the number of records changed, -1 when the table cannot be opened.
 int rewriteField(const QString &folder, int kind, const QByteArray &field, const QByteArray &from,
@@ -49,6 +60,8 @@ int rewriteField(const QString &folder, int kind, const QByteArray &field, const
         changed += e.WriteRecord(kind, r) == DBF_OK;
     }
     e.Close(kind);
+    if (changed > 0 && !dateChanged(folder + DBFFileName(kind)))
+        return -1;
     return changed;
 }
 
@@ -73,6 +86,23 @@ bool appendText(const QString &fileName, const QByteArray &text)
 {
     QFile f(fileName);
     return f.open(QIODevice::Append) && f.write(text) == text.size();
+}
+
+bool editedYesterday(const QString &fileName, const QByteArray &append)
+{
+    return appendText(fileName, append) && dateChanged(fileName);
+}
+
+// plantora-query genus-species on a database folder: its exit code and output.
+int queryGenus(const QString &db, const QString &genus, QString &out)
+{
+    QProcess p;
+    p.start(QStringLiteral(PLANTORA_APP_DIR "/plantora-query"),
+            {"genus-species", genus, "--all-plants", "--format", "single", "--db", db});
+    if (!p.waitForFinished(60000))
+        return -1;
+    out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
 }
 
 } // namespace
@@ -108,10 +138,12 @@ class TstWindowData : public QObject {
         return run.start();
     }
 
-    // The same application folder and preferences started again, as a
-    // restart does.
+    // The same application folder and preferences started again, as after
+    // a close that saved the preferences.
     bool restart(tMainWindowRun &run)
     {
+        if (!run.form->ForcedClose())
+            run.action("SavePrefs1")->trigger();
         run.form.reset();
         run.prompts = TScriptedPrompts();
         return run.start();
@@ -230,6 +262,94 @@ private Q_SLOTS:
                  QStringLiteral("\"Newgenus\" species (%1)").arg(genusSpecies(run)->SpeciesList()->count()));
         f.Action("Start1")->trigger();
         QTRY_VERIFY(run.view().Summary().Page().PlainText().contains("Newgenus "));
+    }
+
+    void genusFamilyCachesFollowTheirDatabase()
+    {
+        tMainWindowRun run;
+        QVERIFY(startOn(run));
+        const QString data = run.appDir + "/Data/";
+        QString out;
+        QCOMPARE(queryGenus(data, "Acacia", out), 0); // the command line's own caches made
+        auto genera = [&run] { return itemTexts(run.form->findChild<QListWidget *>("GenusBox")); };
+        QVERIFY(genera().contains("Acacia"));
+
+        // A renamed genus with its family line: the next start lists it, and
+        // the command line finds it.
+        QVERIFY(rewriteField(data, VGPLNAME, "GENUS", "Acacia", "Newgenus") > 0);
+        QVERIFY(editedYesterday(data + "GenusFam.txt", "Newgenus\tFabaceae\n"));
+        QVERIFY(restart(run));
+        QVERIFY(genera().contains("Newgenus"));
+        QVERIFY(!genera().contains("Acacia"));
+        QVERIFY(run.form->findChild<QListWidget *>("FamilyBox")->findItems("Fabaceae", Qt::MatchExactly).size() == 1);
+        QCOMPARE(run.form->Database().Genera().FamilyOf("Newgenus"), QString("Fabaceae"));
+        QCOMPARE(comboTexts(genusSpecies(run)->QuickGenusBox()), genera());
+        QCOMPARE(queryGenus(data, "Newgenus", out), 0);
+        QVERIFY2(out.contains("Newgenus "), qPrintable(out));
+        // An unchanged GenusFam.txt keeps the caches.
+        const QDateTime built = QFileInfo(data + "Genera.dat").lastModified();
+        QVERIFY(built.isValid());
+        QVERIFY(restart(run));
+        QCOMPARE(QFileInfo(data + "Genera.dat").lastModified(), built);
+
+        // A genus renamed without a GenusFam.txt edit: "Resynchronise Tables".
+        QVERIFY(rewriteField(data, VGPLNAME, "GENUS", "Banksia", "Othergenus") > 0);
+        QVERIFY(restart(run));
+        QVERIFY(!genera().contains("Othergenus")); // the caches stand until asked
+        run.prompts.answers = {mbOK};
+        run.action("Resync1")->trigger();
+        QVERIFY(run.prompts.asked.last().text.startsWith("Select \"OK\" to execute the following sequence:"));
+        QCOMPARE(run.prompts.asked.last().helpContext, 1034);
+        QVERIFY(run.form->ForcedClose());
+        QVERIFY(!QFile::exists(data + "Genera.dat"));
+        QVERIFY(!QFile::exists(data + "VGqryQL.dat"));
+        QVERIFY(QFile::exists(run.form->PrefsFileName())); // saved before the restart
+        QVERIFY(restart(run));
+        QVERIFY(genera().contains("Othergenus"));
+        QVERIFY(!genera().contains("Banksia"));
+
+        // Cancel deletes nothing.
+        run.prompts.answers = {mbCancel};
+        run.action("Resync1")->trigger();
+        QVERIFY(!run.form->ForcedClose());
+        QVERIFY(QFile::exists(data + "Genera.dat"));
+    }
+
+    void eachDatabaseKeepsItsOwnGenusFamilyDate()
+    {
+        // Two databases in turn: neither's unchanged caches are rebuilt for
+        // the other's GenusFam.txt, and an edit of one reaches its own list.
+        tMainWindowRun run;
+        QVERIFY(startOn(run));
+        const QString other = changedDatabase();
+        QVERIFY(!other.isEmpty());
+        const QString own = run.appDir + "/Data/";
+        auto switchTo = [&run](const QString &db) {
+            run.prompts.texts = {db};
+            run.prompts.answers = {mbNo};
+            run.action("DataSource1")->trigger();
+            return run.form->Folders().dbPath == db;
+        };
+        // Genera.dat of each database is written again only when its own
+        // GenusFam.txt changed.
+        auto generaTime = [](const QString &cache) { return QFileInfo(cache + "Genera.dat").lastModified(); };
+        const QDateTime ownBuilt = generaTime(own);
+        QVERIFY(ownBuilt.isValid());
+        QVERIFY(switchTo(other));
+        const QString otherCache = QFileInfo(run.form->Database().GenusFamAgeFile()).absolutePath() + "/";
+        QVERIFY(otherCache.startsWith(own + "Caches/"));
+        const QDateTime otherBuilt = generaTime(otherCache);
+        QVERIFY(otherBuilt.isValid());
+        QVERIFY(switchTo(own));
+        QCOMPARE(generaTime(own), ownBuilt);
+        QVERIFY(switchTo(other));
+        QCOMPARE(generaTime(otherCache), otherBuilt);
+        QVERIFY(editedYesterday(other + "GenusFam.txt", "Newgenus\tMimosaceae\n"));
+        QVERIFY(switchTo(own));
+        QCOMPARE(generaTime(own), ownBuilt);
+        QVERIFY(switchTo(other));
+        QVERIFY(generaTime(otherCache) != otherBuilt);
+        QCOMPARE(run.form->Database().Genera().FamilyOf("Newgenus"), QString("Mimosaceae"));
     }
 };
 

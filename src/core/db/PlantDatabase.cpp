@@ -550,6 +550,32 @@ int TPlantDatabase::CheckGenusFamAge(int remembered)
     return ::CheckGenusFamAge(m_services, m_options.DatabaseFolder, DatabaseCacheFolder(), remembered);
 }
 
+QString TPlantDatabase::GenusFamAgeFile() const
+{
+    const QString folder = DatabaseCacheFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1String("GenusFamAge.dat");
+}
+
+int TPlantDatabase::CheckGenusFamAge()
+{
+    if (m_options.NoCache)
+        return GenusFamFileAge(m_options.DatabaseFolder);
+    // Nothing remembered reads as 1, which no file date equals: the caches
+    // of a database seen for the first time are rebuilt.
+    int remembered = 1;
+    QStringList lines;
+    if (ReadNameListFile(GenusFamAgeFile(), lines) && !lines.isEmpty()) {
+        bool ok = false;
+        const int value = lines.first().trimmed().toInt(&ok);
+        if (ok)
+            remembered = value;
+    }
+    const int age = CheckGenusFamAge(remembered);
+    if (age != remembered && !WriteNameListFile(GenusFamAgeFile(), {QString::number(age)}))
+        m_services.LogMessageForced(QLatin1String("* CheckGenusFamAge; Could not write ") + GenusFamAgeFile());
+    return age;
+}
+
 void TPlantDatabase::DeleteGenusFamFiles()
 {
     if (!m_options.NoCache)

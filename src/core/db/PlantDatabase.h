@@ -134,6 +134,12 @@ public:
     const TGenusFamilies &Genera() const { return m_genera; }
     // Returns the date to remember in "GenusFamAge".
     int CheckGenusFamAge(int remembered);
+    // The same for this database's own caches: the date the caches were last
+    // checked against is kept with them (GenusFamAge.dat in the cache
+    // folder), so each database is judged by its own GenusFam.txt. Returns
+    // the file's date.
+    int CheckGenusFamAge();
+    QString GenusFamAgeFile() const;
     void DeleteGenusFamFiles();
 
     // --- Description codes, fields and sizes ---------------------------------

@@ -31,6 +31,9 @@ void TQRYMainForm::LoadDatabaseTables(bool reload)
     m_database->SetOptions(options);
     if (reload)
         m_database->ForgetTableDates();
+    // An edited GenusFam.txt rebuilds this database's genus and family caches.
+    if (m_database->DatabaseFilesPresent())
+        m_settings.GenusFamAge = m_database->CheckGenusFamAge();
     const int rc = m_database->Load();
     m_databaseHost->ProgressDone();
     if (m_msgForm->IsShowing() && m_msgForm->HoldTime() < 0)
@@ -38,12 +41,17 @@ void TQRYMainForm::LoadDatabaseTables(bool reload)
     LogMessage(QStringLiteral("* * PrepareForm; Tables loaded, %1 plants (code %2)").arg(m_database->MaxPlantNo()).arg(rc));
 }
 
-void TQRYMainForm::deleteCaches()
+void TQRYMainForm::deleteCaches(bool resynchronise)
 {
     tPlantDatabaseOptions options = m_database->Options();
     options.DatabaseFolder = m_folders.dbPath;
     options.CacheFolder = m_folders.datPath;
     m_database->SetOptions(options);
+    if (resynchronise) {
+        // The size cache goes too: every table file is made again.
+        m_database->ResynchroniseTables();
+        return;
+    }
     m_database->DeleteGenusFamFiles();
     m_database->DeleteQuickLoad();
 }

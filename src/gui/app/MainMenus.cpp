@@ -84,7 +84,8 @@ void TQRYMainForm::buildMenus()
     file->addSeparator();
     connect(addAction(file, QStringLiteral("Define &Data Source..."), QStringLiteral("DataSource1")),
             &QAction::triggered, this, &TQRYMainForm::DataSource1Click);
-    addAction(file, QStringLiteral("Resynchronise Tables"), QStringLiteral("Resync1"))->setEnabled(false);
+    connect(addAction(file, QStringLiteral("Resynchronise Tables"), QStringLiteral("Resync1")), &QAction::triggered,
+            this, &TQRYMainForm::ResynchroniseTablesClick);
     addAction(file, QStringLiteral("Save Descr Tables"), QStringLiteral("SaveDescrTables1"))->setEnabled(false);
     addAction(file, QStringLiteral("Sort Names List"), QStringLiteral("SortNames1"))->setEnabled(false);
     file->addSeparator();

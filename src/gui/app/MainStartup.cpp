@@ -2,6 +2,7 @@
 // health status, shutdown, restart and the exception handler.
 #include "gui/app/MainUnit.h"
 
+#include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFunit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
@@ -198,6 +199,20 @@ void TQRYMainForm::DataSource1Click()
         UpdateSearchActions();
         return;
     }
+}
+
+void TQRYMainForm::ResynchroniseTablesClick()
+{
+    if (m_runState == rsRunning || m_runState == rsPaused)
+        return;
+    if (m_prompts->Confirm(ResynchroniseTablesQuestion(), Btn(mbOK) | Btn(mbCancel) | Btn(mbHelp),
+                           ResynchroniseTablesHelpContext)
+        != mbOK)
+        return;
+    SavePreferences();
+    deleteCaches(true);
+    m_forcedClose = true;
+    AppRestart();
 }
 
 void TQRYMainForm::PrepareForm(bool reload)

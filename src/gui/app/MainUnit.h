@@ -110,6 +110,9 @@ public:
     bool DatabaseFilesPresent() const;
     void InitDatabaseFiles();
     void DataSource1Click();
+    // "Resynchronise Tables": after its question, the preferences saved, the
+    // database's caches deleted and the program started again.
+    void ResynchroniseTablesClick();
     QString GetDATpath() const { return m_folders.datPath; }
     bool HelpFileExists() const;
     void SetHealthProbs(int index);
@@ -321,7 +324,7 @@ private:
     // codes, genera and families, plant table, side tables, sizes).
     void createDatabase();
     void LoadDatabaseTables(bool reload);
-    void deleteCaches();
+    void deleteCaches(bool resynchronise = false);
     friend class TMainDatabaseHost;
 
     tShellOptions m_options;
