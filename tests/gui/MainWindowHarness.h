@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 struct tMainWindowRun {
@@ -71,9 +72,9 @@ public:
         return true;
     }
 
-    // A new application folder with the sample database, and the window
-    // started there.
-    bool Start(tMainWindowRun &run)
+    // A new application folder with the sample database, changed first by
+    // `prepare` when given, and the window started there.
+    bool Start(tMainWindowRun &run, const std::function<void(const QString &dataDir)> &prepare = {})
     {
         const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
         ++m_serial;
@@ -83,6 +84,8 @@ public:
         for (const QString &name : QDir(from).entryList(QDir::Files))
             if (!QFile::copy(from + name, run.appDir + "/Data/" + name))
                 return false;
+        if (prepare)
+            prepare(run.appDir + "/Data/");
         return run.start();
     }
 

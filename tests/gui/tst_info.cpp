@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(page.PlainText().contains(QStringLiteral("NOW: #%1 ").arg(current)));
         QCOMPARE(summaryPage.SelectionStart(), summaryCaret);
 
-        // Through the mouse: two presses on the NOW line.
+        // Through the mouse: a double click on the NOW line.
         int nowLine = -1;
         for (int i = 0; i < page.LineCount(); ++i)
             if (page.LineText(i).startsWith("NOW: "))
@@ -266,8 +266,7 @@ private Q_SLOTS:
         QTextEdit *edit = form->InfoEdit();
         QTextCursor c(edit->document()->findBlockByNumber(nowLine));
         const QPoint at = edit->cursorRect(c).center() + QPoint(4, 0);
-        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, at);
         QTRY_COMPARE(form->InfoPlant().PlantNumber, current);
     }
 

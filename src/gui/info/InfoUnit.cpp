@@ -605,16 +605,13 @@ void TInfoForm::EnableWebAccess(bool enabled)
 
 void TInfoForm::InfoAllowEditing(bool allow) { m_edit->setReadOnly(!allow); }
 
-// The double click: two presses on the page less than half a second apart.
+// The double click on a line of the page (the system's double-click time
+// decides what two presses are).
 bool TInfoForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const bool twice = now - m_lastPress < 500;
-        m_lastPress = now;
-        if (twice && m_host->DoubleClick()) {
-            m_lastPress = 0;
-            // Let the press place the caret first.
+    if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        if (m_host->DoubleClick()) {
+            // The page places its caret first.
             QMetaObject::invokeMethod(
                 this,
                 [this] {

@@ -242,7 +242,6 @@ private:
     int m_mainPhotos = 0;
     int m_userPhotos = 0;
     QList<tInfoPhoto> m_photos;
-    qint64 m_lastPress = 0; // time of the last mouse press on the page, for the double click
 
     QVBoxLayout *m_outer = nullptr;
     QToolBar *m_toolBar = nullptr;

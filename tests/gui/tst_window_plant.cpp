@@ -1,0 +1,174 @@
+// The Selected Plant page in the main window, driven as a person drives it:
+// a real double click on its lines.
+#include "MainWindowHarness.h"
+#include "core/db/PlantDatabase.h"
+#include "core/dbf/DBFunit.h"
+#include "core/search/SummaryList.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/info/TextEditPage.h"
+#include "gui/search/NamesSearchView.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "gui/search/NumberListPages.h"
+
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+
+// The plants of a plant-number search listed, the first shown as after any
+// search ("Auto Show after Search").
+void listPlants(tMainWindowRun &run, const QString &numbers)
+{
+    if (run.action("SalesOnly1")->isChecked())
+        run.action("SalesOnly1")->trigger();
+    run.action("PlantNumberSearch1")->trigger();
+    run.view().NamesView()->PlantNumbers()->NumberBox()->setEditText(numbers);
+    run.action("Start1")->trigger();
+}
+
+// The field of the record whose key field holds `key`; the table's file date
+// moves a day back, so the caches made from it are made again.
+bool setField(const QString &folder, int kind, const QByteArray &keyField, int key, const QByteArray &field,
+              const QByteArray &value)
+{
+    TDBFEngine e;
+    e.InitAll(folder);
+    int count = 0;
+    if (e.OpenCount(kind, DBFReadWrite, count) != DBF_OK)
+        return false;
+    bool done = false;
+    for (int r = 1; r <= count && !done; ++r) {
+        char type = 0;
+        QByteArray text;
+        if (e.GetField(kind, r, keyField, type, text) != DBF_OK || DBFDigitsToInt(text) != key)
+            continue;
+        e.PutFieldByName(kind, field, value);
+        done = e.WriteRecord(kind, r) == DBF_OK;
+    }
+    e.Close(kind);
+    QFile f(folder + DBFFileName(kind));
+    return done && f.open(QIODevice::ReadWrite)
+        && f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+}
+
+int lineStarting(RichPage &page, const QString &start)
+{
+    for (int i = 0; i < page.LineCount(); ++i)
+        if (page.LineText(i).startsWith(start))
+            return i;
+    return -1;
+}
+
+// A double click of the mouse on a line of the Selected Plant page.
+void doubleClickLine(TInfoForm *info, int line)
+{
+    QTextEdit *edit = info->InfoEdit();
+    QTextCursor c(edit->document()->findBlockByNumber(line));
+    edit->setTextCursor(c);
+    edit->ensureCursorVisible();
+    const QPoint at = edit->cursorRect(c).center() + QPoint(4, 0);
+    QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class TstWindowPlant : public QObject {
+    Q_OBJECT
+
+    TSampleCopies m_copies;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QuietPlatformMessages();
+        if (!TSampleCopies::SampleDatabaseBuilt())
+            QSKIP("no sample database");
+        QVERIFY(m_copies.UseOwnConfig());
+    }
+
+    void doubleClickOnTheSelectedPlantPage()
+    {
+        int current = 0;
+        {
+            tMainWindowRun first;
+            QVERIFY(m_copies.Start(first));
+            TPlantDatabase &db = first.form->Database();
+            for (int p = 1; p <= db.MaxPlantNo() && !current; ++p)
+                if (db.IsValidPlantNo(p) && !db.Plants().WasPlantNumbers(p).empty() && db.GetGoodDescrNo(p) > 0)
+                    current = p;
+        }
+        if (current == 0)
+            QSKIP("no renamed plant in the sample");
+        // The plant gets an ACRA id, which the sample leaves empty.
+        tMainWindowRun run;
+        QVERIFY(m_copies.Start(run, [current](const QString &data) {
+            QVERIFY(setField(data, VGPLNAME, "PLANT_NO", current, "ACRA_ID", "4321"));
+        }));
+        TPlantDatabase &db = run.form->Database();
+        QCOMPARE(db.GetACRAtaxon(current), 4321);
+        const int old = db.Plants().WasPlantNumbers(current).front();
+
+        // Web lookups are recorded; the page asks its questions through the window.
+        QStringList lookups;
+        TInfoForm *info = run.view().Info();
+        tInfoHooks hooks;
+        hooks.WebLookup = [&](const QString &entry, const tPlantInfo &, const QString &text) {
+            lookups << entry + ":" + text;
+        };
+        info->SetHooks(hooks);
+        info->EnableWebAccess(true);
+
+        listPlants(run, QString::number(current));
+        QTRY_COMPARE(info->InfoPlant().PlantNumber, current);
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtSelectedPlant));
+        TTextEditPage &page = info->Page();
+
+        // WAS follows the old number, NOW comes back.
+        const int wasLine = lineStarting(page, QStringLiteral("WAS: #%1 ").arg(old));
+        QVERIFY(wasLine > 0);
+        doubleClickLine(info, wasLine);
+        QTRY_COMPARE(info->InfoPlant().PlantNumber, old);
+        QCOMPARE(page.LineText(1), db.GetPlantName(old));
+        QVERIFY(!info->InfoEdit()->textCursor().hasSelection());
+        const int nowLine = lineStarting(page, QStringLiteral("NOW: #%1 ").arg(current));
+        QVERIFY(nowLine > 0);
+        doubleClickLine(info, nowLine);
+        QTRY_COMPARE(info->InfoPlant().PlantNumber, current);
+
+        // FAM asks once, then looks the family up; ACRA_id and the name look up the id.
+        const int famLine = lineStarting(page, "FAM: ");
+        QVERIFY(famLine > 0);
+        run.prompts.answers = {mbOK};
+        doubleClickLine(info, famLine);
+        QTRY_COMPARE(lookups.size(), 1);
+        QVERIFY(lookups.last().startsWith("Family:"));
+        QVERIFY(run.prompts.asked.last().text.startsWith("Looking up Family \""));
+        const int acraLine = lineStarting(page, "ACRA_id:");
+        QVERIFY(acraLine > 0);
+        doubleClickLine(info, acraLine);
+        QTRY_COMPARE(lookups.size(), 2);
+        QCOMPARE(lookups.last(), QStringLiteral("ACRA ACCnnnn Lookup:%1").arg(db.GetACRAtaxon(current)));
+        doubleClickLine(info, 1);
+        QTRY_COMPARE(lookups.size(), 3);
+        QCOMPARE(lookups.last(), QStringLiteral("ACRA ACCnnnn Lookup:%1").arg(db.GetACRAtaxon(current)));
+
+        // Two single clicks are not a double click; nor is any click with
+        // "Show with DoubleClick" off.
+        QTextEdit *edit = info->InfoEdit();
+        const QPoint at = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(wasLine))).center();
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(50);
+        QCOMPARE(info->InfoPlant().PlantNumber, current);
+        run.action("DoubleClick1")->trigger();
+        QVERIFY(!run.action("DoubleClick1")->isChecked());
+        doubleClickLine(info, wasLine);
+        QTest::qWait(50);
+        QCOMPARE(info->InfoPlant().PlantNumber, current);
+        QCOMPARE(lookups.size(), 3);
+    }
+};
+
+QTEST_MAIN(TstWindowPlant)
+#include "tst_window_plant.moc"
