@@ -1,5 +1,6 @@
 // The Selected Plant page in the main window, driven as a person drives it:
-// a real double click on its lines.
+// a real double click on its lines; the plant at the Summary List caret
+// shown by the pop-up menu, by F12 and by a double click on the list.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFunit.h"
@@ -9,6 +10,9 @@
 #include "gui/search/NamesSearchView.h"
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NumberListPages.h"
+#include "gui/search/SummaryPage.h"
+
+#include <QMenu>
 
 #include <QTextBlock>
 #include <QTextEdit>
@@ -68,6 +72,24 @@ void doubleClickLine(TInfoForm *info, int line)
     edit->ensureCursorVisible();
     const QPoint at = edit->cursorRect(c).center() + QPoint(4, 0);
     QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A click of the mouse on a line of the Summary List.
+QPoint summaryLinePoint(tMainWindowRun &run, int line)
+{
+    QTextEdit *edit = run.view().SummaryView()->Edit();
+    QTextCursor c(edit->document()->findBlockByNumber(line));
+    edit->setTextCursor(c);
+    edit->ensureCursorVisible();
+    return edit->cursorRect(c).center() + QPoint(4, 0);
+}
+
+int leaderLineOf(RichPage &page, int plant)
+{
+    for (int i = 0; i < page.LineCount(); ++i)
+        if (LeaderNumber(page.LineText(i)) == plant)
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -167,6 +189,67 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(info->InfoPlant().PlantNumber, current);
         QCOMPARE(lookups.size(), 3);
+    }
+
+    void selectedPlantFromTheSummaryList_data()
+    {
+        QTest::addColumn<bool>("doubleClickOption");
+        QTest::newRow("Show with DoubleClick on") << true;
+        QTest::newRow("Show with DoubleClick off") << false;
+    }
+
+    void selectedPlantFromTheSummaryList()
+    {
+        QFETCH(bool, doubleClickOption);
+        tMainWindowRun run;
+        QVERIFY(m_copies.Start(run));
+        if (run.action("DoubleClick1")->isChecked() != doubleClickOption)
+            run.action("DoubleClick1")->trigger();
+        TInfoForm *info = run.view().Info();
+        // F12 on an empty list: nothing to show.
+        run.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.form.get()));
+        QTest::keyClick(run.form.get(), Qt::Key_F12);
+        QCOMPARE(info->InfoPlant().PlantNumber, 0);
+
+        listPlants(run, "1..40");
+        QTRY_VERIFY(info->InfoPlant().PlantNumber > 0);
+        RichPage &list = run.view().Summary().Page();
+        QList<int> listed;
+        for (int i = 0; i < list.LineCount(); ++i)
+            if (LeaderNumber(list.LineText(i)) > 0)
+                listed << LeaderNumber(list.LineText(i));
+        QVERIFY(listed.size() >= 4);
+        QCOMPARE(info->InfoPlant().PlantNumber, listed[0]);
+        QTextEdit *edit = run.view().SummaryView()->Edit();
+        run.showPage(mtSummaryList);
+
+        // "Full Information for Selected Plant" from the pop-up menu.
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[1]) + 1));
+        std::unique_ptr<QMenu> popup(run.view().SummaryView()->BuildPopup());
+        QAction *full = nullptr;
+        for (QAction *a : popup->actions())
+            if (a->text() == QLatin1String("Full Information for Selected Plant"))
+                full = a;
+        QVERIFY(full);
+        full->trigger();
+        QCOMPARE(info->InfoPlant().PlantNumber, listed[1]);
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtSelectedPlant));
+        QCOMPARE(run.panel(3), QStringLiteral("2 of %1").arg(listed.size()));
+
+        // F12 and its main-menu entry.
+        QVERIFY(run.form->Menu("SearchMenu")->actions().contains(run.action("PlantInfoData1")));
+        QCOMPARE(run.action("PlantInfoData1")->text(), QString("Show Selected Plant's Information"));
+        run.showPage(mtSummaryList);
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[2])));
+        QTest::keyClick(run.form.get(), Qt::Key_F12);
+        QCOMPARE(info->InfoPlant().PlantNumber, listed[2]);
+
+        // A double click on the list follows the option.
+        run.showPage(mtSummaryList);
+        QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[3]) + 1));
+        QTest::qWait(20);
+        QCOMPARE(info->InfoPlant().PlantNumber, doubleClickOption ? listed[3] : listed[2]);
     }
 };
 

@@ -111,6 +111,8 @@ void TQRYMainForm::buildMenus()
     addAction(search, QStringLiteral("Previous Plant"), QStringLiteral("PreviousPlant1"), QStringLiteral("F9"))->setEnabled(false);
     addAction(search, QStringLiteral("Next Plant"), QStringLiteral("NextPlant1"), QStringLiteral("F10"))->setEnabled(false);
     addAction(search, QStringLiteral("Last Plant"), QStringLiteral("LastPlant1"), QStringLiteral("Shift+F10"))->setEnabled(false);
+    addAction(search, QStringLiteral("Show Selected Plant's Information"), QStringLiteral("PlantInfoData1"),
+              QStringLiteral("F12"));
     search->addSeparator();
     addAction(search, QStringLiteral("Description Numbers Search"), QStringLiteral("DescNumSearch1"),
               QStringLiteral("Ctrl+Shift+F3"))->setVisible(false);

@@ -214,6 +214,10 @@ void TQRYMainForm::InitSearch()
     on("PreviousPlant1", [this] { m_search->PrevPlant(); });
     on("NextPlant1", [this] { m_search->NextPlant(); });
     on("LastPlant1", [this] { m_search->LastPlant(); });
+    on("PlantInfoData1", [this] {
+        if (!m_search->RunActive())
+            m_search->ShowSelectedPlant();
+    });
     on("FindButton", [this] { findString(); });
     on("FindString1", [this] { findString(); });
     on("FindNextButton", [this] { findNext(!(QApplication::keyboardModifiers() & Qt::ShiftModifier)); });

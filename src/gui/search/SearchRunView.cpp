@@ -106,7 +106,10 @@ TSearchRunView::TSearchRunView(TPlantDatabase &db, TAppServices &services, TProm
     buildBasicPage(sheets.basic);
     buildSizePages(sheets);
 
-    connect(m_summaryView, &TSummaryPageView::showRequested, this, [this] {
+    // The menu entry shows the plant whatever "Show with DoubleClick" says;
+    // the double click only while it is on.
+    connect(m_summaryView, &TSummaryPageView::showRequested, this, &TSearchRunView::ShowSelectedPlant);
+    connect(m_summaryView, &TSummaryPageView::doubleClicked, this, [this] {
         if (m_window->Checked(QStringLiteral("DoubleClick1")))
             ShowSelectedPlant();
     });

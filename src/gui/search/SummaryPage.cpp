@@ -48,6 +48,8 @@ QMenu *TSummaryPageView::BuildPopup()
     const tSummaryFormat format = m_summary ? m_summary->Options().format : sfNormal;
     QAction *show = menu->addAction(QStringLiteral("Full Information for Selected Plant"));
     show->setShortcut(QKeySequence(Qt::Key_F12));
+    // F12 itself belongs to the main menu's "Show Selected Plant's Information".
+    show->setShortcutContext(Qt::WidgetShortcut);
     connect(show, &QAction::triggered, this, &TSummaryPageView::showRequested);
     menu->addSeparator();
     QAction *del = menu->addAction(QStringLiteral("Delete Selected Plant(s)"));
@@ -84,7 +86,7 @@ QMenu *TSummaryPageView::BuildPopup()
 bool TSummaryPageView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        Q_EMIT showRequested();
+        Q_EMIT doubleClicked();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -30,7 +30,8 @@ public:
     QMenu *BuildPopup();
 
 Q_SIGNALS:
-    void showRequested();          // "Full Information for Selected Plant", a double click
+    void showRequested();          // "Full Information for Selected Plant"
+    void doubleClicked();          // a double click on the list
     void deleteRequested();        // "Delete Selected Plant(s)"
     void cleanupRequested();       // "Cleanup Summary List"
     void clearRequested();         // "Clear Summary List"
