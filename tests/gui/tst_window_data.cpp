@@ -1,13 +1,19 @@
 // What the main window fills from its database, driven as a person drives
 // it: "Define Data Source..." refilling every list, the genus and family
-// caches following GenusFam.txt and "Resynchronise Tables".
+// caches following GenusFam.txt and "Resynchronise Tables", the subspecies
+// spelling, "Sort Names List" and "Save Descr Tables".
 #include "MainWindowHarness.h"
 #include "core/dbf/DBFunit.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/search/NamesPage.h"
 #include "gui/search/NamesSearchView.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "core/db/PlantDatabase.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QPushButton>
 #include <QListWidget>
 #include <QProcess>
 
@@ -350,6 +356,86 @@ private Q_SLOTS:
         QVERIFY(switchTo(other));
         QVERIFY(generaTime(otherCache) != otherBuilt);
         QCOMPARE(run.form->Database().Genera().FamilyOf("Newgenus"), QString("Mimosaceae"));
+    }
+
+    void subspeciesSpellingAppliesAtOnce()
+    {
+        tMainWindowRun run;
+        QVERIFY(startOn(run));
+        TPlantDatabase &db = run.form->Database();
+        QVERIFY(run.action("Subsp1")->isChecked());
+        int plant = 0;
+        for (int p = 1; p <= db.MaxPlantNo() && !plant; ++p)
+            if (db.IsValidPlantNo(p) && db.GetSpecies(p).contains(" subsp. ") && db.GetGoodDescrNo(p) > 0
+                && !db.HasNewPlant(p))
+                plant = p;
+        if (plant == 0)
+            QSKIP("no subspecies in the sample");
+        const QString genus = db.GetGenus(plant);
+        const QString subspName = db.GetPlantName(plant);
+        QString sspName = subspName;
+        sspName.replace(" subsp. ", " ssp. ");
+        if (run.action("SalesOnly1")->isChecked())
+            run.action("SalesOnly1")->trigger();
+
+        run.action("Ssp1")->trigger();
+        QVERIFY(!run.action("Subsp1")->isChecked());
+        QCOMPARE(db.GetPlantName(plant), sspName);
+        // The found species, a search and the clipboard transfer: all "ssp.".
+        QVERIFY(chooseGenus(run, genus));
+        QListWidget *found = genusSpecies(run)->SpeciesList();
+        QTRY_VERIFY(!found->findItems(db.GetSpecies(plant), Qt::MatchExactly).isEmpty());
+        QVERIFY(found->findItems(" subsp. ", Qt::MatchContains).isEmpty());
+        run.action("Start1")->trigger();
+        QTRY_VERIFY(run.view().Summary().Page().PlainText().contains(sspName + "\n"));
+        run.action("GenusSpecies1")->trigger(); // back from the plant shown after the search
+        QApplication::clipboard()->setText(subspName);
+        QTest::mouseClick(run.form->findChild<QPushButton *>("ClipBoardNameButton"), Qt::LeftButton);
+        QCOMPARE(genusSpecies(run)->QuickSpeciesBox()->currentText(), sspName.mid(genus.size() + 1));
+
+        // And back, without a restart.
+        run.action("Subsp1")->trigger();
+        QCOMPARE(db.GetPlantName(plant), subspName);
+        QTRY_VERIFY(!found->findItems(db.GetSpecies(plant), Qt::MatchExactly).isEmpty());
+        QApplication::clipboard()->setText(sspName);
+        QTest::mouseClick(run.form->findChild<QPushButton *>("ClipBoardNameButton"), Qt::LeftButton);
+        QCOMPARE(genusSpecies(run)->QuickSpeciesBox()->currentText(), subspName.mid(genus.size() + 1));
+        // The choice is a preference.
+        run.action("Ssp1")->trigger();
+        run.action("SavePrefs1")->trigger();
+        QVERIFY(restart(run));
+        QVERIFY(run.action("Ssp1")->isChecked());
+        QCOMPARE(run.form->Database().GetPlantName(plant), sspName);
+    }
+
+    void sortNamesListAndSaveDescrTables()
+    {
+        tMainWindowRun run;
+        QVERIFY(startOn(run));
+        TPlantDatabase &db = run.form->Database();
+        QVERIFY(run.action("SortNames1")->isEnabled());
+        QVERIFY(run.action("SaveDescrTables1")->isEnabled());
+
+        run.action("SortNames1")->trigger();
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtLog));
+        const QString log = run.logText();
+        const int first = db.AltNumber(1);
+        QVERIFY(log.contains(QString::asprintf("%05d\t", first) + db.GetSortingPlantName(first)));
+        QVERIFY(log.indexOf(QString::asprintf("%05d\t", first)) < log.indexOf(QString::asprintf("%05d\t", db.AltNumber(2))));
+
+        const QString file = run.appDir + "/Data/DescrSizes.txt";
+        QFile::remove(file);
+        run.prompts.answers = {mbNo};
+        run.action("SaveDescrTables1")->trigger();
+        QCOMPARE(run.prompts.asked.last().text, "Save Sizes Table to:\r\"" + run.appDir + "/Data/DescrSizes.txt\"?");
+        QVERIFY(!QFile::exists(file));
+        run.prompts.answers = {mbYes};
+        run.action("SaveDescrTables1")->trigger();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.startsWith("    1: "));
+        QVERIFY(text.contains("Max Height String "));
     }
 };
 

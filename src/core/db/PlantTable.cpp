@@ -270,8 +270,16 @@ void TPlantTable::VGPLNAMEsubspeciesFormat(int p, bool subsp)
 
 void TPlantTable::ApplySubspeciesFormat(bool subsp)
 {
-    for (int p = 1; p <= m_maxPlantNo; ++p)
+    for (int p = 1; p <= m_maxPlantNo; ++p) {
         VGPLNAMEsubspeciesFormat(p, subsp);
+        // The common names and synonyms took the spelling in force when the
+        // table was built; they follow a later change as well.
+        if (IsValidPlantNo(p)) {
+            tPlantTexts &t = Texts(p);
+            t.CommonName = SubspeciesFormat(t.CommonName, subsp);
+            t.Synonym = SubspeciesFormat(t.Synonym, subsp);
+        }
+    }
     m_nameValid = false;
     m_nameIndex.clear();
     dropDerived();

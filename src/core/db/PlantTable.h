@@ -167,6 +167,7 @@ public:
 
     // " ssp. " <-> " subsp. " in Species and SortSpecies of every valid plant.
     void VGPLNAMEsubspeciesFormat(int p, bool subsp);
+    // Every plant: VGPLNAMEsubspeciesFormat, and the same for CommonName and Synonym.
     void ApplySubspeciesFormat(bool subsp);
 
     // Sorts the plants by sorting name (ASCII letters without regard to case)

@@ -86,8 +86,8 @@ void TQRYMainForm::buildMenus()
             &QAction::triggered, this, &TQRYMainForm::DataSource1Click);
     connect(addAction(file, QStringLiteral("Resynchronise Tables"), QStringLiteral("Resync1")), &QAction::triggered,
             this, &TQRYMainForm::ResynchroniseTablesClick);
-    addAction(file, QStringLiteral("Save Descr Tables"), QStringLiteral("SaveDescrTables1"))->setEnabled(false);
-    addAction(file, QStringLiteral("Sort Names List"), QStringLiteral("SortNames1"))->setEnabled(false);
+    addAction(file, QStringLiteral("Save Descr Tables"), QStringLiteral("SaveDescrTables1"));
+    addAction(file, QStringLiteral("Sort Names List"), QStringLiteral("SortNames1"));
     file->addSeparator();
     connect(addAction(file, QStringLiteral("E&xit"), QStringLiteral("Exit1")), &QAction::triggered, this,
             &QWidget::close);

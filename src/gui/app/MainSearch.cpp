@@ -5,6 +5,8 @@
 #include "gui/app/MainUnit.h"
 #include "gui/app/MainStatusHost.h"
 
+#include "core/db/DescrCodes.h"
+#include "core/db/PlantDatabase.h"
 #include "gui/info/InfoUnit.h"
 #include "core/info/LineStyles.h"
 #include "gui/info/TextEditPage.h"
@@ -243,6 +245,29 @@ void TQRYMainForm::InitSearch()
             else
                 m_search->SelectionReset();
         }
+    });
+    // "subsp." and "ssp." apply at once, or when a run in progress ends: the
+    // run reads the names it walks.
+    auto applySubspecies = [this] {
+        QAction *subsp = Action(QStringLiteral("Subsp1"));
+        if (!subsp || m_search->RunActive() || m_database->SubspeciesFormat() == subsp->isChecked())
+            return;
+        m_settings.SubspMode = subsp->isChecked();
+        m_database->SetSubspeciesFormat(m_settings.SubspMode);
+        if (TNamesSearchView *names = m_search->NamesView())
+            names->SubspeciesChanged(m_settings.SubspMode);
+    };
+    for (const char *name : {"Subsp1", "Ssp1"})
+        if (QAction *a = Action(QLatin1String(name)))
+            connect(a, &QAction::toggled, this, applySubspecies);
+    connect(m_search, &TSearchRunView::runFinished, this, applySubspecies);
+    on("SortNames1", [this] {
+        m_database->SortNamesList();
+        ShowLogPage1Click();
+    });
+    on("SaveDescrTables1", [this] {
+        if (m_prompts->Confirm(SaveDescrTablesQuestion(m_folders.dbPath), kYesNo) == mbYes)
+            m_database->SaveDescrTables();
     });
     for (const char *name : {"SummaryGrowers1", "Emphasize1", "DoubleClick1", "AutoInfo1", "AllowEdit1",
                              "BestRelated1"})

@@ -72,6 +72,12 @@ void TNamesSearchView::RefreshAll()
     m_soundsLike->Refresh();
 }
 
+void TNamesSearchView::SubspeciesChanged(bool subsp)
+{
+    m_genusSpecies->SubspFormat = subsp;
+    m_genusSpecies->QueueSpeciesList();
+}
+
 bool TNamesSearchView::ListenForSentNames(std::function<bool()> commonPageShowing, const QString &serverName)
 {
     delete m_server;

@@ -49,6 +49,9 @@ public:
     void DatabaseLoaded();
     // After a reset or a run: every view from the model.
     void RefreshAll();
+    // The menu's "subsp."/"ssp." changed: the found species are listed again
+    // and the clipboard transfer writes the new spelling.
+    void SubspeciesChanged(bool subsp);
     // Listens for names sent by other programs; `commonPageShowing` tells
     // whether the Common Name page is in front.
     bool ListenForSentNames(std::function<bool()> commonPageShowing, const QString &serverName = QString());
