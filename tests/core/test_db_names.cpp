@@ -101,6 +101,28 @@ TEST(DbNames, SubspeciesSpellingNeedsBlanksAroundIt)
     EXPECT_EQ(SubspeciesFormat("x subsp. y subsp. z", false), "x ssp. y ssp. z");
 }
 
+TEST(DbNames, TypedFragmentsTakeTheSpellingAsIfBlanksWereAroundThem)
+{
+    const struct {
+        const char *in;
+        bool subsp;
+        const char *out;
+    } cases[] = {
+        {"ssp. soph", true, "subsp. soph"},
+        {"ssp.", true, "subsp."},
+        {"SSP. soph", true, "subsp. soph"},
+        {"longifolia ssp.", true, "longifolia subsp."},
+        {"subsp. soph", false, "ssp. soph"},
+        {"ssp. soph", false, "ssp. soph"},
+        {"xssp. soph", true, "xssp. soph"},   // part of a word
+        {"ssp.soph", true, "ssp.soph"},       // no blank after it
+        {" ssp. soph ", true, " subsp. soph "}, // the blanks typed stay
+        {"", true, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SubspeciesFragment(QString::fromLatin1(c.in), c.subsp), QString::fromLatin1(c.out)) << c.in;
+}
+
 TEST(DbNames, UpdateDateAndFieldText)
 {
     EXPECT_EQ(FormatUpdate("20240517"), "2024/05/17");

@@ -11,6 +11,8 @@
 #include "core/db/PlantDatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
@@ -406,6 +408,45 @@ private Q_SLOTS:
         QVERIFY(restart(run));
         QVERIFY(run.action("Ssp1")->isChecked());
         QCOMPARE(run.form->Database().GetPlantName(plant), sspName);
+    }
+
+    void typedSubspeciesFragmentFindsThePlant_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::newRow("Genus+Species") << "QuickSpeciesBox";
+        QTest::newRow("Names page species") << "SpeciesBox";
+        QTest::newRow("Common Name page botanic name") << "BotanicBox";
+    }
+
+    void typedSubspeciesFragmentFindsThePlant()
+    {
+        QFETCH(QString, boxName);
+        tMainWindowRun run;
+        QVERIFY(startOn(run));
+        if (run.action("SalesOnly1")->isChecked())
+            run.action("SalesOnly1")->trigger();
+        QVERIFY(run.action("Subsp1")->isChecked());
+        QVERIFY(run.form->Database().FindPlantNo("Acacia longifolia subsp. sophorae") > 0);
+        if (boxName == "QuickSpeciesBox") {
+            QVERIFY(chooseGenus(run, "Acacia"));
+        } else if (boxName == "SpeciesBox") {
+            run.showPage(mtNormalSearch);
+            run.form->CriteriaPages()->setCurrentWidget(run.form->CriteriaPage(1));
+        } else {
+            run.action("CommonNameSearch1")->trigger();
+            auto *enabled = run.form->findChild<QCheckBox *>("BotEnabled");
+            QVERIFY(enabled);
+            if (!enabled->isChecked())
+                QTest::mouseClick(enabled, Qt::LeftButton);
+        }
+        auto *box = run.form->findChild<QComboBox *>(boxName);
+        QVERIFY(box && box->lineEdit());
+        QTest::keyClicks(box->lineEdit(), "ssp. soph");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        if (boxName == "SpeciesBox")
+            run.action("Start1")->trigger(); // Enter only keeps the text here
+        QTRY_VERIFY(run.view().Summary().Page().PlainText().contains("Acacia longifolia subsp. sophorae\n"));
+        QCOMPARE(box->currentText(), QString("subsp. soph"));
     }
 
     void sortNamesListAndSaveDescrTables()

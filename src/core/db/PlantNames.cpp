@@ -120,6 +120,14 @@ QString SubspeciesFormat(const QString &text, bool subsp)
     return s;
 }
 
+QString SubspeciesFragment(const QString &text, bool subsp)
+{
+    // The spellings are replaced blank to blank, so the two added blanks stay
+    // first and last.
+    const QString s = SubspeciesFormat(QLatin1Char(' ') + text + QLatin1Char(' '), subsp);
+    return s.mid(1, s.size() - 2);
+}
+
 QString CleanCommonName(const QString &text, bool subsp)
 {
     const QString t = trimBlanks(text);

@@ -23,6 +23,9 @@ QString AssembleSortingSpecies(const tVGPLname &rec);
 // With subsp true every " ssp. " becomes " subsp. " (ignoring case); with
 // subsp false every " subsp. " becomes " ssp. ".
 QString SubspeciesFormat(const QString &text, bool subsp);
+// The same for a fragment the user typed, read as if it had a blank on each
+// side: "ssp. soph" becomes "subsp. soph" and "ssp." alone "subsp.".
+QString SubspeciesFragment(const QString &text, bool subsp);
 // Common names and synonyms: a blank after . , ; and :, single blanks, the
 // subspecies spelling, and a name wholly in round brackets loses them.
 QString CleanCommonName(const QString &text, bool subsp);

@@ -300,7 +300,7 @@ void TCommonNameTest::Prepare(const tCommonNameInputs &inputs, const tKeyTable &
     m_botanicBoxText = inputs.BotanicText;
     m_fragment.clear();
     if (inputs.BotEnabled) {
-        m_botanicBoxText = SubspeciesFormat(inputs.BotanicText, subspFormat);
+        m_botanicBoxText = SubspeciesFragment(inputs.BotanicText, subspFormat);
         m_fragment = lowered(trimBlanks(m_botanicBoxText));
     }
     m_botExcludes = inputs.BotExcludes;

@@ -126,9 +126,9 @@ void TNamesTest::Prepare(const TNamesCriteria &criteria, const TGenusFamilies &g
     // A genus not in the list counts as unchecked, and so does its family.
     m_unlistedVerdict = (!genusActive || g.Exclude) && (!familyActive || f.Exclude);
 
-    m_speciesBoxText = SubspeciesFormat(criteria.Species.Text(), subspFormat);
+    m_speciesBoxText = SubspeciesFragment(criteria.Species.Text(), subspFormat);
     m_species = criteria.EnableSpecies ? m_speciesBoxText : QString();
-    m_synonym = criteria.EnableSynonym ? criteria.Synonym.Text() : QString();
+    m_synonym = criteria.EnableSynonym ? SubspeciesFragment(criteria.Synonym.Text(), subspFormat) : QString();
 }
 
 int TNamesTest::genusIndex(const QString &genus) const
@@ -171,7 +171,7 @@ bool TNamesTest::Match(const TPlantTable &plants, int plant) const
 void TGenusSpeciesTest::Prepare(const tGenusSpeciesInputs &inputs, bool subspFormat)
 {
     m_genus = inputs.Genus;
-    m_speciesBoxText = SubspeciesFormat(inputs.Species, subspFormat);
+    m_speciesBoxText = SubspeciesFragment(inputs.Species, subspFormat);
     m_fragment = m_speciesBoxText.toLower();
     m_ignore = inputs.Ignore;
     m_startsWith = inputs.StartsWith;
