@@ -9,6 +9,8 @@
 #include "gui/search/NamesSearchView.h"
 #include "gui/search/NamesHistoryCombo.h"
 #include "core/db/PlantDatabase.h"
+#include "core/search/NamesCriteria.h"
+#include "core/search/SearchRun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -447,6 +449,75 @@ private Q_SLOTS:
             run.action("Start1")->trigger(); // Enter only keeps the text here
         QTRY_VERIFY(run.view().Summary().Page().PlainText().contains("Acacia longifolia subsp. sophorae\n"));
         QCOMPARE(box->currentText(), QString("subsp. soph"));
+    }
+
+    void foundSpeciesFollowTheFilters_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("Show OLD Plants") << "ShowOld1";
+        QTest::newRow("Quick Searches Require Description") << "QuickDescr1";
+        QTest::newRow("Show Sales Plants Only") << "SalesOnly1";
+        QTest::newRow("Best Related Description") << "BestRelated1";
+    }
+
+    void foundSpeciesFollowTheFilters()
+    {
+        QFETCH(QString, option);
+        tMainWindowRun run;
+        QVERIFY(startOn(run));
+        // Sold plants only would hide what the other options change.
+        if (option != "SalesOnly1" && run.action("SalesOnly1")->isChecked())
+            run.action("SalesOnly1")->trigger();
+        TSearchRun &searchRun = run.view().Run();
+        // A genus whose list the option changes, found with the run's own
+        // filters set as the menus would set them.
+        auto field = [&]() -> bool & {
+            tSearchOptions &o = searchRun.Options();
+            return option == "ShowOld1"       ? o.showOld
+                   : option == "QuickDescr1"  ? o.quickDescr
+                   : option == "SalesOnly1"   ? o.showSalesOnly
+                                              : o.bestRelated;
+        };
+        run.view().ReadRunOptions();
+        const bool before = field();
+        QCOMPARE(before, run.action(option.toLatin1())->isChecked());
+        QString genus;
+        QStringList listBefore, listAfter;
+        for (const QString &g : run.form->Database().Genera().Genera()) {
+            field() = before;
+            const QStringList a = BuildFoundSpecies(searchRun, g).Species;
+            field() = !before;
+            const QStringList b = BuildFoundSpecies(searchRun, g).Species;
+            if (a != b && !a.isEmpty() && !b.isEmpty()) {
+                genus = g;
+                listBefore = a;
+                listAfter = b;
+                break;
+            }
+        }
+        field() = before;
+        if (genus.isEmpty())
+            QSKIP("no genus in the sample whose species this option changes");
+
+        QVERIFY(chooseGenus(run, genus));
+        QListWidget *found = genusSpecies(run)->SpeciesList();
+        QTRY_COMPARE(itemTexts(found), listBefore);
+        // A run with the option as it is, then the option changed: the list
+        // follows the menu, not the last run.
+        run.action("Start1")->trigger();
+        QTRY_VERIFY(run.form->RunState() == rsIdle || run.form->RunState() == rsStopped);
+        run.action("GenusSpecies1")->trigger();
+        run.action(option.toLatin1())->trigger();
+        QTRY_COMPARE(itemTexts(found), listAfter);
+        QCOMPARE(genusSpecies(run)->SpeciesListLabel()->text(),
+                 QStringLiteral("\"%1\" species (%2)").arg(genus).arg(listAfter.size()));
+        // Changed while another page shows, the list is made when the page comes back.
+        run.showPage(mtSummaryList);
+        run.action(option.toLatin1())->trigger();
+        QTest::qWait(20);
+        QCOMPARE(itemTexts(found), listAfter);
+        run.showPage(mtQuickSearches);
+        QTRY_COMPARE(itemTexts(found), listBefore);
     }
 
     void sortNamesListAndSaveDescrTables()

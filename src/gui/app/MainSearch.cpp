@@ -159,6 +159,8 @@ void TQRYMainForm::InitSearch()
             // is active and the Genus+Species page is in front.
             names->GenusSpecies()->SetSpeciesListBuilder(
                 [this](const QString &genus, QStringList &species, QString &label) {
+                    // The filters as the menus have them now, not as the last run had them.
+                    m_search->ReadRunOptions();
                     const tFoundSpecies found = BuildFoundSpecies(m_search->Run(), genus);
                     species = found.Species;
                     label = found.Label;
@@ -166,10 +168,16 @@ void TQRYMainForm::InitSearch()
                 [this] { return !m_search->RunActive() && quickPageShowing(1); });
             connect(names, &TNamesSearchView::genusSpeciesRequested, this, [this] { showQuickPage(1); });
             connect(names, &TNamesSearchView::soundsLikeRequested, this, [this] { showQuickPage(5); });
-            connect(m_quickPages, &QTabWidget::currentChanged, names, [this, names] {
+            auto queueSpecies = [this, names] {
                 if (quickPageShowing(1))
                     names->GenusSpecies()->QueueSpeciesList();
-            });
+            };
+            connect(m_quickPages, &QTabWidget::currentChanged, names, queueSpecies);
+            connect(m_modePages, &QTabWidget::currentChanged, names, queueSpecies);
+            // The plant filters decide which species are listed.
+            for (const char *name : {"ShowOld1", "QuickDescr1", "SalesMode1", "SalesOnly1", "BestRelated1"})
+                if (QAction *a = Action(QLatin1String(name)))
+                    connect(a, &QAction::toggled, names, [names] { names->GenusSpecies()->QueueSpeciesList(); });
         }
     });
     connect(m_modePages, &QTabWidget::currentChanged, this, [this] {

@@ -119,6 +119,9 @@ public:
     QString SearchString() const { return m_findText; }
     // The options of the menus that the list reads (sizes, emphasis, ...).
     void ReadSummaryOptions();
+    // The options of the menus that a run reads (filters, limits, ...), as
+    // they stand now; a run reads them when it starts.
+    void ReadRunOptions() { readOptions(); }
 
     // --- Resets ----------------------------------------------------------------------
     void SelectionReset();
