@@ -1,6 +1,8 @@
 // plantora-query: the searches and texts of Plantora without a display.
 #include "cli/Commands.h"
 
+#include "core/startup/Startup.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -37,7 +39,8 @@ const CliCommand kCommands[] = {
 void usage(QTextStream &s)
 {
     s << "Usage: plantora-query [--db DIR] [--json] [--no-cache] [--no-prefs] COMMAND [ARGUMENTS]\n"
-         "       plantora-query COMMAND --help\n\nCommands:\n";
+         "       plantora-query COMMAND --help\n"
+         "       plantora-query --version\n\nCommands:\n";
     for (const CliCommand &c : kCommands)
         s << "  " << c.usage << "\n";
     s << "\nExit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
@@ -71,6 +74,9 @@ int main(int argc, char *argv[])
             ctx.noPrefs = true;
         } else if (a == QLatin1String("--help")) {
             usage(out);
+            return ExitOk;
+        } else if (a == QLatin1String("--version")) {
+            out << "plantora-query " << PlantoraVersion() << "\n";
             return ExitOk;
         } else {
             err << "plantora-query: unknown option " << a << "\n";

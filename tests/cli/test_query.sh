@@ -17,6 +17,10 @@ for cmd in basic normal genus-species keyword common numbers sounds-like boxes d
   grep -q "^Usage: plantora-query $cmd" <<<"$out" || fail "$cmd --help: $out"
 done
 q --help | grep -q "sounds-like" || fail "overview lacks sounds-like"
+# The version is the build's project version.
+version=$(sed -n 's/^project(Plantora VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+[ -n "$version" ] || fail "no project version"
+[ "$("$query" --version)" = "plantora-query $version.0" ] || fail "--version: $("$query" --version)"
 
 # --- bad arguments: exit 2 with a message -------------------------------------
 bad=(

@@ -10,8 +10,11 @@
 
 QString PlantoraVersion()
 {
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("1.0.0.0") : v;
+    // The build's project version, completed to four numbers.
+    QStringList parts = QStringLiteral(PLANTORA_PROJECT_VERSION).split(u'.');
+    while (parts.size() < 4)
+        parts.append(QStringLiteral("0"));
+    return parts.mid(0, 4).join(u'.');
 }
 
 tAppFolders tAppFolders::Defaults(const QString &appDir, const QString &executableName)
