@@ -43,6 +43,17 @@
 
 namespace {
 
+// A real double click on an item: through the window system, so the box
+// sees press, release, press, double click and release as it does from a
+// mouse.
+void doubleClickItem(TCriteriaBoxView *view, int row)
+{
+    QWidget *top = view->window();
+    const QPoint at = view->viewport()->mapTo(top, view->visualItemRect(view->item(row)).center());
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+
 } // namespace
 
 class TstWindowControls : public QObject {
@@ -77,6 +88,44 @@ private Q_SLOTS:
                 found = true;
             }
         QVERIFY(found);
+    }
+
+    // A double click is one gesture: one change in an ordinary box, the
+    // greyed state in Advanced mode.
+    void doubleClickInACriteriaBox()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        w.showPage(mtNormalSearch);
+        w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(0));
+        TCriteriaBoxView *view = w.view().BoxView(C2_1, false);
+        QVERIFY(view && view->isVisible() && view->count() > 3);
+        TCriteriaBox &box = view->Box();
+        doubleClickItem(view, 2);
+        QCOMPARE(box.State(2), isChecked);
+        QCOMPARE(box.State(0), isUnchecked);
+        doubleClickItem(view, 2);
+        QCOMPARE(box.State(2), isUnchecked);
+        QCOMPARE(box.State(0), isChecked);
+        // A single click still toggles.
+        const QPoint at = view->visualItemRect(view->item(3)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(box.State(3), isChecked);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(box.State(3), isUnchecked);
+
+        box.SetAdvanced(true);
+        view->Refresh();
+        doubleClickItem(view, 2);
+        QCOMPARE(box.State(2), isGreyed);
+        doubleClickItem(view, 2);
+        QCOMPARE(box.State(2), isChecked);
+        doubleClickItem(view, 2);
+        QCOMPARE(box.State(2), isUnchecked);
+        // The Basic twin follows the gesture.
+        doubleClickItem(view, 2);
+        QCOMPARE(w.view().BoxView(C2_1, true)->Box().State(2), isGreyed);
     }
 
 };

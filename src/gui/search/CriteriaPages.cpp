@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -76,6 +78,13 @@ void TCriteriaBoxView::mousePressEvent(QMouseEvent *event)
     if (!it)
         return;
     const int row = this->row(it);
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    // The second press of a double click: the double click decides.
+    if (row == m_pressRow && event->timestamp() - m_pressTime <= interval)
+        return;
+    m_pressRow = row;
+    m_pressTime = event->timestamp();
+    m_stateBeforePress = m_box.State(row);
     m_box.SetCurrentItem(row);
     m_box.ToggleItem(row);
     Refresh();
@@ -88,6 +97,12 @@ void TCriteriaBoxView::mouseDoubleClickEvent(QMouseEvent *event)
     if (!it || event->button() != Qt::LeftButton)
         return;
     const int row = this->row(it);
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    // The first press already toggled the item: a double click is one
+    // gesture, so it starts again from the state before that press.
+    if (row == m_pressRow && event->timestamp() - m_pressTime <= 2 * interval)
+        m_box.SetItemState(row, tItemState(m_stateBeforePress));
+    m_pressRow = -1;
     m_box.SetCurrentItem(row);
     m_box.DoubleClickItem(row);
     Refresh();

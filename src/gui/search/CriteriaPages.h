@@ -47,6 +47,12 @@ protected:
 private:
     TCriteriaBox &m_box;
     TCheckListDelegate *m_delegate = nullptr;
+    // The first press of a possible double click: its item, the item's
+    // state before the press toggled it, and when it came. The second press
+    // and the double click itself belong to the same gesture.
+    int m_pressRow = -1;
+    int m_stateBeforePress = 0;
+    quint64 m_pressTime = 0;
 };
 
 // A minimum/maximum pair of drop-down boxes.
