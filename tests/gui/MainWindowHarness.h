@@ -23,6 +23,8 @@
 struct tMainWindowRun {
     QString appDir;
     QString home; // preferences, lock, logs
+    QStringList arguments;  // start-up switches
+    QString sentNameServer; // default: one of this run's own
     TScriptedPrompts prompts;
     std::unique_ptr<TQRYMainForm> form;
 
@@ -38,6 +40,12 @@ struct tMainWindowRun {
         o.instanceWaitMs = 0;
         o.launcher = [](const QString &, const QStringList &) { return true; };
         o.terminate = [](int) {};
+        o.arguments = arguments;
+        if (sentNameServer.isEmpty())
+            sentNameServer = QStringLiteral("Plantora-test-%1-%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(qHash(home));
+        o.sentNameServer = sentNameServer;
         QDir().mkpath(home + "/logs");
         form = std::make_unique<TQRYMainForm>(o, &prompts);
         if (!form->FormCreate())

@@ -128,6 +128,30 @@ private Q_SLOTS:
         QCOMPARE(w.view().BoxView(C2_1, true)->Box().State(2), isGreyed);
     }
 
+    // A name sent in two pieces reaches the Common Name page whole.
+    void sentNameInTwoReads()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->QuickPages()->setCurrentWidget(w.form->QuickPage(3));
+        w.showPage(mtQuickSearches);
+        QLocalSocket socket;
+        socket.connectToServer(w.sentNameServer);
+        QVERIFY(socket.waitForConnected(2000));
+        const QByteArray message = SentNameMessage(1, "Red Gum") + '\n';
+        socket.write(message.left(5));
+        socket.flush();
+        QTest::qWait(100);
+        QVERIFY(socket.bytesAvailable() == 0);
+        socket.write(message.mid(5));
+        socket.flush();
+        QTRY_VERIFY(socket.bytesAvailable() > 0);
+        QCOMPARE(socket.readAll().trimmed(), QByteArray::number(SentNameAnswer));
+        auto *common = w.form->QuickPage(3)->findChild<QComboBox *>("CommonBox");
+        QVERIFY(common);
+        QCOMPARE(common->currentText(), QString("Red Gum"));
+    }
+
 };
 
 QTEST_MAIN(TstWindowControls)

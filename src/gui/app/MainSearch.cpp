@@ -153,7 +153,7 @@ void TQRYMainForm::InitSearch()
         // Names sent by other programs (plantora --send-name) go to the
         // Common Name page; where they land depends on whether it is in front.
         if (TNamesSearchView *names = m_search->NamesView()) {
-            names->ListenForSentNames([this] { return quickPageShowing(3); });
+            names->ListenForSentNames([this] { return quickPageShowing(3); }, m_options.sentNameServer);
             names->SoundsLike()->SetLevelRange(Settings().SoundexMin, Settings().SoundexMax);
             // The found-species list is built at idle time, only while no run
             // is active and the Genus+Species page is in front.

@@ -58,6 +58,7 @@ struct tShellOptions {
     QString prefsFile;       // default: TPrefsStore::DefaultFileName()
     QString lockFile;        // default: TSingleInstance::DefaultLockFileName()
     QString logFolder;       // where log files go; default: the current folder
+    QString sentNameServer;  // the socket names are sent to; default: the user's
     // How long the single-instance check waits for a copy that is ending
     // (a restart starts the new copy before the old one has gone).
     int instanceWaitMs = 1100;

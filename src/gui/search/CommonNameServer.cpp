@@ -7,6 +7,8 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 QString userName()
@@ -45,13 +47,22 @@ bool TCommonNameServer::Listen(const QString &name)
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                QByteArray message = socket->read(kMaxMessage);
-                // The sender ends its message with a line break.
-                if (!message.endsWith('\n') && socket->bytesAvailable() > 0)
+            // A message may arrive in several reads: it is gathered until its
+            // line break (or until it reaches the longest message taken).
+            auto buffer = std::make_shared<QByteArray>();
+            auto answered = std::make_shared<bool>(false);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, answered] {
+                if (*answered) {
+                    socket->readAll();
                     return;
-                if (message.endsWith('\n'))
-                    message.chop(1);
+                }
+                buffer->append(socket->read(kMaxMessage - buffer->size()));
+                const qsizetype end = buffer->indexOf('\n');
+                if (end < 0 && buffer->size() < kMaxMessage)
+                    return;
+                *answered = true;
+                const QByteArray message = end < 0 ? *buffer : buffer->left(end);
+                buffer->clear();
                 int kind = -1;
                 QString text;
                 const bool ok = ParseSentName(message, kind, text);
