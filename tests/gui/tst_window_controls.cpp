@@ -152,6 +152,29 @@ private Q_SLOTS:
         QCOMPARE(common->currentText(), QString("Red Gum"));
     }
 
+    // A second copy started on purpose leaves the first one its socket.
+    void secondCopyKeepsTheFirstCopysSocket()
+    {
+        tMainWindowRun first;
+        QVERIFY(m_copies.Start(first));
+        tMainWindowRun second;
+        second.appDir = first.appDir;
+        second.home = first.home;
+        second.sentNameServer = first.sentNameServer;
+        second.prompts.answers = {mbYes};
+        QVERIFY(second.start());
+        QVERIFY(second.prompts.messageTexts().first().contains("Plantora"));
+        first.form->QuickPages()->setCurrentWidget(first.form->QuickPage(3));
+        first.showPage(mtQuickSearches);
+        bool answered = false;
+        std::thread sender([&] { answered = TCommonNameServer::SendName(1, QString("Snow Gum"), first.sentNameServer); });
+        auto *common = first.form->QuickPage(3)->findChild<QComboBox *>("CommonBox");
+        QTest::qWaitFor([&] { return common->currentText() == "Snow Gum"; }, 5000);
+        sender.join();
+        QVERIFY(answered);
+        QCOMPARE(common->currentText(), QString("Snow Gum"));
+    }
+
 };
 
 QTEST_MAIN(TstWindowControls)

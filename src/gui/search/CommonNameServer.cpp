@@ -37,13 +37,25 @@ bool TCommonNameServer::Listen(const QString &name)
 {
     const QString server = name.isEmpty() ? DefaultServerName() : name;
     delete m_server;
+    m_server = nullptr;
+    // A copy that still answers keeps its name: a second copy started on
+    // purpose must not take the first one's sent names. (Listening with
+    // access options moves a new socket over the old one's path, so the
+    // question is asked before listening.) Only the socket of a copy that
+    // has gone is removed.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(server);
+        if (probe.waitForConnected(500)) {
+            probe.disconnectFromServer();
+            return false;
+        }
+    }
+    QLocalServer::removeServer(server);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(server)) {
-        QLocalServer::removeServer(server);
-        if (!m_server->listen(server))
-            return false;
-    }
+    if (!m_server->listen(server))
+        return false;
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
