@@ -9,9 +9,6 @@
 
 namespace {
 
-// A table larger than this is read record by record through the engine.
-constexpr qint64 kSnapshotLimit = qint64(1) << 30;
-
 constexpr std::uint8_t kEofByte = 0x1A;
 
 bool readable(char type) { return type == 'C' || type == 'D' || type == 'F' || type == 'L' || type == 'N'; }
@@ -32,6 +29,8 @@ int TDescrReader::Open(TDBFEngine &engine)
     m_recSize = slot->DBRecsize;
     m_headerBytes = slot->DBHeader.rec.HeaderBytes;
     m_records = count;
+    m_lastRead = 0;
+    m_lastCode = 0;
 
     // The snapshot: one read of the whole file, reused while the file is the
     // same one (same path, size and date).
@@ -40,7 +39,7 @@ int TDescrReader::Open(TDBFEngine &engine)
     const qint64 size = info.size();
     const qint64 time = info.lastModified().toMSecsSinceEpoch();
     m_snapshot = false;
-    if (size > 0 && size <= kSnapshotLimit) {
+    if (size > 0 && size <= m_snapshotLimit) {
         if (path == m_snapPath && size == m_snapSize && time == m_snapTime) {
             m_snapshot = true;
         } else {
@@ -78,9 +77,20 @@ int TDescrReader::Read(int n)
     if (!m_engine)
         return DBF_NOTOPEN;
     if (!m_snapshot) {
-        const int rc = m_engine->ReadRecord(VGDESCR, n);
-        if (rc == 0)
-            m_record = m_engine->RecordBuffer(VGDESCR);
+        int rc = m_engine->ReadRecord(VGDESCR, n);
+        if (rc == 0) {
+            const std::uint8_t *rec = m_engine->RecordBuffer(VGDESCR);
+            if (n == m_lastRead && m_lastCode != 0)
+                rc = m_lastCode; // the repeat of a failed read: nothing was read
+            else if (rec[0] == kEofByte)
+                rc = DBF_EOF;
+            else if (rec[0] == '*')
+                rc = DBF_DELETED;
+            else
+                m_record = rec;
+        }
+        m_lastRead = n;
+        m_lastCode = rc;
         return rc;
     }
     if (n < 1 || m_recSize <= 0)

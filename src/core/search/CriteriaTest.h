@@ -47,6 +47,9 @@ public:
     int RecordSize() const { return m_recSize; }
     int RecordCount() const { return m_records; }
     bool UsesSnapshot() const { return m_snapshot; }
+    // Files larger than this (in bytes) are read through the engine; the
+    // default is 1 GiB.
+    void SetSnapshotLimit(qint64 bytes) { m_snapshotLimit = bytes; }
 
     tRecordField Resolve(const QByteArray &name) const;
     // A field of the record read last, raw bytes; length 0 for an
@@ -64,6 +67,12 @@ public:
 private:
     TDBFEngine *m_engine = nullptr;
     bool m_snapshot = false;
+    qint64 m_snapshotLimit = qint64(1) << 30;
+    // The engine answers a repeated read of its current record from its
+    // buffer with 0, whatever the first read gave: the last number and its
+    // code are kept to answer that repeat as the first read was answered.
+    int m_lastRead = 0;
+    int m_lastCode = 0;
     const std::uint8_t *m_record = nullptr;
     int m_recSize = 0;
     int m_headerBytes = 0;
