@@ -175,6 +175,29 @@ private Q_SLOTS:
         QCOMPARE(common->currentText(), QString("Snow Gum"));
     }
 
+    // The description-number search that cannot read the descriptions says
+    // so on the Log/Errors page, brought to the front and marked as the
+    // other numbered errors do.
+    void descriptionNumberErrorShowsTheLogPage()
+    {
+        tMainWindowRun w;
+        w.arguments = {"/DescSearch"};
+        QVERIFY(m_copies.Start(w));
+        QVERIFY(QFile::remove(w.appDir + "/Data/" + DBFFileName(VGDESCR)));
+        // The page is shown ("Show Log/Error Page"), another one in front.
+        if (!w.action("ShowLogPage1")->isChecked())
+            w.action("ShowLogPage1")->trigger();
+        w.showPage(mtQuickSearches);
+        w.prompts.texts = {QString("1-5")};
+        QVERIFY(w.action("DescNumSearch1")->isVisible());
+        w.action("DescNumSearch1")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(mtLog));
+        const int index = w.form->ModePages()->indexOf(w.form->ModePage(mtLog));
+        QVERIFY(w.form->ModePages()->tabText(index).endsWith("*"));
+        QVERIFY2(w.logText().contains(QRegularExpression("1031: \\w+.* Error reading VGDESCR")), qPrintable(w.logText()));
+    }
+
 };
 
 QTEST_MAIN(TstWindowControls)

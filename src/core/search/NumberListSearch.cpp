@@ -75,6 +75,7 @@ void TDescriptionWalk::RunCustom(TSearchRun &run)
     const int rc = db.Engine().OpenCount(VGDESCR, DBFReadOnly, count);
     db.Engine().Close(VGDESCR);
     if (rc != 0) {
+        host.ShowLogPage();
         run.Services().LogPageLine(TAppServices::Numbered(1031, DBFErrorText(rc) + QStringLiteral(" Error reading VGDESCR")));
         return;
     }
