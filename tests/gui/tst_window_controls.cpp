@@ -175,6 +175,48 @@ private Q_SLOTS:
         QCOMPARE(common->currentText(), QString("Snow Gum"));
     }
 
+    // The start-up switches that add marks to the leader lines.
+    void startupSwitchesMarkTheLeaderLines_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("photoMarks");
+        QTest::addColumn<bool>("descrNumbers");
+        QTest::newRow("none") << QStringList{} << false << false;
+        for (const char *name : {"/Sales", "/SalesON", "/VGS", "/vgsonly", " /ALL "})
+            QTest::newRow(name) << QStringList{QString::fromLatin1(name)} << true << false;
+        QTest::newRow("DescSearch") << QStringList{"/DescSearch"} << false << true;
+        QTest::newRow("DescrSearch+Sales") << QStringList{"/DescrSearch", "/Sales"} << true << true;
+    }
+    void startupSwitchesMarkTheLeaderLines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, photoMarks);
+        QFETCH(bool, descrNumbers);
+        tMainWindowRun w;
+        w.arguments = arguments;
+        QVERIFY(m_copies.Start(w));
+        w.action("SalesOnly1")->setChecked(false);
+        w.showPage(mtQuickSearches);
+        w.form->QuickPages()->setCurrentWidget(w.form->QuickPage(0));
+        w.action("Start1")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        const TPlantTable &plants = w.form->Database().Plants();
+        int withPhoto = 0;
+        int leaders = 0;
+        for (const QString &line : w.view().Summary().Page().PlainText().split(QRegularExpression("[\r\n]+"))) {
+            const int plant = LeaderNumber(line);
+            if (plant <= 0)
+                continue;
+            ++leaders;
+            const bool photo = plants.At(plant).PhotoFlag;
+            withPhoto += photo;
+            QCOMPARE(line.contains(QRegularExpression("   \\[P(\\+D)?\\]$")), photoMarks && photo);
+            QCOMPARE(line.contains("       Descr #"), descrNumbers);
+        }
+        QVERIFY(leaders > 20);
+        QVERIFY(withPhoto > 0);
+    }
+
     // The description-number search that cannot read the descriptions says
     // so on the Log/Errors page, brought to the front and marked as the
     // other numbered errors do.

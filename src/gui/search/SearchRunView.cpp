@@ -347,6 +347,9 @@ void TSearchRunView::ReadSummaryOptions()
     s.showWithDoubleClick = m_window->Checked(QStringLiteral("DoubleClick1"));
     s.autoShowOnStep = m_window->Checked(QStringLiteral("AutoInfo1"));
     s.bestRelated = m_window->Checked(QStringLiteral("BestRelated1"));
+    // What the start-up switches ask of the leader lines.
+    s.photoMarks = m_services.Switches().SalesMarkers;
+    s.descrNumbers = m_services.Switches().DescSearch;
     m_summaryView->SetEditable(m_window->Checked(QStringLiteral("AllowEdit1")));
 }
 
