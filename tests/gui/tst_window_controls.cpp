@@ -240,6 +240,37 @@ private Q_SLOTS:
         QVERIFY2(w.logText().contains(QRegularExpression("1031: \\w+.* Error reading VGDESCR")), qPrintable(w.logText()));
     }
 
+    // The reset entries can act whenever no run is active; the full reset
+    // turns the sales filter back on unless sales were started off.
+    void resetEntriesAndTheSalesFilter_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("salesOnlyAfter");
+        QTest::newRow("full reset") << QStringList{} << "FullResetMenu1" << true;
+        QTest::newRow("selection reset") << QStringList{} << "SelnReset1" << false;
+        QTest::newRow("full reset, sales off") << QStringList{"/SalesOFF"} << "FullResetMenu1" << false;
+    }
+    void resetEntriesAndTheSalesFilter()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, command);
+        QFETCH(bool, salesOnlyAfter);
+        tMainWindowRun w;
+        w.arguments = arguments;
+        QVERIFY(m_copies.Start(w));
+        QVERIFY(w.action("SelnReset1")->isEnabled());
+        QVERIFY(w.action("FullResetMenu1")->isEnabled());
+        if (w.action("SalesOnly1")->isChecked())
+            w.action("SalesOnly1")->trigger();
+        QVERIFY(!w.action("SalesOnlyButton")->isChecked());
+        w.view().Boxes().At(0).ToggleItem(1);
+        w.form->Action(command)->trigger();
+        QCOMPARE(w.view().Boxes().At(0).State(1), isUnchecked);
+        QCOMPARE(w.action("SalesOnly1")->isChecked(), salesOnlyAfter);
+        QCOMPARE(w.action("SalesOnlyButton")->isChecked(), salesOnlyAfter);
+    }
+
 };
 
 QTEST_MAIN(TstWindowControls)

@@ -174,8 +174,8 @@ void TQRYMainForm::buildMenus()
     connect(addAction(criteria, QStringLiteral("Pre&vious Page"), QStringLiteral("Previous1"), QStringLiteral("Ctrl+P")),
             &QAction::triggered, this, [cycle] { cycle(-1); });
     criteria->addSeparator();
-    addAction(criteria, QStringLiteral("Clear Criteria Selections Only"), QStringLiteral("SelnReset1"))->setEnabled(false);
-    addAction(criteria, QStringLiteral("Full Reset"), QStringLiteral("FullResetMenu1"))->setEnabled(false);
+    addAction(criteria, QStringLiteral("Clear Criteria Selections Only"), QStringLiteral("SelnReset1"));
+    addAction(criteria, QStringLiteral("Full Reset"), QStringLiteral("FullResetMenu1"));
 
     // Print
     QMenu *print = addMenu(nullptr, QStringLiteral("&Print"), QStringLiteral("PrintMenu"));

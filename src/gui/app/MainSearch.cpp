@@ -103,12 +103,6 @@ public:
         m_form.SetRunState(state);
         m_form.UpdateSearchActions();
     }
-    void CriteriaChanged() override
-    {
-        for (const char *name : {"SelnReset1", "FullResetMenu1"})
-            if (QAction *a = m_form.Action(QLatin1String(name)))
-                a->setEnabled(m_form.RunState() == rsIdle || m_form.RunState() == rsStopped);
-    }
 
 private:
     void showPage(int tag)
@@ -144,6 +138,13 @@ void TQRYMainForm::InitSearch()
     m_search = new TSearchRunView(*m_database, *this, *m_prompts, std::make_unique<TMainSearchWindow>(*this), sheets,
                                   this);
     m_searchOwner.object = m_search;
+    // A full reset, from any command, turns the sales filter back on in
+    // sales mode unless the program was started with sales off.
+    m_search->Run().AddResetListener([this](bool full) {
+        QAction *salesMode = Action(QStringLiteral("SalesMode1"));
+        if (full && salesMode && salesMode->isChecked() && !m_switches.SalesOff)
+            Action(QStringLiteral("SalesOnly1"))->setChecked(true);
+    });
     m_sizeRangeDlg = new TSizeRangeDialog(this);
     SetStartSearchHandler([this] { Start1Click(); });
     connect(m_search, &TSearchRunView::startRequested, this, &TQRYMainForm::Start1Click);

@@ -542,8 +542,9 @@ void TQRYMainForm::SetRunState(tRunState state)
     for (const char *name : {"Pause1", "Stop1", "StopButton"})
         if (QAction *a = Action(QLatin1String(name)))
             a->setEnabled(c.pauseStopEnabled);
-    if (QAction *reset = Action(QStringLiteral("ResetInfoButton")))
-        reset->setEnabled(c.menusEnabled);
+    for (const char *name : {"ResetInfoButton", "SelnReset1", "FullResetMenu1"})
+        if (QAction *reset = Action(QLatin1String(name)))
+            reset->setEnabled(c.menusEnabled);
     for (const char *name : {"FileMenu", "EditMenu", "CriteriaMenu", "PrintMenu", "OptionsMenu", "SettingsMenu",
                              "FontsColoursMenu"})
         if (QMenu *m = Menu(QLatin1String(name)))
