@@ -54,6 +54,21 @@ void doubleClickItem(TCriteriaBoxView *view, int row)
 }
 
 
+// A plant brought to the Selected Plant page as a person does: its number on
+// the Plant Number page and Run ("Auto Show after Search" shows it).
+void showPlant(tMainWindowRun &w, int plant)
+{
+    w.form->showQuickPage(4);
+    auto *box = w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
+    QVERIFY(box);
+    box->setEditText(QString::number(plant));
+    w.action("Start1")->trigger();
+    QTRY_COMPARE(w.form->RunState(), rsIdle);
+    QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plant);
+}
+
+QString infoText(tMainWindowRun &w) { return w.view().Info()->Page().PlainText(); }
+
 } // namespace
 
 class TstWindowControls : public QObject {
@@ -269,6 +284,41 @@ private Q_SLOTS:
         QCOMPARE(w.view().Boxes().At(0).State(1), isUnchecked);
         QCOMPARE(w.action("SalesOnly1")->isChecked(), salesOnlyAfter);
         QCOMPARE(w.action("SalesOnlyButton")->isChecked(), salesOnlyAfter);
+    }
+
+    // Entries of the Selected Plant page that wait for their features, and
+    // the photo strip of a plant with photos.
+    void selectedPlantPageEntries()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        if (w.action("SalesOnly1")->isChecked())
+            w.action("SalesOnly1")->trigger();
+        TInfoForm *info = w.view().Info();
+        QVERIFY(!info->Action("ShowLabel1")->isEnabled());
+        QVERIFY(!info->Action("AlwaysShowPhoto1")->isEnabled());
+        QVERIFY(!info->Menu("ThumbnailSizeMenu")->menuAction()->isEnabled());
+        TPlantDatabase &db = w.form->Database();
+        int withPhotos = 0, withoutPhotos = 0;
+        for (int p = 1; p <= db.MaxPlantNo(); ++p) {
+            if (!db.IsValidPlantNo(p) || db.GetGoodDescrNo(p) <= 0)
+                continue;
+            const bool photos = db.Plants().At(p).PhotoFlag || db.Plants().At(p).DigitalFlag;
+            if (photos && !withPhotos)
+                withPhotos = p;
+            if (!photos && !withoutPhotos)
+                withoutPhotos = p;
+        }
+        QVERIFY(withPhotos && withoutPhotos);
+        QLabel *noPhotos = nullptr;
+        for (QLabel *l : info->findChildren<QLabel *>())
+            if (l->text() == "No Photos")
+                noPhotos = l;
+        QVERIFY(noPhotos);
+        showPlant(w, withPhotos);
+        QVERIFY(!noPhotos->isVisibleTo(noPhotos->parentWidget()));
+        showPlant(w, withoutPhotos);
+        QVERIFY(noPhotos->isVisibleTo(noPhotos->parentWidget()));
     }
 
 };

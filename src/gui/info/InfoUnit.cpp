@@ -405,6 +405,11 @@ void TInfoForm::applySettings()
     enable("ShowSuppliers1", bool(m_hooks.ShowSuppliers));
     enable("AttachSuppliers1", bool(m_hooks.SupplierLines));
     enable("FloatInfo1", bool(m_hooks.FloatPage));
+    // Entries of features still to come stay off until their hooks arrive.
+    enable("ShowLabel1", bool(m_hooks.ShowLabel));
+    enable("AlwaysShowPhoto1", bool(m_hooks.ShowPhoto));
+    if (QMenu *thumbs = Menu(QStringLiteral("ThumbnailSizeMenu")))
+        thumbs->menuAction()->setEnabled(bool(m_hooks.Thumbnail));
     updatePrintCaption();
     updatePhotoButton();
     applyStripLayout();
@@ -427,6 +432,15 @@ void TInfoForm::applyStripLayout()
     }
     const bool visible = m_settings.InfoStrip && (m_settings.AlwaysShowStrip || !m_photos.isEmpty());
     m_strip->setVisible(visible);
+    // "No Photos" only for a plant that has none: one whose photos are
+    // known to the database but not loaded here gets no claim either way.
+    bool known = false;
+    if (m_selected && m_selected->HasPlant()) {
+        const int plant = InfoPlant().PlantNumber;
+        const TPlantTable &t = m_db.Plants();
+        known = t.InTable(plant) && (t.At(plant).PhotoFlag || t.At(plant).DigitalFlag);
+    }
+    m_noPhotos->setVisible(m_thumbCount == 0 && m_photos.isEmpty() && !known);
 }
 
 void TInfoForm::updatePrintCaption()
