@@ -69,6 +69,58 @@ void showPlant(tMainWindowRun &w, int plant)
 
 QString infoText(tMainWindowRun &w) { return w.view().Info()->Page().PlainText(); }
 
+// Blanks a field of some records of a table in place, as another program
+// might have written them.
+bool blankField(const QString &file, const QList<int> &records, const QByteArray &name)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray head = f.read(32);
+    const int headerBytes = uchar(head[8]) | uchar(head[9]) << 8;
+    const int recSize = uchar(head[10]) | uchar(head[11]) << 8;
+    int offset = 1;
+    for (int at = 32; at + 32 <= headerBytes; at += 32) {
+        f.seek(at);
+        const QByteArray d = f.read(32);
+        if (d.at(0) == '\r')
+            break;
+        const int len = uchar(d[16]);
+        if (d.left(11).split('\0').first() == name) {
+            for (int r : records) {
+                f.seek(headerBytes + qint64(r - 1) * recSize + offset);
+                f.write(QByteArray(len, ' '));
+            }
+            return true;
+        }
+        offset += len;
+    }
+    return false;
+}
+
+// The plants a Normal Search for shrubs lists, read from the tables by hand.
+int shrubsByHand(TPlantDatabase &db, bool assumeShrub)
+{
+    int n = 0;
+    for (int p = 1; p <= db.MaxPlantNo(); ++p) {
+        if (!db.IsValidPlantNo(p) || db.HasNewPlant(p))
+            continue;
+        int descr = 0;
+        char flag = 'X';
+        db.GetBestDescrNumber(p, true, descr, flag);
+        if (descr <= 0)
+            continue;
+        QByteArray c2;
+        if (db.GetField(2, descr, c2, "C2") != 0)
+            continue;
+        c2 = c2.trimmed().toUpper();
+        if (assumeShrub && !c2.contains('1'))
+            c2.prepend("1D");
+        n += c2.contains("1D");
+    }
+    return n;
+}
+
 } // namespace
 
 class TstWindowControls : public QObject {
@@ -284,6 +336,151 @@ private Q_SLOTS:
         QCOMPARE(w.view().Boxes().At(0).State(1), isUnchecked);
         QCOMPARE(w.action("SalesOnly1")->isChecked(), salesOnlyAfter);
         QCOMPARE(w.action("SalesOnlyButton")->isChecked(), salesOnlyAfter);
+    }
+
+    // The options and Reset buttons of the criteria pages.
+    void criteriaPageOptions()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        if (w.action("SalesOnly1")->isChecked())
+            w.action("SalesOnly1")->trigger();
+        w.action("MatchesOff1")->trigger();
+        TPlantDatabase &db = w.form->Database();
+        // Two trees whose description lost its form codes.
+        QList<int> formless;
+        for (int p = 1; p <= db.MaxPlantNo() && formless.size() < 2; ++p) {
+            QByteArray c2;
+            const int descr = db.GetGoodDescrNo(p);
+            if (descr > 0 && db.GetField(VGDESCR, descr, c2, "C2") == 0 && c2.contains("1B") && !c2.contains("1D"))
+                formless << descr;
+        }
+        QCOMPARE(formless.size(), 2);
+        QVERIFY(blankField(w.appDir + "/Data/" + DBFFileName(VGDESCR), formless, "C2"));
+
+        // "Assume "Shrub" if no Form in DBF" decides what a shrub search finds.
+        w.showPage(mtNormalSearch);
+        w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(0));
+        auto *shrub = w.form->CriteriaPage(0)->findChild<QCheckBox *>("DBFchecks1");
+        QVERIFY(shrub && shrub->isVisible() && shrub->isChecked());
+        QCOMPARE(shrub->text(), QString("Assume \"Shrub\" if no Form in DBF"));
+        TCriteriaBoxView *form = w.view().BoxView(C2_1, false);
+        int row = -1;
+        for (int i = 1; i < form->Box().Count(); ++i)
+            if (form->Box().ItemCode(i) == "1D")
+                row = i;
+        QVERIFY(row > 0);
+        form->scrollToItem(form->item(row));
+        QTest::mouseClick(form->viewport(), Qt::LeftButton, {}, form->visualItemRect(form->item(row)).center());
+        QCOMPARE(form->Box().State(row), isChecked);
+        const int assumed = shrubsByHand(db, true);
+        const int recorded = shrubsByHand(db, false);
+        QVERIFY(assumed >= recorded + 2);
+        w.action("Start1")->trigger();
+        QCOMPARE(w.view().Summary().SummaryCount(), assumed);
+        w.showPage(mtNormalSearch);
+        QTest::mouseClick(shrub, Qt::LeftButton, {}, QPoint(6, shrub->height() / 2));
+        QVERIFY(!shrub->isChecked());
+        w.action("Start1")->trigger();
+        QCOMPARE(w.view().Summary().SummaryCount(), recorded);
+
+        // The Rainfall page: the water estimate, and the rainfall details
+        // that reach the Selected Plant page while enabled.
+        w.showPage(mtNormalSearch);
+        w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(6));
+        QWidget *rainPage = w.form->CriteriaPage(6);
+        auto *estimate = rainPage->findChild<QCheckBox *>("EstWateringBox");
+        QVERIFY(estimate && estimate->isVisible() && estimate->isChecked());
+        QCOMPARE(estimate->text(), QString("Also Estimated Level"));
+        QTest::mouseClick(estimate, Qt::LeftButton, {}, QPoint(6, estimate->height() / 2));
+        QVERIFY(!w.view().Run().Options().criteria.estimatedWater);
+        QStringList captions;
+        for (QGroupBox *g : rainPage->findChildren<QGroupBox *>())
+            captions << g->title();
+        QVERIFY2(captions.contains("Rainfall Details"), qPrintable(captions.join(',')));
+        bool noted = false;
+        for (QLabel *l : rainPage->findChildren<QLabel *>())
+            noted = noted || (l->text() == "NOTE: Rainfall Details not yet Implemented" && l->isVisible());
+        QVERIFY(noted);
+        auto *enable = rainPage->findChild<QCheckBox *>("RainfallEnableBox");
+        QVERIFY(enable && enable->isVisible() && enable->isChecked());
+        auto *rain = rainPage->findChild<TSizePairView *>("RainfallPair");
+        rain->MinBox()->setCurrentIndex(3);
+        rain->MaxBox()->setCurrentIndex(10);
+        const QString range = rain->MinBox()->currentText() + '-' + rain->MaxBox()->currentText() + "mm";
+        int described = 0;
+        for (int p = 1; p <= db.MaxPlantNo() && !described; ++p)
+            if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) > 0)
+                described = p;
+        showPlant(w, described);
+        QVERIFY2(infoText(w).contains(QRegularExpression("^Rainfall:\\s*" + QRegularExpression::escape(range) + "$",
+                                                         QRegularExpression::MultilineOption)),
+                 qPrintable(infoText(w)));
+        w.showPage(mtNormalSearch);
+        QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(6, enable->height() / 2));
+        QVERIFY(!enable->isChecked());
+        QVERIFY(!rain->MinBox()->isEnabled());
+        showPlant(w, described);
+        QVERIFY(!infoText(w).contains("Rainfall:"));
+        // The full reset turns it on again.
+        w.action("FullResetMenu1")->trigger();
+        QVERIFY(enable->isChecked());
+        QCOMPARE(rain->MinBox()->currentIndex(), 0);
+    }
+
+    // Each size pair and the rainfall pair back to the full range with its
+    // Reset button; the Basic page's Reset serves height and width of both pages.
+    void sizeResetButtons_data()
+    {
+        QTest::addColumn<int>("criteriaPage"); // -1: the Basic page
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("alsoReset");
+        QTest::newRow("height") << 2 << "HeightPair" << "HeightResetButton" << QStringList{"BasicHeightPair"};
+        QTest::newRow("width") << 2 << "WidthPair" << "WidthResetButton" << QStringList{"BasicWidthPair"};
+        QTest::newRow("length") << 2 << "LengthPair" << "LengthResetButton" << QStringList{};
+        QTest::newRow("diameter") << 2 << "DiamPair" << "DiamResetButton" << QStringList{};
+        QTest::newRow("rainfall") << 6 << "RainfallPair" << "RainfallResetButton" << QStringList{};
+        QTest::newRow("basic") << -1 << "BasicHeightPair" << "SizeResetButtonB"
+                               << QStringList{"BasicWidthPair", "HeightPair", "WidthPair"};
+    }
+    void sizeResetButtons()
+    {
+        QFETCH(int, criteriaPage);
+        QFETCH(QString, pair);
+        QFETCH(QString, button);
+        QFETCH(QStringList, alsoReset);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        QWidget *page = nullptr;
+        if (criteriaPage < 0) {
+            w.form->showQuickPage(0);
+            page = w.form->QuickPage(0);
+        } else {
+            w.showPage(mtNormalSearch);
+            w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(criteriaPage));
+            page = w.form->CriteriaPage(criteriaPage);
+        }
+        QList<TSizePairView *> pairs;
+        for (const QString &name : QStringList{pair} + alsoReset) {
+            auto *v = w.form->findChild<TSizePairView *>(name);
+            QVERIFY2(v, qPrintable(name));
+            v->MinBox()->setCurrentIndex(2);
+            v->MaxBox()->setCurrentIndex(4);
+            pairs << v;
+        }
+        auto *reset = page->findChild<QPushButton *>(button);
+        QVERIFY(reset && reset->isVisible());
+        QCOMPARE(reset->text(), QString("Reset"));
+        QCOMPARE(reset->toolTip(), QString("Reset to N/A"));
+        QTest::mouseClick(reset, Qt::LeftButton);
+        for (TSizePairView *v : pairs) {
+            QCOMPARE(v->MinBox()->currentIndex(), 0);
+            QCOMPARE(v->MaxBox()->currentIndex(), v->MaxBox()->count() - 1);
+            QCOMPARE(v->Pair().MinIndex(), 0);
+        }
     }
 
     // Entries of the Selected Plant page that wait for their features, and

@@ -8,6 +8,7 @@
 #include "core/db/DescrCodes.h"
 #include "core/db/PlantDatabase.h"
 #include "gui/info/InfoUnit.h"
+#include "core/info/DescrPhrases.h"
 #include "core/info/LineStyles.h"
 #include "gui/info/TextEditPage.h"
 #include "core/search/NamesCriteria.h"
@@ -86,6 +87,14 @@ public:
     }
     void ShowInfoTab() override { showPage(mtSelectedPlant); }
     void InfoTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mtSelectedPlant), hasContent); }
+    QString RainfallText() const override
+    {
+        TSearchRunView *view = m_form.SearchView();
+        if (!view || !view->Sizes().rainfallEnabled)
+            return {};
+        const TSizePair &r = view->Sizes().rainfall;
+        return RainfallRangeText(r.MinIndex(), r.MinText(), r.MaxIndex(), r.MaxText());
+    }
     void MainStatusPanel(int panel, const QString &text) override { StatusPanel(panel, text); }
 
     // --- TSearchWindow ----------------------------------------------------------------

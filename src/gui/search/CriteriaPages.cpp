@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 
 TCriteriaBoxView::TCriteriaBoxView(TCriteriaBox &box, QWidget *parent) : QListWidget(parent), m_box(box)
 {
@@ -190,6 +191,21 @@ TSizePairView::TSizePairView(TSizePair &pair, const QString &caption, QWidget *p
         Q_EMIT pairChanged();
     });
     Refresh();
+}
+
+QPushButton *TSizePairView::AddResetButton(const QString &objectName, const QString &hint)
+{
+    auto *button = new QPushButton(QStringLiteral("Reset"), this);
+    button->setObjectName(objectName);
+    button->setToolTip(hint);
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->count() - 1, button); // before the stretch
+    connect(button, &QPushButton::clicked, this, [this] {
+        m_pair.Reset();
+        Refresh();
+        Q_EMIT pairChanged();
+    });
+    return button;
 }
 
 void TSizePairView::Refresh()

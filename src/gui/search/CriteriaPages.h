@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QComboBox;
+class QPushButton;
 class TCheckListDelegate;
 class TCriteriaBox;
 class TSizePair;
@@ -65,6 +66,8 @@ public:
     QComboBox *MinBox() const { return m_min; }
     QComboBox *MaxBox() const { return m_max; }
     void Refresh();
+    // A "Reset" button at the end of the row: the pair back to its full range.
+    QPushButton *AddResetButton(const QString &objectName, const QString &hint);
 
 Q_SIGNALS:
     void pairChanged();

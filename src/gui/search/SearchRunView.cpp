@@ -12,11 +12,13 @@
 #include "gui/search/SummaryPage.h"
 #include "core/base/Prompts.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
@@ -221,6 +223,17 @@ void TSearchRunView::buildBasicPage(QWidget *sheet)
     sl->addWidget(w);
     m_sizeViews.push_back(h);
     m_sizeViews.push_back(w);
+    // One "Reset" for both pairs, here and on the Sizes page.
+    auto *reset = new QPushButton(QStringLiteral("Reset"), sizes);
+    reset->setObjectName(QStringLiteral("SizeResetButtonB"));
+    reset->setToolTip(QStringLiteral("Reset to N/A"));
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_sizes->height.Reset();
+        m_sizes->width.Reset();
+        RefreshCriteria();
+        m_window->CriteriaChanged();
+    });
+    sl->addWidget(reset, 0, Qt::AlignLeft);
     grid->addWidget(group(QStringLiteral("Plant Size"), sizes, holder), n / 3, n % 3);
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
@@ -236,6 +249,9 @@ void TSearchRunView::buildSizePages(const tSearchSheets &sheets)
     auto pairView = [this](TSizePair &pair, const QString &caption, const QString &name, QWidget *parent) {
         auto *v = new TSizePairView(pair, caption, parent);
         v->setObjectName(name);
+        // HeightPair gets HeightResetButton, and so on.
+        v->AddResetButton(QString(name).replace(QLatin1String("Pair"), QLatin1String("ResetButton")),
+                          QStringLiteral("Reset to N/A"));
         m_sizeViews.push_back(v);
         return v;
     };
@@ -249,7 +265,7 @@ void TSearchRunView::buildSizePages(const tSearchSheets &sheets)
         auto *flower = new QWidget;
         auto *fl = new QVBoxLayout(flower);
         fl->addWidget(pairView(m_sizes->length, QStringLiteral("Length (cm)"), QStringLiteral("LengthPair"), flower));
-        fl->addWidget(pairView(m_sizes->diameter, QStringLiteral("Diameter (cm)"), QStringLiteral("DiameterPair"), flower));
+        fl->addWidget(pairView(m_sizes->diameter, QStringLiteral("Diameter (cm)"), QStringLiteral("DiamPair"), flower));
         l->addWidget(group(QStringLiteral("Flower Size"), flower, sheet));
         // SizesMessage: the rule explained on a click.
         auto *note = new QLabel(QStringLiteral("<a href=\"#\">Values at least 2:1 ratio are best</a>"), sheet);
@@ -261,14 +277,42 @@ void TSearchRunView::buildSizePages(const tSearchSheets &sheets)
     }
     if (QWidget *sheet = sheets.rainfall) {
         QVBoxLayout *l = sheetLayout(sheet);
+        // The water rule's estimate for plants without a water code.
+        m_estimatedWater = new QCheckBox(QStringLiteral("Also Estimated Level"), sheet);
+        m_estimatedWater->setObjectName(QStringLiteral("EstWateringBox"));
+        m_estimatedWater->setChecked(m_run->Options().criteria.estimatedWater);
+        connect(m_estimatedWater, &QCheckBox::toggled, this,
+                [this](bool on) { m_run->Options().criteria.estimatedWater = on; });
+        l->addWidget(m_estimatedWater);
         auto *rain = new QWidget;
         auto *rl = new QVBoxLayout(rain);
-        auto *pair = pairView(m_sizes->rainfall, QStringLiteral("Rainfall (mm)"), QStringLiteral("RainfallPair"), rain);
+        m_rainfallView =
+            pairView(m_sizes->rainfall, QStringLiteral("Rainfall (mm)"), QStringLiteral("RainfallPair"), rain);
         // Rainfall is shown on the Selected Plant page; no plant is tested on it.
-        pair->setToolTip(QStringLiteral("Shown with the plant's information; not used to select plants"));
-        rl->addWidget(pair);
-        l->addWidget(group(QStringLiteral("Annual Rainfall"), rain, sheet));
+        m_rainfallView->setToolTip(QStringLiteral("Shown with the plant's information; not used to select plants"));
+        m_rainfallEnable = new QCheckBox(QStringLiteral("Enable"), rain);
+        m_rainfallEnable->setObjectName(QStringLiteral("RainfallEnableBox"));
+        m_rainfallEnable->setChecked(m_sizes->rainfallEnabled);
+        connect(m_rainfallEnable, &QCheckBox::toggled, this, [this](bool on) {
+            m_sizes->rainfallEnabled = on;
+            m_rainfallView->setEnabled(on);
+            m_window->CriteriaChanged();
+        });
+        rl->addWidget(m_rainfallEnable);
+        rl->addWidget(m_rainfallView);
+        auto *note = new QLabel(QStringLiteral("NOTE: Rainfall Details not yet Implemented"), rain);
+        note->setObjectName(QStringLiteral("RainfallNote"));
+        rl->addWidget(note);
+        l->addWidget(group(QStringLiteral("Rainfall Details"), rain, sheet));
         l->addStretch(1);
+    }
+    if (QWidget *sheet = sheets.boxPages.value(QStringLiteral("Form"))) {
+        m_assumeShrub = new QCheckBox(QStringLiteral("Assume \"Shrub\" if no Form in DBF"), sheet);
+        m_assumeShrub->setObjectName(QStringLiteral("DBFchecks1"));
+        m_assumeShrub->setChecked(m_run->Options().criteria.assumeShrub);
+        connect(m_assumeShrub, &QCheckBox::toggled, this,
+                [this](bool on) { m_run->Options().criteria.assumeShrub = on; });
+        sheetLayout(sheet)->addWidget(m_assumeShrub);
     }
     for (TSizePairView *v : m_sizeViews)
         connect(v, &TSizePairView::pairChanged, this, [this] {
@@ -294,6 +338,15 @@ void TSearchRunView::RefreshCriteria()
         v->Refresh();
     for (TSizePairView *v : m_sizeViews)
         v->Refresh();
+    const TCriteriaTest::tSettings &c = m_run->Options().criteria;
+    if (m_assumeShrub)
+        m_assumeShrub->setChecked(c.assumeShrub);
+    if (m_estimatedWater)
+        m_estimatedWater->setChecked(c.estimatedWater);
+    if (m_rainfallEnable) {
+        m_rainfallEnable->setChecked(m_sizes->rainfallEnabled);
+        m_rainfallView->setEnabled(m_sizes->rainfallEnabled);
+    }
 }
 
 void TSearchRunView::DatabaseLoaded(bool otherDatabase)

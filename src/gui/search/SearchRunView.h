@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QTimer;
 class RichPage;
 class TAppServices;
@@ -175,6 +176,11 @@ private:
     TNamesSearchView *m_namesView = nullptr;
     std::vector<TCriteriaBoxView *> m_boxViews;
     std::vector<TSizePairView *> m_sizeViews;
+    // The options of the Form and Rainfall pages.
+    QCheckBox *m_assumeShrub = nullptr;
+    QCheckBox *m_estimatedWater = nullptr;
+    QCheckBox *m_rainfallEnable = nullptr;
+    TSizePairView *m_rainfallView = nullptr;
     QTimer *m_runTick = nullptr;
     QString m_findText;
 };
