@@ -37,12 +37,13 @@ QString expandTabs(const QString &line, int step)
 QString DescribeHelp()
 {
     return QStringLiteral(
-        "Usage: plantora-query describe N... | ALL [--status] [--web] [--no-best] [--expand-tabs]\n"
+        "Usage: plantora-query describe N... | ALL [--status] [--no-web] [--no-best] [--expand-tabs]\n"
         "Writes the description block of each plant, one plain line per line of the\n"
         "Selected Plant page (labels and values separated by a tab). ALL describes\n"
         "every plant in name order.\n"
         "  --status        with the name status line (\"Show Status Line\")\n"
-        "  --web           with the ACRA_id line (web access enabled)\n"
+        "  --no-web        without the ACRA_id line (\"Enable Web URLs\" off; on by default)\n"
+        "  --web           with the ACRA_id line, whatever the preferences say\n"
         "  --no-best       \"Best Related Description\" off: only a plant's own description\n"
         "  --expand-tabs   tabs as blanks to the page's tab stops (every ten columns)\n"
         "  --json          one object per plant: plant, name, description, flag, lines\n"
@@ -53,9 +54,10 @@ QString DescribeHelp()
 // shows it, one plain line per page line.
 int CmdDescribe(const QStringList &args, CliContext &ctx)
 {
-    bool all = false, statusLine = false, web = false, best = true, expand = false;
+    bool all = false, statusLine = false, best = true, expand = false;
     QList<int> numbers;
     TQuerySession session(ctx, "describe", args);
+    bool web = session.Flags().webAccess;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (a == QLatin1String("--db") || a == QLatin1String("--json") || a == QLatin1String("--no-cache") ||
@@ -67,6 +69,8 @@ int CmdDescribe(const QStringList &args, CliContext &ctx)
             statusLine = true;
         } else if (a == QLatin1String("--web")) {
             web = true;
+        } else if (a == QLatin1String("--no-web")) {
+            web = false;
         } else if (a == QLatin1String("--no-best")) {
             best = false;
         } else if (a == QLatin1String("--expand-tabs")) {

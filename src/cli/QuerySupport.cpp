@@ -163,6 +163,7 @@ TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QString
     m_flags.maxSizeRange = s.MaxSizeRange;
     m_flags.soundexMin = s.SoundexMin;
     m_flags.soundexMax = s.SoundexMax;
+    m_flags.webAccess = s.WebOK;
     // The program's own database folder, when the user chose another one.
     if (!ctx.dbGiven && !s.DBpath.isEmpty() && DatabaseFilesPresent(s.DBpath))
         ctx.dbFolder = withSlash(s.DBpath);

@@ -51,6 +51,8 @@ struct tQueryFlags {
     int maxSizeRange = 120;
     int soundexMin = 2;
     int soundexMax = 5;
+    // Description
+    bool webAccess = true;          // "Enable Web URLs": the "ACRA_id:" line
 };
 
 // Help text of the flags every search command takes.

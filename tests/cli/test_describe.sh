@@ -42,6 +42,16 @@ check "$work/all.txt"
 check "$work/all_web.txt"
 [ "$fail" = 0 ] || { echo "describe ALL reads badly"; exit 1; }
 
+# "Enable Web URLs" is on unless the preferences say otherwise: the ACRA_id
+# lines are there by default and only they go with --no-web.
+XDG_CONFIG_HOME="$work/nocfg" "$query" --db "$db" describe ALL >"$work/all_default.txt"
+grep -q '^ACRA_id:' "$work/all_default.txt" || { echo "no ACRA_id line by default"; exit 1; }
+"$query" --db "$db" describe ALL --no-web >"$work/all_noweb.txt"
+grep -v '^ACRA_id:' "$work/all_default.txt" | diff - "$work/all_noweb.txt"
+mkdir -p "$work/webcfg/Korvane"
+printf '[Software/Korvane/Plantora/Settings]\nWebOK=0\n' >"$work/webcfg/Korvane/Plantora.ini"
+XDG_CONFIG_HOME="$work/webcfg" "$query" --db "$db" describe ALL | diff - "$work/all_noweb.txt"
+
 # Every block ends with the separator and an empty line.
 blocks=$(grep -c '^#' "$work/all.txt")
 seps=$(grep -c '^__________________________________________________$' "$work/all.txt")

@@ -483,6 +483,33 @@ private Q_SLOTS:
         }
     }
 
+    // "Enable Web URLs" (on by default) gives the Selected Plant page its
+    // web lines.
+    void webAccessAndTheAcraLine()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        if (w.action("SalesOnly1")->isChecked())
+            w.action("SalesOnly1")->trigger();
+        QVERIFY(w.action("EnableWeb1")->isChecked());
+        TPlantDatabase &db = w.form->Database();
+        int plant = 0;
+        for (int p = 1; p <= db.MaxPlantNo() && !plant; ++p)
+            if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) > 0 && db.GetACRAtaxon(p) > 0)
+                plant = p;
+        QVERIFY(plant > 0);
+        showPlant(w, plant);
+        const QRegularExpression line(QString::asprintf("^ACRA_id:\\s*%03d$", db.GetACRAtaxon(plant)),
+                                      QRegularExpression::MultilineOption);
+        QVERIFY2(infoText(w).contains(line), qPrintable(infoText(w)));
+        w.action("EnableWeb1")->trigger();
+        QVERIFY(!infoText(w).contains("ACRA_id:"));
+        QVERIFY(!w.action("OnlineDictionaries1")->isEnabled());
+        w.action("EnableWeb1")->trigger();
+        QVERIFY(infoText(w).contains(line));
+        QVERIFY(w.action("OnlineDictionaries1")->isEnabled() == QFile::exists(w.appDir + "/Dictionaries/WEBdictionaries.html"));
+    }
+
     // Entries of the Selected Plant page that wait for their features, and
     // the photo strip of a plant with photos.
     void selectedPlantPageEntries()

@@ -57,6 +57,7 @@ struct PlantRow {
     char sts = '1', type = '0', var = '0', pub = '1';
     int xref = 0;
     int base = 0;
+    int acra = 0; // cultivar registration number, 0 for none
     char descr = 'Y'; // Y: good description; R: a record but not a good one; N: none
     QByteArray common, syn;
     QByteArray height, width;   // "=" in front marks a size class

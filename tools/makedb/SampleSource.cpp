@@ -248,6 +248,10 @@ bool readPlants(const QString &dataDir, SampleSource &src, Report &report)
                 }
                 p.notes.append({n.left(eq).trimmed(), toLatin1(n.mid(eq + 1).trimmed())});
             }
+            if (c.size() > 13 && !toInt(c.at(13), p.acra)) {
+                report.error(QStringLiteral("%1: bad ACRA_ID").arg(r.where));
+                ok = false;
+            }
             src.plants << p;
         }
     }

@@ -253,6 +253,8 @@ bool writePlantNames(TDBFEngine &engine, const SampleSource &src, const QString 
             t.putInt("XREF", p.xref);
         if (p.base)
             t.putInt("BASE_NO", p.base);
+        if (p.acra)
+            t.putInt("ACRA_ID", p.acra);
         // Slides are on record for a few plants that have no digital photo.
         const bool photo = !SamplePhotoTypes(p).isEmpty() || (p.descr == 'Y' && p.number % 23 == 0);
         t.put("PHOTO", photo ? "Y" : "N");

@@ -26,6 +26,7 @@
 #include "gui/shell/MsgPanel.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -294,6 +295,7 @@ void TQRYMainForm::InitSearch()
     on("SummarySizes1", [this](bool checked) { m_search->Summary().SetIncludeSizes(checked); });
     // "Emphasize Plant Names" re-styles the Selected Plant page as well.
     on("Emphasize1", [this] { m_search->Info()->EmphasisChanged(); });
+    on("EnableWeb1", [this] { applyWebAccess(); });
 
     // The Selected Plant page keeps its own preferences section.
     struct TInfoPrefs : TPrefsClient {
@@ -616,10 +618,25 @@ void TQRYMainForm::SizeRanges1Click()
         a->setText(SizeRangeMenuCaption(f));
 }
 
+void TQRYMainForm::applyWebAccess()
+{
+    const bool web = m_settings.WebOK;
+    if (QAction *online = Action(QStringLiteral("OnlineDictionaries1")))
+        online->setEnabled(web && QFileInfo::exists(m_folders.dictPath + QStringLiteral("WEBdictionaries.html")));
+    if (!m_search)
+        return;
+    TInfoForm *info = m_search->Info();
+    info->EnableWebAccess(web);
+    // The plant on the page gains or loses its web lines at once.
+    if (info->InfoPlant().PlantNumber > 0)
+        info->ShowPlantInfo(0);
+}
+
 // The window's own set-up of the search pages from the preferences.
 void TQRYMainForm::applySearchPreferences()
 {
     SetCriteriaFonts();
+    applyWebAccess();
     applySizeRangeFactors();
     if (m_search)
         m_search->ApplySummaryFormat(m_settings.SummInfoMode);

@@ -316,6 +316,8 @@ private:
     void updateSummaryFormatMenu(int format);
     void updateActiveMarkerMenu();
     void applySizeRangeFactors();
+    // "Enable Web URLs" given to the Selected Plant page and the entries that go on line.
+    void applyWebAccess();
     void findString();
     void findNext(bool forward);
     RichPage *findPage(bool &summary);
