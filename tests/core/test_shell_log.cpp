@@ -74,6 +74,12 @@ TEST(LogSettings, OwnersTakeOverTheirFlags)
     EXPECT_TRUE(settings.Get(ltNotes));
     EXPECT_EQ(TLogSettings::MenuOrder().size(), kLogTagCount);
     EXPECT_EQ(TLogSettings::Caption(ltMsgPanel), "Message Panel Settings");
+    // A flag nobody set leaves the owner its own default.
+    TLogSettings fresh;
+    bool print = true;
+    fresh.Register(ltPrint, {[&] { return print; }, [&](bool on) { print = on; }});
+    EXPECT_TRUE(print);
+    EXPECT_TRUE(fresh.Get(ltPrint));
 }
 
 TEST(LogSettings, StoredInTheOwnersSections)

@@ -510,6 +510,56 @@ private Q_SLOTS:
         QVERIFY(w.action("OnlineDictionaries1")->isEnabled() == QFile::exists(w.appDir + "/Dictionaries/WEBdictionaries.html"));
     }
 
+    // Fonts, colours and flat buttons of the preferences applied, from the
+    // menus and again from the preferences file.
+    void preferencesApplied()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TTextEditPage &summary = w.view().SummaryView()->Page();
+        QCOMPARE(summary.PageFont().name, QString("Courier New"));
+        // Print-out logging is on unless the preferences say otherwise.
+        QVERIFY(w.form->Settings().PrintLocalLog);
+        QVERIFY(w.action("LocalLog8")->isChecked());
+
+        tFontSpec chosen{"DejaVu Serif", 12, false, true, clBlue};
+        w.prompts.fonts << chosen;
+        w.action("SummaryFont1")->trigger();
+        QCOMPARE(summary.PageFont().name, chosen.name);
+        QCOMPARE(summary.PageFont().size, 12);
+        QCOMPARE(w.view().SummaryView()->Edit()->font().pointSize(), 12);
+
+        w.prompts.colours << std::uint32_t(0x00E0F0FF);
+        w.action("SummaryBackground1")->trigger();
+        QCOMPARE(w.view().SummaryView()->Edit()->palette().color(QPalette::Base), ColourFromBGR(0x00E0F0FF));
+
+        auto *reset = w.form->findChild<QPushButton *>("HeightResetButton");
+        QVERIFY(reset && !reset->isFlat());
+        w.action("Flat1")->trigger();
+        QVERIFY(reset->isFlat());
+        QVERIFY(w.view().Info()->Action("FlatToolButtons1")->isChecked());
+
+        // Saved, changed in the file, reloaded: editing, emphasis, the font.
+        w.action("SavePrefs1")->trigger();
+        {
+            TPrefsStore store(w.form->PrefsFileName());
+            QCOMPARE(store.Open(), int(prOK));
+            QVERIFY(store.ReadBool("Settings", "PrintLocalLog", false));
+            store.WriteBool("Settings", "AllowEdit", true);
+            store.WriteBool("Settings", "Emphasize", false);
+            store.WriteBool("Settings", "Flat", false);
+            store.WriteString("Settings", "BFName", "DejaVu Sans Mono");
+            QCOMPARE(store.Close(), int(prOK));
+        }
+        QVERIFY(w.view().SummaryView()->Edit()->isReadOnly());
+        w.action("ReloadPrefs1")->trigger();
+        QVERIFY(!w.view().SummaryView()->Edit()->isReadOnly());
+        QVERIFY(!summary.Emphasis().Emphasize);
+        QCOMPARE(summary.PageFont().name, QString("DejaVu Sans Mono"));
+        QVERIFY(!reset->isFlat());
+        QVERIFY(!w.view().Info()->Action("FlatToolButtons1")->isChecked());
+    }
+
     // Entries of the Selected Plant page that wait for their features, and
     // the photo strip of a plant with photos.
     void selectedPlantPageEntries()

@@ -119,8 +119,12 @@ void TLogSettings::Register(int tag, tOwner owner)
 {
     if (tag < 1 || tag > kLogTagCount)
         return;
-    if (owner.set)
+    // A flag set so far goes to the owner; otherwise the owner keeps its own
+    // default ("PrintLocalLog" starts on).
+    if (m_flagSet[tag] && owner.set)
         owner.set(m_flags[tag]);
+    else if (owner.get)
+        m_flags[tag] = owner.get();
     m_owners[tag] = std::move(owner);
 }
 
@@ -136,6 +140,7 @@ void TLogSettings::Set(int tag, bool on)
     if (tag < 1 || tag > kLogTagCount)
         return;
     m_flags[tag] = on;
+    m_flagSet[tag] = true;
     if (m_owners[tag].set)
         m_owners[tag].set(on);
 }

@@ -92,5 +92,6 @@ public:
 
 private:
     std::array<bool, kLogTagCount + 1> m_flags{};
+    std::array<bool, kLogTagCount + 1> m_flagSet{}; // set before its owner came
     std::array<tOwner, kLogTagCount + 1> m_owners{};
 };

@@ -446,8 +446,10 @@ void TQRYMainForm::chooseFont(const QString &target)
 {
     if (target == QLatin1String("Summary")) {
         tFontSpec f = m_settings.BF;
-        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Summary List"), f, false))
+        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Summary List"), f, false)) {
             m_settings.BF = f;
+            applySummaryFont();
+        }
     } else if (target == QLatin1String("Log")) {
         tFontSpec f = m_settings.EF;
         if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Log/Errors Page"), f, true)) {
@@ -456,8 +458,10 @@ void TQRYMainForm::chooseFont(const QString &target)
         }
     } else if (target == QLatin1String("Emphasis")) {
         tFontSpec f{m_settings.EmphasisFace, 14, true, true, clBlack};
-        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Emphasis Lines"), f, false))
+        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Emphasis Lines"), f, false)) {
             m_settings.EmphasisFace = f.name;
+            applySummaryFont();
+        }
     }
 }
 
@@ -475,7 +479,9 @@ void TQRYMainForm::chooseColour(const QString &target)
         if (target != QLatin1String(t.key))
             continue;
         std::uint32_t *value = nullptr;
-        std::uint32_t scratch = ColourToBGR(LogEdit()->palette().color(QPalette::Base));
+        QWidget *summary = summaryEdit();
+        std::uint32_t scratch = ColourToBGR(
+            (target == QLatin1String("SummaryBack") && summary ? summary : LogEdit())->palette().color(QPalette::Base));
         if (target == QLatin1String("Plant"))
             value = &m_settings.ColorPlant;
         else if (target == QLatin1String("Syn"))
@@ -490,6 +496,12 @@ void TQRYMainForm::chooseColour(const QString &target)
         *value = chosen;
         if (target == QLatin1String("LogBack"))
             m_logPage->SetBackground(ColourFromBGR(chosen));
+        else if (target == QLatin1String("SummaryBack") && summary) {
+            QPalette p = summary->palette();
+            p.setColor(QPalette::Base, ColourFromBGR(chosen));
+            summary->setPalette(p);
+        } else
+            applySummaryFont(); // an emphasis colour
         return;
     }
 }

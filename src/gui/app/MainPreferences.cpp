@@ -2,6 +2,8 @@
 // skin style and the toolbar-text option of the main window.
 #include "gui/app/MainUnit.h"
 
+#include "gui/info/InfoUnit.h"
+#include "gui/search/SearchRunView.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
@@ -173,6 +175,13 @@ void TQRYMainForm::ReloadPreferences()
 {
     GetPreferences();
     applyToolBarLayout();
+    // The flat buttons came with the search preferences; editing and the
+    // emphasis of both result pages follow their options again.
+    if (m_search) {
+        m_search->ReadSummaryOptions();
+        m_search->Info()->InfoAllowEditing(m_settings.AllowEdit);
+        m_search->Info()->EmphasisChanged();
+    }
 }
 
 void TQRYMainForm::RestoreDefaults()
@@ -216,6 +225,8 @@ void TQRYMainForm::RestoreDefaults()
     applyToolBarLayout();
     applyLogFont();
     m_logPage->SetBackground(palette().color(QPalette::Base));
+    if (QWidget *summary = summaryEdit())
+        summary->setPalette(QPalette());
     setWindowState(windowState() & ~Qt::WindowMinimized);
     move(200, 100);
     applyPageOrder(m_modePages, m_settings.ModePagesOrder);

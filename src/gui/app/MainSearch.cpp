@@ -24,9 +24,14 @@
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
+#include "gui/search/SummaryPage.h"
+#include "gui/support/SliderUnit.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QToolButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -294,7 +299,11 @@ void TQRYMainForm::InitSearch()
     // "Include Plant Sizes" leaves the lines as they are and says how to renew them.
     on("SummarySizes1", [this](bool checked) { m_search->Summary().SetIncludeSizes(checked); });
     // "Emphasize Plant Names" re-styles the Selected Plant page as well.
-    on("Emphasize1", [this] { m_search->Info()->EmphasisChanged(); });
+    on("Emphasize1", [this] {
+        m_search->Info()->EmphasisChanged();
+        applySummaryFont();
+    });
+    on("Flat1", [this] { applyFlatButtons(); });
     on("EnableWeb1", [this] { applyWebAccess(); });
 
     // The Selected Plant page keeps its own preferences section.
@@ -618,6 +627,40 @@ void TQRYMainForm::SizeRanges1Click()
         a->setText(SizeRangeMenuCaption(f));
 }
 
+QWidget *TQRYMainForm::summaryEdit() const
+{
+    return m_search && m_search->SummaryView() ? m_search->SummaryView()->Edit() : nullptr;
+}
+
+void TQRYMainForm::applySummaryFont()
+{
+    if (!m_search || !m_search->SummaryView())
+        return;
+    TTextEditPage &page = m_search->SummaryView()->Page();
+    page.SetFonts(m_settings.BF, tEmphasisSettings::FromMain(m_settings));
+    page.RefreshStyles();
+}
+
+void TQRYMainForm::applyFlatButtons()
+{
+    const bool flat = m_settings.Flat;
+    // The main tool bar follows "Flat ToolButtons"; the Selected Plant page
+    // sets its own buttons below; tab scrollers are not buttons of the page.
+    TInfoForm *info = m_search ? m_search->Info() : nullptr;
+    for (QAbstractButton *b : m_modePages->findChildren<QAbstractButton *>()) {
+        if ((info && info->isAncestorOf(b)) || qobject_cast<QTabBar *>(b->parentWidget()))
+            continue;
+        if (auto *push = qobject_cast<QPushButton *>(b))
+            push->setFlat(flat);
+        else if (auto *tool = qobject_cast<QToolButton *>(b))
+            tool->setAutoRaise(flat);
+    }
+    if (info)
+        info->SetFlatMode(flat);
+    if (m_slideForm)
+        m_slideForm->SetFlatMode(flat);
+}
+
 void TQRYMainForm::applyWebAccess()
 {
     const bool web = m_settings.WebOK;
@@ -636,6 +679,8 @@ void TQRYMainForm::applyWebAccess()
 void TQRYMainForm::applySearchPreferences()
 {
     SetCriteriaFonts();
+    applySummaryFont();
+    applyFlatButtons();
     applyWebAccess();
     applySizeRangeFactors();
     if (m_search)

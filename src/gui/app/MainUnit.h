@@ -316,6 +316,11 @@ private:
     void updateSummaryFormatMenu(int format);
     void updateActiveMarkerMenu();
     void applySizeRangeFactors();
+    // The Summary List in its font ("BF...") with the emphasis settings.
+    void applySummaryFont();
+    QWidget *summaryEdit() const;
+    // "&Flat Buttons" pushed to the buttons of the pages and to the forms.
+    void applyFlatButtons();
     // "Enable Web URLs" given to the Selected Plant page and the entries that go on line.
     void applyWebAccess();
     void findString();
