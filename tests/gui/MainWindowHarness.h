@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -27,6 +28,8 @@ struct tMainWindowRun {
     QString sentNameServer; // default: one of this run's own
     TScriptedPrompts prompts;
     std::unique_ptr<TQRYMainForm> form;
+    int launches = 0;     // restarts asked for
+    int terminations = 0; // ends asked for
 
     // FormCreate, the first show, the idle handler and a settled run state.
     bool start()
@@ -38,14 +41,17 @@ struct tMainWindowRun {
         o.lockFile = home + "/Plantora.lock";
         o.logFolder = home + "/logs";
         o.instanceWaitMs = 0;
-        o.launcher = [](const QString &, const QStringList &) { return true; };
-        o.terminate = [](int) {};
         o.arguments = arguments;
         if (sentNameServer.isEmpty())
             sentNameServer = QStringLiteral("Plantora-test-%1-%2")
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(qHash(home));
         o.sentNameServer = sentNameServer;
+        o.launcher = [this](const QString &, const QStringList &) {
+            ++launches;
+            return true;
+        };
+        o.terminate = [this](int) { ++terminations; };
         QDir().mkpath(home + "/logs");
         form = std::make_unique<TQRYMainForm>(o, &prompts);
         if (!form->FormCreate())
@@ -81,17 +87,27 @@ public:
     }
 
     // A new application folder with the sample database, changed first by
-    // `prepare` when given, and the window started there.
-    bool Start(tMainWindowRun &run, const std::function<void(const QString &dataDir)> &prepare = {})
+    // `prepare` when given, and the window started there. alsoCopy names
+    // further shipped files or folders of the application folder
+    // ("Dictionaries", "PlantoraTips.txt").
+    bool Start(tMainWindowRun &run, const std::function<void(const QString &dataDir)> &prepare = {},
+               const QStringList &alsoCopy = {})
     {
-        const QString from = QStringLiteral(PLANTORA_APP_DIR "/Data/");
+        const QString app = QStringLiteral(PLANTORA_APP_DIR "/");
         ++m_serial;
         run.appDir = m_root.path() + QStringLiteral("/app%1").arg(m_serial);
         run.home = m_root.path() + QStringLiteral("/home%1").arg(m_serial);
-        QDir().mkpath(run.appDir + "/Data");
-        for (const QString &name : QDir(from).entryList(QDir::Files))
-            if (!QFile::copy(from + name, run.appDir + "/Data/" + name))
-                return false;
+        for (const QString &item : QStringList{QStringLiteral("Data")} + alsoCopy) {
+            if (QFileInfo(app + item).isFile()) {
+                if (!QFile::copy(app + item, run.appDir + u'/' + item))
+                    return false;
+                continue;
+            }
+            QDir().mkpath(run.appDir + u'/' + item);
+            for (const QString &name : QDir(app + item).entryList(QDir::Files))
+                if (!QFile::copy(app + item + u'/' + name, run.appDir + u'/' + item + u'/' + name))
+                    return false;
+        }
         if (prepare)
             prepare(run.appDir + "/Data/");
         return run.start();

@@ -121,6 +121,134 @@ int shrubsByHand(TPlantDatabase &db, bool assumeShrub)
     return n;
 }
 
+// --- the action walk ----------------------------------------------------------
+
+// What a main-window action may be instead of enabled and doing something.
+enum tActionRule { arWaits, arNotTriggered };
+struct tActionEntry {
+    const char *action; // object name, or the caption of an unnamed entry
+    tActionRule rule;
+    const char *why;    // the feature it waits for, or why it is not triggered
+};
+
+// Every main-menu and tool-bar action not listed here must be enabled on the
+// Summary List page of a finished search and must do something observable.
+const tActionEntry kActionTable[] = {
+    {"Exit1", arNotTriggered, "ends the program"},
+    {"Save1", arWaits, "saving result pages (print and save commands)"},
+    {"Stop1", arWaits, "a search in progress (enabled only while one runs)"},
+    {"StopButton", arWaits, "a search in progress (enabled only while one runs)"},
+    {"PlantList1", arWaits, "plant lists of growers and sales"},
+    {"Demo1", arWaits, "demonstration mode"},
+    {"PrintSummary1", arWaits, "printing"},
+    {"QuickPrintButton", arWaits, "printing"},
+    {"SummaryGrowers1", arWaits, "growers"},
+    {"NoteBookFont1", arWaits, "the plant notebook"},
+    {"NotesFont1", arWaits, "plant notes"},
+    {"TiledHome1", arWaits, "the tile home screen"},
+    {"TiledHomeButton", arWaits, "the tile home screen"},
+    {"RestorePoints1", arWaits, "the restore point manager"},
+    {"AppFileInfo1", arWaits, "the application and file information report"},
+    {"VersionCheck1", arWaits, "the version check"},
+    {"DownloadSetup1", arWaits, "the version check's download"},
+    {"ContactUs1", arWaits, "mail"},
+    {"ThumbnailProcessor1", arWaits, "the thumbnail processor"},
+    {"Help &Contents...", arWaits, "the help file (none is shipped)"},
+    {"&Quick Start Help", arWaits, "the help file (none is shipped)"},
+    {"&Really Quick Start Help", arWaits, "the help file (none is shipped)"},
+    {"Names Selection Help", arWaits, "the help file (none is shipped)"},
+    {"Criteria Option Selection Help", arWaits, "the help file (none is shipped)"},
+    {"&Marking Information Help", arWaits, "the help file (none is shipped)"},
+    {"Plant Information Help", arWaits, "the help file (none is shipped)"},
+    {"Photograph Page Help", arWaits, "the help file (none is shipped)"},
+    {"Plant Cards Help", arWaits, "the help file (none is shipped)"},
+    {"Plant NoteBook Help", arWaits, "the help file (none is shipped)"},
+    {"Plant Notes Help", arWaits, "the help file (none is shipped)"},
+    {"Photographic Images Help", arWaits, "the help file (none is shipped)"},
+    {"Error Messages Help", arWaits, "the help file (none is shipped)"},
+    {"No Results - Help!", arWaits, "the help file (none is shipped)"},
+    {"Short Cuts", arWaits, "the help file (none is shipped)"},
+    {"File Locations", arWaits, "the help file (none is shipped)"},
+    {"New Features in Plantora!", arWaits, "the help file (none is shipped)"},
+};
+
+// Web pages, help and dictionaries opened by the program, recorded instead.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+QString actionKey(const QAction *a) { return a->objectName().isEmpty() ? a->text() : a->objectName(); }
+
+void collectActions(QMenu *menu, QList<QAction *> &out)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu()) {
+            if (a->isVisible())
+                collectActions(a->menu(), out);
+            continue;
+        }
+        out << a;
+    }
+}
+
+// Everything a person could see change, in one text.
+QString windowState(tMainWindowRun &w, const TUrlRecorder &urls, const QStringList &modals)
+{
+    TQRYMainForm &f = *w.form;
+    QStringList s;
+    s << f.windowTitle() << QString::number(f.pos().x()) << QString::number(f.pos().y());
+    for (QTabWidget *t : {f.ModePages(), f.QuickPages(), f.CriteriaPages()}) {
+        s << QString::number(t->currentIndex());
+        for (int i = 0; i < t->count(); ++i)
+            s << t->tabText(i);
+    }
+    for (const QAction *a : f.findChildren<QAction *>())
+        s << actionKey(a) + a->text() + a->toolTip() + QString::number(a->isChecked()) + QString::number(a->isEnabled())
+                 + QString::number(a->isVisible());
+    for (const QMenu *m : f.findChildren<QMenu *>())
+        s << m->title();
+    for (int i = 0; i < 6; ++i)
+        s << w.panel(i);
+    s << w.logText() << w.view().Summary().Page().PlainText() << w.view().Info()->Page().PlainText()
+      << f.MsgForm()->MessageText();
+    // The settings as they would be saved, and the file as it is.
+    TPrefsStore store(w.home + "/never-written.ini");
+    tMainSettings settings = f.Settings();
+    WriteMainSettings(store, settings, "walk", false, true, w.appDir);
+    w.view().Info()->SavePreferences(store);
+    f.LogSettings().Write(store);
+    s << QString::fromUtf8(store.SaveToText());
+    QFile file(f.PrefsFileName());
+    if (file.open(QIODevice::ReadOnly))
+        s << QString::fromUtf8(file.readAll());
+    TCriteriaBoxes &boxes = w.view().Boxes();
+    for (int b = 0; b < kCriteriaBoxCount; ++b) {
+        QString states;
+        for (int i = 0; i < boxes.At(b).Count(); ++i)
+            states += QString::number(boxes.At(b).State(i));
+        s << states + QString::number(boxes.At(b).IsAllMode()) + QString::number(boxes.At(b).IsAdvanced());
+    }
+    for (const TSizePairView *v : w.view().SizeViews())
+        s << QString::number(v->Pair().MinIndex()) + u'-' + QString::number(v->Pair().MaxIndex());
+    s << w.view().BoxView(C2_1)->font().toString() << f.LogEdit()->font().toString()
+      << f.LogEdit()->palette().color(QPalette::Base).name()
+      << w.view().SummaryView()->Edit()->palette().color(QPalette::Base).name()
+      << w.view().SummaryView()->Page().PageFont().name << QString::number(int(f.toolBarArea(f.MainToolBar())))
+      << QString::number(int(f.MainToolBar()->toolButtonStyle()));
+    for (const QTextEdit *e : std::initializer_list<const QTextEdit *>{w.view().SummaryView()->Edit(), f.LogEdit()})
+        s << QString::number(e->textCursor().anchor()) + u'-' + QString::number(e->textCursor().position());
+    s << QString::number(w.view().Info()->InfoPlant().PlantNumber);
+    s << QString::number(urls.opened.size()) << QString::number(modals.size())
+      << QString::number(w.prompts.asked.size()) << QString::number(w.launches) << QString::number(w.terminations);
+    return s.join(u'\n');
+}
+
 } // namespace
 
 class TstWindowControls : public QObject {
@@ -595,6 +723,122 @@ private Q_SLOTS:
         QVERIFY(noPhotos->isVisibleTo(noPhotos->parentWidget()));
     }
 
+    // Every entry of the main menus and the main tool bar, as a person finds
+    // it on the Summary List page after a search: enabled and doing
+    // something, or listed with what it waits for.
+    void everyMainWindowActionDoesSomething()
+    {
+        tMainWindowRun w;
+        // Every entry shown: the switches of the hidden ones.
+        w.arguments = {"/Log", "/DescSearch", "/Plist"};
+        QVERIFY(m_copies.Start(w, {}, {"Dictionaries", "PlantoraTips.txt"}));
+        w.form->resize(1000, 700);
+        TUrlRecorder urls;
+        for (const char *scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(scheme, &urls, "open");
+        // Dialogs of the window's own (exec) are closed as they come.
+        QStringList modals;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&modals] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                modals << m->windowTitle();
+                if (auto *d = qobject_cast<QDialog *>(m))
+                    d->reject();
+                else
+                    m->close();
+            }
+            if (QWidget *p = QApplication::activePopupWidget())
+                p->close();
+        });
+        closer.start();
+
+        QList<QAction *> actions;
+        for (QAction *top : w.form->menuBar()->actions())
+            if (top->menu() && top->isVisible())
+                collectActions(top->menu(), actions);
+        for (QAction *a : w.form->MainToolBar()->actions())
+            if (!a->isSeparator() && !qobject_cast<QWidgetAction *>(a))
+                actions << a;
+
+        QHash<QString, tActionEntry> table;
+        for (const tActionEntry &e : kActionTable)
+            table.insert(QString::fromLatin1(e.action), e);
+        QStringList problems;
+        QSet<QString> seen;
+        for (QAction *a : actions) {
+            const QString key = actionKey(a);
+            seen.insert(key);
+            if (!a->isVisible())
+                continue;
+            // The situation: a finished search on the Summary List page.
+            QTRY_COMPARE(w.form->RunState(), rsIdle);
+            if (w.view().Summary().Page().LineCount() <= 1) {
+                w.form->showQuickPage(0);
+                w.action("Start1")->trigger();
+                QTRY_COMPARE(w.form->RunState(), rsIdle);
+            }
+            w.showPage(mtSummaryList);
+            w.form->MsgForm()->UserMessage(mkPlantora, clMsgGreen, -1, "walk");
+            prepare(w, key);
+
+            const auto entry = table.constFind(key);
+            if (entry != table.cend() && entry->rule == arNotTriggered)
+                continue;
+            if (entry != table.cend()) {
+                if (a->isEnabled())
+                    problems << key + ": enabled, but listed as waiting for " + entry->why;
+                continue;
+            }
+            if (!a->isEnabled()) {
+                problems << key + ": disabled and not in the table";
+                continue;
+            }
+            // A choice already made is made again from another one first.
+            if (a->isChecked() && a->actionGroup() && a->actionGroup()->isExclusive())
+                for (QAction *other : a->actionGroup()->actions())
+                    if (other != a && other->isEnabled() && a->isChecked())
+                        other->trigger();
+            const QString before = windowState(w, urls, modals);
+            a->trigger();
+            QTest::qWait(30);
+            QTRY_COMPARE(w.form->RunState(), rsIdle);
+            if (windowState(w, urls, modals) == before)
+                problems << key + ": nothing observable happened";
+        }
+        for (const tActionEntry &e : kActionTable)
+            if (!seen.contains(QString::fromLatin1(e.action)))
+                problems << QString::fromLatin1(e.action) + ": in the table but not in the window";
+        closer.stop();
+        for (const char *scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+private:
+    // What an action needs to have something to do.
+    static void prepare(tMainWindowRun &w, const QString &key)
+    {
+        TSearchRunView &v = w.view();
+        if (key == "Start1" || key == "RunPauseButton")
+            v.ClearSummary();
+        else if (key == "FindString1" || key == "FindButton")
+            w.prompts.texts << QString("Acacia");
+        else if (key == "FirstPlant1" || key == "PreviousPlant1" || key == "PrevPlantButton")
+            v.LastPlant();
+        else if (key == "NextPlant1" || key == "LastPlant1" || key == "NextPlantButton")
+            v.FirstPlant();
+        else if (key == "ReloadPrefs1")
+            w.action("AutoClear1")->trigger(); // a change that reload undoes
+        else if (key == "ClearLogPage1")
+            w.form->LogPageLine("walk");
+        else if (key == "HideLogPage1")
+            w.form->LogPage1Click(true);
+        else if (key == "Next1" || key == "Previous1")
+            w.showPage(mtNormalSearch);
+        else if (key == "OnlineDictionaries1" && !w.action("EnableWeb1")->isChecked())
+            w.action("EnableWeb1")->trigger(); // the walk turned web access off
+    }
 };
 
 QTEST_MAIN(TstWindowControls)

@@ -1,6 +1,8 @@
 // The menu bar of the main window and the handlers of its option entries.
 #include "gui/app/MainUnit.h"
 
+#include "gui/info/InfoUnit.h"
+#include "gui/search/SearchRunView.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
@@ -116,8 +118,10 @@ void TQRYMainForm::buildMenus()
     search->addSeparator();
     addAction(search, QStringLiteral("Description Numbers Search"), QStringLiteral("DescNumSearch1"),
               QStringLiteral("Ctrl+Shift+F3"))->setVisible(false);
-    addAction(search, QStringLiteral("Plant List Generation"), QStringLiteral("PlantList1"))->setVisible(false);
-    addCheck(search, QStringLiteral("Demonstration Mode"), QStringLiteral("Demo1"), false);
+    QAction *plantList = addAction(search, QStringLiteral("Plant List Generation"), QStringLiteral("PlantList1"));
+    plantList->setVisible(false);
+    plantList->setEnabled(false); // until plant lists of growers and sales exist
+    addCheck(search, QStringLiteral("Demonstration Mode"), QStringLiteral("Demo1"), false)->setEnabled(false);
     auto startSearch = [this] {
         if (m_startSearch)
             m_startSearch();
@@ -195,7 +199,9 @@ void TQRYMainForm::buildMenus()
     addOption(print, QStringLiteral("Print Major Criteria"), QStringLiteral("PrintCriteria1"), &tMainSettings::PrintCriteria);
     addOption(print, QStringLiteral("Print Summary Names Only"), QStringLiteral("SummaryNames1"), &tMainSettings::SummaryNames);
     addOption(print, QStringLiteral("Include Plant Sizes"), QStringLiteral("SummarySizes1"), &tMainSettings::SummarySizes);
-    addOption(print, QStringLiteral("Include Grower No's"), QStringLiteral("SummaryGrowers1"), &tMainSettings::SummaryGrowers);
+    // Grower numbers come with the growers.
+    addOption(print, QStringLiteral("Include Grower No's"), QStringLiteral("SummaryGrowers1"), &tMainSettings::SummaryGrowers)
+        ->setEnabled(false);
     QAction *header = addCheck(print, QStringLiteral("Additional Print Header..."), QStringLiteral("AddHeader1"), false);
     connect(header, &QAction::triggered, this, [this, header] {
         QString text = m_settings.AddHeader;
@@ -378,22 +384,34 @@ void TQRYMainForm::buildMenus()
         {"Photographic Images Help", 1038},  {"Error Messages Help", 1016},     {"No Results - Help!", 1003},
         {"Short Cuts", 1017},
     };
+    // The context pages open only with the help file: without it an entry
+    // would do nothing (see UpdateHelpEntries).
     for (const tHelpEntry &e : helpEntries) {
         QAction *a = helpPages->addAction(QLatin1String(e.caption));
+        a->setProperty("helpContext", e.context);
         a->setData(e.context);
         const int context = e.context;
         connect(a, &QAction::triggered, this, [this, context] { showHelpContext(context); });
     }
     for (const tHelpEntry &e : {tHelpEntry{"File Locations", 1019}, tHelpEntry{"New Features in Plantora!", 1046}}) {
         QAction *a = help->addAction(QLatin1String(e.caption));
+        a->setProperty("helpContext", e.context);
         a->setData(e.context);
         const int context = e.context;
         connect(a, &QAction::triggered, this, [this, context] { showHelpContext(context); });
     }
     help->addSeparator();
-    addCheck(help, QStringLiteral("Plantora Tips"), QStringLiteral("Tips1"), true);
-    addAction(help, QStringLiteral("Offline Dictionaries"), QStringLiteral("OfflineDictionaries1"));
-    addAction(help, QStringLiteral("Online Dictionaries"), QStringLiteral("OnlineDictionaries1"));
+    // Its check mark: a tip at start-up.
+    addOption(help, QStringLiteral("Plantora Tips"), QStringLiteral("Tips1"), &tMainSettings::ShowTips);
+    // The dictionary pages open in the browser.
+    connect(addAction(help, QStringLiteral("Offline Dictionaries"), QStringLiteral("OfflineDictionaries1")),
+            &QAction::triggered, this, [this] {
+                QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.dictPath + QStringLiteral("VGSdictionaries.html")));
+            });
+    connect(addAction(help, QStringLiteral("Online Dictionaries"), QStringLiteral("OnlineDictionaries1")),
+            &QAction::triggered, this, [this] {
+                QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.dictPath + QStringLiteral("WEBdictionaries.html")));
+            });
     addAction(help, QStringLiteral("Application && File Information"), QStringLiteral("AppFileInfo1"))->setEnabled(false);
     help->addSeparator();
     addAction(help, QStringLiteral("Version Check"), QStringLiteral("VersionCheck1"))->setEnabled(false);
@@ -424,7 +442,11 @@ void TQRYMainForm::fontsAndColoursMenu(QMenu *settings)
             this, [this] { chooseFont(QStringLiteral("Log")); });
     connect(addAction(fonts, QStringLiteral("Emphasis Font..."), QStringLiteral("EmphasisFont1")), &QAction::triggered,
             this, [this] { chooseFont(QStringLiteral("Emphasis")); });
-    addAction(fonts, QStringLiteral("Selected Plant Font..."), QStringLiteral("InfoFont1"))->setEnabled(false);
+    connect(addAction(fonts, QStringLiteral("Selected Plant Font..."), QStringLiteral("InfoFont1")), &QAction::triggered,
+            this, [this] {
+                if (m_search)
+                    m_search->Info()->ChoosePageFont();
+            });
     addAction(fonts, QStringLiteral("NoteBook Fonts..."), QStringLiteral("NoteBookFont1"))->setEnabled(false);
     addAction(fonts, QStringLiteral("Notes Page Font..."), QStringLiteral("NotesFont1"))->setEnabled(false);
     connect(addAction(fonts, QStringLiteral("Printer Font Size..."), QStringLiteral("PrinterFontSize1")),
@@ -620,6 +642,14 @@ void TQRYMainForm::buildLocalLogMenu()
     connect(addAction(menu, QStringLiteral("Clear ALL Settings"), QStringLiteral("ClearAllLog1")), &QAction::triggered,
             this, &TQRYMainForm::ClearALLSettingsClick);
     menu->menuAction()->setVisible(false);
+}
+
+void TQRYMainForm::UpdateHelpEntries()
+{
+    const bool help = HelpFileExists();
+    for (QAction *a : findChildren<QAction *>())
+        if (a->property("helpContext").isValid())
+            a->setEnabled(help);
 }
 
 void TQRYMainForm::showHelpContext(int context)

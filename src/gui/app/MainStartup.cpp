@@ -80,6 +80,7 @@ void TQRYMainForm::FormShow()
     QApplication::setApplicationDisplayName(QStringLiteral("Plantora"));
     const QString tips = m_folders.appDir + QStringLiteral("PlantoraTips.txt");
     Action(QStringLiteral("Tips1"))->setEnabled(QFileInfo(tips).isFile() && QFileInfo(tips).size() > 0);
+    UpdateHelpEntries();
     m_firstShow = false;
     if (!m_idleHooked) {
         m_idleHooked = true;

@@ -351,6 +351,7 @@ void TQRYMainForm::buildToolBar()
     QAction *home = m_toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Tiled Home"));
     home->setObjectName(QStringLiteral("TiledHomeButton"));
     home->setToolTip(QStringLiteral("Tiled Home Screen"));
+    home->setEnabled(false); // until the tile home screen exists
     m_actions.insert(home->objectName(), home);
 
     for (const char *name : {"RunPauseButton", "StopButton", "ResetInfoButton", "PrevPlantButton", "NextPlantButton",
@@ -558,8 +559,9 @@ void TQRYMainForm::SetRunState(tRunState state)
     for (const char *name : {"FindNext1", "FindPrevious1", "FindNextButton"})
         if (QAction *a = Action(QLatin1String(name)))
             a->setEnabled(c.findNextEnabled);
+    // Quick Print waits for the print commands.
     if (QAction *print = Action(QStringLiteral("QuickPrintButton")))
-        print->setEnabled(c.quickPrintEnabled);
+        print->setEnabled(false);
     for (const char *name : {"PrevPlantButton", "NextPlantButton", "FirstPlant1", "PreviousPlant1", "NextPlant1",
                              "LastPlant1"})
         if (QAction *a = Action(QLatin1String(name)))

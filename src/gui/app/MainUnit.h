@@ -116,6 +116,8 @@ public:
     void ResynchroniseTablesClick();
     QString GetDATpath() const { return m_folders.datPath; }
     bool HelpFileExists() const;
+    // The context help entries follow whether the help file is there.
+    void UpdateHelpEntries();
     void SetHealthProbs(int index);
     void SetHealthOK() { m_health.SetHealthOK(); }
     void SetHealthMinor() { m_health.SetHealthMinor(); }
