@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
   fonts-liberation fonts-dejavu-core
-  shapelib poppler-utils
+  shapelib poppler-utils unrtf
 )
 
 missing=()
