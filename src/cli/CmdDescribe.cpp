@@ -7,11 +7,14 @@
 #include "core/search/SummaryList.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,8 @@ QString DescribeHelp()
         "  --no-best       \"Best Related Description\" off: only a plant's own description\n"
         "  --expand-tabs   tabs as blanks to the page's tab stops (every ten columns)\n"
         "  --json          one object per plant: plant, name, description, flag, lines\n"
+        "  --pdf FILE      also print the descriptions into the PDF file FILE, one plant a page,\n"
+        "                  as the Selected Plant page prints them (no display needed)\n"
         "  --db DIR, --no-cache, --no-prefs   as for the searches (plantora-query --help)\n");
 }
 
@@ -65,6 +70,12 @@ int CmdDescribe(const QStringList &args, CliContext &ctx)
             const int taken = session.TakeFlag(args, i);
             if (taken < 0)
                 return -taken;
+        } else if (a == QLatin1String("--pdf")) {
+            if (i + 1 >= args.size()) {
+                ctx.err << "plantora-query describe: --pdf needs a file\n";
+                return ExitBadArguments;
+            }
+            ctx.pdfFile = QDir(args.at(++i)).absolutePath();
         } else if (a == QLatin1String("--status")) {
             statusLine = true;
         } else if (a == QLatin1String("--web")) {
@@ -125,13 +136,15 @@ int CmdDescribe(const QStringList &args, CliContext &ctx)
     writer.SetOptions(descr);
 
     QJsonArray blocks;
+    std::vector<std::unique_ptr<MemoryPage>> printed;
     for (int p : numbers) {
         // The page reads its plant back from a leader line; so does this.
         char flag = ' ';
         int descrNo = 0;
         db.GetBestDescrNumber(p, best, descrNo, flag);
         const tPlantInfo info = summary.ExtractLeaderData(summary.LeaderLine(p, flag));
-        MemoryPage page;
+        printed.push_back(std::make_unique<MemoryPage>());
+        MemoryPage &page = *printed.back();
         writer.DisplayVGDESCR_Record(page, info);
         if (ctx.json) {
             QJsonArray lines;
@@ -149,5 +162,12 @@ int CmdDescribe(const QStringList &args, CliContext &ctx)
     }
     if (ctx.json)
         ctx.out << QJsonDocument(blocks).toJson(QJsonDocument::Indented);
+    ctx.out.flush();
+    if (!ctx.pdfFile.isEmpty()) {
+        QList<const RichPage *> pages;
+        for (const auto &page : printed)
+            pages << page.get();
+        return WriteDescriptionsPdf(session, pages);
+    }
     return ExitOk;
 }

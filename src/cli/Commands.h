@@ -6,12 +6,17 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <memory>
+
+class QCoreApplication;
+
 struct CliContext {
     QString dbFolder;     // --db, or the program's database folder
     bool dbGiven = false; // --db named it
     bool json = false;    // --json
     bool noCache = false; // --no-cache
     bool noPrefs = false; // --no-prefs
+    QString pdfFile;      // --pdf: the pages printed into this PDF file
     QTextStream &out;
     QTextStream &err;
 };
@@ -25,6 +30,12 @@ struct CliCommand {
     QString (*help)();   // the full --help text
     int (*run)(const QStringList &args, CliContext &ctx);
 };
+
+// The application object: a QGuiApplication on the offscreen platform when
+// the command prints (--pdf), otherwise a QCoreApplication.
+std::unique_ptr<QCoreApplication> CreateQueryApplication(int &argc, char **argv, bool print);
+// Help line of --pdf.
+extern const char *const kPdfHelp;
 
 int CmdDbf(const QStringList &args, CliContext &ctx);
 int CmdDescribe(const QStringList &args, CliContext &ctx);

@@ -34,6 +34,8 @@ const char *const kSearchFlagsHelp =
     "  --no-cache          build everything in memory: no cache is read or written\n"
     "  --no-prefs          ignore the user's preferences: the program's own defaults\n"
     "  --json              the entries as JSON instead of the page's lines\n"
+    "  --pdf FILE          also print the Summary List into the PDF file FILE, as the\n"
+    "                      program's \"Print Summary List\" prints it (no display needed)\n"
     "Exit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
 
 namespace {
@@ -139,7 +141,8 @@ QString TQuerySession::UserCacheRoot()
 }
 
 TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QStringList &args)
-    : m_ctx(ctx), m_command(command), m_pages(std::make_unique<TNamesSearchPages>()), m_host(std::make_unique<THost>())
+    : m_ctx(ctx), m_command(command), m_settings(tMainSettings::Defaults(QCoreApplication::applicationDirPath())),
+      m_pages(std::make_unique<TNamesSearchPages>()), m_host(std::make_unique<THost>())
 {
     m_flags.noCache = ctx.noCache;
     m_flags.noPrefs = ctx.noPrefs || args.contains(QLatin1String("--no-prefs"));
@@ -149,7 +152,7 @@ TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QString
     TPrefsStore store;
     if (store.Open() != prOK)
         return;
-    tMainSettings s = tMainSettings::Defaults(QCoreApplication::applicationDirPath());
+    tMainSettings &s = m_settings;
     ReadMainSettings(store, s);
     m_flags.showOld = s.ShowOld;
     m_flags.quickDescr = s.QuickDescr;
@@ -216,7 +219,7 @@ int TQuerySession::TakeFlag(const QStringList &args, int &i)
         return 1;
     }
     const bool hasValue = a == QLatin1String("--limit") || a == QLatin1String("--format") ||
-                          a == QLatin1String("--pub") || a == QLatin1String("--db");
+                          a == QLatin1String("--pub") || a == QLatin1String("--db") || a == QLatin1String("--pdf");
     if (!hasValue)
         return 0;
     if (i + 1 >= args.size())
@@ -248,6 +251,8 @@ int TQuerySession::TakeFlag(const QStringList &args, int &i)
             else
                 return -BadArgument(QStringLiteral("--pub takes public, vgs, sales and other, not \"%1\"").arg(part));
         }
+    } else if (a == QLatin1String("--pdf")) {
+        m_ctx.pdfFile = QDir(v).absolutePath();
     } else { // --db
         m_ctx.dbFolder = withSlash(QDir(v).absolutePath());
         m_ctx.dbGiven = true;
@@ -361,6 +366,10 @@ int TQuerySession::RunAndWrite(tSearchKind kind)
     if (!m_services.Health().SearchAllowed())
         return ExitDataError;
     WriteSummary(kind);
+    if (!m_ctx.pdfFile.isEmpty()) {
+        if (const int rc = WriteSummaryPdf(*this); rc != ExitOk)
+            return rc;
+    }
     return ok ? ExitOk : ExitDataError;
 }
 

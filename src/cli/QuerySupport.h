@@ -17,6 +17,7 @@
 #include "core/search/SearchRun.h"
 #include "core/search/SizeRangeBox.h"
 #include "core/search/SummaryList.h"
+#include "core/shell/MainPrefs.h"
 #include "core/support/RichPage.h"
 
 #include <QString>
@@ -82,6 +83,8 @@ public:
     // ExitBadArguments after writing the complaint.
     int TakeArguments(const QStringList &args, QStringList &words, const tOwnFlag &own = {});
     tQueryFlags &Flags() { return m_flags; }
+    // The preferences read (the defaults with --no-prefs): the print options.
+    const tMainSettings &Settings() const { return m_settings; }
 
     // Loads the database: ExitOk, or ExitDataError with the message on stderr.
     int Load();
@@ -121,6 +124,7 @@ private:
     CliContext &m_ctx;
     const char *m_command;
     tQueryFlags m_flags;
+    tMainSettings m_settings;
     TConsoleServices m_services;
     std::unique_ptr<TPlantDatabase> m_db;
     TCriteriaBoxes m_boxes;
@@ -135,6 +139,11 @@ private:
     int m_promptsReported = 0;
     int m_errorsReported = 0;
 };
+
+// Prints the session's Summary List into ctx.pdfFile as the window prints it.
+int WriteSummaryPdf(TQuerySession &session);
+// Prints description pages (one plant each, one document) into ctx.pdfFile.
+int WriteDescriptionsPdf(TQuerySession &session, const QList<const RichPage *> &pages);
 
 // The text of a summary format for --format: "normal", "reduced", "single".
 bool ParseSummaryFormat(const QString &text, tSummaryFormat &format);

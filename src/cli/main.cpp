@@ -50,11 +50,14 @@ void usage(QTextStream &s)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    bool print = false;
+    for (int i = 1; i < argc; ++i)
+        print = print || std::strcmp(argv[i], "--pdf") == 0;
+    const std::unique_ptr<QCoreApplication> app = CreateQueryApplication(argc, argv, print);
     QCoreApplication::setApplicationName(QStringLiteral("Plantora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    CliContext ctx{QCoreApplication::applicationDirPath() + QStringLiteral("/Data/"), false, false, false, false, out, err};
+    CliContext ctx{QCoreApplication::applicationDirPath() + QStringLiteral("/Data/"), false, false, false, false, {}, out, err};
 
     QStringList args = QCoreApplication::arguments().mid(1);
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {

@@ -589,3 +589,36 @@ tPrintOutcome TPrintProcessor::PrintGrid(const tPrintGrid &grid, const QString &
     log(QStringLiteral("> PrintOut: PrintGrid: Finished"));
     return ended ? poPrinted : poFailed;
 }
+
+// --- the main window's preferences ---------------------------------------------
+
+QString PrintHeaderTitle(const QString &version)
+{
+    return QStringLiteral("Native Plant Society Query V") + version;
+}
+
+void ApplyPrintPreferences(TPrintProcessor &p, const tMainSettings &s, const QString &version)
+{
+    p.SetBaseFontSize(s.PrintFontSize);
+    p.SetPrintoutFonts(s.EmphasisFace, s.PrinterFont);
+    p.SetPrintoutLogMode(s.PrintLocalLog);
+    p.SetColours({s.ColorPlant, s.ColorSyn, s.ColorComm});
+    p.SetHeaderTitle(PrintHeaderTitle(version));
+    p.SetAdditionalHeader(s.AddHeader);
+}
+
+void PrepareTextPagePrint(TPrintProcessor &p, const tMainSettings &s, const tTextPagePrint &page, bool criteriaRun)
+{
+    const bool brief = page.summaryList && s.SummaryNames;
+    QString emphasis;
+    if (page.summaryList && brief)
+        emphasis = page.pageFace;
+    else if (page.logPage)
+        emphasis = page.pageFace;
+    else
+        emphasis = s.EmphasisFace;
+    p.SetPrintoutFonts(emphasis, page.pageFace);
+    p.SetPrintOptions(s.NoPrinting, s.Emphasize, s.PrintCriteria, criteriaRun, brief, s.PrintRUN, s.SummarySizes);
+    p.SetPrintSummarySingleLine(page.summaryList && page.singleLine);
+    p.SetPrintTitle(QStringLiteral("Plantora Print"));
+}

@@ -8,6 +8,7 @@
 
 #include "core/base/FontSpec.h"
 #include "core/info/LineStyles.h"
+#include "core/shell/MainPrefs.h"
 #include "core/support/RichPage.h"
 
 #include <QDateTime>
@@ -306,3 +307,24 @@ private:
     bool m_firstPage = true;
     bool m_failed = false; // the device failed during this print
 };
+
+// The header's title line: the society's name, " Query V" and the version.
+QString PrintHeaderTitle(const QString &version);
+
+// What the main window's preferences give the processor at start-up and
+// before each print: base size, faces, emphasis colours, the header lines,
+// the log mode.
+void ApplyPrintPreferences(TPrintProcessor &processor, const tMainSettings &settings, const QString &version);
+
+// The options of a text-page print of one of the main window's pages.
+struct tTextPagePrint {
+    bool summaryList = false;  // the page is the Summary List
+    bool singleLine = false;   // ... in its Single Line format
+    bool logPage = false;      // the page is the Log/Errors page
+    QString pageFace;          // the page's own font face
+};
+// PrintTextPage before the print: faces, options (SendPrintOptions), single-line
+// mode and the print title "Plantora Print". criteriaRun: the last run was a
+// criteria search.
+void PrepareTextPagePrint(TPrintProcessor &processor, const tMainSettings &settings, const tTextPagePrint &page,
+                          bool criteriaRun);
