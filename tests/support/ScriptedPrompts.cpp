@@ -49,8 +49,22 @@ bool TScriptedPrompts::SaveFileName(const QString &caption, const QString &folde
                                     QString &fileName)
 {
     const bool ok = takeText(texts, fileName);
+    m_lastSaveFilter = saveFilters.isEmpty() ? -1 : saveFilters.takeFirst();
     asked.append(tPromptRecord{QStringLiteral("save"), 0, caption, folder, 0, 0, ok ? mbOK : mbCancel});
     return ok;
+}
+
+bool TScriptedPrompts::PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice)
+{
+    std::optional<tPrintChoice> c;
+    if (!printChoices.isEmpty())
+        c = printChoices.takeFirst();
+    asked.append(tPromptRecord{QStringLiteral("print"), selectionOffered ? 1 : 0, caption, QString(), 0, 0,
+                               c ? mbOK : mbCancel});
+    if (!c)
+        return false;
+    choice = *c;
+    return true;
 }
 
 bool TScriptedPrompts::SliderQuery(const tSliderRequest &request, int &value)

@@ -12,7 +12,7 @@
 
 // One question as asked, as the scripted prompts record it.
 struct tPromptRecord {
-    QString what;          // "message", "input", "folder", "open", "save", "slider", "font", "colour"
+    QString what;          // "message", "input", "folder", "open", "save", "slider", "font", "colour", "print"
     int kind = 0;
     QString caption;
     QString text;
@@ -36,16 +36,23 @@ public:
     bool SliderQuery(const tSliderRequest &request, int &value) override;
     bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
     bool ChooseColour(const QString &title, std::uint32_t &colour) override;
+    bool PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice) override;
+    int LastSaveFilter() const override { return m_lastSaveFilter; }
 
     QList<int> answers;                      // buttons for Message, in order
     QList<std::optional<QString>> texts;     // InputQuery, folders, file names; nullopt cancels
     QList<std::optional<int>> sliderValues;  // nullopt cancels
     QList<std::optional<tFontSpec>> fonts;
     QList<std::optional<std::uint32_t>> colours;
+    QList<std::optional<tPrintChoice>> printChoices; // nullopt cancels
+    QList<int> saveFilters;                  // the filter chosen with each SaveFileName
 
     QList<tPromptRecord> asked;
     QList<tSliderRequest> sliderRequests;
 
     // Texts of every message asked, for quick checks.
     QStringList messageTexts() const;
+
+private:
+    int m_lastSaveFilter = -1;
 };

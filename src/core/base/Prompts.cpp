@@ -37,3 +37,5 @@ int TPrompts::UnattendedAnswer(tButtons buttons)
             return b;
     return mbOK;
 }
+
+bool TPrompts::PrintDialog(const QString &, bool, tPrintChoice &) { return false; }

@@ -40,6 +40,17 @@ struct tSliderRequest {
     QList<int> presets;    // pop-up presets for this call only
 };
 
+// What the print dialog answers: the range (0 all, 1 selection, 2 pages),
+// the pages, print-to-file, and the printer chosen (empty: the current one).
+struct tPrintChoice {
+    int range = 0;
+    int fromPage = 0;
+    int toPage = 0;
+    bool printToFile = false;
+    QString printerName;
+    int copies = 1;
+};
+
 class TPrompts {
 public:
     virtual ~TPrompts() = default;
@@ -58,6 +69,11 @@ public:
     virtual bool SliderQuery(const tSliderRequest &request, int &value) = 0;
     virtual bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) = 0;
     virtual bool ChooseColour(const QString &title, std::uint32_t &colour) = 0;
+    // The print dialog, the selection range offered or not; false: cancelled.
+    virtual bool PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice);
+    // Index of the filter chosen in the last SaveFileName whose filter lists
+    // several (";;" between them); -1 when not known.
+    virtual int LastSaveFilter() const { return -1; }
 
     // Captions of the four kinds: "Information", "Warning", "Error", "Confirm".
     static QString KindCaption(int kind);

@@ -205,7 +205,7 @@ void TQRYMainForm::buildMenus()
     QAction *header = addCheck(print, QStringLiteral("Additional Print Header..."), QStringLiteral("AddHeader1"), false);
     connect(header, &QAction::triggered, this, [this, header] {
         QString text = m_settings.AddHeader;
-        if (m_prompts->InputQuery(QStringLiteral("Additional Print Header"), QStringLiteral("Header Text:"), text))
+        if (m_prompts->InputQuery(QStringLiteral("Additional Header Line"), QStringLiteral("Enter String to add to Header"), text))
             m_settings.AddHeader = text.trimmed();
         header->setChecked(!m_settings.AddHeader.isEmpty());
     });

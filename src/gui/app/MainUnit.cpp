@@ -177,6 +177,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
 
     createDatabase();
     InitSearch();
+    InitPrinting();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

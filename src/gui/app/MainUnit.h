@@ -10,6 +10,7 @@
 //   MainPreferences.cpp GetPreferences, SavePreferences, styles, fonts
 //   MainDatabase.cpp    the database load and what it shows while it runs
 //   MainSearch.cpp      Run / Pause / Stop and the Summary List commands
+//   MainPrint.cpp       the print processor, the print and save commands
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -19,6 +20,7 @@
 #include "core/shell/LogMessageUnit.h"
 #include "core/shell/MainPrefs.h"
 #include "core/base/Prompts.h"
+#include "core/print/PrintOut.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -45,6 +47,8 @@ class TSizeRangeDialog;
 class TTextEditPage;
 class RichPage;
 class TMainDatabaseHost;
+class TPrintOutForm;
+class QPrinter;
 class TSlideQueryForm;
 class TStyleManager;
 enum tMainPage : std::uint8_t;
@@ -264,6 +268,35 @@ public:
     void SizeRanges1Click();
     TSizeRangeDialog *SizeRangeDlg() const { return m_sizeRangeDlg; }
 
+    // --- printing and saving (MainPrint.cpp) -----------------------------------
+    // The print processor, created at start-up.
+    TPrintOutForm *PrintOutForm() const { return m_printOut; }
+    // The options of the menus to the processor (before each print).
+    void SendPrintOptions();
+    // Where a print goes: the current printer, the print preview, a PDF file.
+    enum tPrintTarget : int { ptPrinter = 0, ptPreview = 1, ptPdf = 2 };
+    // A text page of this window (or of the notebook, which passes its
+    // contents page) printed as its own print command prints it; the outcome
+    // is reported to the user. Nothing for an empty page.
+    tPrintOutcome PrintTextPage(tPrintRange whatToPrint, RichPage &which, const tTextPagePrint &page,
+                                tPrintTarget target = ptPrinter);
+    // The Selected Plant page's description (or a notebook page) with the
+    // current image when withPhoto.
+    tPrintOutcome PrintInfoPage(RichPage &which, bool withPhoto, tPrintTarget target = ptPrinter);
+    void PrintSummary1Click();
+    void QuickPrintClick();
+    void SetQuickPrintMode(int mode); // 0 All, 1 Selection, 2 One
+    int QuickPrintMode() const { return m_quickPrintMode; }
+    void PrintLogPageClick(tPrintTarget target = ptPrinter);
+    void PrinterSetup1Click();
+    // "&Save...": the page in front saved as text or RTF.
+    void Save1Click();
+    // Saves one page with the save dialog; slot 0 Summary List, 1 Selected
+    // Plant, 2 NoteBook, 3 Log/Errors (the last names are kept per slot).
+    bool SavePageAs(RichPage &page, int slot, bool plainText, const std::function<tLineFont(int)> &styleFont);
+    // The name a page was last saved under (empty at start, not stored).
+    QString LastSavedName(int slot) const { return slot >= 0 && slot < 4 ? m_lastSaved[slot] : QString(); }
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -330,6 +363,13 @@ private:
     RichPage *findPage(bool &summary);
     void focusFirstInput(QTabWidget *pages);
 
+    // MainPrint.cpp
+    void InitPrinting();
+    QString askPdfName(const QString &what);
+    tPrintOutcome runPrint(tPrintTarget target, const QString &what, const std::function<tPrintOutcome()> &print);
+    void reportPrint(tPrintOutcome outcome, const QString &what);
+    tTextPagePrint summaryPagePrint() const;
+
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
     void createDatabase();
@@ -394,4 +434,8 @@ private:
     QActionGroup *m_matchGroup = nullptr;
     QActionGroup *m_styleGroup = nullptr;
     int m_otherMatchTag = 200;
+    TPrintOutForm *m_printOut = nullptr;
+    int m_quickPrintMode = 0;
+    QString m_lastSaved[4];
+    QMenu *m_quickPrintPopup = nullptr;
 };

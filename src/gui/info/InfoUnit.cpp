@@ -248,6 +248,16 @@ void TInfoForm::buildMenus()
             &QAction::triggered, this, &TInfoForm::AppendToNoteBook);
     connect(addAction(edit, QStringLiteral("&Print"), QStringLiteral("Print1")), &QAction::triggered, this,
             &TInfoForm::PrintInfo);
+    connect(addAction(edit, QStringLiteral("Print Preview..."), QStringLiteral("PrintPreview1")), &QAction::triggered,
+            this, [this] {
+                if (m_hooks.PreviewPage && !m_page->IsEmpty())
+                    m_hooks.PreviewPage(*m_page, m_settings.InfoPhoto);
+            });
+    connect(addAction(edit, QStringLiteral("Export as PDF..."), QStringLiteral("ExportPdf1")), &QAction::triggered,
+            this, [this] {
+                if (m_hooks.ExportPdfPage && !m_page->IsEmpty())
+                    m_hooks.ExportPdfPage(*m_page, m_settings.InfoPhoto);
+            });
     connect(addAction(edit, QStringLiteral("Save"), QStringLiteral("Save1"), QStringLiteral("Ctrl+S")),
             &QAction::triggered, this, &TInfoForm::SavePage);
     edit->addSeparator();
@@ -399,6 +409,8 @@ void TInfoForm::applySettings()
     enable("PlantCardManagement1", bool(m_hooks.PlantCardManagement));
     enable("PrintButton", bool(m_hooks.PrintPage));
     enable("Print1", bool(m_hooks.PrintPage));
+    enable("PrintPreview1", bool(m_hooks.PreviewPage));
+    enable("ExportPdf1", bool(m_hooks.ExportPdfPage));
     enable("Save1", bool(m_hooks.SavePage));
     enable("PhotoButton", bool(m_hooks.ShowPhoto));
     enable("AttachNotesNow1", bool(m_hooks.NotesLines));
@@ -562,8 +574,9 @@ void TInfoForm::PrintInfo()
 {
     if (!m_hooks.PrintPage || m_page->IsEmpty())
         return;
-    m_hooks.PrintPage(*m_page, m_settings.InfoPhoto);
-    m_services.ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("Selected Plant Printed"));
+    // A failed print says so itself; only a finished one is reported here.
+    if (m_hooks.PrintPage(*m_page, m_settings.InfoPhoto))
+        m_services.ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("Selected Plant Printed"));
 }
 
 void TInfoForm::ToggleShowPhotos()

@@ -82,8 +82,10 @@ struct tInfoHooks {
     // Notebook: add the plant as a page; false when the notebook is full.
     std::function<bool(const tPlantInfo &plant)> AddToNoteBook;
     std::function<void()> NoteBookFull;
-    // Printing and saving of the page.
-    std::function<void(RichPage &page, bool withPhoto)> PrintPage;
+    // Printing and saving of the page; PrintPage is true when it printed.
+    std::function<bool(RichPage &page, bool withPhoto)> PrintPage;
+    std::function<void(RichPage &page, bool withPhoto)> PreviewPage;
+    std::function<void(RichPage &page, bool withPhoto)> ExportPdfPage;
     std::function<void(RichPage &page)> SavePage;
     // Cards and the label window.
     std::function<void(const tPlantInfo &plant)> CreatePlantCard;

@@ -70,6 +70,21 @@ QMenu *TSummaryPageView::BuildPopup()
     clear->setEnabled(!active);
     connect(clear, &QAction::triggered, this, &TSummaryPageView::clearRequested);
     menu->addSeparator();
+    const bool empty = m_page->IsEmpty();
+    const struct {
+        const char *caption;
+        void (TSummaryPageView::*signal)();
+    } outputs[] = {{"Print Summary List", &TSummaryPageView::printRequested},
+                   {"Print Preview...", &TSummaryPageView::previewRequested},
+                   {"Export as PDF...", &TSummaryPageView::pdfRequested},
+                   {"Save", &TSummaryPageView::saveRequested}};
+    for (const auto &o : outputs) {
+        QAction *a = menu->addAction(QLatin1String(o.caption));
+        a->setEnabled(!active && !empty);
+        connect(a, &QAction::triggered, this, o.signal);
+    }
+    menu->actions().last()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu->addSeparator();
     QMenu *formats = menu->addMenu(TSummaryList::FormatCaption(format));
     formats->setObjectName(QStringLiteral("SummaryFormatMenu"));
     formats->setEnabled(!active);

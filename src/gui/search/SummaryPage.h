@@ -36,6 +36,10 @@ Q_SIGNALS:
     void cleanupRequested();       // "Cleanup Summary List"
     void clearRequested();         // "Clear Summary List"
     void formatRequested(int format);
+    void printRequested();         // "Print Summary List"
+    void previewRequested();       // "Print Preview..."
+    void pdfRequested();           // "Export as PDF..."
+    void saveRequested();          // "Save"
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,6 +7,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -104,10 +106,38 @@ bool TGuiPrompts::SaveFileName(const QString &caption, const QString &folder, co
                                QString &fileName)
 {
     const QString start = fileName.isEmpty() ? folder : (folder.isEmpty() ? fileName : folder + u'/' + fileName);
-    const QString name = QFileDialog::getSaveFileName(m_parent, caption, start, filter);
+    QString selected;
+    const QString name = QFileDialog::getSaveFileName(m_parent, caption, start, filter, &selected);
+    m_lastSaveFilter = filter.contains(QLatin1String(";;")) ? int(filter.split(QStringLiteral(";;")).indexOf(selected)) : -1;
     if (name.isEmpty())
         return false;
     fileName = name;
+    return true;
+}
+
+bool TGuiPrompts::PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice)
+{
+    QPrinter printer;
+    if (!choice.printerName.isEmpty())
+        printer.setPrinterName(choice.printerName);
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(caption);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange;
+    if (selectionOffered)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection: choice.range = 1; break;
+    case QAbstractPrintDialog::PageRange: choice.range = 2; break;
+    default: choice.range = 0; break;
+    }
+    choice.fromPage = dialog.fromPage();
+    choice.toPage = dialog.toPage();
+    choice.printToFile = printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+    choice.printerName = printer.printerName();
+    choice.copies = printer.copyCount();
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     bool SliderQuery(const tSliderRequest &request, int &value) override;
     bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
     bool ChooseColour(const QString &title, std::uint32_t &colour) override;
+    bool PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice) override;
+    int LastSaveFilter() const override { return m_lastSaveFilter; }
 
     // "\r" and "\r\n" become line breaks.
     static QString DisplayText(const QString &text);
@@ -39,6 +41,7 @@ private:
     QPointer<QWidget> m_parent;
     QPointer<TSlideQueryForm> m_slider;
     std::function<void(int)> m_help;
+    int m_lastSaveFilter = -1;
 };
 
 // Conversions between the stored font and colour values and Qt's.
