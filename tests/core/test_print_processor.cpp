@@ -466,6 +466,19 @@ TEST(PageSave, LinesToAFileStopWhenTheRunStops)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("line 0\nline 1\nline 2\n"));
+    // Paused, the writer waits (pumping) until the run goes on.
+    int waits = 0;
+    run.SetPump(
+        [&](bool wait) {
+            if (wait && ++waits == 3)
+                run.SetRunState(rsRunning);
+            else if (!wait && run.State() == rsRunning && waits == 0)
+                run.SetRunState(rsPaused);
+        },
+        0);
+    EXPECT_EQ(WriteLinesToFile(lines, file, run, nullptr, &written), fwDone);
+    EXPECT_EQ(written, 10);
+    EXPECT_EQ(waits, 3);
     // A file that cannot be written is reported, and nothing is left.
     EXPECT_EQ(WriteLinesToFile(lines, file + QStringLiteral("/x"), run), fwFailed);
     EXPECT_EQ(run.State(), rsIdle);

@@ -142,11 +142,15 @@ private Q_SLOTS:
         // Emphasised names print in the bold italic emphasis face.
         QVERIFY(run("pdffonts", {pdf}).contains("BoldItalic"));
 
-        // The next print counts on.
+        // The next print counts on; with the major criteria of the Basic run.
+        r.action("PrintCriteria1")->trigger();
         const QString again = out("summary2.pdf");
         r.prompts.texts << again;
         r.action("PrintSummaryPdf1")->trigger();
-        QVERIFY(pdfText(again).contains(QRegularExpression("RUN 2 +DATE: ")));
+        const QString text2 = pdfText(again);
+        QVERIFY(text2.contains(QRegularExpression("RUN 2 +DATE: ")));
+        QCOMPARE(int(text2.count("Major Selection Criteria (\"+\" = \"OR\", \"&\" = \"AND\", \"!\" = \"NOT\")")), 1);
+        QVERIFY(text2.contains(QRegularExpression("\\n\\s*Form: ")));
     }
 
     void printDialogRangesNamesOnlyAndQuickPrint()
@@ -268,6 +272,17 @@ private Q_SLOTS:
         });
         r.action("PrintSummaryPreview1")->trigger();
         QCOMPARE(previewPages, pdfPages(out("preview.pdf")));
+
+        // The printer setup is the platform's page setup dialog on the current printer.
+        bool setupShown = false;
+        QTimer::singleShot(0, r.form.get(), [&] {
+            if (auto *dialog = r.form->findChild<QDialog *>("PrinterSetupDialog")) {
+                setupShown = true;
+                dialog->reject();
+            }
+        });
+        r.action("PrinterSetup1")->trigger();
+        QVERIFY(setupShown);
     }
 
     void logPageAndSelectedPlantWithPhoto()
