@@ -47,6 +47,7 @@ struct tPrintChoice {
     int fromPage = 0;
     int toPage = 0;
     bool printToFile = false;
+    QString fileName;      // the file the dialog named for print-to-file
     QString printerName;
     int copies = 1;
 };

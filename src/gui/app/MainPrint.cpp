@@ -303,10 +303,14 @@ void TQRYMainForm::PrintSummary1Click()
     if (!m_prompts->PrintDialog(QStringLiteral("Select where to print your Results."), true, choice))
         return;
     if (choice.printToFile) {
-        QString name = QFileInfo(m_lastSaved[0]).completeBaseName();
+        // The dialog's own file name, if it gave one, is where the lines go by default.
+        const QFileInfo given(choice.fileName.isEmpty() ? m_lastSaved[0] : choice.fileName);
+        QString name = given.fileName().isEmpty() ? QString() : given.absolutePath() + u'/' + given.completeBaseName();
         if (!m_prompts->SaveFileName(QStringLiteral("Save Print Results to File"), QString(),
                                      QStringLiteral("Text File (*.txt);;Any file (*)"), name))
             return;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".txt");
         const tPrintOptions options{false, m_settings.Emphasize, false, false, m_settings.SummaryNames, false,
                                     m_settings.SummarySizes};
         const QStringList lines = PrintFileLines(page, options, m_search->SummaryFormat() == sfSingleLine,

@@ -136,6 +136,7 @@ bool TGuiPrompts::PrintDialog(const QString &caption, bool selectionOffered, tPr
     choice.fromPage = dialog.fromPage();
     choice.toPage = dialog.toPage();
     choice.printToFile = printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+    choice.fileName = printer.outputFileName();
     choice.printerName = printer.printerName();
     choice.copies = printer.copyCount();
     return true;
