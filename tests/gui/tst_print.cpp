@@ -272,6 +272,8 @@ private Q_SLOTS:
         });
         r.action("PrintSummaryPreview1")->trigger();
         QCOMPARE(previewPages, pdfPages(out("preview.pdf")));
+        // A preview is not a print: the RUN counter stays.
+        QCOMPARE(r.form->PrintOutForm()->Processor().RunCounter(), 1);
 
         // The printer setup is the platform's page setup dialog on the current printer.
         bool setupShown = false;

@@ -220,6 +220,8 @@ public:
     const QString &PrintTitle() const { return m_printTitle; }
     bool MultiPage() const { return m_multiPage; }
     int RunCounter() const { return m_runCounter; }
+    // A preview shows the RUN number the next print will carry, and leaves it.
+    void SetRunCounter(int count) { m_runCounter = count; }
     int PlantNumber() const { return m_plantNo; }
 
     // The font of a print style 0..5 (other values: 5) and of a photo label line.

@@ -268,17 +268,21 @@ tPrintOutcome TQRYMainForm::runPrint(tPrintTarget target, const QString &what, c
         return outcome;
     }
     // The preview paints the pages again whenever it needs them; each time
-    // with the same options, which a print clears once it has been made.
+    // with the same options, which a print clears once it has been made, and
+    // with the RUN number the next print will carry.
     tPrintOutcome outcome = poNothing;
+    const int runCounter = p.RunCounter();
     QPrintPreviewDialog dialog(&m_printOut->Printer(), this);
     dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
     dialog.setWindowTitle(QStringLiteral("Print Preview - %1").arg(what));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *printer) {
         p.SetPrintOptions(options);
         p.SetPrintSummarySingleLine(singleLine);
+        p.SetRunCounter(runCounter);
         outcome = m_printOut->PrintOn(*printer, print);
     });
     dialog.exec();
+    p.SetRunCounter(runCounter);
     if (outcome == poFailed)
         reportPrint(outcome, what);
     return outcome;
