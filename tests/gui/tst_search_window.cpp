@@ -480,8 +480,7 @@ private Q_SLOTS:
             QCOMPARE(w.action("FindString1")->isEnabled(), c.findEnabled);
             QCOMPARE(w.action("FindNext1")->isEnabled(), c.findNextEnabled);
             QCOMPARE(w.action("FindNextButton")->isEnabled(), c.findNextEnabled);
-            // Quick Print waits for the print commands, whatever the page.
-            QVERIFY(!w.action("QuickPrintButton")->isEnabled());
+            QCOMPARE(w.action("QuickPrintButton")->isEnabled(), c.quickPrintEnabled);
             QCOMPARE(w.action("PrevPlantButton")->isEnabled(), c.stepEnabled);
             QCOMPARE(w.action("FirstPlant1")->isEnabled(), c.stepEnabled);
             QCOMPARE(w.action("RunPauseButton")->text(), c.runCaption);

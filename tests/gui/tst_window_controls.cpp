@@ -135,13 +135,10 @@ struct tActionEntry {
 // Summary List page of a finished search and must do something observable.
 const tActionEntry kActionTable[] = {
     {"Exit1", arNotTriggered, "ends the program"},
-    {"Save1", arWaits, "saving result pages (print and save commands)"},
     {"Stop1", arWaits, "a search in progress (enabled only while one runs)"},
     {"StopButton", arWaits, "a search in progress (enabled only while one runs)"},
     {"PlantList1", arWaits, "plant lists of growers and sales"},
     {"Demo1", arWaits, "demonstration mode"},
-    {"PrintSummary1", arWaits, "printing"},
-    {"QuickPrintButton", arWaits, "printing"},
     {"SummaryGrowers1", arWaits, "growers"},
     {"NoteBookFont1", arWaits, "the plant notebook"},
     {"NotesFont1", arWaits, "plant notes"},

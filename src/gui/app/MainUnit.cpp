@@ -560,9 +560,8 @@ void TQRYMainForm::SetRunState(tRunState state)
     for (const char *name : {"FindNext1", "FindPrevious1", "FindNextButton"})
         if (QAction *a = Action(QLatin1String(name)))
             a->setEnabled(c.findNextEnabled);
-    // Quick Print waits for the print commands.
     if (QAction *print = Action(QStringLiteral("QuickPrintButton")))
-        print->setEnabled(false);
+        print->setEnabled(c.quickPrintEnabled);
     for (const char *name : {"PrevPlantButton", "NextPlantButton", "FirstPlant1", "PreviousPlant1", "NextPlant1",
                              "LastPlant1"})
         if (QAction *a = Action(QLatin1String(name)))
