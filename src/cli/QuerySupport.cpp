@@ -147,7 +147,7 @@ TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QString
         return;
     // The same values the program starts with; the file is only read.
     TPrefsStore store;
-    if (store.Open() != prOK)
+    if (store.Open() != tPrefsResult::Ok)
         return;
     tMainSettings s = tMainSettings::Defaults(QCoreApplication::applicationDirPath());
     ReadMainSettings(store, s);

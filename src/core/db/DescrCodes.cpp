@@ -255,7 +255,7 @@ int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int
         const int code = engine.ReadRecord(VGDESCR, r);
         if (code != 0) {
             e.PlantNo = -1;
-            if (code != DBF_DELETED)
+            if (code != DBFResult::Deleted)
                 ++m_readFailures;
             continue;
         }

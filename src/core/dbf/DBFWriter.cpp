@@ -9,15 +9,15 @@
 int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, int year, int month, int day)
 {
     if (fields.size() > DBFMaxFields)
-        return DBF_BADHEADER;
+        return DBFResult::BadHeader;
     int recordSize = 1;
     for (const DBFFieldDef &f : fields) {
         if (f.size < 1 || f.size > 255 || f.name.isEmpty() || f.name.size() > 10)
-            return DBF_BADHEADER;
+            return DBFResult::BadHeader;
         recordSize += f.size;
     }
     if (recordSize > DBFMaxRecordSize)
-        return DBF_BADHEADER;
+        return DBFResult::BadHeader;
 
     const int headerBytes = 32 + 32 * static_cast<int>(fields.size()) + 1;
     QByteArray out(headerBytes + 1, '\0');
@@ -49,6 +49,6 @@ int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, in
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        return DBF_WRITEERROR;
+        return DBFResult::WriteError;
     return 0;
 }

@@ -44,7 +44,7 @@ const tKindTexts &kindTexts(tNumberListKind kind)
     return plants;
 }
 
-bool markedInBitArray(int n) { return BitArrayTest(n) == baDone; }
+bool markedInBitArray(int n) { return BitArrayTest(n) == BitResult::Done; }
 
 // The description search's walk, run by Start1Click as a custom procedure so
 // that the run's counters, time and report are those of every other search.
@@ -130,7 +130,7 @@ tNumberMarks MarkNumbers(tNumberListKind kind, const QString &text, int count, c
 {
     const tKindTexts &texts = kindTexts(kind);
     tNumberMarks marks;
-    if (BitArrayCreate(count) != baDone) {
+    if (BitArrayCreate(count) != BitResult::Done) {
         services.LogMessage(QString::fromLatin1(texts.createError));
         host.ErrorBox(QString::fromLatin1(texts.boxError), 0);
         return marks;
@@ -139,7 +139,7 @@ tNumberMarks MarkNumbers(tNumberListKind kind, const QString &text, int count, c
     services.LogMessage(QString::fromLatin1(texts.created).arg(count));
     for (const tNumberRange &r : NumberListRanges(text, count))
         for (int n = r.First; n <= r.Last; ++n)
-            if ((!valid || valid(n)) && BitArraySet(n) == baDone)
+            if ((!valid || valid(n)) && BitArraySet(n) == BitResult::Done)
                 ++marks.Marked;
     BitArrayFirstLast(marks.First, marks.Last);
     return marks;
@@ -148,7 +148,7 @@ tNumberMarks MarkNumbers(tNumberListKind kind, const QString &text, int count, c
 void ReleaseNumbers(tNumberListKind kind, TAppServices &services)
 {
     const tKindTexts &texts = kindTexts(kind);
-    services.LogMessage(QString::fromLatin1(BitArrayFree() == baDone ? texts.deleted : texts.freeError));
+    services.LogMessage(QString::fromLatin1(BitArrayFree() == BitResult::Done ? texts.deleted : texts.freeError));
 }
 
 void ProcessPlantNumbers(TSearchRun &run, const QString &text)
@@ -206,7 +206,7 @@ bool ProcessDescriptionNumbers(TSearchRun &run, TPrompts &prompts, QString &reme
     // The marking: an empty answer is "ALL", and "ALL" the whole range.
     const tKindTexts &texts = kindTexts(nlDescriptions);
     TAppServices &services = run.Services();
-    if (BitArrayCreate(descrCount) != baDone) {
+    if (BitArrayCreate(descrCount) != BitResult::Done) {
         services.LogMessage(QString::fromLatin1(texts.createError));
         run.Host().ErrorBox(QString::fromLatin1(texts.boxError), 0);
         return true;
@@ -218,7 +218,7 @@ bool ProcessDescriptionNumbers(TSearchRun &run, TPrompts &prompts, QString &reme
     marks.Created = true;
     for (const tNumberRange &r : NumberListRanges(text, descrCount))
         for (int n = r.First; n <= r.Last; ++n)
-            if (BitArraySet(n) == baDone)
+            if (BitArraySet(n) == BitResult::Done)
                 ++marks.Marked;
     BitArrayFirstLast(marks.First, marks.Last);
 

@@ -158,8 +158,8 @@ void TQRYMainForm::ClearLogPage1Click()
 QString TQRYMainForm::SaveLogPage(const QString &suffix)
 {
     QString name;
-    const int rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, LogEdit()->toPlainText(), name);
-    if (rc == lsOK)
+    const tLogSaveResult rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, LogEdit()->toPlainText(), name);
+    if (rc == tLogSaveResult::Ok)
         return name;
     // An unwritable log folder is reported; the program carries on.
     LogMessageForced(QStringLiteral("* Log could not be saved: ") + name);

@@ -27,8 +27,8 @@ void TQRYMainForm::GetPreferences()
 {
     LogMessage(QStringLiteral("* GetPreferences"));
     TPrefsStore store(m_options.prefsFile);
-    const int rc = store.Open();
-    if (rc == prCorrupt || rc == prUnreadable) {
+    const tPrefsResult rc = store.Open();
+    if (rc == tPrefsResult::Corrupt || rc == tPrefsResult::Unreadable) {
         // Never fatal: the defaults stand and the file is kept.
         const QString line = QStringLiteral("* GetPreferences; %1 preferences file, defaults used: %2")
                                  .arg(TPrefsStore::ResultText(rc), store.FileName());
@@ -162,8 +162,8 @@ void TQRYMainForm::SavePreferences()
         if (m_prefsClients[slot])
             m_prefsClients[slot]->SavePreferences(store);
 
-    const int rc = store.Close();
-    if (rc != prOK) {
+    const tPrefsResult rc = store.Close();
+    if (rc != tPrefsResult::Ok) {
         LogMessageForced(QStringLiteral("* SavePreferences; %1: %2").arg(TPrefsStore::ResultText(rc), store.FileName()));
         ShowProcessMessage(mkWarning, clMsgPink, QStringLiteral("Preferences could not be saved:\r") + store.FileName());
     }

@@ -155,10 +155,10 @@ bool TQRYMainForm::HelpFileExists() const { return QFileInfo(m_folders.helpFile)
 void TQRYMainForm::InitDatabaseFiles()
 {
     const int rc = DBFInitAll(m_folders.dbPath);
-    if (rc != DBF_OK) {
+    if (rc != DBFResult::Ok) {
         ShowNumberedError(1011, DBFErrorText(rc) + QStringLiteral(" Error: Could not Initialize Database Files"));
         m_dbDateText = QStringLiteral("???");
-    } else if (DBFOpenReadOnly(VGPLNAME) != DBF_OK) {
+    } else if (DBFOpenReadOnly(VGPLNAME) != DBFResult::Ok) {
         m_dbDateText = QStringLiteral("???");
     } else {
         m_dbDateText = DBFFileDate(VGPLNAME);
