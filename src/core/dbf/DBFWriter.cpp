@@ -21,8 +21,7 @@ int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, in
 
     const int headerBytes = 32 + 32 * static_cast<int>(fields.size()) + 1;
     QByteArray out(headerBytes + 1, '\0');
-    tHDRrec h;
-    std::memset(&h, 0, sizeof h);
+    tHDRrec h{};
     h.Desc = 0x03;
     h.date[0] = static_cast<std::uint8_t>(year % 100);
     h.date[1] = static_cast<std::uint8_t>(month);
@@ -30,7 +29,7 @@ int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, in
     h.Recs = 0;
     h.HeaderBytes = static_cast<std::int16_t>(headerBytes);
     h.RecBytes = static_cast<std::int16_t>(recordSize);
-    std::memcpy(out.data(), &h, sizeof h);
+    DBFEncodeHeader(h, reinterpret_cast<std::uint8_t *>(out.data()));
     int displacement = 1;
     for (int i = 0; i < fields.size(); ++i) {
         const DBFFieldDef &f = fields.at(i);

@@ -243,11 +243,12 @@ int TDBFEngine::ReadHeader(tDBFcollection &s)
     for (auto &f : s.DBFieldData)
         f = tFieldData{};
 
-    auto *raw = reinterpret_cast<std::uint8_t *>(&s.DBHeader.rec);
-    const long long got = s.DBFile->readAt(0, 32, raw);
+    std::uint8_t raw[DBFHeaderRecSize] = {};
+    const long long got = s.DBFile->readAt(0, DBFHeaderRecSize, raw);
+    s.DBHeader.rec = DBFDecodeHeader(raw);
     if (got < 0)
         return DBFResult::ReadError;
-    if (got < 32)
+    if (got < DBFHeaderRecSize)
         return DBFResult::XferError;
 
     const tHDRrec &h = s.DBHeader.rec;
@@ -422,9 +423,10 @@ int TDBFEngine::CloseReadWrite(tDBFcollection &s, int count)
     if (!s.DBFile)
         return finish(DBFResult::ReadError);
 
-    tHDRrec header;
-    if (s.DBFile->readAt(0, 32, reinterpret_cast<std::uint8_t *>(&header)) != 32)
+    std::uint8_t raw[DBFHeaderRecSize] = {};
+    if (s.DBFile->readAt(0, DBFHeaderRecSize, raw) != DBFHeaderRecSize)
         return finish(DBFResult::ReadError);
+    tHDRrec header = DBFDecodeHeader(raw);
     int y = 0, m = 0, d = 0;
     m_today(y, m, d);
     header.date[0] = static_cast<std::uint8_t>(y % 100);
@@ -432,7 +434,8 @@ int TDBFEngine::CloseReadWrite(tDBFcollection &s, int count)
     header.date[2] = static_cast<std::uint8_t>(d);
     if (count >= 0)
         header.Recs = count;
-    const long long w = s.DBFile->writeAt(0, reinterpret_cast<const std::uint8_t *>(&header), 32);
+    DBFEncodeHeader(header, raw);
+    const long long w = s.DBFile->writeAt(0, raw, DBFHeaderRecSize);
     int code = 0;
     if (w < 0)
         code = DBFResult::WriteError;
@@ -715,6 +718,50 @@ QString DBFErrorText(int code)
     if (code < 0 || code > DBFResult::BadHeader)
         return QStringLiteral("???");
     return QLatin1String(kErrorNames[code]);
+}
+
+tHDRrec DBFDecodeHeader(const std::uint8_t *raw)
+{
+    const auto u16 = [raw](int at) { return static_cast<std::uint16_t>(raw[at] | (raw[at + 1] << 8)); };
+    const auto u32 = [raw](int at) {
+        return static_cast<std::uint32_t>(raw[at]) | (static_cast<std::uint32_t>(raw[at + 1]) << 8) |
+               (static_cast<std::uint32_t>(raw[at + 2]) << 16) | (static_cast<std::uint32_t>(raw[at + 3]) << 24);
+    };
+    tHDRrec h{};
+    h.Desc = raw[0];
+    std::memcpy(h.date, raw + 1, 3);
+    // The counts are signed in the file: a negative one is refused by the checks.
+    h.Recs = static_cast<std::int32_t>(u32(4));
+    h.HeaderBytes = static_cast<std::int16_t>(u16(8));
+    h.RecBytes = static_cast<std::int16_t>(u16(10));
+    std::memcpy(h.Reserve1, raw + 12, 2);
+    h.DB4Flag = raw[14];
+    h.EncFlag = raw[15];
+    std::memcpy(h.DB4Multi, raw + 16, 12);
+    h.ProdMDX = raw[28];
+    h.DB4LgID = raw[29];
+    std::memcpy(h.Reserve2, raw + 30, 2);
+    return h;
+}
+
+void DBFEncodeHeader(const tHDRrec &h, std::uint8_t *raw)
+{
+    const auto put = [raw](int at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            raw[at + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+    };
+    raw[0] = h.Desc;
+    std::memcpy(raw + 1, h.date, 3);
+    put(4, static_cast<std::uint32_t>(h.Recs), 4);
+    put(8, static_cast<std::uint16_t>(h.HeaderBytes), 2);
+    put(10, static_cast<std::uint16_t>(h.RecBytes), 2);
+    std::memcpy(raw + 12, h.Reserve1, 2);
+    raw[14] = h.DB4Flag;
+    raw[15] = h.EncFlag;
+    std::memcpy(raw + 16, h.DB4Multi, 12);
+    raw[28] = h.ProdMDX;
+    raw[29] = h.DB4LgID;
+    std::memcpy(raw + 30, h.Reserve2, 2);
 }
 
 QString DBFVersion() { return QStringLiteral("2.23"); }

@@ -72,7 +72,9 @@ constexpr int DBFMaxFields = 60;
 constexpr int DBFMaxRecordSize = 2048;
 constexpr int DBFHeaderBlockSize = 32 + DBFMaxFields * 32; // 1952
 
-#pragma pack(push, 1)
+// The 32-byte table header, decoded. The file holds it little-endian on every
+// machine, so it is read and written a byte at a time (DBFDecodeHeader,
+// DBFEncodeHeader), never by laying the struct over the bytes.
 struct tHDRrec {
     std::uint8_t Desc;
     std::uint8_t date[3];
@@ -87,14 +89,17 @@ struct tHDRrec {
     std::uint8_t DB4LgID;
     std::uint8_t Reserve2[2];
 };
-#pragma pack(pop)
-static_assert(sizeof(tHDRrec) == 32);
+constexpr int DBFHeaderRecSize = 32;
+
+// raw holds DBFHeaderRecSize bytes; every byte of it maps to one field, so a
+// decode followed by an encode gives the same bytes back.
+tHDRrec DBFDecodeHeader(const std::uint8_t *raw);
+void DBFEncodeHeader(const tHDRrec &h, std::uint8_t *raw);
 
 struct tHeaderBlock {
     tHDRrec rec;
     std::uint8_t FieldSet[DBFMaxFields][32];
 };
-static_assert(sizeof(tHeaderBlock) == DBFHeaderBlockSize);
 
 struct tFieldData {
     QByteArray FieldName;
