@@ -353,7 +353,7 @@ int TQuerySession::RunAndWrite(tSearchKind kind)
 {
     applyFlags();
     m_errorsReported = int(m_services.Errors().size());
-    m_run->Start1Click(kind);
+    m_run->RunOrPause(kind);
     const bool ok = reportBoxes();
     // A refused run leaves the page as it was; a failed record read keeps
     // the matches found so far, which are still written.

@@ -46,7 +46,7 @@ const tKindTexts &kindTexts(tNumberListKind kind)
 
 bool markedInBitArray(int n) { return BitArrayTest(n) == BitResult::Done; }
 
-// The description search's walk, run by Start1Click as a custom procedure so
+// The description search's walk, run by RunOrPause as a custom procedure so
 // that the run's counters, time and report are those of every other search.
 class TDescriptionWalk : public TSearchKindTest {
 public:
@@ -228,7 +228,7 @@ bool ProcessDescriptionNumbers(TSearchRun &run, TPrompts &prompts, QString &reme
         TDescriptionWalk walk(marks, descrCount);
         TSearchKindTest *previous = run.KindTest(skPlantNumber);
         run.SetKindTest(skPlantNumber, &walk);
-        run.Start1Click(skPlantNumber);
+        run.RunOrPause(skPlantNumber);
         run.SetKindTest(skPlantNumber, previous);
     }
     ReleaseNumbers(nlDescriptions, services);

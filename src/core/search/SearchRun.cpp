@@ -94,7 +94,7 @@ void TSearchRun::refuseRun()
                      0);
 }
 
-void TSearchRun::Start1Click(tSearchKind kind)
+void TSearchRun::RunOrPause(tSearchKind kind)
 {
     if (!m_services.Health().SearchAllowed()) {
         refuseRun();

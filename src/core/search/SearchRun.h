@@ -161,11 +161,11 @@ public:
     TSearchKindTest *KindTest(tSearchKind kind) const { return m_tests[kind]; }
 
     // --- The controls -----------------------------------------------------------
-    // Start1Click with the kind SelectSearchKind chose: refuses when the health
+    // Run or pause with the kind SelectSearchKind chose: refuses when the health
     // status does not allow a search; toggles pause while a run is active;
     // otherwise runs a search of that kind and reports it.
-    void Start1Click(tSearchKind kind);
-    void Stop1Click() { m_control.Stop(); }
+    void RunOrPause(tSearchKind kind);
+    void Stop() { m_control.Stop(); }
     tSearchKind CurrentKind() const { return m_kind; }
     tSearchKind LastKind() const { return m_lastKind; }
 
@@ -202,7 +202,7 @@ public:
     TSearchHost &Host() { return *m_host; }
 
     // --- Settings menus -----------------------------------------------------------
-    // UpdateRateClick: 1, 10, 100 or 1000; other values are refused.
+    // The update rate: 1, 10, 100 or 1000; other values are refused.
     bool SetUpdateRate(int rate);
     QString UpdateRateHint() const { return QStringLiteral("Update Rate=%1").arg(m_options.updateRate); }
     // "Match Limit (%d)..." or "Match Limit (Off)...".
