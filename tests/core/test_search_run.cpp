@@ -314,10 +314,10 @@ TEST_F(SearchRunTest, KindTestsPlugIntoTheDispatch)
 
 TEST(SearchKinds, PageChoosesTheKind)
 {
-    EXPECT_EQ(SearchKindForPage(mpNormalSearch, qpKeyword, skBasic), skNormal);
-    EXPECT_EQ(SearchKindForPage(mpQuickSearches, qpSoundsLike, skBasic), skNormal);
-    EXPECT_EQ(SearchKindForPage(mpQuickSearches, qpKeyword, skBasic), skKeyword);
-    EXPECT_EQ(SearchKindForPage(mpSummaryList, qpKeyword, skCommonName), skCommonName);
+    EXPECT_EQ(SearchKindForPage(tMainPage::NormalSearch, tQuickPage::Keyword, skBasic), skNormal);
+    EXPECT_EQ(SearchKindForPage(tMainPage::QuickSearches, tQuickPage::SoundsLike, skBasic), skNormal);
+    EXPECT_EQ(SearchKindForPage(tMainPage::QuickSearches, tQuickPage::Keyword, skBasic), skKeyword);
+    EXPECT_EQ(SearchKindForPage(tMainPage::SummaryList, tQuickPage::Keyword, skCommonName), skCommonName);
     EXPECT_EQ(TSearchRun::SearchTimeText(0.345), QStringLiteral("0.3 secs."));
     EXPECT_EQ(TSearchRun::SearchTimeText(12.6), QStringLiteral("13 secs."));
     EXPECT_EQ(TRunControl::RunCaption(rsPaused), QStringLiteral("Resume"));
@@ -348,26 +348,26 @@ TEST_F(SearchRunTest, ResetsClearTheSearchModels)
     run->FullReset();
     EXPECT_TRUE(sizes.rainfallEnabled);
     EXPECT_EQ(heard, (QList<bool>{false, true}));
-    EXPECT_EQ(ResetButtonFor(mpNormalSearch, false).caption, QStringLiteral("Sel'n Clear"));
-    EXPECT_EQ(ResetButtonFor(mpNoteBook, false).hint, QStringLiteral("Clear Entire NoteBook"));
+    EXPECT_EQ(ResetButtonFor(tMainPage::NormalSearch, false).caption, QStringLiteral("Sel'n Clear"));
+    EXPECT_EQ(ResetButtonFor(tMainPage::NoteBook, false).hint, QStringLiteral("Clear Entire NoteBook"));
 }
 
 TEST(SearchControls, StatesFollowTheRun)
 {
-    const tRunControlStates running = RunControlStatesFor(rsRunning, mpSummaryList, false, true);
+    const tRunControlStates running = RunControlStatesFor(rsRunning, tMainPage::SummaryList, false, true);
     EXPECT_EQ(running.runCaption, QStringLiteral("Pause"));
     EXPECT_TRUE(running.pauseStopEnabled);
     EXPECT_FALSE(running.menusEnabled);
     EXPECT_FALSE(running.findEnabled);
     EXPECT_EQ(running.runGlyph, 2);
-    const tRunControlStates idle = RunControlStatesFor(rsIdle, mpSummaryList, true, false);
+    const tRunControlStates idle = RunControlStatesFor(rsIdle, tMainPage::SummaryList, true, false);
     EXPECT_EQ(idle.runCaption, QStringLiteral("Run"));
     EXPECT_EQ(idle.runGlyph, 1);
     EXPECT_TRUE(idle.findEnabled);
     EXPECT_FALSE(idle.findNextEnabled);
     EXPECT_TRUE(idle.stepEnabled);
-    EXPECT_FALSE(RunControlStatesFor(rsNotReady, mpNormalSearch, false, false).runEnabled);
-    EXPECT_FALSE(RunControlStatesFor(rsIdle, mpLogErrors, false, false).quickPrintEnabled);
+    EXPECT_FALSE(RunControlStatesFor(rsNotReady, tMainPage::NormalSearch, false, false).runEnabled);
+    EXPECT_FALSE(RunControlStatesFor(rsIdle, tMainPage::LogErrors, false, false).quickPrintEnabled);
 }
 
 TEST(SearchControls, PageCommandsByPage)
@@ -377,10 +377,10 @@ TEST(SearchControls, PageCommandsByPage)
         bool find, print, step;
     };
     const Case cases[] = {
-        {mpQuickSearches, false, false, false}, {mpNormalSearch, false, false, false},
-        {mpSummaryList, true, true, true},      {mpSelectedPlant, false, false, true},
-        {mpNoteBook, true, true, true},         {mpLogErrors, true, false, false},
-        {mpNotes, false, false, false},
+        {tMainPage::QuickSearches, false, false, false}, {tMainPage::NormalSearch, false, false, false},
+        {tMainPage::SummaryList, true, true, true},      {tMainPage::SelectedPlant, false, false, true},
+        {tMainPage::NoteBook, true, true, true},         {tMainPage::LogErrors, true, false, false},
+        {tMainPage::Notes, false, false, false},
     };
     for (const Case &k : cases) {
         for (tRunState state : {rsIdle, rsStopped}) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/search/CriteriaTest.h"
+#include "core/search/MainPages.h"
 #include "core/base/RunControl.h"
 #include "core/search/SearchHost.h"
 
@@ -34,26 +35,6 @@ enum tSearchKind : std::uint8_t {
     skGrowers = 6,      // grower list
 };
 constexpr int kSearchKindCount = 7;
-
-// Main pages and quick pages, for choosing the kind.
-enum tMainPage : std::uint8_t {
-    mpQuickSearches = 0,
-    mpNormalSearch = 1,
-    mpSummaryList = 2,
-    mpSelectedPlant = 3,
-    mpNoteBook = 4,
-    mpLogErrors = 5,
-    mpNotes = 6,
-};
-enum tQuickPage : std::uint8_t {
-    qpBasic = 0,
-    qpGenusSpecies = 1,
-    qpKeyword = 2,
-    qpCommonName = 3,
-    qpPlantNumber = 4,
-    qpSoundsLike = 5,
-    qpGrowers = 6,
-};
 
 // SelectSearchKind: the kind from the page that shows; on any page other than
 // the two search pages the last kind is repeated.

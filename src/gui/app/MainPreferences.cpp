@@ -253,7 +253,7 @@ void TQRYMainForm::SelectSkinStyle(const QString &name)
 {
     if (name.compare(m_styles->ActiveName(), Qt::CaseInsensitive) == 0)
         return;
-    m_modePages->setCurrentWidget(ModePage(mtSelectedPlant));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::SelectedPlant));
     if (m_prompts->Confirm(QStringLiteral("New Style Selected is \"") + name
                                + QStringLiteral("\"\rSave Preferences before applying New Style?"),
                            kYesNoHelp)

@@ -223,7 +223,7 @@ void TQRYMainForm::PrepareForm(bool reload)
     m_statusPanels[5]->setText(CreditLine());
     m_criteriaPages->setCurrentWidget(CriteriaPage(0));
     m_quickPages->setCurrentWidget(QuickPage(0));
-    m_modePages->setCurrentWidget(ModePage(mtSummaryList));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::SummaryList));
 
     if (DatabaseFilesPresent()) {
         LoadDatabaseTables(reload);
@@ -238,7 +238,7 @@ void TQRYMainForm::PrepareForm(bool reload)
     SetRunState(rsIdle);
     m_quickPages->setCurrentWidget(QuickPage(0));
     m_criteriaPages->setCurrentWidget(CriteriaPage(0));
-    m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::QuickSearches));
     LogMessage(QStringLiteral("* PrepareForm; Complete"));
 }
 

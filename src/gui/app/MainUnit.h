@@ -16,6 +16,7 @@
 #include "core/base/RunState.h"
 #include "core/startup/Startup.h"
 #include "core/search/CriteriaBoxes.h"
+#include "core/search/MainPages.h"
 #include "core/shell/LogMessageUnit.h"
 #include "core/shell/MainPrefs.h"
 #include "core/base/Prompts.h"
@@ -47,7 +48,6 @@ class RichPage;
 class TMainDatabaseHost;
 class TSlideQueryForm;
 class TStyleManager;
-enum tMainPage : std::uint8_t;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -80,17 +80,6 @@ public:
     virtual void RestoreDefaults() {}
 };
 enum tPrefsClientSlot : int { pcInfo = 0, pcNotes, pcNoteBook, pcPhoto, pcTile, pcWeb, pcMsgPanel, pcCount };
-
-// Page tags of the main pages.
-enum tModePageTag : int {
-    mtNormalSearch = 0,
-    mtQuickSearches = 1,
-    mtSummaryList = 2,
-    mtSelectedPlant = 3,
-    mtNoteBook = 4,
-    mtNotes = 5,
-    mtLog = 6,
-};
 
 class TQRYMainForm : public QMainWindow, public TAppServices {
     Q_OBJECT
@@ -190,7 +179,7 @@ public:
     QTabWidget *ModePages() const { return m_modePages; }
     QTabWidget *QuickPages() const { return m_quickPages; }
     QTabWidget *CriteriaPages() const { return m_criteriaPages; }
-    QWidget *ModePage(int tag) const;
+    QWidget *ModePage(tMainPage tag) const;
     QWidget *QuickPage(int tag) const;
     QWidget *CriteriaPage(int tag) const;
     QTextEdit *LogEdit() const;
@@ -308,7 +297,7 @@ private:
     void writeLogLine(const QString &text);
 
     // MainSearch.cpp
-    int currentModeTag() const;
+    tMainPage currentModeTag() const;
     // The page that shows, as the search's rules name it.
     tMainPage currentMainPage() const;
     void applySearchPreferences();

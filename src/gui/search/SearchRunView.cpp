@@ -358,8 +358,8 @@ void TSearchRunView::StartClick(bool normalPage, bool quickPage, int quickTag)
         return;
     }
     readOptions();
-    const tMainPage page = normalPage ? mpNormalSearch : quickPage ? mpQuickSearches : mpSummaryList;
-    const tQuickPage quick = quickTag >= 0 && quickTag <= qpGrowers ? tQuickPage(quickTag) : qpBasic;
+    const tMainPage page = normalPage ? tMainPage::NormalSearch : quickPage ? tMainPage::QuickSearches : tMainPage::SummaryList;
+    const tQuickPage quick = quickTag >= 0 && quickTag <= int(tQuickPage::Growers) ? tQuickPage(quickTag) : tQuickPage::Basic;
     const tSearchKind kind = SearchKindForPage(page, quick, m_run->LastKind());
     m_run->RunOrPause(kind);
     m_runTick->stop();
