@@ -278,6 +278,31 @@ TEST(DbfHelpers, DigitsToInt)
         EXPECT_EQ(DBFDigitsToInt(c.text), c.value) << c.text.constData();
 }
 
+// The header is little-endian whatever the machine, and every byte of it
+// survives a decode and encode (the close rewrites it that way).
+TEST(DbfHelpers, HeaderBytesAreLittleEndian)
+{
+    std::uint8_t raw[DBFHeaderRecSize];
+    for (int i = 0; i < DBFHeaderRecSize; ++i)
+        raw[i] = static_cast<std::uint8_t>(0xA0 + i);
+    raw[4] = 0x01, raw[5] = 0x02, raw[6] = 0x03, raw[7] = 0x04;
+    raw[8] = 0x41, raw[9] = 0x00;  // 65
+    raw[10] = 0x38, raw[11] = 0xFF; // -200 as a signed 16-bit count
+    const tHDRrec h = DBFDecodeHeader(raw);
+    EXPECT_EQ(h.Desc, 0xA0);
+    EXPECT_EQ(h.date[0], 0xA1);
+    EXPECT_EQ(h.date[2], 0xA3);
+    EXPECT_EQ(h.Recs, 0x04030201);
+    EXPECT_EQ(h.HeaderBytes, 65);
+    EXPECT_EQ(h.RecBytes, -200);
+    EXPECT_EQ(h.DB4Flag, 0xA0 + 14);
+    EXPECT_EQ(h.DB4LgID, 0xA0 + 29);
+
+    std::uint8_t again[DBFHeaderRecSize] = {};
+    DBFEncodeHeader(h, again);
+    EXPECT_EQ(std::memcmp(raw, again, sizeof raw), 0);
+}
+
 TEST(DbfHelpers, ErrorTextsAndFileNames)
 {
     EXPECT_EQ(DBFErrorText(0), "OK");
@@ -325,7 +350,8 @@ TEST_F(DbfTest, RefusesHeadersItCannotHold)
     };
     auto with32 = [&](int offset, int value) {
         QByteArray b = good;
-        std::memcpy(b.data() + offset, &value, 4);
+        for (int i = 0; i < 4; ++i)
+            b[offset + i] = static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF);
         return b;
     };
     struct Case {
