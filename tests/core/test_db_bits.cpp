@@ -1,6 +1,6 @@
 // The bit array of the number-list searches and the Soundex codes.
-#include "core/db/BitUnit.h"
-#include "core/db/SoundexUnit.h"
+#include "core/db/BitArray.h"
+#include "core/db/Soundex.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // through the search run over the small search database.
 #include "SearchFixture.h"
 
-#include "core/db/BitUnit.h"
-#include "core/db/SoundexUnit.h"
+#include "core/db/BitArray.h"
+#include "core/db/Soundex.h"
 #include "core/search/CommonNameSearch.h"
 #include "core/search/KeywordSearch.h"
 #include "core/search/NamesCriteria.h"

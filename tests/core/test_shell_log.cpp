@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/shell/LogMessageUnit.h"
+#include "core/shell/LogWriter.h"
 #include "core/shell/Switches.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "MainWindowHarness.h"
 #include "gui/app/MainUnit.h"
 #include "core/dbf/DBFWriter.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/db/PlantDatabase.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"

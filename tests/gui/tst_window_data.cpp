@@ -3,7 +3,7 @@
 // caches following GenusFam.txt and "Resynchronise Tables", the subspecies
 // spelling, "Sort Names List" and "Save Descr Tables".
 #include "MainWindowHarness.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/search/NamesPage.h"
 #include "gui/search/NamesSearchView.h"

@@ -3,7 +3,7 @@
 // shown by the pop-up menu, by F12 and by a double click on the list.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"

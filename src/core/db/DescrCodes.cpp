@@ -1,7 +1,7 @@
 #include "core/db/DescrCodes.h"
 
 #include "core/base/AppServices.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/db/FieldAccess.h"
 
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "core/dbf/DBFWriter.h"
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QSaveFile>
 

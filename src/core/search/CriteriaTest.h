@@ -13,7 +13,7 @@
 // record then reads its bytes in place: no allocation, no text conversion.
 #pragma once
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/SizeRangeBox.h"
 

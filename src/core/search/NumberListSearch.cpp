@@ -1,7 +1,7 @@
 #include "core/search/NumberListSearch.h"
 
 #include "core/base/AppServices.h"
-#include "core/db/BitUnit.h"
+#include "core/db/BitArray.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/SearchHost.h"
 #include "core/search/SummaryList.h"

@@ -3,7 +3,7 @@
 #include "gui/app/MainUnit.h"
 
 #include "core/db/PlantDatabase.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"

@@ -2,7 +2,7 @@
 //
 // Its named operations stay on it; their rules live in the core (start-up
 // texts and checks in app/Startup, preferences in shell/MainPrefs, log lines
-// and files in shell/LogMessageUnit). The implementation is split by concern:
+// and files in shell/LogWriter). The implementation is split by concern:
 //   MainUnit.cpp        layout: pages, tool bar, status bar
 //   MainMenus.cpp       the menu bar and the option handlers
 //   MainStartup.cpp     start-up, initial load, health, shutdown, restart
@@ -17,7 +17,7 @@
 #include "core/startup/Startup.h"
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/MainPages.h"
-#include "core/shell/LogMessageUnit.h"
+#include "core/shell/LogWriter.h"
 #include "core/shell/MainPrefs.h"
 #include "core/base/Prompts.h"
 

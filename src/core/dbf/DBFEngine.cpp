@@ -1,4 +1,4 @@
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-// DBFunit: the program's own engine for dBase III/IV tables (no memo, no index).
+// DBFEngine (unit DBFunit): the program's own engine for dBase III/IV tables (no memo, no index).
 //
 // Sixteen numbered table slots, each bound to one table kind and one file name
 // in the database folder. Every operation returns a small result code instead

@@ -1,4 +1,4 @@
-#include "core/db/BitUnit.h"
+#include "core/db/BitArray.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-// LogMessageUnit: timestamped log lines, log file names and saving, and the
-// detail-log flags of every window ("Local Log Settings").
+// LogWriter (unit LogMessageUnit): timestamped log lines, log file names and
+// saving, and the detail-log flags of every window ("Local Log Settings").
 #pragma once
 
 #include "core/shell/PrefsStore.h"

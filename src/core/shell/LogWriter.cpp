@@ -1,4 +1,4 @@
-#include "core/shell/LogMessageUnit.h"
+#include "core/shell/LogWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
