@@ -381,7 +381,7 @@ struct BenchSearchRun {
         double totalMs = 0;
         for (auto _ : state) {
             timer.start();
-            run.Start1Click(kind);
+            run.RunOrPause(kind);
             totalMs += double(timer.nsecsElapsed()) / 1e6;
         }
         peak.report(state);

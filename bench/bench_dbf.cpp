@@ -1,7 +1,7 @@
 // The table engine's scan of VGDESCR against the raw-scan and naive baselines.
 #include "BenchSupport.h"
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 using namespace benchsupport;
 

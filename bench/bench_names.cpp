@@ -6,7 +6,7 @@
 
 #include "core/db/PlantDatabase.h"
 #include "core/db/PlantNames.h"
-#include "core/db/SoundexUnit.h"
+#include "core/db/Soundex.h"
 #include "core/search/CommonNameSearch.h"
 #include "core/search/SearchRun.h"
 #include "core/search/SizeRangeBox.h"

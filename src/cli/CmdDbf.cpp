@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QFileInfo>
 

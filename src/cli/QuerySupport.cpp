@@ -150,7 +150,7 @@ TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QString
         return;
     // The same values the program starts with; the file is only read.
     TPrefsStore store;
-    if (store.Open() != prOK)
+    if (store.Open() != tPrefsResult::Ok)
         return;
     tMainSettings &s = m_settings;
     ReadMainSettings(store, s);
@@ -359,7 +359,7 @@ int TQuerySession::RunAndWrite(tSearchKind kind)
 {
     applyFlags();
     m_errorsReported = int(m_services.Errors().size());
-    m_run->Start1Click(kind);
+    m_run->RunOrPause(kind);
     const bool ok = reportBoxes();
     // A refused run leaves the page as it was; a failed record read keeps
     // the matches found so far, which are still written.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/dbf/DBFWriter.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QByteArray>
 #include <QFile>

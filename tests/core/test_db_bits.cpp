@@ -1,6 +1,6 @@
 // The bit array of the number-list searches and the Soundex codes.
-#include "core/db/BitUnit.h"
-#include "core/db/SoundexUnit.h"
+#include "core/db/BitArray.h"
+#include "core/db/Soundex.h"
 
 #include <gtest/gtest.h>
 
@@ -10,42 +10,42 @@ TEST(DbBitArray, BoundsAndFirstLast)
 {
     TBitArray a;
     int first = 0, last = 0;
-    EXPECT_EQ(a.Set(1), baFailed);
-    EXPECT_EQ(a.Create(0), baFailed);
-    ASSERT_EQ(a.Create(64), baDone);
+    EXPECT_EQ(a.Set(1), BitResult::Failed);
+    EXPECT_EQ(a.Create(0), BitResult::Failed);
+    ASSERT_EQ(a.Create(64), BitResult::Done);
     a.FirstLast(first, last);
     EXPECT_EQ(first, -1);
     EXPECT_EQ(last, -1);
-    EXPECT_EQ(a.Set(64), baDone);
+    EXPECT_EQ(a.Set(64), BitResult::Done);
     a.FirstLast(first, last);
     EXPECT_EQ(first, 64);
     EXPECT_EQ(last, 64);
-    EXPECT_EQ(a.Set(65), baFailed);
-    EXPECT_EQ(a.Set(-1), baFailed);
-    EXPECT_EQ(a.Set(3), baDone);
-    EXPECT_EQ(a.Set(31), baDone);
-    EXPECT_EQ(a.Test(3), baDone);
-    EXPECT_EQ(a.Test(4), baNotSet);
+    EXPECT_EQ(a.Set(65), BitResult::Failed);
+    EXPECT_EQ(a.Set(-1), BitResult::Failed);
+    EXPECT_EQ(a.Set(3), BitResult::Done);
+    EXPECT_EQ(a.Set(31), BitResult::Done);
+    EXPECT_EQ(a.Test(3), BitResult::Done);
+    EXPECT_EQ(a.Test(4), BitResult::NotSet);
     a.FirstLast(first, last);
     EXPECT_EQ(first, 3);
     EXPECT_EQ(last, 64);
-    EXPECT_EQ(a.Clear(), baDone);
-    EXPECT_EQ(a.Test(3), baNotSet);
-    EXPECT_EQ(a.Free(), baDone);
-    EXPECT_EQ(a.Test(3), baFailed);
-    EXPECT_EQ(a.Clear(), baFailed);
+    EXPECT_EQ(a.Clear(), BitResult::Done);
+    EXPECT_EQ(a.Test(3), BitResult::NotSet);
+    EXPECT_EQ(a.Free(), BitResult::Done);
+    EXPECT_EQ(a.Test(3), BitResult::Failed);
+    EXPECT_EQ(a.Clear(), BitResult::Failed);
 }
 
 TEST(DbBitArray, ProcessWideArray)
 {
-    ASSERT_EQ(BitArrayCreate(100), baDone);
-    EXPECT_EQ(BitArraySet(7), baDone);
-    EXPECT_EQ(BitArrayTest(7), baDone);
+    ASSERT_EQ(BitArrayCreate(100), BitResult::Done);
+    EXPECT_EQ(BitArraySet(7), BitResult::Done);
+    EXPECT_EQ(BitArrayTest(7), BitResult::Done);
     int first = 0, last = 0;
     BitArrayFirstLast(first, last);
     EXPECT_EQ(first, 7);
-    EXPECT_EQ(BitArrayFree(), baDone);
-    EXPECT_EQ(BitArrayTest(7), baFailed);
+    EXPECT_EQ(BitArrayFree(), BitResult::Done);
+    EXPECT_EQ(BitArrayTest(7), BitResult::Failed);
 }
 
 TEST(DbSoundex, Codes)

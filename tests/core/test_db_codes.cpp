@@ -50,7 +50,7 @@ TEST_F(DescrCodesTest, MissingCodeTable)
 {
     services.Health().SetHealthOK();
     auto d = open(services);
-    EXPECT_EQ(d->LoadDescriptionCodes(), DBF_NOFILE);
+    EXPECT_EQ(d->LoadDescriptionCodes(), DBFResult::NoFile);
     EXPECT_EQ(services.errors, QStringList("1051: NoFile Error: Could not access DES_CODE.dbf"));
     EXPECT_TRUE(services.health.HasProblem(hpNoDesCode));
     EXPECT_EQ(services.health.State(), hsMajor);
@@ -68,12 +68,12 @@ TEST_F(DescrCodesTest, GetFieldAndItsErrorReports)
     EXPECT_EQ(value, "  12");
     EXPECT_EQ(d->GetField(SPECIAL1, 1, value, "MEMO"), 0);
     EXPECT_EQ(value, "");
-    EXPECT_EQ(d->GetField(SPECIAL1, 1, value, "NOTHERE"), DBF_NOFIELD);
+    EXPECT_EQ(d->GetField(SPECIAL1, 1, value, "NOTHERE"), DBFResult::NoField);
     EXPECT_EQ(value, "");
     EXPECT_TRUE(services.errors.isEmpty());
 
     services.switches.FieldErr = true;
-    EXPECT_EQ(d->GetField(SPECIAL1, 1, value, "NOTHERE"), DBF_NOFIELD);
+    EXPECT_EQ(d->GetField(SPECIAL1, 1, value, "NOTHERE"), DBFResult::NoField);
     EXPECT_EQ(value, "???");
     EXPECT_EQ(services.errors, QStringList("1101: NoField Error: Could not access Field \"NOTHERE\" in SPECIAL1.dbf"));
     EXPECT_EQ(d->GetField(SPECIAL1, 1, value, "MEMO"), 0);

@@ -1,7 +1,7 @@
 // Genera and families with their caches, and caches that belong to one database.
 #include "DbFixture.h"
 
-#include "core/db/GenusFamily.h"
+#include "core/db/GenusFamilies.h"
 
 using namespace dbfixture;
 

@@ -139,7 +139,7 @@ TEST_F(QuickLoadTest, ShortLinesLoadWithEmptyFields)
     e.tableLimit = 1000;
     e.descrCount = 5;
     const tQuickLoadOutcome out = ReadQuickLoadBytes("100\t200\t1000\t7\r\n\r\n7\t3\t0\t2\r\n", e, table);
-    ASSERT_EQ(out.result, qlLoaded);
+    ASSERT_EQ(out.result, tQuickLoadResult::Loaded);
     EXPECT_TRUE(table.IsValidPlantNo(7));
     EXPECT_EQ(table.At(7).DescrNo, 2);
     EXPECT_EQ(table.Texts(7).Genus, "");

@@ -170,7 +170,7 @@ TEST_F(SideTablesTest, ASecondRunningCopyHoldsTheNotes)
     TNotesRec rec;
     rec.Valid = true;
     NotesTextPieces("Changed", rec);
-    EXPECT_EQ(d->WriteNotesRecord(1, rec), NotesLocked);
+    EXPECT_EQ(d->WriteNotesRecord(1, rec), NotesResult::Locked);
     EXPECT_EQ(s.errors, QStringList("1303: Locked Error opening VGNOTES"));
     EXPECT_EQ(testsupport::readFile(db + "VGnotes.dbf"), before);
     other.unlock();
@@ -219,14 +219,14 @@ TEST_F(SideTablesTest, NoNotesTableIsNeverCreatedByAWrite)
     auto d = loaded(s);
     TNotesRec rec;
     NotesTextPieces("x", rec);
-    EXPECT_EQ(d->WriteNotesRecord(1, rec), DBF_NOFILE);
+    EXPECT_EQ(d->WriteNotesRecord(1, rec), DBFResult::NoFile);
     EXPECT_FALSE(QFileInfo::exists(db + "VGnotes.dbf"));
-    EXPECT_EQ(d->WriteNotesRecord(0, rec), NotesBadPlant);
+    EXPECT_EQ(d->WriteNotesRecord(0, rec), NotesResult::BadPlant);
 
     // A notes table without plant numbers is not touched, not even its header date.
     makeTable(engine, db, VGNOTES, {{"TEXT_1", 'C', 250, 0}}, {{"Someone else's table"}});
     const QByteArray before = testsupport::readFile(db + "VGnotes.dbf");
-    EXPECT_EQ(d->WriteNotesRecord(1, rec), DBF_NOFIELD);
+    EXPECT_EQ(d->WriteNotesRecord(1, rec), DBFResult::NoField);
     EXPECT_EQ(testsupport::readFile(db + "VGnotes.dbf"), before);
 }
 

@@ -63,7 +63,7 @@ TEST_F(DbfTest, EmptyTableAndReadsPastTheEnd)
     code = engine.OpenCount(VGPLNAME, DBFReadOnly, count);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 1), DBF_READERROR);
+    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 1), DBFResult::ReadError);
     // A failed read leaves its number as current: the same number again is free.
     EXPECT_EQ(engine.ReadRecord(VGPLNAME, 1), 0);
 }
@@ -72,7 +72,7 @@ TEST_F(DbfTest, RecordAfterTheLastIsShortUnlessFullLengthTrailingData)
 {
     makePlants({{"1", "Acacia", "pycnantha"}});
     engine.InitAll(folder);
-    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBF_READERROR);
+    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBFResult::ReadError);
     engine.Close(VGPLNAME);
 
     // Trailing data of a whole record length that begins with the end byte.
@@ -80,7 +80,7 @@ TEST_F(DbfTest, RecordAfterTheLastIsShortUnlessFullLengthTrailingData)
     bytes.append(QByteArray(27, 'z'));
     ASSERT_TRUE(writeFile(plantFile(), bytes));
     engine.InitAll(folder);
-    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBF_EOF);
+    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBFResult::Eof);
 }
 
 TEST_F(DbfTest, DeletedRecordThenRepeatedReadReturnsZero)
@@ -90,10 +90,10 @@ TEST_F(DbfTest, DeletedRecordThenRepeatedReadReturnsZero)
     bytes[32 + 96 + 1 + 28] = '*';
     ASSERT_TRUE(writeFile(plantFile(), bytes));
     engine.InitAll(folder);
-    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBF_DELETED);
+    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBFResult::Deleted);
     EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), 0);
     EXPECT_EQ(engine.ReadRecord(VGPLNAME, 1), 0);
-    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBF_DELETED);
+    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 2), DBFResult::Deleted);
 }
 
 TEST_F(DbfTest, FieldNamesMatchWithRegardToCase)
@@ -102,7 +102,7 @@ TEST_F(DbfTest, FieldNamesMatchWithRegardToCase)
     engine.InitAll(folder);
     char type = 0;
     QByteArray text;
-    EXPECT_EQ(engine.GetField(VGPLNAME, 1, "plant_no", type, text), DBF_NOFIELD);
+    EXPECT_EQ(engine.GetField(VGPLNAME, 1, "plant_no", type, text), DBFResult::NoField);
     EXPECT_EQ(text, QByteArray("???"));
     EXPECT_EQ(engine.FieldIndex(VGPLNAME, "GENUS"), 2);
     EXPECT_EQ(engine.FieldIndex(VGPLNAME, "genus"), -1);
@@ -173,7 +173,7 @@ TEST_F(DbfTest, ReadWriteCloseUpdatesHeaderAndAddsEndByte)
     EXPECT_EQ(engine.WriteRecord(VGPLNAME, 2), 0);
     EXPECT_FALSE(engine.Slot(VGPLNAME)->DBModified);
     EXPECT_EQ(engine.Close(VGPLNAME, 2), 0);
-    EXPECT_EQ(engine.Close(VGPLNAME, 2), DBF_NAMEERROR);
+    EXPECT_EQ(engine.Close(VGPLNAME, 2), DBFResult::NameError);
 
     bytes = readFile(plantFile());
     EXPECT_EQ(bytes.back(), '\x1a');
@@ -200,21 +200,21 @@ TEST_F(DbfTest, HeaderYearsReadBackUntil2079)
 TEST_F(DbfTest, MissingFileAndFolderCodes)
 {
     engine.InitAll(folder);
-    EXPECT_EQ(engine.OpenReadOnly(VGDESCR), DBF_NOFILE);
+    EXPECT_EQ(engine.OpenReadOnly(VGDESCR), DBFResult::NoFile);
     char type;
     QByteArray text = "unchanged";
-    EXPECT_EQ(engine.GetField(VGDESCR, 1, "X", type, text), DBF_NOFILE);
+    EXPECT_EQ(engine.GetField(VGDESCR, 1, "X", type, text), DBFResult::NoFile);
     EXPECT_EQ(text, QByteArray("unchanged"));
-    EXPECT_EQ(engine.OpenReadOnly(0), DBF_NAMEERROR);
-    EXPECT_EQ(engine.OpenReadOnly(17), DBF_NAMEERROR);
-    EXPECT_EQ(engine.WriteRecord(17, 1), DBF_ERROR);
-    EXPECT_EQ(engine.WriteRecord(VGDESCR, 1), DBF_NOTOPEN);
+    EXPECT_EQ(engine.OpenReadOnly(0), DBFResult::NameError);
+    EXPECT_EQ(engine.OpenReadOnly(17), DBFResult::NameError);
+    EXPECT_EQ(engine.WriteRecord(17, 1), DBFResult::Error);
+    EXPECT_EQ(engine.WriteRecord(VGDESCR, 1), DBFResult::NotOpen);
     int count = 7;
-    EXPECT_EQ(engine.RecordCount(VGDESCR, count), DBF_NOTOPEN);
+    EXPECT_EQ(engine.RecordCount(VGDESCR, count), DBFResult::NotOpen);
     EXPECT_EQ(count, 0);
 
     engine.InitAll(folder + "/nowhere");
-    EXPECT_EQ(engine.OpenReadWrite(VGNOTES), DBF_NOPATH);
+    EXPECT_EQ(engine.OpenReadWrite(VGNOTES), DBFResult::NoPath);
 }
 
 TEST_F(DbfTest, ReadWriteOpenOfMissingFileCreatesItEmpty)
@@ -223,18 +223,18 @@ TEST_F(DbfTest, ReadWriteOpenOfMissingFileCreatesItEmpty)
     EXPECT_EQ(engine.OpenReadWrite(VGNOTES), 0);
     EXPECT_TRUE(QFileInfo::exists(folder + "/VGnotes.dbf"));
     EXPECT_EQ(QFileInfo(folder + "/VGnotes.dbf").size(), 0);
-    EXPECT_EQ(engine.Close(VGNOTES), DBF_READERROR);
+    EXPECT_EQ(engine.Close(VGNOTES), DBFResult::ReadError);
 }
 
 TEST_F(DbfTest, WriteToReadOnlySlotAndCloseOfUndefinedMode)
 {
     makePlants({{"1", "Acacia", "pycnantha"}});
     engine.InitAll(folder);
-    EXPECT_EQ(engine.Close(VGDESCR), DBF_UNKNOWN);
+    EXPECT_EQ(engine.Close(VGDESCR), DBFResult::Unknown);
     ASSERT_EQ(engine.OpenReadOnly(VGPLNAME), 0);
-    EXPECT_EQ(engine.WriteRecord(VGPLNAME, 1), DBF_READONLY);
+    EXPECT_EQ(engine.WriteRecord(VGPLNAME, 1), DBFResult::ReadOnly);
     EXPECT_EQ(engine.Close(VGPLNAME), 0);
-    EXPECT_EQ(engine.Close(VGPLNAME), DBF_NAMEERROR);
+    EXPECT_EQ(engine.Close(VGPLNAME), DBFResult::NameError);
 }
 
 TEST_F(DbfTest, ReadOnlyOpenOfReadWriteSlotKeepsTheFileAndChangesMode)
@@ -245,7 +245,7 @@ TEST_F(DbfTest, ReadOnlyOpenOfReadWriteSlotKeepsTheFileAndChangesMode)
     EXPECT_EQ(engine.OpenReadWrite(VGPLNAME), 0);
     EXPECT_EQ(engine.OpenReadOnly(VGPLNAME), 0);
     EXPECT_EQ(engine.Slot(VGPLNAME)->DBOpenMode, DBFReadOnly);
-    EXPECT_EQ(engine.WriteRecord(VGPLNAME, 1), DBF_READONLY);
+    EXPECT_EQ(engine.WriteRecord(VGPLNAME, 1), DBFResult::ReadOnly);
     EXPECT_EQ(engine.Close(VGPLNAME), 0);
 }
 
@@ -256,8 +256,8 @@ TEST_F(DbfTest, FailedOrRefusedWritesLeaveOtherRecordsIntact)
     engine.InitAll(folder);
     ASSERT_EQ(engine.OpenReadWrite(VGPLNAME), 0);
     engine.BlankRecord(VGPLNAME);
-    EXPECT_EQ(engine.WriteRecord(VGPLNAME, 0), DBF_WRITEERROR);
-    EXPECT_EQ(engine.WriteRecord(VGPLNAME, -3), DBF_WRITEERROR);
+    EXPECT_EQ(engine.WriteRecord(VGPLNAME, 0), DBFResult::WriteError);
+    EXPECT_EQ(engine.WriteRecord(VGPLNAME, -3), DBFResult::WriteError);
     EXPECT_EQ(engine.Close(VGPLNAME), 0);
     const QByteArray after = readFile(plantFile());
     // Only the date bytes of the header may differ.
@@ -276,6 +276,31 @@ TEST(DbfHelpers, DigitsToInt)
     };
     for (const Case &c : cases)
         EXPECT_EQ(DBFDigitsToInt(c.text), c.value) << c.text.constData();
+}
+
+// The header is little-endian whatever the machine, and every byte of it
+// survives a decode and encode (the close rewrites it that way).
+TEST(DbfHelpers, HeaderBytesAreLittleEndian)
+{
+    std::uint8_t raw[DBFHeaderRecSize];
+    for (int i = 0; i < DBFHeaderRecSize; ++i)
+        raw[i] = static_cast<std::uint8_t>(0xA0 + i);
+    raw[4] = 0x01, raw[5] = 0x02, raw[6] = 0x03, raw[7] = 0x04;
+    raw[8] = 0x41, raw[9] = 0x00;  // 65
+    raw[10] = 0x38, raw[11] = 0xFF; // -200 as a signed 16-bit count
+    const tHDRrec h = DBFDecodeHeader(raw);
+    EXPECT_EQ(h.Desc, 0xA0);
+    EXPECT_EQ(h.date[0], 0xA1);
+    EXPECT_EQ(h.date[2], 0xA3);
+    EXPECT_EQ(h.Recs, 0x04030201);
+    EXPECT_EQ(h.HeaderBytes, 65);
+    EXPECT_EQ(h.RecBytes, -200);
+    EXPECT_EQ(h.DB4Flag, 0xA0 + 14);
+    EXPECT_EQ(h.DB4LgID, 0xA0 + 29);
+
+    std::uint8_t again[DBFHeaderRecSize] = {};
+    DBFEncodeHeader(h, again);
+    EXPECT_EQ(std::memcmp(raw, again, sizeof raw), 0);
 }
 
 TEST(DbfHelpers, ErrorTextsAndFileNames)
@@ -325,7 +350,8 @@ TEST_F(DbfTest, RefusesHeadersItCannotHold)
     };
     auto with32 = [&](int offset, int value) {
         QByteArray b = good;
-        std::memcpy(b.data() + offset, &value, 4);
+        for (int i = 0; i < 4; ++i)
+            b[offset + i] = static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF);
         return b;
     };
     struct Case {
@@ -344,19 +370,19 @@ TEST_F(DbfTest, RefusesHeadersItCannotHold)
     for (const Case &c : cases) {
         ASSERT_TRUE(writeFile(plantFile(), c.bytes));
         engine.InitAll(folder);
-        EXPECT_EQ(engine.OpenReadOnly(VGPLNAME), DBF_BADHEADER) << c.what;
+        EXPECT_EQ(engine.OpenReadOnly(VGPLNAME), DBFResult::BadHeader) << c.what;
         EXPECT_FALSE(engine.Slot(VGPLNAME)->DBopened) << c.what;
         char type;
         QByteArray text;
-        EXPECT_EQ(engine.GetField(VGPLNAME, 1, "GENUS", type, text), DBF_BADHEADER) << c.what;
-        EXPECT_EQ(engine.OpenReadWrite(VGPLNAME), DBF_BADHEADER) << c.what;
+        EXPECT_EQ(engine.GetField(VGPLNAME, 1, "GENUS", type, text), DBFResult::BadHeader) << c.what;
+        EXPECT_EQ(engine.OpenReadWrite(VGPLNAME), DBFResult::BadHeader) << c.what;
         EXPECT_EQ(readFile(plantFile()), c.bytes) << c.what << ": a refused file is never written";
     }
     // A header shorter than 32 bytes.
     ASSERT_TRUE(writeFile(plantFile(), good.left(20)));
     engine.InitAll(folder);
-    EXPECT_EQ(engine.OpenReadOnly(VGPLNAME), DBF_XFERERROR);
-    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 1), DBF_ERROR);
+    EXPECT_EQ(engine.OpenReadOnly(VGPLNAME), DBFResult::XferError);
+    EXPECT_EQ(engine.ReadRecord(VGPLNAME, 1), DBFResult::Error);
 }
 
 TEST_F(DbfTest, PaddedHeaderEndsFieldListAtTerminator)
@@ -396,7 +422,7 @@ TEST_F(DbfTest, BufferedReadsMatchRecordAtATimeReads)
             ASSERT_EQ(code, 0) << n;
             EXPECT_EQ(std::memcmp(engine.RecordBuffer(VGPLNAME), bytes.constData() + off, 28), 0) << n;
         } else {
-            EXPECT_EQ(code, DBF_READERROR) << n;
+            EXPECT_EQ(code, DBFResult::ReadError) << n;
         }
     }
 }

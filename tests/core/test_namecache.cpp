@@ -4,7 +4,7 @@
 #include "PlantTableFixture.h"
 #include "SearchFixture.h"
 
-#include "core/db/SoundexUnit.h"
+#include "core/db/Soundex.h"
 #include "core/search/CommonNameSearch.h"
 #include "core/search/SoundsLike.h"
 

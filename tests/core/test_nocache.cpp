@@ -163,7 +163,7 @@ protected:
         run.Options().showSalesOnly = false; // --all-plants
         run.Options().matchesOff = true;     // --no-limit
         run.Options().autoShow = false;
-        run.Start1Click(skNormal);
+        run.RunOrPause(skNormal);
         std::vector<int> out;
         for (int i = 0; i < page.LineCount(); ++i)
             if (LeaderNumber(page.LineText(i)) > 0)

@@ -45,9 +45,9 @@ TEST(DescrReader, EnginePathAnswersLikeTheSnapshot)
             SCOPED_TRACE(testing::Message() << (snapshot ? "snapshot" : "engine") << ", record " << n);
             const int rc = reader.Read(n);
             if (n == 2) {
-                EXPECT_EQ(rc, DBF_DELETED);
+                EXPECT_EQ(rc, DBFResult::Deleted);
             } else if (n == 5) {
-                EXPECT_TRUE(rc == DBF_EOF || rc == DBF_READERROR) << rc;
+                EXPECT_TRUE(rc == DBFResult::Eof || rc == DBFResult::ReadError) << rc;
             } else {
                 ASSERT_EQ(rc, 0);
                 int len = 0;

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/CommonNameSearch.h"
 #include "core/search/KeywordSearch.h"
 

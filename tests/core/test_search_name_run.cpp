@@ -2,8 +2,8 @@
 // through the search run over the small search database.
 #include "SearchFixture.h"
 
-#include "core/db/BitUnit.h"
-#include "core/db/SoundexUnit.h"
+#include "core/db/BitArray.h"
+#include "core/db/Soundex.h"
 #include "core/search/CommonNameSearch.h"
 #include "core/search/KeywordSearch.h"
 #include "core/search/NamesCriteria.h"
@@ -68,21 +68,21 @@ TEST_F(NameRunTest, NamesPageInTheNormalSearch)
 {
     TNamesKindTest names(criteria);
     run->SetKindTest(skNormal, &names);
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 6, 4}));
 
     criteria.Genus.SetChecked(criteria.Genus.IndexOf("Eremophila"), true);
     criteria.Genus.SetChecked(criteria.Genus.IndexOf("Banksia"), true);
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{3, 6}));
 
     criteria.Genus.Exclude = true;
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{10, 7, 1, 4}));
 
     criteria.Genus.Enabled = false;
     criteria.Synonym.SetText("SERRUL");
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{3}));
 }
 
@@ -94,16 +94,16 @@ TEST_F(NameRunTest, GenusSpeciesSearch)
     gs.SetSpeciesText = [&](const QString &t) { in.Species = t; };
     run->SetKindTest(skGenusSpecies, &gs);
 
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_EQ(listed(), (std::vector<int>{6})); // glabra was replaced
     in.Genus = "Hakea";
     in.Species = "LAUR";
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_EQ(listed(), (std::vector<int>{4}));
     in.Ignore = true;
     in.Species = "a";
     in.StartsWith = true;
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_EQ(listed(), (std::vector<int>{7}));
 
     tFoundSpecies found = BuildFoundSpecies(*run, "Eremophila");
@@ -132,19 +132,19 @@ TEST_F(NameRunTest, KeywordSearchListsThePlantsWhoseNotesHoldTheWords)
     kw.Prompts = &prompts;
     run->SetKindTest(skKeyword, &kw);
 
-    run->Start1Click(skKeyword);
+    run->RunOrPause(skKeyword);
     EXPECT_EQ(listed(), (std::vector<int>{10, 3, 1}));
     text = "frost ! coastal";
-    run->Start1Click(skKeyword);
+    run->RunOrPause(skKeyword);
     EXPECT_EQ(listed(), (std::vector<int>{10}));
     text = "flowers & (red)";
-    run->Start1Click(skKeyword);
+    run->RunOrPause(skKeyword);
     EXPECT_EQ(listed(), (std::vector<int>{6}));
     EXPECT_TRUE(prompts.asked.isEmpty());
 
     // Nine keywords: the warning once, the first eight still searched.
     text = "zq1 + zq2 + zq3 + zq4 + zq5 + zq6 + zq7 + hop + fruit";
-    run->Start1Click(skKeyword);
+    run->RunOrPause(skKeyword);
     EXPECT_EQ(listed(), (std::vector<int>{1}));
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked[0].text, KeywordLimitText());
@@ -153,7 +153,7 @@ TEST_F(NameRunTest, KeywordSearchListsThePlantsWhoseNotesHoldTheWords)
 
     // Nothing to look for: nothing found.
     text = "";
-    run->Start1Click(skKeyword);
+    run->RunOrPause(skKeyword);
     EXPECT_TRUE(listed().empty());
     EXPECT_TRUE(services.processMessages.contains("Finished with 0 Matches"));
 }
@@ -167,22 +167,22 @@ TEST_F(NameRunTest, CommonNameSearch)
     cn.SetBotanicText = [&](const QString &t) { in.BotanicText = t; };
     run->SetKindTest(skCommonName, &cn);
 
-    run->Start1Click(skCommonName);
+    run->RunOrPause(skCommonName);
     EXPECT_EQ(listed(), (std::vector<int>{1, 6}));
     in.CmnStartsWith = true;
-    run->Start1Click(skCommonName);
+    run->RunOrPause(skCommonName);
     EXPECT_EQ(listed(), (std::vector<int>{}));
     in.CmnStartsWith = false;
     in.BotanicText = "erem";
-    run->Start1Click(skCommonName);
+    run->RunOrPause(skCommonName);
     EXPECT_EQ(listed(), (std::vector<int>{6}));
     in.CmnEnabled = false;
     in.BotExcludes = true;
-    run->Start1Click(skCommonName);
+    run->RunOrPause(skCommonName);
     EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 4}));
     // Neither test: no plant is visited.
     in.BotEnabled = false;
-    run->Start1Click(skCommonName);
+    run->RunOrPause(skCommonName);
     EXPECT_TRUE(listed().empty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(NameRunTest, PlantNumbersInNameOrder)
     pn.SetText = [&](const QString &t) { box = t; };
     run->SetKindTest(skPlantNumber, &pn);
 
-    run->Start1Click(skPlantNumber);
+    run->RunOrPause(skPlantNumber);
     // Found in number order, listed by name; plant 2 has no description.
     EXPECT_EQ(listed(), (std::vector<int>{10, 3, 1}));
     EXPECT_EQ(LeaderNumber(page.LineText(0)), 10);
@@ -203,24 +203,24 @@ TEST_F(NameRunTest, PlantNumbersInNameOrder)
     EXPECT_EQ(ProcessBitArray().Size(), 0);
 
     run->Options().sortByNumber = true;
-    run->Start1Click(skPlantNumber);
+    run->RunOrPause(skPlantNumber);
     EXPECT_EQ(listed(), (std::vector<int>{1, 3, 10}));
     run->Options().sortByNumber = false;
 
     // An empty box and "all" search every plant.
     for (const char *all : {"", "all"}) {
         box = all;
-        run->Start1Click(skPlantNumber);
+        run->RunOrPause(skPlantNumber);
         EXPECT_EQ(box, QString("1..%1").arg(db->MaxPlantNo()));
         EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 6, 4})) << all;
     }
 
     // Beyond the count, and nothing marked.
     box = "5000-6000";
-    run->Start1Click(skPlantNumber);
+    run->RunOrPause(skPlantNumber);
     EXPECT_EQ(listed(), (std::vector<int>{10})); // limited to the highest plant number
     box = "0, x";
-    run->Start1Click(skPlantNumber);
+    run->RunOrPause(skPlantNumber);
     EXPECT_TRUE(listed().empty());
     EXPECT_TRUE(services.processMessages.last() == "Finished with 0 Matches");
     EXPECT_EQ(pn.Remembered, "0, x");
@@ -237,7 +237,7 @@ TEST_F(NameRunTest, GrowerNumbersAreHandedOn)
     g.Listing = [&](int grower, bool preClear) { listedGrowers.emplace_back(grower, preClear); };
     g.PreClear = true;
     run->SetKindTest(skGrowers, &g);
-    run->Start1Click(skGrowers);
+    run->RunOrPause(skGrowers);
 
     std::vector<std::pair<int, bool>> want{{1, true}};
     for (int n = 10; n <= 29; ++n)
@@ -249,12 +249,12 @@ TEST_F(NameRunTest, GrowerNumbersAreHandedOn)
     // Without a listing the marked growers go to the log.
     g.Listing = nullptr;
     box = "3";
-    run->Start1Click(skGrowers);
+    run->RunOrPause(skGrowers);
     EXPECT_TRUE(services.logLines.contains("ProcessGrowers: Grower #3 marked"));
 
     // No growers at all: the bit array cannot be made.
     g.GrowerCount = [] { return 0; };
-    run->Start1Click(skGrowers);
+    run->RunOrPause(skGrowers);
     EXPECT_TRUE(services.logLines.contains("ProcessGrowers - BitArray Error"));
     EXPECT_TRUE(host.errorBoxes.contains("Growers: Could not Create BitArray"));
 }
@@ -336,18 +336,18 @@ TEST_F(NameRunTest, PagesModelRunsAndResets)
     pages.Attach(*run, nullptr);
 
     pages.Common.SetText("bush");
-    run->Start1Click(skCommonName);
+    run->RunOrPause(skCommonName);
     EXPECT_EQ(listed(), (std::vector<int>{1, 6}));
     pages.PlantNumber.SetText("");
-    run->Start1Click(skPlantNumber);
+    run->RunOrPause(skPlantNumber);
     EXPECT_EQ(pages.PlantNumber.Text(), QString("1..%1").arg(db->MaxPlantNo()));
     EXPECT_EQ(pages.RememberedPlantNumbers(), pages.PlantNumber.Text());
     pages.QuickGenus = "Correa";
     pages.QuickSpecies.SetText("alb");
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_EQ(listed(), (std::vector<int>{7}));
     pages.Names.Genus.SetChecked(0, true);
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{10}));
 
     pages.KeyWord.SetText("red");

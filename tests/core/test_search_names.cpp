@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "support/RecordingServices.h"
-#include "core/db/GenusFamily.h"
+#include "core/db/GenusFamilies.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/NamesCriteria.h"
 

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(SearchRunTest, NormalSearchListsPlantsInNameOrder)
 {
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     // Grevillea has no description, Eremophila glabra was replaced.
     EXPECT_EQ(listed(), (std::vector<int>{10, 3, 7, 1, 6, 4}));
     EXPECT_EQ(run->MatchCount(), 6);
@@ -80,11 +80,11 @@ TEST_F(SearchRunTest, NormalSearchListsPlantsInNameOrder)
     EXPECT_TRUE(run->Reader().UsesSnapshot());
 
     run->Options().sortByNumber = true;
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{1, 3, 4, 6, 7, 10}));
 
     run->Options().showOld = true;
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     // The old plant shows with its new plant's description.
     EXPECT_EQ(listed(), (std::vector<int>{1, 3, 4, 5, 6, 7, 10}));
 }
@@ -116,7 +116,7 @@ TEST_F(SearchRunTest, CriteriaRestrictTheSearch)
         run->Options().criteria = {};
         run->Options().pubFilter = false;
         c.set();
-        run->Start1Click(skNormal);
+        run->RunOrPause(skNormal);
         EXPECT_EQ(listed(), c.expected) << c.what;
     }
 }
@@ -124,10 +124,10 @@ TEST_F(SearchRunTest, CriteriaRestrictTheSearch)
 TEST_F(SearchRunTest, BasicSearchIgnoresTheOtherBoxes)
 {
     boxes.Box(0x37)->ToggleItem(7); // "All Year": no plant has it
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_TRUE(listed().empty());
     boxes.Twin(0x21)->ToggleItem(1); // Tree, on the Basic page
-    run->Start1Click(skBasic);
+    run->RunOrPause(skBasic);
     EXPECT_EQ(listed(), (std::vector<int>{10}));
     EXPECT_TRUE(run->CriteriaSearchRun());
 }
@@ -135,7 +135,7 @@ TEST_F(SearchRunTest, BasicSearchIgnoresTheOtherBoxes)
 TEST_F(SearchRunTest, StopsAtExactlyTheMatchLimit)
 {
     run->Options().matchLimit = 2;
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{10, 3}));
     EXPECT_TRUE(services.processMessages.contains(QStringLiteral("Stopped at 2 Matches")));
     ASSERT_EQ(resultLines().size(), 1);
@@ -143,7 +143,7 @@ TEST_F(SearchRunTest, StopsAtExactlyTheMatchLimit)
     EXPECT_EQ(control.State(), rsIdle);
 
     run->Options().matchesOff = true;
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(run->MatchCount(), 6);
     EXPECT_EQ(run->MatchLimitCaption(), QStringLiteral("Match Limit (Off)..."));
 }
@@ -153,11 +153,11 @@ TEST_F(SearchRunTest, PauseAndStopFromTheScriptedPump)
     // Pause at the third position, resume after three waits.
     onPump = [this](int call, bool wait) {
         if (call == 3 && !wait)
-            run->Start1Click(skNormal); // Run while running pauses
+            run->RunOrPause(skNormal); // Run while running pauses
         else if (wait && waits == 3)
-            run->Start1Click(skNormal); // and resumes
+            run->RunOrPause(skNormal); // and resumes
     };
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(waits, 3);
     EXPECT_EQ(run->MatchCount(), 6);
     EXPECT_TRUE(services.processMessages.contains(QStringLiteral("Finished with 6 Matches")));
@@ -167,9 +167,9 @@ TEST_F(SearchRunTest, PauseAndStopFromTheScriptedPump)
     pumps = waits = 0;
     onPump = [this](int call, bool) {
         if (call == 2)
-            run->Stop1Click();
+            run->Stop();
     };
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{10, 3}));
     EXPECT_TRUE(services.processMessages.contains(QStringLiteral("Stopped at 2 Matches")));
 
@@ -179,9 +179,9 @@ TEST_F(SearchRunTest, PauseAndStopFromTheScriptedPump)
         if (call == 1 && !wait)
             control.TogglePause();
         else if (wait)
-            run->Stop1Click();
+            run->Stop();
     };
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(listed(), (std::vector<int>{10}));
     EXPECT_TRUE(resultLines().first().startsWith(QLatin1String("This Search Stopped at 1 Matches")));
@@ -190,7 +190,7 @@ TEST_F(SearchRunTest, PauseAndStopFromTheScriptedPump)
 TEST_F(SearchRunTest, PumpIsTimedNotPerPlant)
 {
     control.SetPump([this](bool wait) { pumpScript(wait); }, 60000);
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(pumps, 0);
     EXPECT_EQ(run->MatchCount(), 6);
 }
@@ -199,7 +199,7 @@ TEST_F(SearchRunTest, HealthGateRefusesTheRun)
 {
     services.health.SetHealthProbs(hpNoDesCode);
     services.health.SetHealthMajor();
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_TRUE(page.IsEmpty());
     EXPECT_EQ(control.State(), rsIdle);
     ASSERT_FALSE(services.logLines.isEmpty());
@@ -214,10 +214,10 @@ TEST_F(SearchRunTest, OneResultLineWithoutAutoClear)
 {
     run->Options().autoClear = false;
     boxes.Box(0x21)->ToggleItem(1); // trees
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     boxes.ResetSelections();
     boxes.Box(0x21)->ToggleItem(2); // groundcovers
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(resultLines().size(), 1);
     EXPECT_TRUE(resultLines().first().startsWith(QLatin1String("This Search Found 1 Matches")));
     summary->RebuildSummaryTable();
@@ -238,7 +238,7 @@ TEST_F(SearchRunTest, UnreadableRecordAbortsWithTheMatchesSoFar)
     ASSERT_EQ(f.write("*", 1), 1);
     f.close();
 
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     EXPECT_EQ(listed(), (std::vector<int>{10}));
     EXPECT_TRUE(services.errors.contains(QStringLiteral("1151: Deleted Error reading VGDESCR at Record 2")));
     ASSERT_EQ(host.errorBoxes.size(), 1);
@@ -284,7 +284,7 @@ TEST_F(SearchRunTest, KindTestsPlugIntoTheDispatch)
 {
     GenusLetterTest names;
     run->SetKindTest(skGenusSpecies, &names);
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_EQ(names.prepared, 1);
     EXPECT_EQ(listed(), (std::vector<int>{6}));
     EXPECT_FALSE(run->CriteriaSearchRun());
@@ -292,32 +292,32 @@ TEST_F(SearchRunTest, KindTestsPlugIntoTheDispatch)
 
     // "Quick Searches Require Description" keeps Grevillea out.
     names.letter = 'G';
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_TRUE(listed().empty());
     run->Options().quickDescr = false;
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_EQ(listed(), (std::vector<int>{2}));
 
     // Prepare can end the scan before any plant.
     names.letter = 0;
-    run->Start1Click(skGenusSpecies);
+    run->RunOrPause(skGenusSpecies);
     EXPECT_TRUE(services.processMessages.contains(QStringLiteral("Finished with 0 Matches")));
 
     // Plant numbers found in number order are listed by name.
     MarkedNumbersTest numbers;
     numbers.marked = {1, 4, 10};
     run->SetKindTest(skPlantNumber, &numbers);
-    run->Start1Click(skPlantNumber);
+    run->RunOrPause(skPlantNumber);
     EXPECT_EQ(listed(), (std::vector<int>{10, 1, 4}));
     EXPECT_EQ(LeaderNumber(page.LineText(0)), 10);
 }
 
 TEST(SearchKinds, PageChoosesTheKind)
 {
-    EXPECT_EQ(SearchKindForPage(mpNormalSearch, qpKeyword, skBasic), skNormal);
-    EXPECT_EQ(SearchKindForPage(mpQuickSearches, qpSoundsLike, skBasic), skNormal);
-    EXPECT_EQ(SearchKindForPage(mpQuickSearches, qpKeyword, skBasic), skKeyword);
-    EXPECT_EQ(SearchKindForPage(mpSummaryList, qpKeyword, skCommonName), skCommonName);
+    EXPECT_EQ(SearchKindForPage(tMainPage::NormalSearch, tQuickPage::Keyword, skBasic), skNormal);
+    EXPECT_EQ(SearchKindForPage(tMainPage::QuickSearches, tQuickPage::SoundsLike, skBasic), skNormal);
+    EXPECT_EQ(SearchKindForPage(tMainPage::QuickSearches, tQuickPage::Keyword, skBasic), skKeyword);
+    EXPECT_EQ(SearchKindForPage(tMainPage::SummaryList, tQuickPage::Keyword, skCommonName), skCommonName);
     EXPECT_EQ(TSearchRun::SearchTimeText(0.345), QStringLiteral("0.3 secs."));
     EXPECT_EQ(TSearchRun::SearchTimeText(12.6), QStringLiteral("13 secs."));
     EXPECT_EQ(TRunControl::RunCaption(rsPaused), QStringLiteral("Resume"));
@@ -330,7 +330,7 @@ TEST_F(SearchRunTest, ResetsClearTheSearchModels)
     boxes.Box(0x21)->ToggleItem(4);
     sizes.height.SetMinIndex(3);
     sizes.rainfallEnabled = false;
-    run->Start1Click(skNormal);
+    run->RunOrPause(skNormal);
     ASSERT_FALSE(page.IsEmpty());
 
     control.SetRunState(rsPaused); // a paused run keeps everything
@@ -348,26 +348,26 @@ TEST_F(SearchRunTest, ResetsClearTheSearchModels)
     run->FullReset();
     EXPECT_TRUE(sizes.rainfallEnabled);
     EXPECT_EQ(heard, (QList<bool>{false, true}));
-    EXPECT_EQ(ResetButtonFor(mpNormalSearch, false).caption, QStringLiteral("Sel'n Clear"));
-    EXPECT_EQ(ResetButtonFor(mpNoteBook, false).hint, QStringLiteral("Clear Entire NoteBook"));
+    EXPECT_EQ(ResetButtonFor(tMainPage::NormalSearch, false).caption, QStringLiteral("Sel'n Clear"));
+    EXPECT_EQ(ResetButtonFor(tMainPage::NoteBook, false).hint, QStringLiteral("Clear Entire NoteBook"));
 }
 
 TEST(SearchControls, StatesFollowTheRun)
 {
-    const tRunControlStates running = RunControlStatesFor(rsRunning, mpSummaryList, false, true);
+    const tRunControlStates running = RunControlStatesFor(rsRunning, tMainPage::SummaryList, false, true);
     EXPECT_EQ(running.runCaption, QStringLiteral("Pause"));
     EXPECT_TRUE(running.pauseStopEnabled);
     EXPECT_FALSE(running.menusEnabled);
     EXPECT_FALSE(running.findEnabled);
     EXPECT_EQ(running.runGlyph, 2);
-    const tRunControlStates idle = RunControlStatesFor(rsIdle, mpSummaryList, true, false);
+    const tRunControlStates idle = RunControlStatesFor(rsIdle, tMainPage::SummaryList, true, false);
     EXPECT_EQ(idle.runCaption, QStringLiteral("Run"));
     EXPECT_EQ(idle.runGlyph, 1);
     EXPECT_TRUE(idle.findEnabled);
     EXPECT_FALSE(idle.findNextEnabled);
     EXPECT_TRUE(idle.stepEnabled);
-    EXPECT_FALSE(RunControlStatesFor(rsNotReady, mpNormalSearch, false, false).runEnabled);
-    EXPECT_FALSE(RunControlStatesFor(rsIdle, mpLogErrors, false, false).quickPrintEnabled);
+    EXPECT_FALSE(RunControlStatesFor(rsNotReady, tMainPage::NormalSearch, false, false).runEnabled);
+    EXPECT_FALSE(RunControlStatesFor(rsIdle, tMainPage::LogErrors, false, false).quickPrintEnabled);
 }
 
 TEST(SearchControls, PageCommandsByPage)
@@ -377,10 +377,10 @@ TEST(SearchControls, PageCommandsByPage)
         bool find, print, step;
     };
     const Case cases[] = {
-        {mpQuickSearches, false, false, false}, {mpNormalSearch, false, false, false},
-        {mpSummaryList, true, true, true},      {mpSelectedPlant, false, false, true},
-        {mpNoteBook, true, true, true},         {mpLogErrors, true, false, false},
-        {mpNotes, false, false, false},
+        {tMainPage::QuickSearches, false, false, false}, {tMainPage::NormalSearch, false, false, false},
+        {tMainPage::SummaryList, true, true, true},      {tMainPage::SelectedPlant, false, false, true},
+        {tMainPage::NoteBook, true, true, true},         {tMainPage::LogErrors, true, false, false},
+        {tMainPage::Notes, false, false, false},
     };
     for (const Case &k : cases) {
         for (tRunState state : {rsIdle, rsStopped}) {

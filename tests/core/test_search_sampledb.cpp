@@ -90,7 +90,7 @@ protected:
         TKeywordKindTest kw;
         kw.KeywordText = [&] { return expression; };
         run->SetKindTest(skKeyword, &kw);
-        run->Start1Click(skKeyword);
+        run->RunOrPause(skKeyword);
         run->SetKindTest(skKeyword, nullptr);
         return summary->SummaryPlants();
     }

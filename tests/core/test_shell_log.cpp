@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/shell/LogMessageUnit.h"
+#include "core/shell/LogWriter.h"
 #include "core/shell/Switches.h"
 
 #include <QDir>
@@ -41,14 +41,14 @@ TEST(LogFiles, NamesByDateAndCounterBeforeTheExtension)
     const QDateTime when(QDate(2025, 3, 3), QTime(14, 5, 59));
     EXPECT_EQ(LogFileBaseName(when), "20250303-1405");
     QString name;
-    ASSERT_EQ(SaveLogFile(dir.path(), when, ".Log", "first", name), lsOK);
+    ASSERT_EQ(SaveLogFile(dir.path(), when, ".Log", "first", name), tLogSaveResult::Ok);
     EXPECT_EQ(QFileInfo(name).fileName(), "20250303-1405.Log");
-    ASSERT_EQ(SaveLogFile(dir.path(), when, ".Log", "second", name), lsOK);
+    ASSERT_EQ(SaveLogFile(dir.path(), when, ".Log", "second", name), tLogSaveResult::Ok);
     EXPECT_EQ(QFileInfo(name).fileName(), "20250303-1405(1).Log");
     EXPECT_EQ(readFile(name), "second\n");
-    ASSERT_EQ(SaveLogFile(dir.path(), when, "Exc.Log", "crash", name), lsOK);
+    ASSERT_EQ(SaveLogFile(dir.path(), when, "Exc.Log", "crash", name), tLogSaveResult::Ok);
     EXPECT_EQ(QFileInfo(name).fileName(), "20250303-1405Exc.Log");
-    ASSERT_EQ(SaveLogFile(dir.path(), when, "Exc.Log", "crash", name), lsOK);
+    ASSERT_EQ(SaveLogFile(dir.path(), when, "Exc.Log", "crash", name), tLogSaveResult::Ok);
     EXPECT_EQ(QFileInfo(name).fileName(), "20250303-1405Exc(1).Log");
 }
 
@@ -56,8 +56,8 @@ TEST(LogFiles, UnwritableFolderIsReportedNotFatal)
 {
     QString name;
     const QDateTime when(QDate(2025, 3, 3), QTime(14, 5));
-    EXPECT_EQ(SaveLogFile("/nonexistent/plantora", when, ".Log", "x", name), lsNoFolder);
-    EXPECT_EQ(SaveLogFile("/proc", when, ".Log", "x", name), lsWriteFailed);
+    EXPECT_EQ(SaveLogFile("/nonexistent/plantora", when, ".Log", "x", name), tLogSaveResult::NoFolder);
+    EXPECT_EQ(SaveLogFile("/proc", when, ".Log", "x", name), tLogSaveResult::WriteFailed);
 }
 
 TEST(LogSettings, OwnersTakeOverTheirFlags)

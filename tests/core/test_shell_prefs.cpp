@@ -32,13 +32,13 @@ TEST_F(PrefsTest, DefaultFileFollowsXdgConfigHome)
 TEST_F(PrefsTest, NamesMatchWithoutCaseAndKeepTheirSpelling)
 {
     TPrefsStore store(file);
-    EXPECT_EQ(store.Open(), prNoFile);
+    EXPECT_EQ(store.Open(), tPrefsResult::NoFile);
     store.WriteColour("Settings", "ColorSyn", 0xFF00FF);
     store.WriteBool("TileSettings", "TiledIface", false);
-    ASSERT_EQ(store.Close(), prOK);
+    ASSERT_EQ(store.Close(), tPrefsResult::Ok);
 
     TPrefsStore again(file);
-    ASSERT_EQ(again.Open(), prOK);
+    ASSERT_EQ(again.Open(), tPrefsResult::Ok);
     EXPECT_EQ(again.ReadColour("Settings", "Colorsyn", 0), 0xFF00FFu);
     EXPECT_FALSE(again.ReadBool("tilesettings", "TiledIFace", true));
     again.WriteString("SETTINGS", "COLORSYN", "000000FF");
@@ -57,11 +57,11 @@ TEST_F(PrefsTest, ValueEncodings)
     store.WriteString("Settings", "Empty", "");
     store.WriteString("Settings", "Bad", "x12");
     store.WriteString("Settings", "Seven", "7");
-    ASSERT_EQ(store.Close(), prOK);
+    ASSERT_EQ(store.Close(), tPrefsResult::Ok);
     EXPECT_TRUE(readFile(file).contains("ColorPlant=00008000\n"));
 
     TPrefsStore r(file);
-    ASSERT_EQ(r.Open(), prOK);
+    ASSERT_EQ(r.Open(), tPrefsResult::Ok);
     EXPECT_EQ(r.ReadString("Settings", "Text", ""), "two\rlines\\and\nmore");
     EXPECT_EQ(r.ReadString("Settings", "Empty", "default"), ""); // present but empty is not the default
     EXPECT_EQ(r.ReadString("Settings", "Missing", "default"), "default");
@@ -81,17 +81,17 @@ TEST_F(PrefsTest, CorruptFileGivesDefaultsAndIsKeptAside)
     ASSERT_TRUE(writeFile(file, garbage));
 
     TPrefsStore store(file);
-    EXPECT_EQ(store.Open(), prCorrupt);
+    EXPECT_EQ(store.Open(), tPrefsResult::Corrupt);
     EXPECT_EQ(store.ReadInteger("Settings", "MaxMatches", 100), 100);
     EXPECT_TRUE(store.Sections().isEmpty());
     EXPECT_EQ(readFile(file), garbage); // reading never touches it
 
     store.WriteInteger("Settings", "MaxMatches", 10);
-    ASSERT_EQ(store.Close(), prOK);
+    ASSERT_EQ(store.Close(), tPrefsResult::Ok);
     ASSERT_FALSE(store.BackupFileName().isEmpty());
     EXPECT_EQ(readFile(store.BackupFileName()), garbage);
     TPrefsStore again(file);
-    EXPECT_EQ(again.Open(), prOK);
+    EXPECT_EQ(again.Open(), tPrefsResult::Ok);
     EXPECT_EQ(again.ReadInteger("Settings", "MaxMatches", 0), 10);
 }
 
@@ -106,11 +106,11 @@ TEST_F(PrefsTest, MalformedLinesAreCorrupt)
     };
     for (const char *text : cases) {
         TPrefsStore store(file);
-        EXPECT_EQ(store.LoadFromText(text), prCorrupt) << text;
+        EXPECT_EQ(store.LoadFromText(text), tPrefsResult::Corrupt) << text;
         EXPECT_TRUE(store.Sections().isEmpty()) << text;
     }
     TPrefsStore ok(file);
-    EXPECT_EQ(ok.LoadFromText("; comment\r\n\r\n[Software/Korvane/Plantora/Settings]\r\nA=1\r\na=2\r\n"), prOK);
+    EXPECT_EQ(ok.LoadFromText("; comment\r\n\r\n[Software/Korvane/Plantora/Settings]\r\nA=1\r\na=2\r\n"), tPrefsResult::Ok);
     EXPECT_EQ(ok.ValueNames("Settings"), QStringList{"A"});
     EXPECT_EQ(ok.ReadInteger("Settings", "A", 0), 2);
 }
@@ -119,18 +119,18 @@ TEST_F(PrefsTest, UnreadableFileIsNeverOverwritten)
 {
     QDir().mkpath(file); // a folder where the file should be
     TPrefsStore store(file);
-    EXPECT_EQ(store.Open(), prUnreadable);
+    EXPECT_EQ(store.Open(), tPrefsResult::Unreadable);
     store.WriteInteger("Settings", "MaxMatches", 10);
-    EXPECT_EQ(store.Close(), prWriteRefused);
+    EXPECT_EQ(store.Close(), tPrefsResult::WriteRefused);
     EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 TEST_F(PrefsTest, UnwritableFolderIsReported)
 {
     TPrefsStore store("/proc/plantora-no-such/Plantora.ini");
-    EXPECT_EQ(store.Open(), prNoFile);
+    EXPECT_EQ(store.Open(), tPrefsResult::NoFile);
     store.WriteInteger("Settings", "MaxMatches", 10);
-    EXPECT_EQ(store.Close(), prWriteFailed);
+    EXPECT_EQ(store.Close(), tPrefsResult::WriteFailed);
 }
 
 TEST_F(PrefsTest, EmptyStoreYieldsEveryDefault)
@@ -157,7 +157,7 @@ TEST_F(PrefsTest, FirstSaveOfARunErasesTheSectionsLaterSavesDoNot)
         store.WriteString("Settings", "Foreign", "old");
         store.WriteString("CardSettings", "Stale", "old");
         store.WriteString("OtherProgram", "Keep", "yes");
-        ASSERT_EQ(store.Close(), prOK);
+        ASSERT_EQ(store.Close(), tPrefsResult::Ok);
     }
     TPrefsSaveState state;
     tMainSettings s = tMainSettings::Defaults("/opt/app");
@@ -166,7 +166,7 @@ TEST_F(PrefsTest, FirstSaveOfARunErasesTheSectionsLaterSavesDoNot)
         store.Open();
         EXPECT_TRUE(state.BeginSave(store));
         WriteMainSettings(store, s, "1.0.0.0", false, true, "/opt/app");
-        ASSERT_EQ(store.Close(), prOK);
+        ASSERT_EQ(store.Close(), tPrefsResult::Ok);
     }
     {
         TPrefsStore store(file);
@@ -207,7 +207,7 @@ TEST_F(PrefsTest, SaveAndReadBackRoundTrip)
         EXPECT_FALSE(store.ValueExists("Settings", "VerCheckDays")); // 30 is not written
         EXPECT_EQ(store.ReadString("Settings", "AppPath", ""), "/opt/app/");
         EXPECT_EQ(store.ReadString("Settings", "EFColor", ""), "00123456");
-        ASSERT_EQ(store.Close(), prOK);
+        ASSERT_EQ(store.Close(), tPrefsResult::Ok);
     }
     TPrefsStore store(file);
     store.Open();

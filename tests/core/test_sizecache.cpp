@@ -226,7 +226,7 @@ TEST_F(SizeCacheTest, DamagedCachesAreIgnoredAndRewritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TDescrSizesTable table;
-        EXPECT_NE(ReadSizeCacheBytes(c.bytes, source, 6, table), scLoaded);
+        EXPECT_NE(ReadSizeCacheBytes(c.bytes, source, 6, table), tSizeCacheResult::Loaded);
         EXPECT_EQ(table.Count(), 0);
 
         ASSERT_TRUE(testsupport::writeFile(cacheFile(), c.bytes));
@@ -240,8 +240,8 @@ TEST_F(SizeCacheTest, DamagedCachesAreIgnoredAndRewritten)
     }
     // The untouched cache, for another count, is stale rather than damaged.
     TDescrSizesTable table;
-    EXPECT_EQ(ReadSizeCacheBytes(good, source, 6, table), scLoaded);
-    EXPECT_EQ(ReadSizeCacheBytes(good, source, 5, table), scStale);
+    EXPECT_EQ(ReadSizeCacheBytes(good, source, 6, table), tSizeCacheResult::Loaded);
+    EXPECT_EQ(ReadSizeCacheBytes(good, source, 5, table), tSizeCacheResult::Stale);
     EXPECT_EQ(table.Count(), 0);
 }
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the table engine as a table file and walks it the
 // way the program does: open, count, read every record and every field, write
 // a record back and close with the header update.
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Genera.dat / Families.dat reader, from a file
 // in a temporary folder as the program reads it.
-#include "core/db/GenusFamily.h"
+#include "core/db/GenusFamilies.h"
 
 #include <QByteArray>
 #include <QFile>

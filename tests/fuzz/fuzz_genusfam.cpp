@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the GenusFam.txt reader against a list of genera
 // taken from the start of the input.
-#include "core/db/GenusFamily.h"
+#include "core/db/GenusFamilies.h"
 
 #include <QByteArray>
 

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     TPrefsStore store(QStringLiteral("/nonexistent/fuzz.ini"));
-    if (store.LoadFromText(bytes) == prOK) {
+    if (store.LoadFromText(bytes) == tPrefsResult::Ok) {
         for (const QString &section : store.Sections())
             for (const QString &name : store.ValueNames(section)) {
                 (void)store.ReadInteger(section, name, 0);
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         const QByteArray written = store.SaveToText();
         TPrefsStore again(QStringLiteral("/nonexistent/fuzz.ini"));
-        if (again.LoadFromText(written) != prOK || again.SaveToText() != written)
+        if (again.LoadFromText(written) != tPrefsResult::Ok || again.SaveToText() != written)
             std::abort();
     }
     tStyleFile style;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     expect.descrCount = 500;
     TPlantTable table;
     const tQuickLoadOutcome out = ReadQuickLoadBytes(bytes, expect, table);
-    if (out.result == qlLoaded) {
+    if (out.result == tQuickLoadResult::Loaded) {
         table.CreateSortedNameList();
         for (int p = 0; p <= table.MaxPlantNo() + 1; ++p) {
             int descr = 0;

@@ -28,13 +28,13 @@ tSizeSource fuzzSource()
 void readOne(const QByteArray &bytes, const tSizeSource &source, int count)
 {
     TDescrSizesTable table;
-    if (ReadSizeCacheBytes(bytes, source, count, table) != scLoaded) {
+    if (ReadSizeCacheBytes(bytes, source, count, table) != tSizeCacheResult::Loaded) {
         if (table.Count() != 0)
             std::abort();
         return;
     }
     TDescrSizesTable again;
-    if (table.Count() != count || ReadSizeCacheBytes(SizeCacheBytes(table, source), source, count, again) != scLoaded)
+    if (table.Count() != count || ReadSizeCacheBytes(SizeCacheBytes(table, source), source, count, again) != tSizeCacheResult::Loaded)
         std::abort();
     for (int i = 1; i <= count; ++i) {
         const tDescrSizes &a = table.Entry(i), &b = again.Entry(i);

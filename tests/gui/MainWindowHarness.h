@@ -63,7 +63,7 @@ struct tMainWindowRun {
     TSearchRunView &view() { return *form->SearchView(); }
     QString panel(int i) { return form->StatusPanel(i)->text(); }
     QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
-    void showPage(int tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
+    void showPage(tMainPage tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
     QString logText() { return form->LogPage()->PlainText(); }
 };
 

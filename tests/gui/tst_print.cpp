@@ -82,12 +82,12 @@ class TstPrint : public QObject {
     // A Basic search with nothing ticked: the first plants up to the limit.
     void search(tRun &r)
     {
-        r.showPage(mtQuickSearches);
+        r.showPage(tMainPage::QuickSearches);
         r.form->QuickPages()->setCurrentWidget(r.form->QuickPage(0));
         r.action("Start1")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return r.form->RunState() == rsIdle; }, 20000));
         QVERIFY(r.view().Summary().SummaryCount() > 40);
-        r.showPage(mtSummaryList);
+        r.showPage(tMainPage::SummaryList);
     }
     QString out(const QString &name) const { return m_out.path() + '/' + name; }
     // The line of the n-th leader of the Summary List (0 the first).
@@ -385,14 +385,14 @@ private Q_SLOTS:
         // The Selected Plant page.
         r.view().Summary().FirstSummaryPlant();
         r.view().Info()->ShowPlantInfo(0);
-        r.showPage(mtSelectedPlant);
+        r.showPage(tMainPage::SelectedPlant);
         r.prompts.texts << out("plant.txt");
         r.prompts.saveFilters << 0;
         r.action("Save1")->trigger();
         QCOMPARE(QString::fromUtf8(readFile(out("plant.txt"))), r.view().Info()->Page().PlainText());
 
         // A file that cannot be written: the error, no name kept, nothing replaced.
-        r.showPage(mtSummaryList);
+        r.showPage(tMainPage::SummaryList);
         r.prompts.texts << out("missing/list.txt");
         r.prompts.saveFilters << 0;
         r.action("Save1")->trigger();

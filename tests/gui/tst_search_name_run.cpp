@@ -91,7 +91,7 @@ private Q_SLOTS:
         sheets.growers = &m_sheets[6];
         m_view = std::make_unique<TNamesSearchView>(m_model, *m_db, m_services, m_prompts, sheets);
         m_view->DatabaseLoaded();
-        connect(m_view.get(), &TNamesSearchView::startSearch, this, [this] { m_run->Start1Click(m_kind); });
+        connect(m_view.get(), &TNamesSearchView::startSearch, this, [this] { m_run->RunOrPause(m_kind); });
     }
 
     void keywordThroughThePage()

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(basicForm->count(), normalForm->count());
         QCOMPARE(basicForm->item(0)->checkState(), Qt::Checked);
 
-        run.showPage(mtQuickSearches);
+        run.showPage(tMainPage::QuickSearches);
         run.form->QuickPages()->setCurrentWidget(run.form->QuickPage(0));
         // Tick the item with the most plants behind it is not known here: tick
         // items until a run finds more than two plants.
@@ -124,10 +124,10 @@ private Q_SLOTS:
         const QString stoppedText = summary.Page().PlainText();
         QVERIFY2(stoppedText.contains("This Search Stopped at "), qPrintable(stoppedText.right(200)));
         // Auto Show after Search: the first plant found is on the page in front.
-        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtSelectedPlant));
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(tMainPage::SelectedPlant));
 
         // Now to the end: the Basic page again, and a run that is not interrupted.
-        run.showPage(mtQuickSearches);
+        run.showPage(tMainPage::QuickSearches);
         run.action("Start1")->trigger();
         QCOMPARE(run.form->RunState(), rsIdle);
         const int matches = view.MatchCount();
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(run.panel(5), run.form->Database().Plants().GetPlantName(summary.SummaryPlants().at(0)));
 
         // Stepping on the Summary List page: Next, Prev and the position.
-        run.showPage(mtSummaryList);
+        run.showPage(tMainPage::SummaryList);
         QVERIFY(run.action("NextPlantButton")->isEnabled());
         QVERIFY(run.action("FirstPlant1")->isEnabled());
         run.action("FirstPlant1")->trigger();
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(run.prompts.asked.isEmpty() || !run.prompts.messageTexts().join('|').contains("Error"));
 
         // Find on the Summary List page: the plant name of the second entry.
-        run.showPage(mtSummaryList);
+        run.showPage(tMainPage::SummaryList);
         run.prompts.texts << std::optional<QString>(name);
         run.action("FindString1")->trigger();
         QCOMPARE(summary.Page().SelectedText().toLower(), name.toLower());
@@ -194,7 +194,7 @@ private Q_SLOTS:
         // The reset button on the Summary List page clears it.
         run.action("ResetInfoButton")->trigger();
         QCOMPARE(summary.Page().LineCount(), 0);
-        QVERIFY(!run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(mtSummaryList)))
+        QVERIFY(!run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(tMainPage::SummaryList)))
                      .endsWith('*'));
     }
 
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(basicHeight->MinBox()->currentIndex(), 2);
 
         // The selection reset brings boxes and sizes back.
-        run.showPage(mtNormalSearch);
+        run.showPage(tMainPage::NormalSearch);
         view.SelectionReset();
         QCOMPARE(box->item(0)->checkState(), Qt::Checked);
         QCOMPARE(twin->item(1)->checkState(), Qt::Unchecked);
@@ -253,9 +253,9 @@ private Q_SLOTS:
         QVERIFY(names);
         QTabWidget *quick = run.form->QuickPages();
 
-        run.showPage(mtSummaryList);
+        run.showPage(tMainPage::SummaryList);
         Q_EMIT names->soundsLikeRequested();
-        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtQuickSearches));
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(tMainPage::QuickSearches));
         QCOMPARE(quick->currentWidget(), run.form->QuickPage(5));
 
         TGenusSpeciesPage *page = names->GenusSpecies();

@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         tWindow w;
         QVERIFY(makeWindow(w));
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(0)); // Form
         TCriteriaBoxView *view = w.view().BoxView(C2_1, false);
         TCriteriaBox &box = view->Box();
@@ -239,11 +239,11 @@ private Q_SLOTS:
         QCOMPARE(menu->title(), QString("Summary List Format (Normal)"));
 
         auto runNormal = [&] {
-            w.showPage(mtNormalSearch);
+            w.showPage(tMainPage::NormalSearch);
             w.action("Start1")->trigger();
             QCOMPARE(w.form->RunState(), rsIdle);
             QCOMPARE(view.MatchCount(), 10);
-            w.showPage(mtSummaryList);
+            w.showPage(tMainPage::SummaryList);
         };
         // Stepping, find and clean-up in one format.
         auto stepFindCleanup = [&](const QString &format) {
@@ -260,7 +260,7 @@ private Q_SLOTS:
             QCOMPARE(summary.Current().PlantNumber, first);
             w.prompts.texts << std::optional<QString>(name);
             // Auto Show on Step brought the Selected Plant page to the front.
-            w.showPage(mtSummaryList);
+            w.showPage(tMainPage::SummaryList);
             QVERIFY(w.action("FindString1")->isEnabled());
             w.action("FindString1")->trigger();
             QVERIFY2(w.prompts.texts.isEmpty(), qPrintable(w.prompts.messageTexts().join('|')));
@@ -355,7 +355,7 @@ private Q_SLOTS:
         const QList<QListWidgetItem *> trees = basic->findItems("Tree", Qt::MatchExactly);
         QCOMPARE(trees.size(), 1);
         const int row = basic->row(trees.first());
-        w.showPage(mtQuickSearches);
+        w.showPage(tMainPage::QuickSearches);
         w.form->QuickPages()->setCurrentWidget(w.form->QuickPage(0));
         basic->scrollToItem(trees.first());
         QTest::mouseClick(basic->viewport(), Qt::LeftButton, {}, basic->visualItemRect(trees.first()).center());
@@ -448,7 +448,7 @@ private Q_SLOTS:
         w.form->LogSettings().Set(ltMain, true);
         w.form->SetCriteriaFonts();
         w.form->LogPage1Click(true);
-        w.showPage(mtLog);
+        w.showPage(tMainPage::LogErrors);
         QVERIFY(w.action("FindString1")->isEnabled());
         QVERIFY(w.action("FindButton")->isEnabled());
         w.prompts.texts << std::optional<QString>(QStringLiteral("setcriteriafonts"));
@@ -488,23 +488,23 @@ private Q_SLOTS:
             QCOMPARE(w.action("Stop1")->isEnabled(), c.pauseStopEnabled);
         };
 
-        w.showPage(mtNoteBook);
+        w.showPage(tMainPage::NoteBook);
         QCOMPARE(w.form->RunState(), rsIdle);
-        check(mpNoteBook, false);
+        check(tMainPage::NoteBook, false);
         QVERIFY(w.action("FindString1")->isEnabled());
         QVERIFY(!w.action("FindNext1")->isEnabled());
-        w.showPage(mtNormalSearch);
-        check(mpNormalSearch, false);
+        w.showPage(tMainPage::NormalSearch);
+        check(tMainPage::NormalSearch, false);
         QVERIFY(!w.action("FindString1")->isEnabled());
 
         // A string entered on the Log/Errors page enables Find Next on every
         // page that can be searched.
-        w.showPage(mtLog);
+        w.showPage(tMainPage::LogErrors);
         w.prompts.texts << std::optional<QString>(QStringLiteral("plantora"));
         w.action("FindString1")->trigger();
-        check(mpLogErrors, true);
-        w.showPage(mtNoteBook);
-        check(mpNoteBook, true);
+        check(tMainPage::LogErrors, true);
+        w.showPage(tMainPage::NoteBook);
+        check(tMainPage::NoteBook, true);
         QVERIFY(w.action("FindNext1")->isEnabled());
 
         // The limit caption through the menu, and as the run has it after a run.
@@ -514,12 +514,12 @@ private Q_SLOTS:
         QCOMPARE(limitMenu->title(), QString("Match Limit (10)..."));
         w.action("MatchesOff1")->trigger();
         QCOMPARE(limitMenu->title(), MatchLimitCaption(10, true));
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         w.action("Start1")->trigger();
         QTRY_VERIFY(w.form->RunState() == rsIdle || w.form->RunState() == rsStopped);
         QCOMPARE(limitMenu->title(), w.view().Run().MatchLimitCaption());
         w.action("MatchesOff1")->trigger();
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         w.action("Start1")->trigger();
         QTRY_VERIFY(w.form->RunState() == rsIdle || w.form->RunState() == rsStopped);
         QCOMPARE(limitMenu->title(), w.view().Run().MatchLimitCaption());
@@ -531,12 +531,12 @@ private Q_SLOTS:
         tWindow w;
         QVERIFY(makeWindow(w));
         w.form->MatchSetLimitClick(10);
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         QAction *reset = w.action("ResetInfoButton");
         QCOMPARE(reset->toolTip(), QString("Clear Criteria Selections Only"));
         w.action("Start1")->trigger();
         QTabWidget *pages = w.form->ModePages();
-        const int summaryTab = pages->indexOf(w.form->ModePage(mtSummaryList));
+        const int summaryTab = pages->indexOf(w.form->ModePage(tMainPage::SummaryList));
         QVERIFY(pages->tabText(summaryTab).endsWith("*"));
 
         // "Other": a letter is refused, another character replaces the marker.
@@ -555,7 +555,7 @@ private Q_SLOTS:
         QCOMPARE(pages->tabText(summaryTab), QString("Summary List "));
 
         // A quick page chosen from its tabs gives its first input the focus.
-        w.showPage(mtQuickSearches);
+        w.showPage(tMainPage::QuickSearches);
         w.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTabWidget *quick = w.form->QuickPages();
@@ -565,13 +565,13 @@ private Q_SLOTS:
         QVERIFY(w.form->QuickPage(2)->findChild<QWidget *>("KeyWordBox")->hasFocus());
 
         // The reset button follows the page; on the Summary List it clears the list.
-        w.showPage(mtSummaryList);
+        w.showPage(tMainPage::SummaryList);
         QCOMPARE(reset->text(), QString("Clear List"));
         QCOMPARE(reset->toolTip(), QString("Clear Summary List Page"));
         reset->trigger();
         QCOMPARE(w.view().Summary().Page().LineCount(), 0);
         QCOMPARE(pages->tabText(summaryTab), QString("Summary List"));
-        w.showPage(mtLog);
+        w.showPage(tMainPage::LogErrors);
         QCOMPARE(reset->text(), QString("Clear Log"));
     }
 };

@@ -3,7 +3,7 @@
 #include "MainWindowHarness.h"
 #include "gui/app/MainUnit.h"
 #include "core/dbf/DBFWriter.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/db/PlantDatabase.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
@@ -194,10 +194,10 @@ private Q_SLOTS:
         QCOMPARE(f.CriteriaPages()->count(), 10);
         for (const char *name : {"BasicPage", "GrowersPage", "FormPage", "OriginPage", "SummaryPage", "InfoPage"})
             QVERIFY2(f.findChild<QWidget *>(name), name);
-        QCOMPARE(f.ModePages()->currentWidget(), f.ModePage(mtQuickSearches));
+        QCOMPARE(f.ModePages()->currentWidget(), f.ModePage(tMainPage::QuickSearches));
         QCOMPARE(f.QuickPages()->currentWidget(), f.findChild<QWidget *>("BasicPage"));
         // The log page is hidden until "Show Log/Error Page" is checked.
-        QVERIFY(!f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(mtLog))));
+        QVERIFY(!f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(tMainPage::LogErrors))));
 
         QVERIFY(f.windowTitle().startsWith("VGS-SA Australian Native Plants Query V"));
         QVERIFY(f.windowTitle().contains("(VGPLNAME=2024/05/17)"));
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(f.Settings().ShowOld);
         QVERIFY(f.Action("ShowOld1")->isChecked());
         QCOMPARE(f.QuickPages()->tabText(3).remove('*'), QString("Basic (F4)"));
-        QVERIFY(f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(mtLog))));
+        QVERIFY(f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(tMainPage::LogErrors))));
         QCOMPARE(f.Settings().Sessions, 2);
     }
 
@@ -420,7 +420,7 @@ private Q_SLOTS:
         QCOMPARE(run.prompts.asked.last().kind, int(pkWarning));
 
         // The tab mark is added once and removed again.
-        QWidget *log = f.ModePage(mtLog);
+        QWidget *log = f.ModePage(tMainPage::LogErrors);
         const int index = f.ModePages()->indexOf(log);
         f.TabContents(log, true);
         f.TabContents(log, true);

@@ -4,7 +4,7 @@
 #include "MainWindowHarness.h"
 #include "core/search/CommonNameSearch.h"
 #include "core/search/CriteriaBoxes.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/SummaryList.h"
 #include "core/db/PlantDatabase.h"
 #include "core/shell/PrefsStore.h"
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(w.action("VersionCheck1")->text(), "Version Check (V" + version + ")");
         w.action("SavePrefs1")->trigger();
         TPrefsStore stored(w.form->PrefsFileName());
-        QCOMPARE(stored.Open(), int(prOK));
+        QCOMPARE(stored.Open(), tPrefsResult::Ok);
         bool found = false;
         for (const QString &section : stored.Sections())
             if (stored.ValueExists(section, "Version")) {
@@ -289,7 +289,7 @@ private Q_SLOTS:
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w));
         w.form->resize(1000, 700);
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(0));
         TCriteriaBoxView *view = w.view().BoxView(C2_1, false);
         QVERIFY(view && view->isVisible() && view->count() > 3);
@@ -326,7 +326,7 @@ private Q_SLOTS:
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w));
         w.form->QuickPages()->setCurrentWidget(w.form->QuickPage(3));
-        w.showPage(mtQuickSearches);
+        w.showPage(tMainPage::QuickSearches);
         QLocalSocket socket;
         socket.connectToServer(w.sentNameServer);
         QVERIFY(socket.waitForConnected(2000));
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(second.start());
         QVERIFY(second.prompts.messageTexts().first().contains("Plantora"));
         first.form->QuickPages()->setCurrentWidget(first.form->QuickPage(3));
-        first.showPage(mtQuickSearches);
+        first.showPage(tMainPage::QuickSearches);
         bool answered = false;
         std::thread sender([&] { answered = TCommonNameServer::SendName(1, QString("Snow Gum"), first.sentNameServer); });
         auto *common = first.form->QuickPage(3)->findChild<QComboBox *>("CommonBox");
@@ -388,7 +388,7 @@ private Q_SLOTS:
         w.arguments = arguments;
         QVERIFY(m_copies.Start(w));
         w.action("SalesOnly1")->setChecked(false);
-        w.showPage(mtQuickSearches);
+        w.showPage(tMainPage::QuickSearches);
         w.form->QuickPages()->setCurrentWidget(w.form->QuickPage(0));
         w.action("Start1")->trigger();
         QTRY_COMPARE(w.form->RunState(), rsIdle);
@@ -421,13 +421,13 @@ private Q_SLOTS:
         // The page is shown ("Show Log/Error Page"), another one in front.
         if (!w.action("ShowLogPage1")->isChecked())
             w.action("ShowLogPage1")->trigger();
-        w.showPage(mtQuickSearches);
+        w.showPage(tMainPage::QuickSearches);
         w.prompts.texts = {QString("1-5")};
         QVERIFY(w.action("DescNumSearch1")->isVisible());
         w.action("DescNumSearch1")->trigger();
         QTRY_COMPARE(w.form->RunState(), rsIdle);
-        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(mtLog));
-        const int index = w.form->ModePages()->indexOf(w.form->ModePage(mtLog));
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::LogErrors));
+        const int index = w.form->ModePages()->indexOf(w.form->ModePage(tMainPage::LogErrors));
         QVERIFY(w.form->ModePages()->tabText(index).endsWith("*"));
         QVERIFY2(w.logText().contains(QRegularExpression("1031: \\w+.* Error reading VGDESCR")), qPrintable(w.logText()));
     }
@@ -485,7 +485,7 @@ private Q_SLOTS:
         QVERIFY(blankField(w.appDir + "/Data/" + DBFFileName(VGDESCR), formless, "C2"));
 
         // "Assume "Shrub" if no Form in DBF" decides what a shrub search finds.
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(0));
         auto *shrub = w.form->CriteriaPage(0)->findChild<QCheckBox *>("DBFchecks1");
         QVERIFY(shrub && shrub->isVisible() && shrub->isChecked());
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QVERIFY(assumed >= recorded + 2);
         w.action("Start1")->trigger();
         QCOMPARE(w.view().Summary().SummaryCount(), assumed);
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         QTest::mouseClick(shrub, Qt::LeftButton, {}, QPoint(6, shrub->height() / 2));
         QVERIFY(!shrub->isChecked());
         w.action("Start1")->trigger();
@@ -512,7 +512,7 @@ private Q_SLOTS:
 
         // The Rainfall page: the water estimate, and the rainfall details
         // that reach the Selected Plant page while enabled.
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(6));
         QWidget *rainPage = w.form->CriteriaPage(6);
         auto *estimate = rainPage->findChild<QCheckBox *>("EstWateringBox");
@@ -542,7 +542,7 @@ private Q_SLOTS:
         QVERIFY2(infoText(w).contains(QRegularExpression("^Rainfall:\\s*" + QRegularExpression::escape(range) + "$",
                                                          QRegularExpression::MultilineOption)),
                  qPrintable(infoText(w)));
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(6, enable->height() / 2));
         QVERIFY(!enable->isChecked());
         QVERIFY(!rain->MinBox()->isEnabled());
@@ -584,7 +584,7 @@ private Q_SLOTS:
             w.form->showQuickPage(0);
             page = w.form->QuickPage(0);
         } else {
-            w.showPage(mtNormalSearch);
+            w.showPage(tMainPage::NormalSearch);
             w.form->CriteriaPages()->setCurrentWidget(w.form->CriteriaPage(criteriaPage));
             page = w.form->CriteriaPage(criteriaPage);
         }
@@ -668,13 +668,13 @@ private Q_SLOTS:
         w.action("SavePrefs1")->trigger();
         {
             TPrefsStore store(w.form->PrefsFileName());
-            QCOMPARE(store.Open(), int(prOK));
+            QCOMPARE(store.Open(), tPrefsResult::Ok);
             QVERIFY(store.ReadBool("Settings", "PrintLocalLog", false));
             store.WriteBool("Settings", "AllowEdit", true);
             store.WriteBool("Settings", "Emphasize", false);
             store.WriteBool("Settings", "Flat", false);
             store.WriteString("Settings", "BFName", "DejaVu Sans Mono");
-            QCOMPARE(store.Close(), int(prOK));
+            QCOMPARE(store.Close(), tPrefsResult::Ok);
         }
         QVERIFY(w.view().SummaryView()->Edit()->isReadOnly());
         w.action("ReloadPrefs1")->trigger();
@@ -775,7 +775,7 @@ private Q_SLOTS:
                 w.action("Start1")->trigger();
                 QTRY_COMPARE(w.form->RunState(), rsIdle);
             }
-            w.showPage(mtSummaryList);
+            w.showPage(tMainPage::SummaryList);
             w.form->MsgForm()->UserMessage(mkPlantora, clMsgGreen, -1, "walk");
             prepare(w, key);
 
@@ -832,7 +832,7 @@ private:
         else if (key == "HideLogPage1")
             w.form->LogPage1Click(true);
         else if (key == "Next1" || key == "Previous1")
-            w.showPage(mtNormalSearch);
+            w.showPage(tMainPage::NormalSearch);
         else if (key == "OnlineDictionaries1" && !w.action("EnableWeb1")->isChecked())
             w.action("EnableWeb1")->trigger(); // the walk turned web access off
     }

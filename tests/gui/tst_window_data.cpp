@@ -3,7 +3,7 @@
 // caches following GenusFam.txt and "Resynchronise Tables", the subspecies
 // spelling, "Sort Names List" and "Save Descr Tables".
 #include "MainWindowHarness.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/search/NamesPage.h"
 #include "gui/search/NamesSearchView.h"
@@ -58,16 +58,16 @@ int rewriteField(const QString &folder, int kind, const QByteArray &field, const
     TDBFEngine e;
     e.InitAll(folder);
     int count = 0;
-    if (e.OpenCount(kind, DBFReadWrite, count) != DBF_OK)
+    if (e.OpenCount(kind, DBFReadWrite, count) != DBFResult::Ok)
         return -1;
     int changed = 0;
     for (int r = 1; r <= count; ++r) {
         char type = 0;
         QByteArray text;
-        if (e.GetField(kind, r, field, type, text) != DBF_OK || text.trimmed() != from)
+        if (e.GetField(kind, r, field, type, text) != DBFResult::Ok || text.trimmed() != from)
             continue;
         e.PutFieldByName(kind, field, to);
-        changed += e.WriteRecord(kind, r) == DBF_OK;
+        changed += e.WriteRecord(kind, r) == DBFResult::Ok;
     }
     e.Close(kind);
     if (changed > 0 && !dateChanged(folder + DBFFileName(kind)))
@@ -80,12 +80,12 @@ int highestNumber(const QString &folder, int kind, const QByteArray &field)
     TDBFEngine e;
     e.InitAll(folder);
     int count = 0, highest = 0;
-    if (e.OpenCount(kind, DBFReadOnly, count) != DBF_OK)
+    if (e.OpenCount(kind, DBFReadOnly, count) != DBFResult::Ok)
         return -1;
     for (int r = 1; r <= count; ++r) {
         char type = 0;
         QByteArray text;
-        if (e.GetField(kind, r, field, type, text) == DBF_OK)
+        if (e.GetField(kind, r, field, type, text) == DBFResult::Ok)
             highest = std::max(highest, DBFDigitsToInt(text));
     }
     e.Close(kind);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         if (boxName == "QuickSpeciesBox") {
             QVERIFY(chooseGenus(run, "Acacia"));
         } else if (boxName == "SpeciesBox") {
-            run.showPage(mtNormalSearch);
+            run.showPage(tMainPage::NormalSearch);
             run.form->CriteriaPages()->setCurrentWidget(run.form->CriteriaPage(1));
         } else {
             run.action("CommonNameSearch1")->trigger();
@@ -512,11 +512,11 @@ private Q_SLOTS:
         QCOMPARE(genusSpecies(run)->SpeciesListLabel()->text(),
                  QStringLiteral("\"%1\" species (%2)").arg(genus).arg(listAfter.size()));
         // Changed while another page shows, the list is made when the page comes back.
-        run.showPage(mtSummaryList);
+        run.showPage(tMainPage::SummaryList);
         run.action(option.toLatin1())->trigger();
         QTest::qWait(20);
         QCOMPARE(itemTexts(found), listAfter);
-        run.showPage(mtQuickSearches);
+        run.showPage(tMainPage::QuickSearches);
         QTRY_COMPARE(itemTexts(found), listBefore);
     }
 
@@ -529,7 +529,7 @@ private Q_SLOTS:
         QVERIFY(run.action("SaveDescrTables1")->isEnabled());
 
         run.action("SortNames1")->trigger();
-        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtLog));
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(tMainPage::LogErrors));
         const QString log = run.logText();
         const int first = db.AltNumber(1);
         QVERIFY(log.contains(QString::asprintf("%05d\t", first) + db.GetSortingPlantName(first)));

@@ -3,7 +3,7 @@
 // shown by the pop-up menu, by F12 and by a double click on the list.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
@@ -38,16 +38,16 @@ bool setField(const QString &folder, int kind, const QByteArray &keyField, int k
     TDBFEngine e;
     e.InitAll(folder);
     int count = 0;
-    if (e.OpenCount(kind, DBFReadWrite, count) != DBF_OK)
+    if (e.OpenCount(kind, DBFReadWrite, count) != DBFResult::Ok)
         return false;
     bool done = false;
     for (int r = 1; r <= count && !done; ++r) {
         char type = 0;
         QByteArray text;
-        if (e.GetField(kind, r, keyField, type, text) != DBF_OK || DBFDigitsToInt(text) != key)
+        if (e.GetField(kind, r, keyField, type, text) != DBFResult::Ok || DBFDigitsToInt(text) != key)
             continue;
         e.PutFieldByName(kind, field, value);
-        done = e.WriteRecord(kind, r) == DBF_OK;
+        done = e.WriteRecord(kind, r) == DBFResult::Ok;
     }
     e.Close(kind);
     QFile f(folder + DBFFileName(kind));
@@ -142,7 +142,7 @@ private Q_SLOTS:
 
         listPlants(run, QString::number(current));
         QTRY_COMPARE(info->InfoPlant().PlantNumber, current);
-        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtSelectedPlant));
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(tMainPage::SelectedPlant));
         TTextEditPage &page = info->Page();
 
         // WAS follows the old number, NOW comes back.
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(listed.size() >= 4);
         QCOMPARE(info->InfoPlant().PlantNumber, listed[0]);
         QTextEdit *edit = run.view().SummaryView()->Edit();
-        run.showPage(mtSummaryList);
+        run.showPage(tMainPage::SummaryList);
 
         // "Full Information for Selected Plant" from the pop-up menu.
         QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[1]) + 1));
@@ -234,19 +234,19 @@ private Q_SLOTS:
         QVERIFY(full);
         full->trigger();
         QCOMPARE(info->InfoPlant().PlantNumber, listed[1]);
-        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(mtSelectedPlant));
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(tMainPage::SelectedPlant));
         QCOMPARE(run.panel(3), QStringLiteral("2 of %1").arg(listed.size()));
 
         // F12 and its main-menu entry.
         QVERIFY(run.form->Menu("SearchMenu")->actions().contains(run.action("PlantInfoData1")));
         QCOMPARE(run.action("PlantInfoData1")->text(), QString("Show Selected Plant's Information"));
-        run.showPage(mtSummaryList);
+        run.showPage(tMainPage::SummaryList);
         QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[2])));
         QTest::keyClick(run.form.get(), Qt::Key_F12);
         QCOMPARE(info->InfoPlant().PlantNumber, listed[2]);
 
         // A double click on the list follows the option.
-        run.showPage(mtSummaryList);
+        run.showPage(tMainPage::SummaryList);
         QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[3]) + 1));
         QTest::qWait(20);
         QCOMPARE(info->InfoPlant().PlantNumber, doubleClickOption ? listed[3] : listed[2]);

@@ -5,7 +5,7 @@
 #include "MakeDb.h"
 
 #include "core/dbf/DBFWriter.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QHash>
 

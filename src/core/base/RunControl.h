@@ -41,9 +41,9 @@ public:
     // The callback at once, whatever the interval (before a long wait).
     void PumpNow(bool wait = false) { m_pump.PumpNow(wait); }
 
-    // Start1Click while a run is active: running and paused swap.
+    // The Run/Pause control while a run is active: running and paused swap.
     void TogglePause();
-    // Stop1Click: rsStopped at any time.
+    // The Stop control: rsStopped at any time.
     void Stop() { SetRunState(rsStopped); }
 
     bool IsActive() const { return m_state == rsRunning || m_state == rsPaused; }

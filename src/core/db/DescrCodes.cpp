@@ -1,7 +1,7 @@
 #include "core/db/DescrCodes.h"
 
 #include "core/base/AppServices.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/db/FieldAccess.h"
 
 #include <QSaveFile>
@@ -255,7 +255,7 @@ int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int
         const int code = engine.ReadRecord(VGDESCR, r);
         if (code != 0) {
             e.PlantNo = -1;
-            if (code != DBF_DELETED)
+            if (code != DBFResult::Deleted)
                 ++m_readFailures;
             continue;
         }

@@ -2,7 +2,7 @@
 // field, and resolved field positions for loops that read many records.
 #pragma once
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QByteArray>
 

@@ -43,7 +43,7 @@ public:
             if (!m_fieldErr)
                 continue;
             if (!pos.valid())
-                services.ShowNumberedError(1101, DBFErrorText(DBF_NOFIELD) + QLatin1String(" Error: Could not access Field \"") +
+                services.ShowNumberedError(1101, DBFErrorText(DBFResult::NoField) + QLatin1String(" Error: Could not access Field \"") +
                                                      QLatin1String(name) + QLatin1String("\" in ") + DBFFileName(slot));
             else if (!pos.readable())
                 services.LogPageLine(TAppServices::Numbered(1102, QLatin1String("Unknown field \"") +
@@ -176,7 +176,7 @@ int TPlantDatabase::Load()
     if (!DatabaseFilesPresent()) {
         m_services.Health().SetHealthProbs(hpNoDbfFiles);
         m_services.Health().SetHealthMajor();
-        return DBF_NOFILE;
+        return DBFResult::NoFile;
     }
     int first = 0;
     auto keep = [&first](int code) {
@@ -359,7 +359,7 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
         if (const int code = m_engine.ReadRecord(VGDESCR, r); code != 0) {
             sizes.PlantNo = -1;
             m_sizes.Set(r, sizes);
-            if (code != DBF_DELETED)
+            if (code != DBFResult::Deleted)
                 ++readFailures;
             continue;
         }
@@ -446,14 +446,14 @@ bool TPlantDatabase::readSizeCache(const tSizeSource &source)
     if (m_options.NoCache || m_descrCount <= 0 || !source.valid() || m_services.Switches().FullLog)
         return false;
     const tSizeCacheResult result = ReadSizeCacheFile(SizeCacheFile(), source, m_descrCount, m_sizes);
-    if (result == scLoaded) {
+    if (result == tSizeCacheResult::Loaded) {
         m_services.LogMessage(QStringLiteral("* * DescrSizes: Started"));
         m_services.LogMessage(QStringLiteral("* * * DescrSizes; Read VGsizes.dat"));
         m_services.LogMessage(QStringLiteral("* * DescrSizes: Finished"));
         return true;
     }
-    if (result != scMissing)
-        m_services.LogMessage(result == scStale ? QStringLiteral("* * * DescrSizes; VGsizes.dat is out of date")
+    if (result != tSizeCacheResult::Missing)
+        m_services.LogMessage(result == tSizeCacheResult::Stale ? QStringLiteral("* * * DescrSizes; VGsizes.dat is out of date")
                                                 : QStringLiteral("* * * DescrSizes; VGsizes.dat is damaged"));
     return false;
 }
@@ -493,10 +493,10 @@ bool TPlantDatabase::ReadQuickLoad(const tQuickLoadExpect &expect)
         return false;
     const tQuickLoadOutcome out = ReadQuickLoadFile(file, expect, m_plants);
     switch (out.result) {
-    case qlLoaded:
-    case qlMissing:
+    case tQuickLoadResult::Loaded:
+    case tQuickLoadResult::Missing:
         break;
-    case qlBadDescNo: {
+    case tQuickLoadResult::BadDescNo: {
         const QString text = QString::asprintf("QuickLoad Error - Bad DescNo (%d)", out.badDescNo);
         host().WarningBox(text + QLatin1String("\r\rQuickLoad must be Rebuilt!"), kHelpErrorMessages);
         m_services.LogPageLine(TAppServices::Numbered(1196, text));
@@ -507,7 +507,7 @@ bool TPlantDatabase::ReadQuickLoad(const tQuickLoadExpect &expect)
         m_services.LogPageLine(TAppServices::Numbered(1190, QStringLiteral("QuickLoad Failed - Dates/Sizes")));
         break;
     }
-    const bool loaded = out.result == qlLoaded;
+    const bool loaded = out.result == tQuickLoadResult::Loaded;
     if (loaded)
         host().QuickLoadAccepted();
     m_services.LogMessage(QStringLiteral("* * * ReadQuickLoad; Complete"));
@@ -646,7 +646,7 @@ QString TPlantDatabase::BuildSortingSpecies(int p)
 {
     const int r = m_plants.InTable(p) ? m_plants.At(p).Number : 0;
     const bool wasOpen = m_engine.Slot(VGPLNAME)->DBopened;
-    const int code = r < 1 ? DBF_READERROR : m_engine.ReadRecord(VGPLNAME, r);
+    const int code = r < 1 ? DBFResult::ReadError : m_engine.ReadRecord(VGPLNAME, r);
     QString result;
     if (code != 0) {
         host().ErrorBox(QLatin1String("1121: ") + DBFErrorText(code) + QLatin1String(" Error reading VGPLNAME"),

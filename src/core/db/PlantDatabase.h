@@ -21,9 +21,9 @@
 
 #include "core/base/AppServices.h"
 #include "core/base/StatusHost.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/db/DescrCodes.h"
-#include "core/db/GenusFamily.h"
+#include "core/db/GenusFamilies.h"
 #include "core/db/PlantTable.h"
 #include "core/db/QuickLoad.h"
 #include "core/db/SideTables.h"

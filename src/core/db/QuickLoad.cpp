@@ -149,7 +149,7 @@ tQuickLoadOutcome ReadQuickLoadBytes(const QByteArray &bytes, const tQuickLoadEx
                        out.header[1] == expect.descrDate && high >= maxPlant && maxPlant >= 1 &&
                        maxPlant <= expect.tableLimit;
     if (!valid) {
-        out.result = qlDatesSizes;
+        out.result = tQuickLoadResult::DatesSizes;
         return out;
     }
     table.InitPlantTable(0, expect.tableLimit);
@@ -186,13 +186,13 @@ tQuickLoadOutcome ReadQuickLoadBytes(const QByteArray &bytes, const tQuickLoadEx
         n.APNI_id = toInt(f[21]);
         n.ACRA_id = toInt(f[22]);
         if (n.DescrNo < 0 || n.DescrNo > expect.descrCount) {
-            out.result = qlBadDescNo;
+            out.result = tQuickLoadResult::BadDescNo;
             out.badDescNo = n.DescrNo;
             table.Clear();
             return out;
         }
         if (n.Number < 0 || (expect.plnameCount > 0 && n.Number > expect.plnameCount)) {
-            out.result = qlDatesSizes;
+            out.result = tQuickLoadResult::DatesSizes;
             table.Clear();
             return out;
         }
@@ -203,12 +203,12 @@ tQuickLoadOutcome ReadQuickLoadBytes(const QByteArray &bytes, const tQuickLoadEx
     // The highest plant number always has its line: a copy that stops before
     // it was cut off.
     if (highestPlant != maxPlant) {
-        out.result = qlCutOff;
+        out.result = tQuickLoadResult::CutOff;
         table.Clear();
         return out;
     }
     table.InvalidateIndexes();
-    out.result = qlLoaded;
+    out.result = tQuickLoadResult::Loaded;
     return out;
 }
 
@@ -218,14 +218,14 @@ tQuickLoadOutcome ReadQuickLoadFile(const QString &fileName, const tQuickLoadExp
     QFile f(fileName);
     if (!f.exists()) {
         table.Clear();
-        out.result = qlMissing;
+        out.result = tQuickLoadResult::Missing;
         return out;
     }
     // A copy holds about 150 bytes per plant; anything far beyond is not a copy of this table.
     const qint64 limit = qint64(expect.tableLimit + 1) * 4096 + 4096;
     if (!f.open(QIODevice::ReadOnly) || f.size() > limit) {
         table.Clear();
-        out.result = qlUnreadable;
+        out.result = tQuickLoadResult::Unreadable;
         return out;
     }
     return ReadQuickLoadBytes(f.readAll(), expect, table);

@@ -35,24 +35,24 @@ struct tQuickLoadExpect {
     bool subsp = true;   // spelling applied to the common names and synonyms
 };
 
-enum tQuickLoadResult : int {
-    qlLoaded = 0,
-    qlMissing = 1,     // no file: silent fall-back
-    qlDatesSizes = 2,  // dates or sizes do not match (1190)
-    qlBadDescNo = 3,   // a description number beyond VGDESCR (1196)
-    qlCutOff = 4,      // the lines stop before the highest plant number (1190)
-    qlUnreadable = 5,  // the file cannot be read (1190)
+enum class tQuickLoadResult : int {
+    Loaded = 0,
+    Missing = 1,     // no file: silent fall-back
+    DatesSizes = 2,  // dates or sizes do not match (1190)
+    BadDescNo = 3,   // a description number beyond VGDESCR (1196)
+    CutOff = 4,      // the lines stop before the highest plant number (1190)
+    Unreadable = 5,  // the file cannot be read (1190)
 };
 
 struct tQuickLoadOutcome {
-    tQuickLoadResult result = qlMissing;
+    tQuickLoadResult result = tQuickLoadResult::Missing;
     std::int32_t header[4] = {0, 0, 0, 0};
     int badDescNo = 0;  // the first description number above the count
     int plantsRead = 0;
 };
 
 // Reads a copy into `table` (sized to expect.tableLimit + 1 entries; nothing
-// in the file decides how much memory is taken). On any result but qlLoaded
+// in the file decides how much memory is taken). On any result but tQuickLoadResult::Loaded
 // the table is left empty. Every number and length is bounded.
 tQuickLoadOutcome ReadQuickLoadBytes(const QByteArray &bytes, const tQuickLoadExpect &expect, TPlantTable &table);
 tQuickLoadOutcome ReadQuickLoadFile(const QString &fileName, const tQuickLoadExpect &expect, TPlantTable &table);

@@ -246,14 +246,14 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
         return code;
     };
     if (plNumber < 1)
-        return fail(NotesBadPlant, QStringLiteral("Plant #%1 Error writing VGNOTES").arg(plNumber));
+        return fail(NotesResult::BadPlant, QStringLiteral("Plant #%1 Error writing VGNOTES").arg(plNumber));
     // The notes table must exist: opening a missing one for writing would
     // leave an empty file that no later start can read.
     if (!QFileInfo::exists(m_options.DatabaseFolder + DBFFileName(VGNOTES)))
-        return fail(DBF_NOFILE, DBFErrorText(DBF_NOFILE) + QLatin1String(" Error opening VGNOTES"));
+        return fail(DBFResult::NoFile, DBFErrorText(DBFResult::NoFile) + QLatin1String(" Error opening VGNOTES"));
     QLockFile lock(notesLockFile());
     if (!lock.tryLock(2000))
-        return fail(NotesLocked, QStringLiteral("Locked Error opening VGNOTES"));
+        return fail(NotesResult::Locked, QStringLiteral("Locked Error opening VGNOTES"));
 
     // Find the record read-only first: a table that cannot take the note is
     // never opened for writing (which would rewrite its header).
@@ -262,7 +262,7 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     const tDBFcollection *slot = m_engine.Slot(VGNOTES);
     const tFieldPos plant = code == 0 ? ResolveField(m_engine, VGNOTES, "PLANT_NO") : tFieldPos();
     if (code == 0 && (!plant.valid() || slot->DBRecsize <= 0))
-        code = DBF_NOFIELD;
+        code = DBFResult::NoField;
     if (code != 0) {
         m_engine.Close(VGNOTES);
         return fail(code, DBFErrorText(code) + QLatin1String(" Error opening VGNOTES"));
@@ -274,7 +274,7 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     QByteArray previous;
     for (int i = 1; i <= n; ++i) {
         const int c = m_engine.ReadRecord(VGNOTES, i);
-        if (c != 0 && c != DBF_DELETED)
+        if (c != 0 && c != DBFResult::Deleted)
             continue;
         if (notesPlantNo(FieldBytes(m_engine, VGNOTES, plant)) == plNumber) {
             r = i;

@@ -26,7 +26,9 @@ void NotesTextPieces(const QString &text, TNotesRec &rec);
 QString JoinNotesText(const TNotesRec &rec);
 
 // Result of WriteNotesRecord beyond the table codes.
+namespace NotesResult {
 enum : int {
-    NotesLocked = 100,   // another running copy holds the notes table
-    NotesBadPlant = 101, // plant number below 1
+    Locked = 100,   // another running copy holds the notes table
+    BadPlant = 101, // plant number below 1
 };
+} // namespace NotesResult

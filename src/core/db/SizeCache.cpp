@@ -111,12 +111,12 @@ tSizeCacheResult ReadSizeCacheBytes(const QByteArray &bytes, const tSizeSource &
 {
     table.Reset(0);
     if (!source.valid() || count < 1 || count > MaxEntries)
-        return scStale;
+        return tSizeCacheResult::Stale;
     Reader r(bytes.constData(), bytes.size());
     const char *magic = nullptr;
     std::uint32_t format = 0;
     if (!r.bytes(magic, 4) || std::memcmp(magic, Magic, 4) != 0 || !r.get(format) || format != FormatNumber)
-        return scDamaged;
+        return tSizeCacheResult::Damaged;
     tSizeSource made;
     const char *date = nullptr;
     std::uint8_t pad = 0;
@@ -124,23 +124,23 @@ tSizeCacheResult ReadSizeCacheBytes(const QByteArray &bytes, const tSizeSource &
     std::uint32_t textBytes = 0;
     if (!r.get(made.fileSize) || !r.get(made.modified) || !r.bytes(date, 3) || !r.get(pad) ||
         !r.get(made.headerRecords) || !r.get(entries) || !r.get(textCount) || !r.get(textBytes))
-        return scDamaged;
+        return tSizeCacheResult::Damaged;
     std::memcpy(made.headerDate, date, 3);
     if (!(made == source) || entries != count)
-        return scStale;
+        return tSizeCacheResult::Stale;
     // The whole layout follows from the counts; a file of any other length
     // was cut off or has something appended.
     if (textCount < 0 || qint64(textCount) > 2 * qint64(count) ||
         bytes.size() != HeaderBytes + qint64(textBytes) + EntryBytes * count + ChecksumBytes)
-        return scDamaged;
+        return tSizeCacheResult::Damaged;
     const qsizetype sumAt = bytes.size() - ChecksumBytes;
     if (qFromLittleEndian<std::uint64_t>(bytes.constData() + sumAt) !=
         SizeCacheChecksum(bytes.constData(), static_cast<std::size_t>(sumAt)))
-        return scDamaged;
+        return tSizeCacheResult::Damaged;
 
     // Each text takes at least its length's two bytes.
     if (qint64(textCount) * 2 > qint64(textBytes))
-        return scDamaged;
+        return tSizeCacheResult::Damaged;
     std::vector<QString> texts;
     texts.reserve(static_cast<std::size_t>(textCount));
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -149,15 +149,15 @@ tSizeCacheResult ReadSizeCacheBytes(const QByteArray &bytes, const tSizeSource &
         const char *p = nullptr;
         if (!r.get(length) || length > MaxTextBytes || r.pos() + length > HeaderBytes + qint64(textBytes) ||
             !r.bytes(p, length))
-            return scDamaged;
+            return tSizeCacheResult::Damaged;
         // The writer wrote valid UTF-8; anything else was not written by it.
         QString text = length ? QString(utf8(QByteArrayView(p, length))) : QString();
         if (utf8.hasError())
-            return scDamaged;
+            return tSizeCacheResult::Damaged;
         texts.push_back(std::move(text));
     }
     if (r.pos() != HeaderBytes + qint64(textBytes))
-        return scDamaged;
+        return tSizeCacheResult::Damaged;
 
     table.Reset(count);
     tDescrSizes e;
@@ -167,14 +167,14 @@ tSizeCacheResult ReadSizeCacheBytes(const QByteArray &bytes, const tSizeSource &
         if (!r.get(plantNo) || !r.get(height) || !r.get(width) || plantNo < -1 ||
             height >= std::uint32_t(textCount) || width >= std::uint32_t(textCount)) {
             table.Reset(0);
-            return scDamaged;
+            return tSizeCacheResult::Damaged;
         }
         e.PlantNo = plantNo;
         e.HeightStr = texts[height];
         e.WidthStr = texts[width];
         table.Set(i, e);
     }
-    return scLoaded;
+    return tSizeCacheResult::Loaded;
 }
 
 tSizeCacheResult ReadSizeCacheFile(const QString &fileName, const tSizeSource &source, int count,
@@ -183,13 +183,13 @@ tSizeCacheResult ReadSizeCacheFile(const QString &fileName, const tSizeSource &s
     table.Reset(0);
     QFile f(fileName);
     if (!f.exists())
-        return scMissing;
+        return tSizeCacheResult::Missing;
     // Every text comes from the table's own bytes: a cache far larger than
     // the table it was made from is not a cache of it.
     const qint64 limit = HeaderBytes + ChecksumBytes + (EntryBytes + 4) * qint64(std::max(count, 0)) +
                          4 * std::max<qint64>(source.fileSize, 0);
     if (!f.open(QIODevice::ReadOnly) || f.size() > limit)
-        return scDamaged;
+        return tSizeCacheResult::Damaged;
     return ReadSizeCacheBytes(f.readAll(), source, count, table);
 }
 

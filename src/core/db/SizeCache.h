@@ -41,15 +41,15 @@ struct tSizeSource {
 // missing or shorter than a table header.
 tSizeSource SizeSourceOf(const QString &fileName);
 
-enum tSizeCacheResult : int {
-    scLoaded = 0,
-    scMissing = 1,   // no cache file
-    scStale = 2,     // made from another VGDESCR, or for another count
-    scDamaged = 3,   // cut off, over-long, a length or index out of bounds, a wrong check sum
+enum class tSizeCacheResult : int {
+    Loaded = 0,
+    Missing = 1,   // no cache file
+    Stale = 2,     // made from another VGDESCR, or for another count
+    Damaged = 3,   // cut off, over-long, a length or index out of bounds, a wrong check sum
 };
 
 // Fills `table` from a cache made from `source` with exactly `count`
-// entries. On any result but scLoaded the table is left empty. What the
+// entries. On any result but tSizeCacheResult::Loaded the table is left empty. What the
 // cache may hold is bounded by `source` and `count`, never by the file.
 tSizeCacheResult ReadSizeCacheBytes(const QByteArray &bytes, const tSizeSource &source, int count,
                                     TDescrSizesTable &table);

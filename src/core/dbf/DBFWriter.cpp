@@ -1,6 +1,6 @@
 #include "core/dbf/DBFWriter.h"
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QSaveFile>
 
@@ -9,20 +9,19 @@
 int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, int year, int month, int day)
 {
     if (fields.size() > DBFMaxFields)
-        return DBF_BADHEADER;
+        return DBFResult::BadHeader;
     int recordSize = 1;
     for (const DBFFieldDef &f : fields) {
         if (f.size < 1 || f.size > 255 || f.name.isEmpty() || f.name.size() > 10)
-            return DBF_BADHEADER;
+            return DBFResult::BadHeader;
         recordSize += f.size;
     }
     if (recordSize > DBFMaxRecordSize)
-        return DBF_BADHEADER;
+        return DBFResult::BadHeader;
 
     const int headerBytes = 32 + 32 * static_cast<int>(fields.size()) + 1;
     QByteArray out(headerBytes + 1, '\0');
-    tHDRrec h;
-    std::memset(&h, 0, sizeof h);
+    tHDRrec h{};
     h.Desc = 0x03;
     h.date[0] = static_cast<std::uint8_t>(year % 100);
     h.date[1] = static_cast<std::uint8_t>(month);
@@ -30,7 +29,7 @@ int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, in
     h.Recs = 0;
     h.HeaderBytes = static_cast<std::int16_t>(headerBytes);
     h.RecBytes = static_cast<std::int16_t>(recordSize);
-    std::memcpy(out.data(), &h, sizeof h);
+    DBFEncodeHeader(h, reinterpret_cast<std::uint8_t *>(out.data()));
     int displacement = 1;
     for (int i = 0; i < fields.size(); ++i) {
         const DBFFieldDef &f = fields.at(i);
@@ -49,6 +48,6 @@ int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, in
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        return DBF_WRITEERROR;
+        return DBFResult::WriteError;
     return 0;
 }

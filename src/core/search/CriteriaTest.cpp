@@ -75,7 +75,7 @@ int TDescrReader::Read(int n)
 {
     m_record = nullptr;
     if (!m_engine)
-        return DBF_NOTOPEN;
+        return DBFResult::NotOpen;
     if (!m_snapshot) {
         int rc = m_engine->ReadRecord(VGDESCR, n);
         if (rc == 0) {
@@ -83,9 +83,9 @@ int TDescrReader::Read(int n)
             if (n == m_lastRead && m_lastCode != 0)
                 rc = m_lastCode; // the repeat of a failed read: nothing was read
             else if (rec[0] == kEofByte)
-                rc = DBF_EOF;
+                rc = DBFResult::Eof;
             else if (rec[0] == '*')
-                rc = DBF_DELETED;
+                rc = DBFResult::Deleted;
             else
                 m_record = rec;
         }
@@ -94,15 +94,15 @@ int TDescrReader::Read(int n)
         return rc;
     }
     if (n < 1 || m_recSize <= 0)
-        return DBF_READERROR;
+        return DBFResult::ReadError;
     const qint64 offset = qint64(m_headerBytes) + qint64(n - 1) * m_recSize;
     if (offset + m_recSize > static_cast<qint64>(m_bytes.size()))
-        return DBF_READERROR;
+        return DBFResult::ReadError;
     const std::uint8_t *rec = m_bytes.data() + offset;
     if (rec[0] == kEofByte)
-        return DBF_EOF;
+        return DBFResult::Eof;
     if (rec[0] == '*')
-        return DBF_DELETED;
+        return DBFResult::Deleted;
     m_record = rec;
     return 0;
 }

@@ -13,7 +13,7 @@
 // record then reads its bytes in place: no allocation, no text conversion.
 #pragma once
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/SizeRangeBox.h"
 
@@ -40,7 +40,7 @@ public:
     void Close();
     bool IsOpen() const { return m_engine != nullptr; }
 
-    // Reads record n: 0, or DBF_EOF, DBF_DELETED, DBF_READERROR.
+    // Reads record n: 0, or DBFResult::Eof, DBFResult::Deleted, DBFResult::ReadError.
     int Read(int n);
     // The record read last (valid after a result 0).
     const std::uint8_t *Record() const { return m_record; }

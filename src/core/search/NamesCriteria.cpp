@@ -1,6 +1,6 @@
 #include "core/search/NamesCriteria.h"
 
-#include "core/db/GenusFamily.h"
+#include "core/db/GenusFamilies.h"
 #include "core/db/PlantDatabase.h"
 #include "core/db/PlantNames.h"
 #include "core/db/PlantTable.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/search/CriteriaBoxes.h"
-#include "core/search/NamesHistory.h"
+#include "core/search/ComboHistory.h"
 #include "core/search/SearchRun.h"
 
 #include <QString>

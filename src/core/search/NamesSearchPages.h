@@ -8,7 +8,7 @@
 #include "core/search/CommonNameSearch.h"
 #include "core/search/KeywordSearch.h"
 #include "core/search/NamesCriteria.h"
-#include "core/search/NamesHistory.h"
+#include "core/search/ComboHistory.h"
 #include "core/search/NumberListSearch.h"
 #include "core/search/SoundsLike.h"
 

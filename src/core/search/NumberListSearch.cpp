@@ -1,7 +1,7 @@
 #include "core/search/NumberListSearch.h"
 
 #include "core/base/AppServices.h"
-#include "core/db/BitUnit.h"
+#include "core/db/BitArray.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/SearchHost.h"
 #include "core/search/SummaryList.h"
@@ -44,9 +44,9 @@ const tKindTexts &kindTexts(tNumberListKind kind)
     return plants;
 }
 
-bool markedInBitArray(int n) { return BitArrayTest(n) == baDone; }
+bool markedInBitArray(int n) { return BitArrayTest(n) == BitResult::Done; }
 
-// The description search's walk, run by Start1Click as a custom procedure so
+// The description search's walk, run by RunOrPause as a custom procedure so
 // that the run's counters, time and report are those of every other search.
 class TDescriptionWalk : public TSearchKindTest {
 public:
@@ -131,7 +131,7 @@ tNumberMarks MarkNumbers(tNumberListKind kind, const QString &text, int count, c
 {
     const tKindTexts &texts = kindTexts(kind);
     tNumberMarks marks;
-    if (BitArrayCreate(count) != baDone) {
+    if (BitArrayCreate(count) != BitResult::Done) {
         services.LogMessage(QString::fromLatin1(texts.createError));
         host.ErrorBox(QString::fromLatin1(texts.boxError), 0);
         return marks;
@@ -140,7 +140,7 @@ tNumberMarks MarkNumbers(tNumberListKind kind, const QString &text, int count, c
     services.LogMessage(QString::fromLatin1(texts.created).arg(count));
     for (const tNumberRange &r : NumberListRanges(text, count))
         for (int n = r.First; n <= r.Last; ++n)
-            if ((!valid || valid(n)) && BitArraySet(n) == baDone)
+            if ((!valid || valid(n)) && BitArraySet(n) == BitResult::Done)
                 ++marks.Marked;
     BitArrayFirstLast(marks.First, marks.Last);
     return marks;
@@ -149,7 +149,7 @@ tNumberMarks MarkNumbers(tNumberListKind kind, const QString &text, int count, c
 void ReleaseNumbers(tNumberListKind kind, TAppServices &services)
 {
     const tKindTexts &texts = kindTexts(kind);
-    services.LogMessage(QString::fromLatin1(BitArrayFree() == baDone ? texts.deleted : texts.freeError));
+    services.LogMessage(QString::fromLatin1(BitArrayFree() == BitResult::Done ? texts.deleted : texts.freeError));
 }
 
 void ProcessPlantNumbers(TSearchRun &run, const QString &text)
@@ -207,7 +207,7 @@ bool ProcessDescriptionNumbers(TSearchRun &run, TPrompts &prompts, QString &reme
     // The marking: an empty answer is "ALL", and "ALL" the whole range.
     const tKindTexts &texts = kindTexts(nlDescriptions);
     TAppServices &services = run.Services();
-    if (BitArrayCreate(descrCount) != baDone) {
+    if (BitArrayCreate(descrCount) != BitResult::Done) {
         services.LogMessage(QString::fromLatin1(texts.createError));
         run.Host().ErrorBox(QString::fromLatin1(texts.boxError), 0);
         return true;
@@ -219,7 +219,7 @@ bool ProcessDescriptionNumbers(TSearchRun &run, TPrompts &prompts, QString &reme
     marks.Created = true;
     for (const tNumberRange &r : NumberListRanges(text, descrCount))
         for (int n = r.First; n <= r.Last; ++n)
-            if (BitArraySet(n) == baDone)
+            if (BitArraySet(n) == BitResult::Done)
                 ++marks.Marked;
     BitArrayFirstLast(marks.First, marks.Last);
 
@@ -229,7 +229,7 @@ bool ProcessDescriptionNumbers(TSearchRun &run, TPrompts &prompts, QString &reme
         TDescriptionWalk walk(marks, descrCount);
         TSearchKindTest *previous = run.KindTest(skPlantNumber);
         run.SetKindTest(skPlantNumber, &walk);
-        run.Start1Click(skPlantNumber);
+        run.RunOrPause(skPlantNumber);
         run.SetKindTest(skPlantNumber, previous);
     }
     ReleaseNumbers(nlDescriptions, services);

@@ -9,24 +9,24 @@
 
 tSearchKind SearchKindForPage(tMainPage mainPage, tQuickPage quickPage, tSearchKind lastKind)
 {
-    if (mainPage == mpNormalSearch)
+    if (mainPage == tMainPage::NormalSearch)
         return skNormal;
-    if (mainPage != mpQuickSearches)
+    if (mainPage != tMainPage::QuickSearches)
         return lastKind;
     switch (quickPage) {
-    case qpBasic:
+    case tQuickPage::Basic:
         return skBasic;
-    case qpGenusSpecies:
+    case tQuickPage::GenusSpecies:
         return skGenusSpecies;
-    case qpKeyword:
+    case tQuickPage::Keyword:
         return skKeyword;
-    case qpCommonName:
+    case tQuickPage::CommonName:
         return skCommonName;
-    case qpPlantNumber:
+    case tQuickPage::PlantNumber:
         return skPlantNumber;
-    case qpSoundsLike:
+    case tQuickPage::SoundsLike:
         return skNormal;
-    case qpGrowers:
+    case tQuickPage::Growers:
         return skGrowers;
     }
     return lastKind;
@@ -94,7 +94,7 @@ void TSearchRun::refuseRun()
                      0);
 }
 
-void TSearchRun::Start1Click(tSearchKind kind)
+void TSearchRun::RunOrPause(tSearchKind kind)
 {
     if (!m_services.Health().SearchAllowed()) {
         refuseRun();
@@ -492,30 +492,30 @@ tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool sale
     c.pauseStopEnabled = state == rsRunning || state == rsPaused;
     c.menusEnabled = idle;
     c.searchMenuEnabled = state != rsNotReady;
-    c.findEnabled = idle && (page == mpSummaryList || page == mpNoteBook || page == mpLogErrors);
+    c.findEnabled = idle && (page == tMainPage::SummaryList || page == tMainPage::NoteBook || page == tMainPage::LogErrors);
     c.findNextEnabled = c.findEnabled && hasSearchString;
-    c.quickPrintEnabled = idle && (page == mpSummaryList || page == mpNoteBook);
-    c.stepEnabled = idle && (page == mpSummaryList || page == mpNoteBook || page == mpSelectedPlant);
+    c.quickPrintEnabled = idle && (page == tMainPage::SummaryList || page == tMainPage::NoteBook);
+    c.stepEnabled = idle && (page == tMainPage::SummaryList || page == tMainPage::NoteBook || page == tMainPage::SelectedPlant);
     return c;
 }
 
 tResetButton ResetButtonFor(tMainPage page, bool fullResetOption)
 {
     switch (page) {
-    case mpQuickSearches:
-    case mpNormalSearch:
+    case tMainPage::QuickSearches:
+    case tMainPage::NormalSearch:
         if (fullResetOption)
             return {QStringLiteral("Full Reset"), QStringLiteral("Reset ALL Settings"), 1};
         return {QStringLiteral("Sel'n Clear"), QStringLiteral("Clear Criteria Selections Only"), 0};
-    case mpSummaryList:
+    case tMainPage::SummaryList:
         return {QStringLiteral("Clear List"), QStringLiteral("Clear Summary List Page"), 2};
-    case mpSelectedPlant:
+    case tMainPage::SelectedPlant:
         return {QStringLiteral("Clear Info"), QStringLiteral("Clear Selected Plant Page"), 2};
-    case mpNoteBook:
+    case tMainPage::NoteBook:
         return {QStringLiteral("Clear NB"), QStringLiteral("Clear Entire NoteBook"), 2};
-    case mpNotes:
+    case tMainPage::Notes:
         return {QStringLiteral("Clear Notes"), QStringLiteral("Clear Notes"), 2};
-    case mpLogErrors:
+    case tMainPage::LogErrors:
         return {QStringLiteral("Clear Log"), QStringLiteral("Clear Log/Errors Page"), 2};
     }
     return {};

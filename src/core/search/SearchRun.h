@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/search/CriteriaTest.h"
+#include "core/search/MainPages.h"
 #include "core/base/RunControl.h"
 #include "core/search/SearchHost.h"
 
@@ -34,26 +35,6 @@ enum tSearchKind : std::uint8_t {
     skGrowers = 6,      // grower list
 };
 constexpr int kSearchKindCount = 7;
-
-// Main pages and quick pages, for choosing the kind.
-enum tMainPage : std::uint8_t {
-    mpQuickSearches = 0,
-    mpNormalSearch = 1,
-    mpSummaryList = 2,
-    mpSelectedPlant = 3,
-    mpNoteBook = 4,
-    mpLogErrors = 5,
-    mpNotes = 6,
-};
-enum tQuickPage : std::uint8_t {
-    qpBasic = 0,
-    qpGenusSpecies = 1,
-    qpKeyword = 2,
-    qpCommonName = 3,
-    qpPlantNumber = 4,
-    qpSoundsLike = 5,
-    qpGrowers = 6,
-};
 
 // SelectSearchKind: the kind from the page that shows; on any page other than
 // the two search pages the last kind is repeated.
@@ -161,11 +142,11 @@ public:
     TSearchKindTest *KindTest(tSearchKind kind) const { return m_tests[kind]; }
 
     // --- The controls -----------------------------------------------------------
-    // Start1Click with the kind SelectSearchKind chose: refuses when the health
+    // Run or pause with the kind SelectSearchKind chose: refuses when the health
     // status does not allow a search; toggles pause while a run is active;
     // otherwise runs a search of that kind and reports it.
-    void Start1Click(tSearchKind kind);
-    void Stop1Click() { m_control.Stop(); }
+    void RunOrPause(tSearchKind kind);
+    void Stop() { m_control.Stop(); }
     tSearchKind CurrentKind() const { return m_kind; }
     tSearchKind LastKind() const { return m_lastKind; }
 
@@ -202,7 +183,7 @@ public:
     TSearchHost &Host() { return *m_host; }
 
     // --- Settings menus -----------------------------------------------------------
-    // UpdateRateClick: 1, 10, 100 or 1000; other values are refused.
+    // The update rate: 1, 10, 100 or 1000; other values are refused.
     bool SetUpdateRate(int rate);
     QString UpdateRateHint() const { return QStringLiteral("Update Rate=%1").arg(m_options.updateRate); }
     // "Match Limit (%d)..." or "Match Limit (Off)...".

@@ -2,7 +2,7 @@
 
 #include "core/base/AppServices.h"
 #include "core/db/PlantDatabase.h"
-#include "core/db/SoundexUnit.h"
+#include "core/db/Soundex.h"
 
 #include <QSet>
 

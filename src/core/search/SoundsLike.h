@@ -17,7 +17,7 @@ class TAppServices;
 class TPlantDatabase;
 class TPlantTable;
 
-// Sound code of a word at the level in force (SoundexUnit).
+// Sound code of a word at the level in force (Soundex).
 using tSoundCodeFn = std::function<QString(const QString &)>;
 
 enum tLikeClass { lcNone = 0, lcGood = 1, lcFair = 2 };

@@ -85,16 +85,16 @@ QString TPrefsStore::DefaultFileName()
     return base + QStringLiteral("/Korvane/Plantora.ini");
 }
 
-QString TPrefsStore::ResultText(int code)
+QString TPrefsStore::ResultText(tPrefsResult code)
 {
     switch (code) {
-    case prOK: return QStringLiteral("OK");
-    case prNoFile: return QStringLiteral("No File");
-    case prUnreadable: return QStringLiteral("Unreadable");
-    case prCorrupt: return QStringLiteral("Corrupt");
-    case prWriteFailed: return QStringLiteral("Write Failed");
-    case prLocked: return QStringLiteral("Locked");
-    case prWriteRefused: return QStringLiteral("Write Refused");
+    case tPrefsResult::Ok: return QStringLiteral("OK");
+    case tPrefsResult::NoFile: return QStringLiteral("No File");
+    case tPrefsResult::Unreadable: return QStringLiteral("Unreadable");
+    case tPrefsResult::Corrupt: return QStringLiteral("Corrupt");
+    case tPrefsResult::WriteFailed: return QStringLiteral("Write Failed");
+    case tPrefsResult::Locked: return QStringLiteral("Locked");
+    case tPrefsResult::WriteRefused: return QStringLiteral("Write Refused");
     default: return QStringLiteral("???");
     }
 }
@@ -122,7 +122,7 @@ const TPrefsStore::tValue *TPrefsStore::find(const QString &section, const QStri
     return nullptr;
 }
 
-int TPrefsStore::Open()
+tPrefsResult TPrefsStore::Open()
 {
     m_groups.clear();
     m_modified = false;
@@ -131,35 +131,35 @@ int TPrefsStore::Open()
 
     QFileInfo info(m_fileName);
     if (!info.exists())
-        return prNoFile;
+        return tPrefsResult::NoFile;
     QFile file(m_fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         m_unreadable = true;
-        return prUnreadable;
+        return tPrefsResult::Unreadable;
     }
     if (file.size() > kMaxFileSize) {
         m_corrupt = true;
-        return prCorrupt;
+        return tPrefsResult::Corrupt;
     }
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         m_unreadable = true;
-        return prUnreadable;
+        return tPrefsResult::Unreadable;
     }
-    const int rc = LoadFromText(bytes);
-    m_corrupt = (rc == prCorrupt);
+    const tPrefsResult rc = LoadFromText(bytes);
+    m_corrupt = (rc == tPrefsResult::Corrupt);
     return rc;
 }
 
-int TPrefsStore::LoadFromText(const QByteArray &bytes)
+tPrefsResult TPrefsStore::LoadFromText(const QByteArray &bytes)
 {
     m_groups.clear();
     if (bytes.size() > kMaxFileSize || bytes.contains('\0'))
-        return prCorrupt;
+        return tPrefsResult::Corrupt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
-        return prCorrupt;
+        return tPrefsResult::Corrupt;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
@@ -176,7 +176,7 @@ int TPrefsStore::LoadFromText(const QByteArray &bytes)
             const QString name = trimmed.endsWith(u']') ? trimmed.mid(1, trimmed.size() - 2).trimmed() : QString();
             if (name.isEmpty()) {
                 m_groups.clear();
-                return prCorrupt;
+                return tPrefsResult::Corrupt;
             }
             current = -1;
             for (int i = 0; i < groups.size(); ++i)
@@ -191,12 +191,12 @@ int TPrefsStore::LoadFromText(const QByteArray &bytes)
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0 || current < 0) {
             m_groups.clear();
-            return prCorrupt;
+            return tPrefsResult::Corrupt;
         }
         const QString name = line.left(eq).trimmed();
         if (name.isEmpty()) {
             m_groups.clear();
-            return prCorrupt;
+            return tPrefsResult::Corrupt;
         }
         const QString value = unescapeValue(QStringView(line).mid(eq + 1));
         QList<tValue> &values = groups[current].values;
@@ -210,7 +210,7 @@ int TPrefsStore::LoadFromText(const QByteArray &bytes)
             values.append(tValue{name, value});
     }
     m_groups = groups;
-    return prOK;
+    return tPrefsResult::Ok;
 }
 
 QByteArray TPrefsStore::SaveToText() const
@@ -226,50 +226,50 @@ QByteArray TPrefsStore::SaveToText() const
     return out.toUtf8();
 }
 
-int TPrefsStore::makeBackup()
+tPrefsResult TPrefsStore::makeBackup()
 {
     if (!m_backupName.isEmpty() || !QFileInfo::exists(m_fileName))
-        return prOK;
+        return tPrefsResult::Ok;
     for (int n = 0; n < 1000; ++n) {
         const QString name = m_fileName + (n == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad%1").arg(n));
         if (QFileInfo::exists(name))
             continue;
         if (!QFile::copy(m_fileName, name))
-            return prWriteFailed;
+            return tPrefsResult::WriteFailed;
         m_backupName = name;
-        return prOK;
+        return tPrefsResult::Ok;
     }
-    return prWriteFailed;
+    return tPrefsResult::WriteFailed;
 }
 
-int TPrefsStore::Close()
+tPrefsResult TPrefsStore::Close()
 {
     if (!m_modified)
-        return prOK;
+        return tPrefsResult::Ok;
     if (m_unreadable)
-        return prWriteRefused;
+        return tPrefsResult::WriteRefused;
     const QFileInfo info(m_fileName);
     if (!QDir().mkpath(info.absolutePath()))
-        return prWriteFailed;
+        return tPrefsResult::WriteFailed;
 
     QLockFile lock(m_fileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(2000))
-        return prLocked;
+        return tPrefsResult::Locked;
     if (m_corrupt) {
-        const int rc = makeBackup();
-        if (rc != prOK)
+        const tPrefsResult rc = makeBackup();
+        if (rc != tPrefsResult::Ok)
             return rc;
     }
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return prWriteFailed;
+        return tPrefsResult::WriteFailed;
     const QByteArray bytes = SaveToText();
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return prWriteFailed;
+        return tPrefsResult::WriteFailed;
     m_modified = false;
     m_corrupt = false;
-    return prOK;
+    return tPrefsResult::Ok;
 }
 
 QStringList TPrefsStore::Sections() const

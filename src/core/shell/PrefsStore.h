@@ -20,14 +20,14 @@
 #include <cstdint>
 
 // Result codes of Open and Close.
-enum tPrefsResult : int {
-    prOK = 0,
-    prNoFile = 1,       // no file yet: an empty store (first run)
-    prUnreadable = 2,   // the file exists but cannot be read; it is never written
-    prCorrupt = 3,      // not a preferences file; copied aside before the first write
-    prWriteFailed = 4,  // the folder or file cannot be written; the old file is intact
-    prLocked = 5,       // another process kept the file locked
-    prWriteRefused = 6, // writing would destroy an unreadable file
+enum class tPrefsResult : int {
+    Ok = 0,
+    NoFile = 1,       // no file yet: an empty store (first run)
+    Unreadable = 2,   // the file exists but cannot be read; it is never written
+    Corrupt = 3,      // not a preferences file; copied aside before the first write
+    WriteFailed = 4,  // the folder or file cannot be written; the old file is intact
+    Locked = 5,       // another process kept the file locked
+    WriteRefused = 6, // writing would destroy an unreadable file
 };
 
 class TPrefsStore {
@@ -35,24 +35,24 @@ public:
     static QString RootPath(); // "Software/Korvane/Plantora"
     // $XDG_CONFIG_HOME (default ~/.config) + "/Korvane/Plantora.ini".
     static QString DefaultFileName();
-    static QString ResultText(int code);
+    static QString ResultText(tPrefsResult code);
 
     explicit TPrefsStore(const QString &fileName = DefaultFileName());
 
     QString FileName() const { return m_fileName; }
 
-    // Reads the file (replacing anything held); returns prOK, prNoFile,
-    // prUnreadable or prCorrupt. The store is usable in every case.
-    int Open();
-    // Writes the file when something changed since Open; returns prOK or a failure code.
-    int Close();
+    // Reads the file (replacing anything held); returns tPrefsResult::Ok, tPrefsResult::NoFile,
+    // tPrefsResult::Unreadable or tPrefsResult::Corrupt. The store is usable in every case.
+    tPrefsResult Open();
+    // Writes the file when something changed since Open; returns tPrefsResult::Ok or a failure code.
+    tPrefsResult Close();
     // The name of the copy of a corrupt file, once made.
     QString BackupFileName() const { return m_backupName; }
     bool Modified() const { return m_modified; }
 
     // Parses preferences text (used by Open and by the fuzz target). Returns
-    // prOK or prCorrupt; on prCorrupt the store is left empty.
-    int LoadFromText(const QByteArray &bytes);
+    // tPrefsResult::Ok or tPrefsResult::Corrupt; on tPrefsResult::Corrupt the store is left empty.
+    tPrefsResult LoadFromText(const QByteArray &bytes);
     QByteArray SaveToText() const;
 
     QStringList Sections() const;                       // sections under the root, in file order
@@ -91,7 +91,7 @@ private:
     int groupIndex(const QString &group) const;
     const tValue *find(const QString &section, const QString &name) const;
     static QString groupName(const QString &section);
-    int makeBackup();
+    tPrefsResult makeBackup();
 
     QString m_fileName;
     QList<tGroup> m_groups;

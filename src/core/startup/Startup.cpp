@@ -1,6 +1,6 @@
 #include "core/startup/Startup.h"
 
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>

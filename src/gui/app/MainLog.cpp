@@ -129,7 +129,7 @@ void TQRYMainForm::ClearALLSettingsClick()
 void TQRYMainForm::LogPage1Click(bool checked)
 {
     m_settings.ShowLog = checked;
-    const int index = m_modePages->indexOf(ModePage(mtLog));
+    const int index = m_modePages->indexOf(ModePage(tMainPage::LogErrors));
     if (index >= 0 && Action(QStringLiteral("ShowLogPage1"))->isVisible())
         m_modePages->setTabVisible(index, checked);
 }
@@ -144,7 +144,7 @@ void TQRYMainForm::ShowLogPage1Click()
 {
     Action(QStringLiteral("ShowLogPage1"))->setChecked(true);
     LogPage1Click(true);
-    m_modePages->setCurrentWidget(ModePage(mtLog));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::LogErrors));
 }
 
 void TQRYMainForm::ClearLogPage1Click()
@@ -158,8 +158,8 @@ void TQRYMainForm::ClearLogPage1Click()
 QString TQRYMainForm::SaveLogPage(const QString &suffix)
 {
     QString name;
-    const int rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, LogEdit()->toPlainText(), name);
-    if (rc == lsOK)
+    const tLogSaveResult rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, LogEdit()->toPlainText(), name);
+    if (rc == tLogSaveResult::Ok)
         return name;
     // An unwritable log folder is reported; the program carries on.
     LogMessageForced(QStringLiteral("* Log could not be saved: ") + name);

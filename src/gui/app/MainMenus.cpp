@@ -151,26 +151,26 @@ void TQRYMainForm::buildMenus()
         QAction *a = addAction(criteria, QLatin1String(p.caption), QLatin1String(p.name), QLatin1String(p.key));
         const int tag = p.tag;
         connect(a, &QAction::triggered, this, [this, tag] {
-            m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
+            m_modePages->setCurrentWidget(ModePage(tMainPage::QuickSearches));
             if (QWidget *page = QuickPage(tag - 10))
                 m_quickPages->setCurrentWidget(page);
         });
     }
     criteria->addSeparator();
     auto cycle = [this](int direction) {
-        const int tag = m_modePages->currentWidget()->property("pageTag").toInt();
-        if (tag != mtNormalSearch && tag != mtQuickSearches)
+        const tMainPage tag = currentModeTag();
+        if (tag != tMainPage::NormalSearch && tag != tMainPage::QuickSearches)
             return;
         QList<QPair<QTabWidget *, int>> order;
         for (int i = 0; i < m_criteriaPages->count(); ++i)
             order.append({m_criteriaPages, i});
         for (int i = 0; i < m_quickPages->count(); ++i)
             order.append({m_quickPages, i});
-        QTabWidget *tabs = tag == mtNormalSearch ? m_criteriaPages : m_quickPages;
+        QTabWidget *tabs = tag == tMainPage::NormalSearch ? m_criteriaPages : m_quickPages;
         int pos = int(order.indexOf(QPair<QTabWidget *, int>(tabs, tabs->currentIndex())));
         pos = int((pos + direction + order.size()) % order.size());
         const auto &next = order[pos];
-        m_modePages->setCurrentWidget(ModePage(next.first == m_criteriaPages ? mtNormalSearch : mtQuickSearches));
+        m_modePages->setCurrentWidget(ModePage(next.first == m_criteriaPages ? tMainPage::NormalSearch : tMainPage::QuickSearches));
         next.first->setCurrentIndex(next.second);
     };
     connect(addAction(criteria, QStringLiteral("Ne&xt Page"), QStringLiteral("Next1"), QStringLiteral("Ctrl+N")),

@@ -29,8 +29,8 @@ void TQRYMainForm::GetPreferences()
 {
     LogMessage(QStringLiteral("* GetPreferences"));
     TPrefsStore store(m_options.prefsFile);
-    const int rc = store.Open();
-    if (rc == prCorrupt || rc == prUnreadable) {
+    const tPrefsResult rc = store.Open();
+    if (rc == tPrefsResult::Corrupt || rc == tPrefsResult::Unreadable) {
         // Never fatal: the defaults stand and the file is kept.
         const QString line = QStringLiteral("* GetPreferences; %1 preferences file, defaults used: %2")
                                  .arg(TPrefsStore::ResultText(rc), store.FileName());
@@ -164,8 +164,8 @@ void TQRYMainForm::SavePreferences()
         if (m_prefsClients[slot])
             m_prefsClients[slot]->SavePreferences(store);
 
-    const int rc = store.Close();
-    if (rc != prOK) {
+    const tPrefsResult rc = store.Close();
+    if (rc != tPrefsResult::Ok) {
         LogMessageForced(QStringLiteral("* SavePreferences; %1: %2").arg(TPrefsStore::ResultText(rc), store.FileName()));
         ShowProcessMessage(mkWarning, clMsgPink, QStringLiteral("Preferences could not be saved:\r") + store.FileName());
     }
@@ -264,7 +264,7 @@ void TQRYMainForm::SelectSkinStyle(const QString &name)
 {
     if (name.compare(m_styles->ActiveName(), Qt::CaseInsensitive) == 0)
         return;
-    m_modePages->setCurrentWidget(ModePage(mtSelectedPlant));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::SelectedPlant));
     if (m_prompts->Confirm(QStringLiteral("New Style Selected is \"") + name
                                + QStringLiteral("\"\rSave Preferences before applying New Style?"),
                            kYesNoHelp)

@@ -127,7 +127,7 @@ void TQRYMainForm::InitPrinting()
         connect(view, &TSummaryPageView::previewRequested, this, [summaryPage] { summaryPage(ptPreview); });
         connect(view, &TSummaryPageView::pdfRequested, this, [summaryPage] { summaryPage(ptPdf); });
         connect(view, &TSummaryPageView::saveRequested, this, [this] {
-            m_modePages->setCurrentWidget(ModePage(mtSummaryList));
+            m_modePages->setCurrentWidget(ModePage(tMainPage::SummaryList));
             Save1Click();
         });
     }
@@ -160,7 +160,7 @@ void TQRYMainForm::InitPrinting()
         hooks.PreviewPage = [this](RichPage &page, bool withPhoto) { PrintInfoPage(page, withPhoto, ptPreview); };
         hooks.ExportPdfPage = [this](RichPage &page, bool withPhoto) { PrintInfoPage(page, withPhoto, ptPdf); };
         hooks.SavePage = [this](RichPage &) {
-            m_modePages->setCurrentWidget(ModePage(mtSelectedPlant));
+            m_modePages->setCurrentWidget(ModePage(tMainPage::SelectedPlant));
             Save1Click();
         };
         info->SetHooks(hooks);
@@ -171,7 +171,7 @@ void TQRYMainForm::SendPrintOptions()
 {
     if (!m_printOut)
         return;
-    const bool summaryActive = currentModeTag() == mtSummaryList;
+    const bool summaryActive = currentModeTag() == tMainPage::SummaryList;
     m_printOut->SetPrintOptions(m_settings.NoPrinting, m_settings.Emphasize, m_settings.PrintCriteria,
                                 m_search && m_search->Run().CriteriaSearchRun(),
                                 summaryActive && m_settings.SummaryNames, m_settings.PrintRUN, m_settings.SummarySizes);
@@ -351,7 +351,7 @@ void TQRYMainForm::SetQuickPrintMode(int mode)
 
 void TQRYMainForm::QuickPrintClick()
 {
-    if (!m_search || m_search->RunActive() || currentModeTag() != mtSummaryList)
+    if (!m_search || m_search->RunActive() || currentModeTag() != tMainPage::SummaryList)
         return; // the notebook's contents page prints through PrintTextPage when it is there
     RichPage &page = m_search->Summary().Page();
     if (page.IsEmpty())
@@ -377,7 +377,7 @@ void TQRYMainForm::PrintLogPageClick(tPrintTarget target)
         m_logFindPage = std::make_unique<TTextEditPage>(LogEdit());
     if (m_logFindPage->IsEmpty())
         return;
-    m_modePages->setCurrentWidget(ModePage(mtLog));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::LogErrors));
     // The log prints in the plain style throughout; the pages keep their looks.
     const bool emphasis = m_settings.Emphasize;
     m_settings.Emphasize = false;
@@ -403,13 +403,13 @@ void TQRYMainForm::Save1Click()
         return;
     const tEmphasisSettings emphasis = tEmphasisSettings::FromMain(m_settings);
     switch (currentModeTag()) {
-    case mtSummaryList: {
+    case tMainPage::SummaryList: {
         const tFontSpec font = m_settings.BF;
         SavePageAs(m_search->Summary().Page(), 0, !m_settings.Emphasize,
                    [font, emphasis](int style) { return LineStyleFont(font, emphasis, style); });
         break;
     }
-    case mtSelectedPlant: {
+    case tMainPage::SelectedPlant: {
         TInfoForm *info = m_search->Info();
         const tInfoFont f = info->Settings().Font;
         const tFontSpec font{f.name, f.size, f.italic, f.bold, f.colour};
@@ -417,7 +417,7 @@ void TQRYMainForm::Save1Click()
                    [font, emphasis](int style) { return LineStyleFont(font, emphasis, style); });
         break;
     }
-    case mtLog: {
+    case tMainPage::LogErrors: {
         if (!m_logFindPage)
             m_logFindPage = std::make_unique<TTextEditPage>(LogEdit());
         const tFontSpec f = m_settings.EF;

@@ -53,8 +53,8 @@ public:
     explicit TMainSearchWindow(TQRYMainForm &form) : TMainStatusHost(form) {}
 
     // --- TSearchHost --------------------------------------------------------------
-    void ShowSummaryPage() override { showPage(mtSummaryList); }
-    void SummaryTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mtSummaryList), hasContent); }
+    void ShowSummaryPage() override { showPage(tMainPage::SummaryList); }
+    void SummaryTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(tMainPage::SummaryList), hasContent); }
     void SetAppTitle(const QString &title) override
     {
         // "Plantora - Searching" stands in the caption during a run; after it
@@ -91,8 +91,8 @@ public:
         const tRunState s = m_form.RunState();
         return s == rsRunning || s == rsPaused;
     }
-    void ShowInfoTab() override { showPage(mtSelectedPlant); }
-    void InfoTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(mtSelectedPlant), hasContent); }
+    void ShowInfoTab() override { showPage(tMainPage::SelectedPlant); }
+    void InfoTabContents(bool hasContent) override { m_form.TabContents(m_form.ModePage(tMainPage::SelectedPlant), hasContent); }
     QString RainfallText() const override
     {
         TSearchRunView *view = m_form.SearchView();
@@ -120,7 +120,7 @@ public:
     }
 
 private:
-    void showPage(int tag)
+    void showPage(tMainPage tag)
     {
         if (QWidget *page = m_form.ModePage(tag))
             m_form.ModePages()->setCurrentWidget(page);
@@ -132,8 +132,8 @@ private:
 void TQRYMainForm::InitSearch()
 {
     tSearchSheets sheets;
-    sheets.summary = ModePage(mtSummaryList);
-    sheets.selectedPlant = ModePage(mtSelectedPlant);
+    sheets.summary = ModePage(tMainPage::SummaryList);
+    sheets.selectedPlant = ModePage(tMainPage::SelectedPlant);
     sheets.basic = QuickPage(0);
     // Criteria page tags in design order.
     const char *const boxPages[] = {"Form", "Names", "Sizes", "Flower", "Foliage", "Position",
@@ -256,14 +256,14 @@ void TQRYMainForm::InitSearch()
     on("ResetInfoButton", [this] {
         if (m_search->RunActive())
             return;
-        const int tag = currentModeTag();
-        if (tag == mtSummaryList)
+        const tMainPage tag = currentModeTag();
+        if (tag == tMainPage::SummaryList)
             m_search->ClearSummary();
-        else if (tag == mtSelectedPlant)
+        else if (tag == tMainPage::SelectedPlant)
             m_search->Info()->ClearPlantInfo();
-        else if (tag == mtLog)
+        else if (tag == tMainPage::LogErrors)
             ClearLogPage1Click();
-        else if (tag == mtNormalSearch || tag == mtQuickSearches) {
+        else if (tag == tMainPage::NormalSearch || tag == tMainPage::QuickSearches) {
             if (m_settings.FullReset)
                 m_search->FullReset();
             else
@@ -322,10 +322,10 @@ void TQRYMainForm::InitSearch()
         prev->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
 }
 
-int TQRYMainForm::currentModeTag() const
+tMainPage TQRYMainForm::currentModeTag() const
 {
     QWidget *current = m_modePages->currentWidget();
-    return current ? current->property("pageTag").toInt() : -1;
+    return tMainPage(current ? current->property("pageTag").toInt() : -1);
 }
 
 void TQRYMainForm::Start1Click()
@@ -337,11 +337,11 @@ void TQRYMainForm::Start1Click()
     // The window's own gate says why, in the words of its health report.
     if (!m_search->RunActive() && !HealthGate())
         return;
-    const int tag = currentModeTag();
+    const tMainPage tag = currentModeTag();
     int quickTag = -1;
     if (QWidget *quick = m_quickPages->currentWidget())
         quickTag = quick->property("pageTag").toInt();
-    m_search->StartClick(tag == mtNormalSearch, tag == mtQuickSearches, quickTag);
+    m_search->StartClick(tag == tMainPage::NormalSearch, tag == tMainPage::QuickSearches, quickTag);
     UpdateSearchActions();
 }
 
@@ -355,11 +355,11 @@ void TQRYMainForm::Stop1Click()
 // page; nullptr on the others.
 RichPage *TQRYMainForm::findPage(bool &summary)
 {
-    const int tag = currentModeTag();
-    summary = tag == mtSummaryList;
+    const tMainPage tag = currentModeTag();
+    summary = tag == tMainPage::SummaryList;
     if (summary)
         return &m_search->Summary().Page();
-    if (tag == mtLog) {
+    if (tag == tMainPage::LogErrors) {
         if (!m_logFindPage)
             m_logFindPage = std::make_unique<TTextEditPage>(LogEdit());
         return m_logFindPage.get();
@@ -425,26 +425,20 @@ void TQRYMainForm::UpdateSearchActions() { SetRunState(m_runState); }
 
 bool TQRYMainForm::quickPageShowing(int quickTag) const
 {
-    return currentModeTag() == mtQuickSearches && m_quickPages->currentWidget() == QuickPage(quickTag);
+    return currentModeTag() == tMainPage::QuickSearches && m_quickPages->currentWidget() == QuickPage(quickTag);
 }
 
 void TQRYMainForm::showQuickPage(int quickTag)
 {
     m_quickPages->setCurrentWidget(QuickPage(quickTag));
-    m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::QuickSearches));
 }
 
 tMainPage TQRYMainForm::currentMainPage() const
 {
-    switch (currentModeTag()) {
-    case mtNormalSearch: return mpNormalSearch;
-    case mtQuickSearches: return mpQuickSearches;
-    case mtSelectedPlant: return mpSelectedPlant;
-    case mtNoteBook: return mpNoteBook;
-    case mtNotes: return mpNotes;
-    case mtLog: return mpLogErrors;
-    default: return mpSummaryList;
-    }
+    // The tags are the core's pages; without a known page the list is assumed.
+    const tMainPage tag = currentModeTag();
+    return ModePage(tag) ? tag : tMainPage::SummaryList;
 }
 
 // --- the reset button -------------------------------------------------------------
@@ -555,8 +549,8 @@ void TQRYMainForm::SetActiveMarker(const QString &marker)
     m_settings.ActiveMarker = marker;
     if (old != marker) {
         for (int i = 0; i < m_modePages->count(); ++i) {
-            const int tag = m_modePages->widget(i)->property("pageTag").toInt();
-            if (tag == mtNormalSearch || tag == mtQuickSearches)
+            const auto tag = tMainPage(m_modePages->widget(i)->property("pageTag").toInt());
+            if (tag == tMainPage::NormalSearch || tag == tMainPage::QuickSearches)
                 continue;
             const QString caption = m_modePages->tabText(i);
             if (caption.endsWith(old))

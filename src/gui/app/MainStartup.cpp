@@ -3,7 +3,7 @@
 #include "gui/app/MainUnit.h"
 
 #include "core/db/PlantDatabase.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
@@ -156,10 +156,10 @@ bool TQRYMainForm::HelpFileExists() const { return QFileInfo(m_folders.helpFile)
 void TQRYMainForm::InitDatabaseFiles()
 {
     const int rc = DBFInitAll(m_folders.dbPath);
-    if (rc != DBF_OK) {
+    if (rc != DBFResult::Ok) {
         ShowNumberedError(1011, DBFErrorText(rc) + QStringLiteral(" Error: Could not Initialize Database Files"));
         m_dbDateText = QStringLiteral("???");
-    } else if (DBFOpenReadOnly(VGPLNAME) != DBF_OK) {
+    } else if (DBFOpenReadOnly(VGPLNAME) != DBFResult::Ok) {
         m_dbDateText = QStringLiteral("???");
     } else {
         m_dbDateText = DBFFileDate(VGPLNAME);
@@ -224,7 +224,7 @@ void TQRYMainForm::PrepareForm(bool reload)
     m_statusPanels[5]->setText(CreditLine());
     m_criteriaPages->setCurrentWidget(CriteriaPage(0));
     m_quickPages->setCurrentWidget(QuickPage(0));
-    m_modePages->setCurrentWidget(ModePage(mtSummaryList));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::SummaryList));
 
     if (DatabaseFilesPresent()) {
         LoadDatabaseTables(reload);
@@ -239,7 +239,7 @@ void TQRYMainForm::PrepareForm(bool reload)
     SetRunState(rsIdle);
     m_quickPages->setCurrentWidget(QuickPage(0));
     m_criteriaPages->setCurrentWidget(CriteriaPage(0));
-    m_modePages->setCurrentWidget(ModePage(mtQuickSearches));
+    m_modePages->setCurrentWidget(ModePage(tMainPage::QuickSearches));
     LogMessage(QStringLiteral("* PrepareForm; Complete"));
 }
 

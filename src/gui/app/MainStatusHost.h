@@ -63,7 +63,7 @@ public:
     }
     void ShowLogPage() override
     {
-        QWidget *log = m_form.ModePage(mtLog);
+        QWidget *log = m_form.ModePage(tMainPage::LogErrors);
         const int index = m_form.ModePages()->indexOf(log);
         if (index >= 0 && m_form.ModePages()->isTabVisible(index))
             m_form.ModePages()->setCurrentIndex(index);

@@ -214,8 +214,8 @@ void TQRYMainForm::buildPages()
     for (const tPageDef &p : kCriteriaPages)
         m_criteriaPages->addTab(makePage(QLatin1String(p.objectName), tag++), QLatin1String(p.caption));
 
-    auto wrap = [this](QWidget *inner, const QString &name, int pageTag) {
-        QWidget *page = makePage(name, pageTag);
+    auto wrap = [this](QWidget *inner, const QString &name, tMainPage pageTag) {
+        QWidget *page = makePage(name, int(pageTag));
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(2, 2, 2, 2);
         layout->addWidget(inner);
@@ -225,15 +225,15 @@ void TQRYMainForm::buildPages()
     m_logPage->setObjectName(QStringLiteral("LogPageView"));
 
     // Design order; the tags are the page numbers the stored orders use.
-    m_modePages->addTab(wrap(m_quickPages, QStringLiteral("QuickSearchesPage"), mtQuickSearches),
+    m_modePages->addTab(wrap(m_quickPages, QStringLiteral("QuickSearchesPage"), tMainPage::QuickSearches),
                         QStringLiteral("Quick Searches"));
-    m_modePages->addTab(wrap(m_criteriaPages, QStringLiteral("NormalSearchPage"), mtNormalSearch),
+    m_modePages->addTab(wrap(m_criteriaPages, QStringLiteral("NormalSearchPage"), tMainPage::NormalSearch),
                         QStringLiteral("Normal Search"));
-    m_modePages->addTab(makePage(QStringLiteral("SummaryPage"), mtSummaryList), QStringLiteral("Summary List"));
-    m_modePages->addTab(makePage(QStringLiteral("InfoPage"), mtSelectedPlant), QStringLiteral("Selected Plant"));
-    m_modePages->addTab(makePage(QStringLiteral("NoteBookPage"), mtNoteBook), QStringLiteral("Plant NoteBook"));
-    m_modePages->addTab(wrap(m_logPage, QStringLiteral("LogPage"), mtLog), QStringLiteral("Log/Errors"));
-    m_modePages->addTab(makePage(QStringLiteral("NotesPage"), mtNotes), QStringLiteral("Notes"));
+    m_modePages->addTab(makePage(QStringLiteral("SummaryPage"), int(tMainPage::SummaryList)), QStringLiteral("Summary List"));
+    m_modePages->addTab(makePage(QStringLiteral("InfoPage"), int(tMainPage::SelectedPlant)), QStringLiteral("Selected Plant"));
+    m_modePages->addTab(makePage(QStringLiteral("NoteBookPage"), int(tMainPage::NoteBook)), QStringLiteral("Plant NoteBook"));
+    m_modePages->addTab(wrap(m_logPage, QStringLiteral("LogPage"), tMainPage::LogErrors), QStringLiteral("Log/Errors"));
+    m_modePages->addTab(makePage(QStringLiteral("NotesPage"), int(tMainPage::Notes)), QStringLiteral("Notes"));
     m_modePages->setTabToolTip(5, QStringLiteral("Information and Error Log"));
 
     connect(m_logPage, &TLogPage::saveRequested, this, [this] {
@@ -249,10 +249,10 @@ void TQRYMainForm::buildPages()
     setCentralWidget(m_modePages);
 }
 
-QWidget *TQRYMainForm::ModePage(int tag) const
+QWidget *TQRYMainForm::ModePage(tMainPage tag) const
 {
     for (int i = 0; i < m_modePages->count(); ++i)
-        if (m_modePages->widget(i)->property("pageTag").toInt() == tag)
+        if (m_modePages->widget(i)->property("pageTag").toInt() == int(tag))
             return m_modePages->widget(i);
     return nullptr;
 }
@@ -280,7 +280,7 @@ QTabWidget *TQRYMainForm::tabsOf(QWidget *sheet, int *index) const
     for (QTabWidget *tabs : {m_modePages, m_quickPages, m_criteriaPages}) {
         int i = tabs->indexOf(sheet);
         if (i < 0 && sheet == m_logPage)
-            i = tabs->indexOf(ModePage(mtLog));
+            i = tabs->indexOf(ModePage(tMainPage::LogErrors));
         if (i >= 0) {
             if (index)
                 *index = i;
@@ -568,7 +568,7 @@ void TQRYMainForm::SetRunState(tRunState state)
             a->setEnabled(c.stepEnabled);
     // Deleting from the list is a command of the Summary List page alone.
     if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
-        a->setEnabled(c.menusEnabled && page == mpSummaryList);
+        a->setEnabled(c.menusEnabled && page == tMainPage::SummaryList);
 }
 
 bool TQRYMainForm::event(QEvent *e)

@@ -2,7 +2,7 @@
 //
 // Its named operations stay on it; their rules live in the core (start-up
 // texts and checks in app/Startup, preferences in shell/MainPrefs, log lines
-// and files in shell/LogMessageUnit). The implementation is split by concern:
+// and files in shell/LogWriter). The implementation is split by concern:
 //   MainUnit.cpp        layout: pages, tool bar, status bar
 //   MainMenus.cpp       the menu bar and the option handlers
 //   MainStartup.cpp     start-up, initial load, health, shutdown, restart
@@ -17,7 +17,8 @@
 #include "core/base/RunState.h"
 #include "core/startup/Startup.h"
 #include "core/search/CriteriaBoxes.h"
-#include "core/shell/LogMessageUnit.h"
+#include "core/search/MainPages.h"
+#include "core/shell/LogWriter.h"
 #include "core/shell/MainPrefs.h"
 #include "core/base/Prompts.h"
 #include "core/print/PrintOut.h"
@@ -51,7 +52,6 @@ class TPrintOutForm;
 class QPrinter;
 class TSlideQueryForm;
 class TStyleManager;
-enum tMainPage : std::uint8_t;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -85,17 +85,6 @@ public:
     virtual void RestoreDefaults() {}
 };
 enum tPrefsClientSlot : int { pcInfo = 0, pcNotes, pcNoteBook, pcPhoto, pcTile, pcWeb, pcMsgPanel, pcCount };
-
-// Page tags of the main pages.
-enum tModePageTag : int {
-    mtNormalSearch = 0,
-    mtQuickSearches = 1,
-    mtSummaryList = 2,
-    mtSelectedPlant = 3,
-    mtNoteBook = 4,
-    mtNotes = 5,
-    mtLog = 6,
-};
 
 class TQRYMainForm : public QMainWindow, public TAppServices {
     Q_OBJECT
@@ -197,7 +186,7 @@ public:
     QTabWidget *ModePages() const { return m_modePages; }
     QTabWidget *QuickPages() const { return m_quickPages; }
     QTabWidget *CriteriaPages() const { return m_criteriaPages; }
-    QWidget *ModePage(int tag) const;
+    QWidget *ModePage(tMainPage tag) const;
     QWidget *QuickPage(int tag) const;
     QWidget *CriteriaPage(int tag) const;
     QTextEdit *LogEdit() const;
@@ -344,7 +333,7 @@ private:
     void writeLogLine(const QString &text);
 
     // MainSearch.cpp
-    int currentModeTag() const;
+    tMainPage currentModeTag() const;
     // The page that shows, as the search's rules name it.
     tMainPage currentMainPage() const;
     void applySearchPreferences();

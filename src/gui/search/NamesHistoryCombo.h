@@ -3,7 +3,7 @@
 // "Remove", "Clear All", "Copy" and "Paste".
 #pragma once
 
-#include "core/search/NamesHistory.h"
+#include "core/search/ComboHistory.h"
 
 #include <QComboBox>
 

@@ -410,20 +410,20 @@ void TSearchRunView::StartClick(bool normalPage, bool quickPage, int quickTag)
 {
     if (m_control->IsActive()) {
         // Run while running pauses, while paused resumes.
-        m_run->Start1Click(m_run->CurrentKind());
+        m_run->RunOrPause(m_run->CurrentKind());
         return;
     }
     readOptions();
-    const tMainPage page = normalPage ? mpNormalSearch : quickPage ? mpQuickSearches : mpSummaryList;
-    const tQuickPage quick = quickTag >= 0 && quickTag <= qpGrowers ? tQuickPage(quickTag) : qpBasic;
+    const tMainPage page = normalPage ? tMainPage::NormalSearch : quickPage ? tMainPage::QuickSearches : tMainPage::SummaryList;
+    const tQuickPage quick = quickTag >= 0 && quickTag <= int(tQuickPage::Growers) ? tQuickPage(quickTag) : tQuickPage::Basic;
     const tSearchKind kind = SearchKindForPage(page, quick, m_run->LastKind());
-    m_run->Start1Click(kind);
+    m_run->RunOrPause(kind);
     m_runTick->stop();
     m_namesView->RefreshAll();
     Q_EMIT runFinished();
 }
 
-void TSearchRunView::StopClick() { m_run->Stop1Click(); }
+void TSearchRunView::StopClick() { m_run->Stop(); }
 
 bool TSearchRunView::RunActive() const { return m_control->IsActive(); }
 

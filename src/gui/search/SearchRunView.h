@@ -4,9 +4,6 @@
 // List page and the Selected Plant page, and the name-based pages attached
 // to the run. The window hands over its empty sheets and a TSearchWindow
 // that answers for its menus, status bar and tabs.
-//
-// Core search headers are kept out of this header on purpose: the window's
-// page tags and the core's page enumeration share names.
 #pragma once
 
 #include "core/base/RunState.h"

@@ -1,4 +1,4 @@
-#include "core/db/SoundexUnit.h"
+#include "core/db/Soundex.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/search/NamesHistory.h"
+#include "core/search/ComboHistory.h"
 
 QString TrimBoxText(const QString &text)
 {

@@ -1,5 +1,5 @@
-// LogMessageUnit: timestamped log lines, log file names and saving, and the
-// detail-log flags of every window ("Local Log Settings").
+// LogWriter (unit LogMessageUnit): timestamped log lines, log file names and
+// saving, and the detail-log flags of every window ("Local Log Settings").
 #pragma once
 
 #include "core/shell/PrefsStore.h"
@@ -43,11 +43,11 @@ private:
 QString LogFileBaseName(const QDateTime &when);
 QString NewLogFileName(const QString &folder, const QDateTime &when, const QString &suffix);
 
-enum tLogSaveResult : int { lsOK = 0, lsNoFolder = 1, lsWriteFailed = 2 };
+enum class tLogSaveResult : int { Ok = 0, NoFolder = 1, WriteFailed = 2 };
 // Writes text (UTF-8) to a new log file in folder; savedName receives the full
-// path. Never throws; a folder that cannot be written gives lsWriteFailed.
-int SaveLogFile(const QString &folder, const QDateTime &when, const QString &suffix, const QString &text,
-                QString &savedName);
+// path. Never throws; a folder that cannot be written gives tLogSaveResult::WriteFailed.
+tLogSaveResult SaveLogFile(const QString &folder, const QDateTime &when, const QString &suffix, const QString &text,
+                           QString &savedName);
 
 // --- detail-log flags -----------------------------------------------------
 // Tags of the "Local Log Settings" entries.

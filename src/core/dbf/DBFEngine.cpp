@@ -1,4 +1,4 @@
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 
 #include <QDate>
 #include <QDir>
@@ -223,7 +223,7 @@ int TDBFEngine::BindFile(int slot, const QString &fileName)
 {
     tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     if (s->DBopened)
         CloseReadOnly(*s);
     const QFileInfo info(fileName);
@@ -243,25 +243,26 @@ int TDBFEngine::ReadHeader(tDBFcollection &s)
     for (auto &f : s.DBFieldData)
         f = tFieldData{};
 
-    auto *raw = reinterpret_cast<std::uint8_t *>(&s.DBHeader.rec);
-    const long long got = s.DBFile->readAt(0, 32, raw);
+    std::uint8_t raw[DBFHeaderRecSize] = {};
+    const long long got = s.DBFile->readAt(0, DBFHeaderRecSize, raw);
+    s.DBHeader.rec = DBFDecodeHeader(raw);
     if (got < 0)
-        return DBF_READERROR;
-    if (got < 32)
-        return DBF_XFERERROR;
+        return DBFResult::ReadError;
+    if (got < DBFHeaderRecSize)
+        return DBFResult::XferError;
 
     const tHDRrec &h = s.DBHeader.rec;
     const int headerBytes = h.HeaderBytes;
     const int recBytes = h.RecBytes;
     // Lengths taken from the file are checked before any of them is used.
     if (headerBytes < 33 || recBytes < 0 || recBytes > DBFMaxRecordSize || h.Recs < 0)
-        return DBF_BADHEADER;
+        return DBFResult::BadHeader;
     int entries = (headerBytes - 33) / 32;
     if (entries > DBFMaxFields)
-        return DBF_BADHEADER;
+        return DBFResult::BadHeader;
     const long long fileSize = s.DBFile->size();
     if (fileSize >= 0 && fileSize < headerBytes)
-        return DBF_BADHEADER;
+        return DBFResult::BadHeader;
 
     int code = 0;
     int position = 1;
@@ -269,11 +270,11 @@ int TDBFEngine::ReadHeader(tDBFcollection &s)
         std::uint8_t *d = s.DBHeader.FieldSet[i - 1];
         const long long r = s.DBFile->readAt(32LL * i, 32, d);
         if (r < 0) {
-            code = DBF_READERROR;
+            code = DBFResult::ReadError;
             continue;
         }
         if (r < 32) {
-            code = DBF_XFERERROR;
+            code = DBFResult::XferError;
             continue;
         }
         // Writers that pad the header after the descriptors (a backlink area)
@@ -293,7 +294,7 @@ int TDBFEngine::ReadHeader(tDBFcollection &s)
         position += f.FieldSize;
     }
     if (entries > 0 && position > recBytes)
-        return DBF_BADHEADER; // a field runs past the end of the record
+        return DBFResult::BadHeader; // a field runs past the end of the record
     s.DBEntries = entries;
     s.DBRecsize = recBytes;
     return code;
@@ -303,19 +304,19 @@ int TDBFEngine::OpenReadOnly(int slot)
 {
     tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     s->DBOpenMode = DBFReadOnly;
     if (s->DBopened)
         return 0;
     s->DBCurrentRecord = 0;
     if (!QFileInfo::exists(s->DBfilename) || QFileInfo(s->DBfilename).isDir())
-        return DBF_NOFILE;
+        return DBFResult::NoFile;
     s->DBFile = DBFFileHandle::open(s->DBfilename, false);
     if (!s->DBFile)
-        return DBF_READERROR;
+        return DBFResult::ReadError;
     s->DBopened = true;
     const int code = ReadHeader(*s);
-    if (code == DBF_BADHEADER) {
+    if (code == DBFResult::BadHeader) {
         s->DBFile.reset();
         s->DBopened = false;
         return code;
@@ -328,9 +329,9 @@ int TDBFEngine::OpenReadWrite(int slot)
 {
     tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     if (!QFileInfo(s->DBpath).isDir())
-        return DBF_NOPATH;
+        return DBFResult::NoPath;
     if (QFileInfo::exists(s->DBfilename)) {
         if (s->DBopened && s->DBOpenMode != DBFReadOnly)
             return 0;
@@ -341,11 +342,11 @@ int TDBFEngine::OpenReadWrite(int slot)
         }
         s->DBFile = DBFFileHandle::open(s->DBfilename, true);
         if (!s->DBFile)
-            return DBF_READERROR;
+            return DBFResult::ReadError;
         s->DBOpenMode = DBFReadWrite;
         s->DBopened = true;
         const int code = ReadHeader(*s);
-        if (code == DBF_BADHEADER) {
+        if (code == DBFResult::BadHeader) {
             // Nothing is ever written into a file whose header cannot be trusted.
             s->DBFile.reset();
             s->DBopened = false;
@@ -359,7 +360,7 @@ int TDBFEngine::OpenReadWrite(int slot)
         CloseReadOnly(*s);
     s->DBFile = DBFFileHandle::open(s->DBfilename, true, true);
     if (!s->DBFile)
-        return DBF_WRITEERROR;
+        return DBFResult::WriteError;
     std::memset(&s->DBHeader, 0, sizeof s->DBHeader);
     s->DBEntries = 0;
     s->DBRecsize = 0;
@@ -386,7 +387,7 @@ int TDBFEngine::OpenCount(int slot, int mode, int &count)
 int TDBFEngine::CloseReadOnly(tDBFcollection &s)
 {
     if (!s.DBopened)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     s.DBFile.reset();
     s.DBCurrentRecord = 0;
     s.DBopened = false;
@@ -396,7 +397,7 @@ int TDBFEngine::CloseReadOnly(tDBFcollection &s)
 int TDBFEngine::CloseReadWrite(tDBFcollection &s, int count)
 {
     if (!s.DBopened)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     auto finish = [&s](int code) {
         s.DBFile.reset();
         s.DBCurrentRecord = 0;
@@ -410,21 +411,22 @@ int TDBFEngine::CloseReadWrite(tDBFcollection &s, int count)
         std::uint8_t last = 0;
         if (s.DBFile->readAt(size - 1, 1, &last) == 1 && last != kEofByte) {
             if (s.DBFile->writeAt(size, &kEofByte, 1) != 1)
-                markerCode = DBF_WRITEERROR;
+                markerCode = DBFResult::WriteError;
         }
     }
     // The records must be on the disk before the header claims them.
     if (!s.DBFile->sync())
-        markerCode = DBF_WRITEERROR;
+        markerCode = DBFResult::WriteError;
     if (!s.DBFile->close())
-        markerCode = DBF_WRITEERROR;
+        markerCode = DBFResult::WriteError;
     s.DBFile = DBFFileHandle::open(s.DBfilename, true);
     if (!s.DBFile)
-        return finish(DBF_READERROR);
+        return finish(DBFResult::ReadError);
 
-    tHDRrec header;
-    if (s.DBFile->readAt(0, 32, reinterpret_cast<std::uint8_t *>(&header)) != 32)
-        return finish(DBF_READERROR);
+    std::uint8_t raw[DBFHeaderRecSize] = {};
+    if (s.DBFile->readAt(0, DBFHeaderRecSize, raw) != DBFHeaderRecSize)
+        return finish(DBFResult::ReadError);
+    tHDRrec header = DBFDecodeHeader(raw);
     int y = 0, m = 0, d = 0;
     m_today(y, m, d);
     header.date[0] = static_cast<std::uint8_t>(y % 100);
@@ -432,14 +434,15 @@ int TDBFEngine::CloseReadWrite(tDBFcollection &s, int count)
     header.date[2] = static_cast<std::uint8_t>(d);
     if (count >= 0)
         header.Recs = count;
-    const long long w = s.DBFile->writeAt(0, reinterpret_cast<const std::uint8_t *>(&header), 32);
+    DBFEncodeHeader(header, raw);
+    const long long w = s.DBFile->writeAt(0, raw, DBFHeaderRecSize);
     int code = 0;
     if (w < 0)
-        code = DBF_WRITEERROR;
+        code = DBFResult::WriteError;
     else if (w < 32)
-        code = DBF_XFERERROR;
+        code = DBFResult::XferError;
     else if (!s.DBFile->sync() || !s.DBFile->close())
-        code = DBF_WRITEERROR;
+        code = DBFResult::WriteError;
     if (code == 0)
         code = markerCode;
     return finish(code);
@@ -449,14 +452,14 @@ int TDBFEngine::Close(int slot, int newCount)
 {
     tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     switch (s->DBOpenMode) {
     case DBFReadOnly:
         return CloseReadOnly(*s);
     case DBFReadWrite:
         return CloseReadWrite(*s, newCount);
     default:
-        return DBF_UNKNOWN;
+        return DBFResult::Unknown;
     }
 }
 
@@ -464,10 +467,10 @@ int TDBFEngine::RecordCount(int slot, int &count) const
 {
     const tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     if (!s->DBopened) {
         count = 0;
-        return DBF_NOTOPEN;
+        return DBFResult::NotOpen;
     }
     count = s->DBHeader.rec.Recs;
     return 0;
@@ -477,7 +480,7 @@ int TDBFEngine::ReadRecord(int slot, int n)
 {
     tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     if (!s->DBopened) {
         const int rc = OpenReadOnly(slot);
         if (rc != 0)
@@ -491,13 +494,13 @@ int TDBFEngine::ReadRecord(int slot, int n)
     const std::size_t len = static_cast<std::size_t>(s->DBRecsize);
     const long long got = s->DBFile->readAt(offset, len, s->DBrecord.data());
     if (got < 0 || static_cast<std::size_t>(got) < len)
-        return DBF_READERROR;
+        return DBFResult::ReadError;
     if (len == 0)
-        return DBF_ERROR;
+        return DBFResult::Error;
     if (s->DBrecord[0] == kEofByte)
-        return DBF_EOF;
+        return DBFResult::Eof;
     if (s->DBrecord[0] == '*')
-        return DBF_DELETED;
+        return DBFResult::Deleted;
     return 0;
 }
 
@@ -513,24 +516,24 @@ int TDBFEngine::WriteRecord(int slot, int n)
 {
     tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_ERROR;
+        return DBFResult::Error;
     if (!s->DBopened)
-        return DBF_NOTOPEN;
+        return DBFResult::NotOpen;
     if (s->DBOpenMode != DBFReadWrite)
-        return DBF_READONLY;
+        return DBFResult::ReadOnly;
     s->DBCurrentRecord = n;
     s->DBModified = false;
     // Record numbers below 1 would land on the header: refused, nothing written.
     if (n < 1)
-        return DBF_WRITEERROR;
+        return DBFResult::WriteError;
     const long long offset =
         static_cast<long long>(s->DBHeader.rec.HeaderBytes) + (static_cast<long long>(n) - 1) * s->DBRecsize;
     const std::size_t len = static_cast<std::size_t>(s->DBRecsize);
     const long long w = s->DBFile->writeAt(offset, s->DBrecord.data(), len);
     if (w < 0)
-        return DBF_WRITEERROR;
+        return DBFResult::WriteError;
     if (static_cast<std::size_t>(w) < len)
-        return DBF_XFERERROR;
+        return DBFResult::XferError;
     return 0;
 }
 
@@ -549,7 +552,7 @@ int TDBFEngine::GetField(int slot, int n, const QByteArray &name, char &type, QB
 {
     tDBFcollection *s = slotAt(slot);
     if (!s)
-        return DBF_NAMEERROR;
+        return DBFResult::NameError;
     if (!s->DBopened) {
         const int rc = OpenReadOnly(slot);
         if (rc != 0)
@@ -558,7 +561,7 @@ int TDBFEngine::GetField(int slot, int n, const QByteArray &name, char &type, QB
     const int index = FieldIndex(slot, name);
     if (index < 1 || index > s->DBEntries) {
         text = QByteArrayLiteral("???");
-        return DBF_NOFIELD;
+        return DBFResult::NoField;
     }
     const int code = n != 0 ? ReadRecord(slot, n) : 0;
     const tFieldData &f = s->DBFieldData[index];
@@ -712,9 +715,53 @@ QString DBFFileName(int kind)
 
 QString DBFErrorText(int code)
 {
-    if (code < 0 || code > DBF_BADHEADER)
+    if (code < 0 || code > DBFResult::BadHeader)
         return QStringLiteral("???");
     return QLatin1String(kErrorNames[code]);
+}
+
+tHDRrec DBFDecodeHeader(const std::uint8_t *raw)
+{
+    const auto u16 = [raw](int at) { return static_cast<std::uint16_t>(raw[at] | (raw[at + 1] << 8)); };
+    const auto u32 = [raw](int at) {
+        return static_cast<std::uint32_t>(raw[at]) | (static_cast<std::uint32_t>(raw[at + 1]) << 8) |
+               (static_cast<std::uint32_t>(raw[at + 2]) << 16) | (static_cast<std::uint32_t>(raw[at + 3]) << 24);
+    };
+    tHDRrec h{};
+    h.Desc = raw[0];
+    std::memcpy(h.date, raw + 1, 3);
+    // The counts are signed in the file: a negative one is refused by the checks.
+    h.Recs = static_cast<std::int32_t>(u32(4));
+    h.HeaderBytes = static_cast<std::int16_t>(u16(8));
+    h.RecBytes = static_cast<std::int16_t>(u16(10));
+    std::memcpy(h.Reserve1, raw + 12, 2);
+    h.DB4Flag = raw[14];
+    h.EncFlag = raw[15];
+    std::memcpy(h.DB4Multi, raw + 16, 12);
+    h.ProdMDX = raw[28];
+    h.DB4LgID = raw[29];
+    std::memcpy(h.Reserve2, raw + 30, 2);
+    return h;
+}
+
+void DBFEncodeHeader(const tHDRrec &h, std::uint8_t *raw)
+{
+    const auto put = [raw](int at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            raw[at + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+    };
+    raw[0] = h.Desc;
+    std::memcpy(raw + 1, h.date, 3);
+    put(4, static_cast<std::uint32_t>(h.Recs), 4);
+    put(8, static_cast<std::uint16_t>(h.HeaderBytes), 2);
+    put(10, static_cast<std::uint16_t>(h.RecBytes), 2);
+    std::memcpy(raw + 12, h.Reserve1, 2);
+    raw[14] = h.DB4Flag;
+    raw[15] = h.EncFlag;
+    std::memcpy(raw + 16, h.DB4Multi, 12);
+    raw[28] = h.ProdMDX;
+    raw[29] = h.DB4LgID;
+    std::memcpy(raw + 30, h.Reserve2, 2);
 }
 
 QString DBFVersion() { return QStringLiteral("2.23"); }

@@ -1,8 +1,8 @@
-#include "core/db/GenusFamily.h"
+#include "core/db/GenusFamilies.h"
 
 #include "core/base/AppServices.h"
 #include "core/base/Prompts.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/db/FieldAccess.h"
 #include "core/db/PlantNames.h"
 #include "core/db/PlantDatabase.h"

@@ -9,7 +9,9 @@
 
 // Result codes: 1 done (or, for a test, bit set), 0 bit not set, 2 failed (no
 // array, or a bit number outside 0..n), -1 nothing found.
-enum : int { baNotSet = 0, baDone = 1, baFailed = 2, baNone = -1 };
+namespace BitResult {
+enum : int { NotSet = 0, Done = 1, Failed = 2, NotFound = -1 };
+} // namespace BitResult
 
 class TBitArray {
 public:

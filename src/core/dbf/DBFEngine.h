@@ -1,4 +1,4 @@
-// DBFunit: the program's own engine for dBase III/IV tables (no memo, no index).
+// DBFEngine (unit DBFunit): the program's own engine for dBase III/IV tables (no memo, no index).
 //
 // Sixteen numbered table slots, each bound to one table kind and one file name
 // in the database folder. Every operation returns a small result code instead
@@ -7,7 +7,7 @@
 // Reading goes through a block buffer: consecutive records are served from one
 // large read, with exactly the results and codes of reading one record at a
 // time. Every length taken from a file is checked before use; a header the
-// engine cannot hold safely is refused with DBF_BADHEADER.
+// engine cannot hold safely is refused with DBFResult::BadHeader.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +21,7 @@
 
 // Table kinds; the slot number equals the kind number, slot 0 is never used.
 enum tProcessing : std::uint8_t {
-    None = 0,
+    NoTable = 0,
     VGPLNAME = 1,
     VGDESCR = 2,
     VGGROWER = 3,
@@ -42,35 +42,39 @@ enum tProcessing : std::uint8_t {
 
 enum tDBFOpenMode : std::uint8_t { DBFReadOnly = 0, DBFReadWrite = 1, DBFUndefined = 2 };
 
-// Result codes.
+// Result codes; plain ints because callers add codes of their own beyond them.
+namespace DBFResult {
 enum : int {
-    DBF_OK = 0,
-    DBF_EOF = 1,
-    DBF_DELETED = 2,
-    DBF_ERROR = 3,
-    DBF_NOTOPEN = 4,
-    DBF_NOFILE = 5,
-    DBF_NOTFOUND = 6,
-    DBF_WRITEERROR = 7,
-    DBF_READERROR = 8,
-    DBF_READONLY = 9,
-    DBF_XFERERROR = 10,
-    DBF_NOFIELD = 11,
-    DBF_NAMEERROR = 12,
-    DBF_NOPATH = 13,
-    DBF_UNKNOWN = 14,
+    Ok = 0,
+    Eof = 1,
+    Deleted = 2,
+    Error = 3,
+    NotOpen = 4,
+    NoFile = 5,
+    NotFound = 6,
+    WriteError = 7,
+    ReadError = 8,
+    ReadOnly = 9,
+    XferError = 10,
+    NoField = 11,
+    NameError = 12,
+    NoPath = 13,
+    Unknown = 14,
     // A header the engine refuses: more than 60 fields, records longer than
     // 2048 bytes, negative or inconsistent lengths or counts, fields running
     // past the record, or a file shorter than its header.
-    DBF_BADHEADER = 15,
+    BadHeader = 15,
 };
+} // namespace DBFResult
 
 constexpr int DBFMaxSlots = 16;
 constexpr int DBFMaxFields = 60;
 constexpr int DBFMaxRecordSize = 2048;
 constexpr int DBFHeaderBlockSize = 32 + DBFMaxFields * 32; // 1952
 
-#pragma pack(push, 1)
+// The 32-byte table header, decoded. The file holds it little-endian on every
+// machine, so it is read and written a byte at a time (DBFDecodeHeader,
+// DBFEncodeHeader), never by laying the struct over the bytes.
 struct tHDRrec {
     std::uint8_t Desc;
     std::uint8_t date[3];
@@ -85,14 +89,17 @@ struct tHDRrec {
     std::uint8_t DB4LgID;
     std::uint8_t Reserve2[2];
 };
-#pragma pack(pop)
-static_assert(sizeof(tHDRrec) == 32);
+constexpr int DBFHeaderRecSize = 32;
+
+// raw holds DBFHeaderRecSize bytes; every byte of it maps to one field, so a
+// decode followed by an encode gives the same bytes back.
+tHDRrec DBFDecodeHeader(const std::uint8_t *raw);
+void DBFEncodeHeader(const tHDRrec &h, std::uint8_t *raw);
 
 struct tHeaderBlock {
     tHDRrec rec;
     std::uint8_t FieldSet[DBFMaxFields][32];
 };
-static_assert(sizeof(tHeaderBlock) == DBFHeaderBlockSize);
 
 struct tFieldData {
     QByteArray FieldName;
@@ -105,7 +112,7 @@ class DBFFileHandle; // the open file with its read buffer
 
 struct tDBFcollection {
     bool DBopened = false;
-    tProcessing DBFileKind = None;
+    tProcessing DBFileKind = NoTable;
     tDBFOpenMode DBOpenMode = DBFUndefined;
     QString DBpath;
     QString DBfilename;

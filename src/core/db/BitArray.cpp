@@ -1,4 +1,4 @@
-#include "core/db/BitUnit.h"
+#include "core/db/BitArray.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@ int TBitArray::Create(int n)
     m_size = 0;
     m_words.clear();
     if (n <= 0)
-        return baFailed;
+        return BitResult::Failed;
     m_size = n;
     m_words.assign(static_cast<std::size_t>((static_cast<long long>(n) + 32) / 32), 0u);
     return Clear();
@@ -16,9 +16,9 @@ int TBitArray::Create(int n)
 int TBitArray::Clear()
 {
     if (m_size <= 0 || m_words.empty())
-        return baFailed;
+        return BitResult::Failed;
     std::fill(m_words.begin(), m_words.end(), 0u);
-    return baDone;
+    return BitResult::Done;
 }
 
 int TBitArray::Free()
@@ -26,27 +26,27 @@ int TBitArray::Free()
     m_words.clear();
     m_words.shrink_to_fit();
     m_size = 0;
-    return baDone;
+    return BitResult::Done;
 }
 
 int TBitArray::Set(int b)
 {
     if (m_words.empty() || b < 0 || b > m_size)
-        return baFailed;
+        return BitResult::Failed;
     m_words[static_cast<std::size_t>(b) / 32] |= 1u << (b % 32);
-    return baDone;
+    return BitResult::Done;
 }
 
 int TBitArray::Test(int b) const
 {
     if (m_words.empty() || b < 0 || b > m_size)
-        return baFailed;
-    return (m_words[static_cast<std::size_t>(b) / 32] >> (b % 32)) & 1u ? baDone : baNotSet;
+        return BitResult::Failed;
+    return (m_words[static_cast<std::size_t>(b) / 32] >> (b % 32)) & 1u ? BitResult::Done : BitResult::NotSet;
 }
 
 void TBitArray::FirstLast(int &first, int &last) const
 {
-    first = last = baNone;
+    first = last = BitResult::NotFound;
     for (std::size_t i = 0; i < m_words.size(); ++i) {
         if (const std::uint32_t w = m_words[i]) {
             for (int bit = 0; bit < 32; ++bit)

@@ -1,4 +1,4 @@
-#include "core/shell/LogMessageUnit.h"
+#include "core/shell/LogWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,22 +48,22 @@ QString NewLogFileName(const QString &folder, const QDateTime &when, const QStri
     }
 }
 
-int SaveLogFile(const QString &folder, const QDateTime &when, const QString &suffix, const QString &text,
-                QString &savedName)
+tLogSaveResult SaveLogFile(const QString &folder, const QDateTime &when, const QString &suffix, const QString &text,
+                           QString &savedName)
 {
     const QString dir = folder.isEmpty() ? QDir::currentPath() : folder;
     savedName = NewLogFileName(dir, when, suffix);
     if (!QFileInfo(dir).isDir())
-        return lsNoFolder;
+        return tLogSaveResult::NoFolder;
     QSaveFile file(savedName);
     if (!file.open(QIODevice::WriteOnly))
-        return lsWriteFailed;
+        return tLogSaveResult::WriteFailed;
     QByteArray bytes = text.toUtf8();
     if (!bytes.endsWith('\n'))
         bytes += '\n';
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return lsWriteFailed;
-    return lsOK;
+        return tLogSaveResult::WriteFailed;
+    return tLogSaveResult::Ok;
 }
 
 // --- detail-log flags -----------------------------------------------------
