@@ -15,6 +15,12 @@ void setLimitOnce()
     (void)done;
 }
 
+// The reader's own words, when it has any.
+QString reason(const QImageReader &reader)
+{
+    return reader.error() == QImageReader::UnknownError ? QString() : QStringLiteral(" (%1)").arg(reader.errorString());
+}
+
 tPhotoImage readFrom(QImageReader &reader, const QSize &box, const QString &what)
 {
     setLimitOnce();
@@ -23,7 +29,7 @@ tPhotoImage readFrom(QImageReader &reader, const QSize &box, const QString &what
     QSize stored = reader.size();
     if (!stored.isValid()) {
         // No size from the header: not a picture the reader understands.
-        out.error = QStringLiteral("%1: not a readable picture (%2)").arg(what, reader.errorString());
+        out.error = QStringLiteral("%1: not a readable picture").arg(what) + reason(reader);
         return out;
     }
     if (static_cast<qint64>(stored.width()) * stored.height() > kMaxPhotoPixels) {
@@ -42,7 +48,7 @@ tPhotoImage readFrom(QImageReader &reader, const QSize &box, const QString &what
         reader.setScaledSize(turned ? shown.transposed() : shown);
     if (!reader.read(&out.image) || out.image.isNull()) {
         out.image = QImage();
-        out.error = QStringLiteral("%1: the picture could not be decoded (%2)").arg(what, reader.errorString());
+        out.error = QStringLiteral("%1: the picture could not be decoded").arg(what) + reason(reader);
     }
     return out;
 }
