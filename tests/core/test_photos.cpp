@@ -8,7 +8,9 @@
 #include "core/photos/PhotoCounts.h"
 #include "core/photos/PhotoCourtesy.h"
 #include "core/photos/PhotoFinder.h"
+#include "core/photos/PhotoInfoText.h"
 #include "core/photos/PhotoNames.h"
+#include "core/photos/PhotoSizing.h"
 #include "core/photos/PhotoSources.h"
 
 #include <QDir>
@@ -341,4 +343,92 @@ TEST(PhotoCounts, ThumbnailChecksAndReportLines)
             << s.state;
     EXPECT_TRUE(PhotoFolderCheckLines("User", "/u/", false, 1, {}).first().startsWith("----     1 User   "));
     EXPECT_EQ(PhotoCountsTestLine(7, 3, 1), "Plant #7    P= 3 U= 1 T= 4");
+}
+
+TEST(PhotoInfoText, BuiltAndReadBack)
+{
+    tPhotoInfoSource s;
+    s.plantNo = 10;
+    s.plantName = "Acacia current";
+    s.filePlantNo = 12;
+    s.filePlantName = "Acacia oldest";
+    s.courtesy = {"Hills & Dales Group", "web: www.example.org", "Taken 2010", "EMAIL: jo@example.org"};
+    s.width = 3000;
+    s.height = 2000;
+    s.shownWidth = 400;
+    s.shownHeight = 267;
+    s.file = "/photos/Hills/00012F.jpg";
+    s.modified = QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9));
+    s.bytes = 2048;
+    const QString text = BuildPhotoInfoText(s);
+    EXPECT_EQ(text, "PlNo: Plant #10\rPlant: Acacia current\rAltPlant: *Acacia oldest\r"
+                    "From: Hills & Dales Group\rweb: www.example.org\rExtra: Taken 2010\rEMAIL: jo@example.org\r"
+                    "Size: 3000 x 2000 pixels\rImage: 400 x 267 pixels\rPath: /photos/Hills/\rFile: 00012F.jpg\r"
+                    "Date: 05/Mar/2024  @ 14:03:09\rBytes: 2048 Bytes     (2.0KB)");
+    const tPhotoInfoFields f = ParsePhotoInfoText(text);
+    EXPECT_EQ(f.plantNo, "Plant #10");
+    EXPECT_EQ(f.from, "Hills && Dales Group"); // shown literally
+    EXPECT_TRUE(f.ShowsAltPlant());
+    EXPECT_EQ(f.AltPlantShown(), "* Acacia oldest");
+    ASSERT_EQ(f.rows.size(), 2);
+    EXPECT_EQ(f.rows.at(0).kind, irWeb);
+    EXPECT_EQ(f.rows.at(0).value, "www.example.org");
+    EXPECT_EQ(f.rows.at(1).kind, irEmail);
+    EXPECT_EQ(f.extras, QStringList{"Taken 2010"});
+    EXPECT_EQ(PhotoAspectText(f.size), "1.50");
+    EXPECT_EQ(PhotoAspectText("400 x 0 pixels"), "");
+    EXPECT_EQ(PhotoInfoWebTarget(f.rows.at(0).value), "http://www.example.org");
+    EXPECT_EQ(PhotoInfoWebTarget("a.org"), ""); // 12 characters or fewer do nothing
+
+    // The photo's own plant: the same name, no marker; "???" is no supplier.
+    s.filePlantNo = 10;
+    s.courtesy = {"???"};
+    const tPhotoInfoFields own = ParsePhotoInfoText(BuildPhotoInfoText(s));
+    EXPECT_FALSE(own.ShowsAltPlant());
+    EXPECT_EQ(own.from, "No Supplier Details");
+
+    // Seven web and e-mail lines fill six rows; unknown keys are ignored.
+    const tPhotoInfoFields many =
+        ParsePhotoInfoText("web: http://a1.example\rEmail: emailto:b@x.y\rweb: c\rweb: d\rweb: e\rweb: f\rweb: g\rcolour: red\r\r");
+    ASSERT_EQ(many.rows.size(), 6);
+    EXPECT_EQ(many.rows.at(0).value, "a1.example");
+    EXPECT_EQ(many.rows.at(1).value, "b@x.y");
+    EXPECT_EQ(many.rows.last().value, "f");
+}
+
+TEST(PhotoSizing, LayoutAndSizeSteps)
+{
+    tPhotoSizeSettings s;
+    s.autoSize = true;
+    s.ratio = 100;
+    s.maxAuto = 1000;
+    tPhotoLayout l = PhotoLayout(QSize(3000, 2000), s);
+    EXPECT_EQ(l.area, QSize(1000, 1000));
+    EXPECT_EQ(l.before, 167);
+    EXPECT_EQ(l.after, 166);
+    EXPECT_EQ(l.image, QSize(1000, 667));
+    s.borderFill = false;
+    EXPECT_EQ(PhotoLayout(QSize(3000, 2000), s).area, QSize(1000, 667));
+    s.autoSize = false;
+    s.fixedSize = 400;
+    EXPECT_EQ(PhotoLayout(QSize(2000, 3000), s).area, QSize(267, 400));
+    s.borderFill = true;
+    l = PhotoLayout(QSize(2000, 3000), s);
+    EXPECT_EQ(l.area, QSize(400, 400));
+    EXPECT_FALSE(l.vertical);
+    EXPECT_EQ(l.before + l.after + l.image.width(), 400);
+
+    QString msg;
+    EXPECT_EQ(StepFixedSize(400, 1.5, 700, msg), 600);
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_EQ(StepFixedSize(600, 1.5, 700, msg), 700);
+    EXPECT_EQ(msg, "Size Over Limit: Set to 700");
+    EXPECT_EQ(StepFixedSize(130, 1 / 1.5, 700, msg), 120);
+    EXPECT_EQ(msg, "Size Under Limit: Set to 120");
+    EXPECT_EQ(StepFixedSize(400, 0.05, 700, msg), 400);
+    EXPECT_EQ(StepAutoRatio(50, 1.5, 1000, 900, msg), 75);
+    EXPECT_EQ(StepAutoRatio(75, 1.5, 1000, 900, msg), 90); // 1125 pixels would be over 900
+    EXPECT_EQ(msg, "Size Over Limit: Set to 90%");
+    EXPECT_EQ(PhotoHmax(1080, 60), 1000);
+    EXPECT_EQ(PhotoHmax(768, 60), 700);
 }
