@@ -5,6 +5,8 @@
 #include "test_search2_plants.h"
 
 #include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/dbf/DBFunit.h"
 #include "core/photos/PhotoCounts.h"
 #include "core/photos/PhotoCourtesy.h"
 #include "core/photos/PhotoFinder.h"
@@ -431,4 +433,86 @@ TEST(PhotoSizing, LayoutAndSizeSteps)
     EXPECT_EQ(msg, "Size Over Limit: Set to 90%");
     EXPECT_EQ(PhotoHmax(1080, 60), 1000);
     EXPECT_EQ(PhotoHmax(768, 60), 700);
+}
+
+// The sample photos: every type letter, a BMP, a broken JPEG, a photo filed
+// under an old name and a cultivar shown with its species' photos.
+TEST(SamplePhotos, TypesRelatedAndBasePlants)
+{
+    const QString app = QStringLiteral(PLANTORA_APP_DIR);
+    if (!QFile::exists(app + "/Data/VGplname.dbf") || !QDir(app + "/Photos").exists())
+        GTEST_SKIP() << "no sample database";
+    QTemporaryDir cache;
+    TRecordingServices services;
+    TDBFEngine engine;
+    TPlantDatabase db(services, engine);
+    tPlantDatabaseOptions o;
+    o.DatabaseFolder = app + "/Data/";
+    o.CacheFolder = cache.path() + "/";
+    db.SetOptions(o);
+    db.SetDatabaseFolder(o.DatabaseFolder);
+    ASSERT_EQ(db.Load(), 0);
+    const TPlantTable &t = db.Plants();
+
+    TPhotoSources s;
+    s.SetPhotoPaths(app + "/Photos/", app + "/My Photos/");
+    ASSERT_GE(s.Folders().size(), 2);
+    const QStringList all = FindPhotoFiles(s.MainPhotoPath(), AllPhotosPattern()).files;
+    QString letters;
+    QMap<int, int> ownFiles;
+    for (const QString &f : all) {
+        if (IsThumbnailName(f))
+            continue;
+        letters += PhotoTypeLetter(f);
+        ++ownFiles[PhotoPlantNumber(f)];
+    }
+    for (QChar c : QStringLiteral("ABCDFGHLMPSTX"))
+        EXPECT_TRUE(letters.contains(c)) << c.toLatin1();
+
+    // The plant with every letter lists them in display order, its BMP among them.
+    const int showcase = PhotoPlantNumber(FindPhotoFiles(s.MainPhotoPath(), "*.bmp").files.value(0));
+    ASSERT_GT(showcase, 0);
+    const tPlantPhotos shown = s.SearchPhotoFolders(t, showcase);
+    QString order;
+    for (const QString &f : shown.main)
+        if (PhotoPlantNumber(f) == showcase)
+            order += PhotoTypeLetter(f);
+    QString expected = order;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](QChar a, QChar b) { return kDefaultPhotoOrder.indexOf(a) < kDefaultPhotoOrder.indexOf(b); });
+    EXPECT_EQ(order, expected);
+    EXPECT_GE(order.size(), 13);
+    EXPECT_TRUE(std::any_of(shown.main.begin(), shown.main.end(), [](const QString &f) { return f.endsWith(".bmp"); }));
+
+    // An old name's photo is listed with its new plant.
+    int related = 0;
+    for (auto i = ownFiles.cbegin(); i != ownFiles.cend() && !related; ++i)
+        if (t.IsValidPlantNo(i.key()) && t.IsValidPlantNo(t.At(i.key()).NewNumber))
+            related = i.key();
+    ASSERT_GT(related, 0);
+    const int now = t.At(related).NewNumber;
+    const QStringList withOld = s.SearchPhotoFolders(t, now).main;
+    EXPECT_TRUE(std::any_of(withOld.begin(), withOld.end(),
+                            [related](const QString &f) { return PhotoPlantNumber(f) == related; }));
+    s.SetPhotoMode(pmSpecified);
+    const QStringList ownOnly = s.SearchPhotoFolders(t, now).main;
+    EXPECT_FALSE(std::any_of(ownOnly.begin(), ownOnly.end(),
+                             [related](const QString &f) { return PhotoPlantNumber(f) == related; }));
+    s.SetPhotoMode(pmRelated);
+
+    // A cultivar without photos of its own shows its species' photos.
+    int variety = 0;
+    for (int p = 1; p <= t.MaxPlantNo() && !variety; ++p) {
+        if (!t.IsValidPlantNo(p) || ownFiles.contains(p) || t.At(p).NewNumber || !t.WasPlantNumbers(p).empty())
+            continue;
+        const QString name = t.GetPlantName(p);
+        const qsizetype cut = name.indexOf(" '"); // a cultivar
+        if (cut > 0 && ownFiles.contains(t.FindPlantNo(name.left(cut))))
+            variety = p;
+    }
+    ASSERT_GT(variety, 0);
+    s.SetBasePhotos(bpNoOther);
+    EXPECT_FALSE(s.SearchPhotoFolders(t, variety).main.isEmpty());
+    s.SetBasePhotos(bpNever);
+    EXPECT_TRUE(s.SearchPhotoFolders(t, variety).main.isEmpty());
 }
