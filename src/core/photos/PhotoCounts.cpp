@@ -15,10 +15,9 @@ tPhotoTally TallyPhotoRoot(const QString &root, int maxPlantNo, const tFindOptio
     t.stopped = found.stopped;
     std::vector<bool> seen(static_cast<std::size_t>(std::max(maxPlantNo, 0)) + 1, false);
     for (const QString &f : found.files) {
-        const QString file = PhotoFileOnly(f);
-        if (IsThumbnailName(file))
+        if (IsThumbnailName(f))
             continue;
-        const int p = PhotoPlantNumber(file);
+        const int p = PhotoPlantNumber(f);
         if (p < 1 || p > maxPlantNo)
             continue;
         ++t.photos;

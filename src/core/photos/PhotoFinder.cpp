@@ -1,8 +1,11 @@
 #include "core/photos/PhotoFinder.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -55,6 +58,38 @@ bool pathLess(const QString &a, const QString &b)
     return c != 0 ? c < 0 : a < b;
 }
 
+// One folder's entries by kind (names only), from the directory entries themselves: no
+// file is stat()ed unless the file system leaves its kind open. Symbolic
+// links to folders are not followed, so a link loop cannot trap the walk.
+void listFolder(const QString &folder, const TPhotoPatterns &patterns, QStringList &files, QStringList &dirs)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *d = ::opendir(path.constData());
+    if (!d)
+        return;
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            const QByteArray full = path + '/' + n;
+            if (::lstat(full.constData(), &st) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            dirs << QFile::decodeName(n);
+        } else if (type == DT_REG || type == DT_LNK) {
+            QString name = QFile::decodeName(n);
+            if (patterns.Matches(name))
+                files << std::move(name);
+        }
+    }
+    ::closedir(d);
+}
+
 bool walk(const QString &folder, const TPhotoPatterns &patterns, const tFindOptions &options, tFindResult &out)
 {
     if (options.Cancel && options.Cancel->load(std::memory_order_relaxed))
@@ -62,24 +97,18 @@ bool walk(const QString &folder, const TPhotoPatterns &patterns, const tFindOpti
     ++out.folders;
     if (options.OnFolder && !options.OnFolder(out.folders, static_cast<int>(out.files.size())))
         return false;
+    // Names within one folder share its path, so sorting the names sorts
+    // the full paths.
     QStringList files, dirs;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir()) {
-            if (!info.isSymLink())
-                dirs << info.filePath();
-        } else if (patterns.Matches(info.fileName())) {
-            files << info.filePath();
-        }
-    }
+    listFolder(folder, patterns, files, dirs);
     std::sort(files.begin(), files.end(), pathLess);
     files.erase(std::unique(files.begin(), files.end()), files.end());
-    out.files += files;
+    const QString prefix = folder + QLatin1Char('/');
+    for (const QString &f : std::as_const(files))
+        out.files << prefix + f;
     std::sort(dirs.begin(), dirs.end(), pathLess);
     for (const QString &d : std::as_const(dirs))
-        if (!walk(d, patterns, options, out))
+        if (!walk(prefix + d, patterns, options, out))
             return false;
     return true;
 }

@@ -15,9 +15,11 @@ qsizetype extensionDot(const QString &fullName)
     return dot > lastDelimiter(fullName) ? dot : -1;
 }
 
-QString baseOf(const QString &fileName)
+// The name without folder and extension, as a view into the argument (the
+// counts call this for every file of a tree).
+QStringView baseOf(const QString &fileName)
 {
-    const QString file = PhotoFileOnly(fileName);
+    const QStringView file = QStringView(fileName).mid(lastDelimiter(fileName) + 1);
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? file : file.left(dot);
 }
@@ -52,7 +54,7 @@ QString PhotoFolderOf(const QString &fullName) { return fullName.left(lastDelimi
 
 int PhotoPlantNumber(const QString &fileName)
 {
-    const QString base = baseOf(fileName);
+    const QStringView base = baseOf(fileName);
     if (base.size() < 5)
         return 0;
     int n = 0;
@@ -93,7 +95,7 @@ QString PhotoTypeMeaning(QChar letter)
 
 bool IsThumbnailName(const QString &fileName)
 {
-    const QString base = baseOf(fileName);
+    const QStringView base = baseOf(fileName);
     return base.size() >= 2 && (base.endsWith(QLatin1Char('T')) || base.endsWith(QLatin1Char('t')));
 }
 
