@@ -2,9 +2,9 @@
 // photos, folder filter and counts, on small trees made here and on the
 // sample photos.
 #include "TestSupport.h"
-#include "test_search2_plants.h"
+#include "PlantTableFixture.h"
 
-#include "core/base/AppServices.h"
+#include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFunit.h"
 #include "core/photos/PhotoCounts.h"
@@ -176,7 +176,7 @@ namespace {
 // and 32.
 void relatedPlants(TPlantTable &t)
 {
-    search2::fillPlants(t, {
+    planttablefixture::fillPlants(t, {
                                {10, "Acacia", "current"},
                                {11, "Acacia", "older", {}, {}, 10},
                                {12, "Acacia", "oldest", {}, {}, 10},
