@@ -39,6 +39,10 @@ extern const char *const kPdfHelp;
 
 int CmdDbf(const QStringList &args, CliContext &ctx);
 int CmdDescribe(const QStringList &args, CliContext &ctx);
+int CmdPhotos(const QStringList &args, CliContext &ctx);
+int CmdPhotoCounts(const QStringList &args, CliContext &ctx);
+QString PhotosHelp();
+QString PhotoCountsHelp();
 int CmdBasic(const QStringList &args, CliContext &ctx);
 QString NormalHelp();
 QString BasicHelp();

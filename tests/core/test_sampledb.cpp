@@ -390,7 +390,7 @@ TEST_F(SampleDb, PhotosThumbnailsAndInformationFiles)
         EXPECT_TRUE(info.startsWith("NAME: ")) << qPrintable(f);
     }
     QSet<int> plants;
-    int thumbs = 0, infoFiles = 0;
+    int thumbs = 0, infoFiles = 0, bitmaps = 0, broken = 0;
     QDirIterator it(photos.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -399,21 +399,34 @@ TEST_F(SampleDb, PhotosThumbnailsAndInformationFiles)
             infoFiles += base != "Photographs";
             continue;
         }
-        ASSERT_EQ(it.fileInfo().suffix(), "jpg") << qPrintable(file);
+        const QString suffix = it.fileInfo().suffix();
+        ASSERT_TRUE(suffix == "jpg" || suffix == "bmp") << qPrintable(file);
         bool ok = false;
         const int plant = base.left(5).toInt(&ok);
         ASSERT_TRUE(ok && plant > 0) << qPrintable(file);
         ASSERT_TRUE(base.size() >= 6 && QStringLiteral("AFMSPLBGHCDTX").contains(base.at(5))) << qPrintable(file);
+        const QByteArray bytes = readFile(file);
+        if (suffix == "bmp") {
+            // The one bitmap has no thumbnail: the thumbnail program has work on a fresh build.
+            ++bitmaps;
+            EXPECT_TRUE(bytes.startsWith("BM")) << qPrintable(file);
+            EXPECT_FALSE(QFile::exists(it.fileInfo().path() + "/" + base + "T.jpg")) << qPrintable(file);
+            plants.insert(plant);
+            continue;
+        }
         if (base.endsWith('T')) {
             ++thumbs;
             EXPECT_TRUE(QFile::exists(it.fileInfo().path() + "/" + base.chopped(1) + ".jpg")) << qPrintable(file);
-        } else {
+        } else if (bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9")) {
             plants.insert(plant);
             EXPECT_TRUE(QFile::exists(it.fileInfo().path() + "/" + base + "T.jpg")) << qPrintable(file);
+        } else {
+            ++broken; // the one broken JPEG, cut short on purpose
+            EXPECT_TRUE(bytes.startsWith("\xFF\xD8")) << qPrintable(file);
         }
-        const QByteArray bytes = readFile(file);
-        EXPECT_TRUE(bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9")) << qPrintable(file);
     }
+    EXPECT_EQ(bitmaps, 1);
+    EXPECT_EQ(broken, 1);
     EXPECT_GE(plants.size(), 100);
     EXPECT_GT(thumbs, 0);
     EXPECT_GT(infoFiles, 0);

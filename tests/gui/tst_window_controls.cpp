@@ -149,7 +149,7 @@ const tActionEntry kActionTable[] = {
     {"VersionCheck1", arWaits, "the version check"},
     {"DownloadSetup1", arWaits, "the version check's download"},
     {"ContactUs1", arWaits, "mail"},
-    {"ThumbnailProcessor1", arWaits, "the thumbnail processor"},
+    {"ThumbnailProcessor1", arNotTriggered, "starts plantora-thumbs beside the program (cli_test_thumbs tests it)"},
     {"Help &Contents...", arWaits, "the help file (none is shipped)"},
     {"&Quick Start Help", arWaits, "the help file (none is shipped)"},
     {"&Really Quick Start Help", arWaits, "the help file (none is shipped)"},
@@ -695,8 +695,9 @@ private Q_SLOTS:
             w.action("SalesOnly1")->trigger();
         TInfoForm *info = w.view().Info();
         QVERIFY(!info->Action("ShowLabel1")->isEnabled());
-        QVERIFY(!info->Action("AlwaysShowPhoto1")->isEnabled());
-        QVERIFY(!info->Menu("ThumbnailSizeMenu")->menuAction()->isEnabled());
+        // The photo viewer is bound to the page: its entries are live.
+        QVERIFY(info->Action("AlwaysShowPhoto1")->isEnabled());
+        QVERIFY(info->Menu("ThumbnailSizeMenu")->menuAction()->isEnabled());
         TPlantDatabase &db = w.form->Database();
         int withPhotos = 0, withoutPhotos = 0;
         for (int p = 1; p <= db.MaxPlantNo(); ++p) {
@@ -833,6 +834,8 @@ private:
             w.form->LogPage1Click(true);
         else if (key == "Next1" || key == "Previous1")
             w.showPage(tMainPage::NormalSearch);
+        else if (key == "MainPhotoSource1" || key == "UserPhotoSource1")
+            w.prompts.texts << w.appDir + "/Photos elsewhere/" + key + "/";
         else if (key == "OnlineDictionaries1" && !w.action("EnableWeb1")->isChecked())
             w.action("EnableWeb1")->trigger(); // the walk turned web access off
     }

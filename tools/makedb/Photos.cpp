@@ -397,6 +397,40 @@ bool writePhotoPair(const QString &folder, const QString &base, const Picture &p
            writeJpeg(folder + "/" + base + "T.jpg", pic.scaled(kThumbW, kThumbH), report);
 }
 
+// A 24-bit BMP of the picture, rows bottom-up as the format wants them.
+QByteArray encodeBmp(const Picture &pic)
+{
+    const int w = pic.width(), h = pic.height();
+    const int row = (w * 3 + 3) / 4 * 4;
+    const int size = 54 + row * h;
+    QByteArray b(size, '\0');
+    auto put32 = [&b](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(size));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    put32(34, static_cast<std::uint32_t>(row * h));
+    const std::uint8_t *px = pic.data();
+    for (int y = 0; y < h; ++y) {
+        char *out = b.data() + 54 + (h - 1 - y) * row;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t *in = px + (y * w + x) * 3;
+            out[x * 3] = static_cast<char>(in[2]);
+            out[x * 3 + 1] = static_cast<char>(in[1]);
+            out[x * 3 + 2] = static_cast<char>(in[0]);
+        }
+    }
+    return b;
+}
+
 QString photoBase(int plant, char type, int variant)
 {
     QString base = QStringLiteral("%1%2").arg(plant, 5, 10, QLatin1Char('0')).arg(QLatin1Char(type));
@@ -465,6 +499,71 @@ bool WriteSamplePhotos(const SampleSource &src, const QString &appDir, Report &r
             written.insert(base, folder);
             ++count;
         }
+    }
+    // The cases the photo code must meet beyond the plants' own photos:
+    // every type letter on one plant, a photo filed under an old name, a
+    // variety shown with its base species' photos, a BMP without thumbnail
+    // and a broken JPEG.
+    const PlantRow *showcase = nullptr;
+    QHash<QByteArray, const PlantRow *> byName;
+    for (const PlantRow &p : src.plants) {
+        byName.insert(p.name, &p);
+        if (!showcase && SamplePhotoTypes(p).contains('F') && SamplePhotoTypes(p).contains('P'))
+            showcase = &p;
+    }
+    if (showcase) {
+        const QString folder = root + "/" + src.photoFolders.at(showcase->number % folders).folder;
+        for (char type : QByteArray("ACDGHMSTX")) {
+            // A bare "T" after the number would read as a thumbnail's mark.
+            const QString base = photoBase(showcase->number, type, type == 'T' ? 1 : 0);
+            if (!writePhotoPair(folder, base, drawPhoto(*showcase, type, 0), report))
+                return false;
+            ++count;
+        }
+        QFile bmp(folder + "/" + photoBase(showcase->number, 'S', 1) + ".bmp");
+        if (!bmp.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            bmp.write(encodeBmp(drawPhoto(*showcase, 'S', 1))) < 0) {
+            report.error(QStringLiteral("%1: cannot write").arg(bmp.fileName()));
+            return false;
+        }
+        ++count;
+        // The start of a real photo and then nothing: no decoder can finish it.
+        QByteArray broken;
+        QString why;
+        if (EncodeJpeg(drawPhoto(*showcase, 'X', 9), 85, broken, why)) {
+            broken.truncate(broken.size() / 3);
+            broken += QByteArray(64, '\x5A');
+            WriteTextFile(folder + "/" + photoBase(showcase->number, 'X', 9) + ".jpg", broken, report);
+        }
+    }
+    for (const PlantRow &p : src.plants) {
+        // An old name whose new plant has photos gets one of its own.
+        const PlantRow *now = p.xref > 0 ? byNumber.value(p.xref) : nullptr;
+        if (now && SamplePhotoTypes(*now).contains('F') && SamplePhotoTypes(p).isEmpty()) {
+            const QString folder = root + "/" + src.photoFolders.at(now->number % folders).folder;
+            if (!writePhotoPair(folder, photoBase(p.number, 'F', 0), drawPhoto(p, 'F', 0), report))
+                return false;
+            ++count;
+            break;
+        }
+    }
+    for (const PlantRow &p : src.plants) {
+        // A cultivar, subspecies or variety without photos whose species has some.
+        int cut = -1;
+        for (const char *mark : {" ssp. ", " subsp. ", " var. ", " '"})
+            if (p.name.indexOf(mark) > 0 && (cut < 0 || p.name.indexOf(mark) < cut))
+                cut = static_cast<int>(p.name.indexOf(mark));
+        const PlantRow *base = cut > 0 ? byName.value(p.name.left(cut)) : nullptr;
+        if (!base || !SamplePhotoTypes(p).isEmpty() || p.xref || base->xref || base == &p)
+            continue;
+        report.notes << QStringLiteral("base-plant photos: %1 shows those of %2").arg(p.number).arg(base->number);
+        if (SamplePhotoTypes(*base).isEmpty()) {
+            const QString folder = root + "/" + src.photoFolders.at(base->number % folders).folder;
+            if (!writePhotoPair(folder, photoBase(base->number, 'P', 0), drawPhoto(*base, 'P', 0), report))
+                return false;
+            ++count;
+        }
+        break;
     }
     for (const auto &info : src.photoInfo) {
         const QString base = info.first.section('.', 0, 0);

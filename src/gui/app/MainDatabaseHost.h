@@ -18,8 +18,13 @@ public:
     }
 
     void Pump() override { m_pump.Pump(); }
+    // A full build counts the photos before its QuickLoad copy is written.
+    void PlantTableBuilt() override { m_form.SetDigitalPhotoCounts(true); }
     void QuickLoadAccepted() override
     {
+        // The daily count; the copy is rewritten with the flags it found.
+        if (m_form.SetDigitalPhotoCounts(false))
+            m_form.Database().CreateQuickLoad();
         if (m_form.Settings().LogClear && !m_form.LogSettings().Get(ltMain))
             m_form.ClearLogPage1Click();
     }

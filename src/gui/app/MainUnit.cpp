@@ -178,6 +178,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     createDatabase();
     InitSearch();
     InitPrinting();
+    InitPhotos();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

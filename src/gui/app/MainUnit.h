@@ -44,6 +44,7 @@ class TLogPage;
 class TMsgForm;
 class TPlantDatabase;
 class TSearchRunView;
+class TPhotoForm;
 class TSizeRangeDialog;
 class TTextEditPage;
 class RichPage;
@@ -228,6 +229,17 @@ public:
     bool quickPageShowing(int quickTag) const;
     void showQuickPage(int quickTag);
 
+    // --- photographs (MainPhotos.cpp) -------------------------------------------
+    // The photo viewer bound to the Selected Plant page, its menu entries and
+    // its preferences section.
+    void InitPhotos();
+    TPhotoForm *PhotoForm() const { return m_photoForm; }
+    // Recomputes which plants have a digital photo when due (see PhotoDate);
+    // true when the count ran.
+    bool SetDigitalPhotoCounts(bool requested);
+    void PhotoCountsTest();
+    void ThumbnailProcessorClick();
+
     // --- status bar (MainUnit.cpp) ----------------------------------------------
     // UpdateRateClick: the status bar's pop-up menu; 1, 10, 100 or 1000.
     void UpdateRateClick(int rate);
@@ -382,6 +394,8 @@ private:
     std::unique_ptr<TMainDatabaseHost> m_databaseHost;
     TSearchRunView *m_search = nullptr;
     std::unique_ptr<TPrefsClient> m_infoPrefs; // the Selected Plant page's section
+    TPhotoForm *m_photoForm = nullptr;
+    std::unique_ptr<TPrefsClient> m_photoPrefs;
     QString m_descriptionNumbers; // the last list of "Description Numbers Search"
     // Deletes the search before the database it works on goes.
     struct tOwnedObject {

@@ -1,0 +1,269 @@
+// The main window's side of the photographs: the viewer made and bound to
+// the Selected Plant page, the photo entries of the menus, the daily count of
+// digital photos (walked off the window's thread) and the thumbnail program.
+#include "gui/app/MainUnit.h"
+
+#include "core/db/PlantDatabase.h"
+#include "core/photos/PhotoCounts.h"
+#include "core/photos/PhotoNames.h"
+#include "core/shell/LogMessageUnit.h"
+#include "core/shell/PrefsStore.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/photos/PhotoForm.h"
+#include "gui/photos/PhotoInfo.h"
+#include "gui/photos/PhotoLoader.h"
+#include "gui/search/SearchRunView.h"
+#include "gui/shell/MsgPanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+
+namespace {
+
+// Day numbers as stored in "PhotoDate": days since 30 December 1899.
+int dayNumber(const QDate &d) { return static_cast<int>(QDate(1899, 12, 30).daysTo(d)); }
+
+// The count's walks run on a thread of their own while the window keeps
+// handling events and the message panel shows how far it got.
+class TWindowCountHost : public TPhotoCountHost {
+public:
+    explicit TWindowCountHost(TQRYMainForm &form) : m_form(form) {}
+    void Advisory(const QString &text) override { m_form.ShowAdvisoryMessage(text); }
+    void ProgressDone() override
+    {
+        m_form.MsgForm()->SetBarVisible(false);
+        m_form.MsgForm()->SetAutoBarMode(true);
+    }
+    tPhotoTally RunTally(const std::function<tPhotoTally(const tFindOptions &)> &job) override
+    {
+        std::atomic<int> files{0};
+        std::atomic<bool> done{false};
+        tFindOptions o;
+        o.OnFolder = [&files](int, int found) {
+            files.store(found, std::memory_order_relaxed);
+            return true;
+        };
+        tPhotoTally result;
+        QEventLoop loop;
+        QThread *worker = QThread::create([&] {
+            result = job(o);
+            done.store(true);
+        });
+        QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer tick;
+        int shown = 0;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            const int n = files.load(std::memory_order_relaxed);
+            if (n - shown >= 200) {
+                shown = n;
+                m_form.MsgForm()->SetAutoBarMode(false);
+                m_form.MsgForm()->SetProgress(n, std::max(20000, n));
+            }
+        });
+        tick.start(50);
+        worker->start();
+        if (!done.load())
+            loop.exec();
+        worker->wait();
+        delete worker;
+        return result;
+    }
+
+private:
+    TQRYMainForm &m_form;
+};
+
+} // namespace
+
+void TQRYMainForm::InitPhotos()
+{
+    m_photoForm = new TPhotoForm(*m_prompts, this);
+    TPhotoForm *form = m_photoForm;
+    form->Plants = [this]() -> const TPlantTable & { return m_database->Plants(); };
+    form->PlantName = [this](int p) { return m_database->Plants().GetPlantName(p); };
+    form->Log = [this](const QString &line) { LocalLog(ltPhoto, line); };
+    form->Advisory = [this](const QString &text) { ShowAdvisoryMessage(text); };
+    form->OpenExternally = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    form->Info()->WebCall = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    form->Info()->MailCall = [](const QString &to, const QString &subject) {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=%2").arg(to, subject)));
+    };
+    form->Sources().SetPhotoPaths(m_folders.photoPath, m_folders.userPath);
+    m_logSettings.Register(ltPhoto, {[form] { return form->GetPhotoLogMode(); },
+                                     [form](bool on) { form->SetPhotoLogMode(on); }});
+
+    // The Selected Plant page drives the viewer and shows its thumbnails.
+    TInfoForm *info = m_search->Info();
+    form->NewPhotoLoaded = [info](int, const QString &file) { info->NewPhotoLoaded(file); };
+    tInfoHooks hooks = info->Hooks();
+    hooks.LoadPhotos = [this, form](const tPlantInfo &plant, bool alwaysShow) {
+        form->Sources().SetPhotoPaths(m_folders.photoPath, m_folders.userPath);
+        form->SetAlwaysShowStatus(alwaysShow);
+        form->ShowPlantPhotos(plant.PlantNumber, false);
+        QList<tInfoPhoto> out;
+        const tPlantPhotos &p = form->Photos();
+        for (int i = 0; i < p.Count(); ++i)
+            out.append({p.At(i), form->CourtesyHint(p.At(i)), i >= p.main.size()});
+        return out;
+    };
+    hooks.ShowPhoto = [form](bool show) {
+        if (show)
+            form->ShowCurrentPhoto();
+        else
+            form->HidePhotoForm();
+    };
+    hooks.SelectPhoto = [form](int index) {
+        form->SetCurrentPhoto(index);
+        form->ShowCurrentPhoto();
+    };
+    hooks.Thumbnail = [form](const QString &file, int pixels) {
+        const QString thumb = ThumbnailName(file);
+        return form->Loader()->LoadNow(QFileInfo::exists(thumb) ? thumb : file, QSize(pixels, pixels)).image;
+    };
+    info->SetHooks(hooks);
+
+    struct TPhotoPrefs : TPrefsClient {
+        explicit TPhotoPrefs(TPhotoForm *form) : form(form) {}
+        void GetPreferences(const TPrefsStore &store) override { form->GetPreferences(store); }
+        void SavePreferences(TPrefsStore &store) override { form->SavePreferences(store); }
+        void RestoreDefaults() override { form->RestoreDefaults(); }
+        TPhotoForm *form;
+    };
+    m_photoPrefs = std::make_unique<TPhotoPrefs>(form);
+    SetPrefsClient(pcPhoto, m_photoPrefs.get());
+
+    // Menu entries: a "Photographs" menu of the settings.
+    QMenu *settings = Menu(QStringLiteral("SettingsMenu"));
+    if (!settings)
+        return;
+    QMenu *menu = settings->addMenu(QStringLiteral("Photographs"));
+    menu->setObjectName(QStringLiteral("PhotographsMenu"));
+    auto add = [this, menu](const QString &caption, const QString &name) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        menu->addAction(a);
+        return a;
+    };
+    connect(add(QStringLiteral("Main Photo Source..."), QStringLiteral("MainPhotoSource1")), &QAction::triggered, this,
+            [this] {
+                QString folder;
+                if (!m_prompts->SelectFolder(QStringLiteral("Select Root Path to MAIN Photographs"), QString(), folder))
+                    return;
+                if (folder.compare(m_folders.photoPath, Qt::CaseInsensitive) == 0)
+                    return;
+                m_settings.PhotoPath = m_folders.photoPath = folder;
+                if (m_prompts->Confirm(QStringLiteral("The Path to the Photographs has changed.\rDo you want to "
+                                                      "update the registry?"),
+                                       Btn(mbYes) | Btn(mbNo) | Btn(mbHelp)) == mbYes)
+                    SavePreferences();
+                m_photoForm->Sources().SetPhotoPaths(folder, QString());
+                SetDigitalPhotoCounts(true);
+            });
+    connect(add(QStringLiteral("Personal Photo Source..."), QStringLiteral("UserPhotoSource1")), &QAction::triggered,
+            this, [this] {
+                QString folder;
+                if (!m_prompts->SelectFolder(QStringLiteral("Select Root Path to PERSONAL Photographs"), QString(),
+                                             folder))
+                    return;
+                if (folder.compare(m_folders.userPath, Qt::CaseInsensitive) == 0)
+                    return;
+                m_settings.UserPath = m_folders.userPath = folder;
+                if (m_prompts->Confirm(QStringLiteral("The Path to the Photographs has changed.\rDo you want to "
+                                                      "update the registry?"),
+                                       Btn(mbYes) | Btn(mbNo) | Btn(mbHelp)) == mbYes)
+                    SavePreferences();
+                m_photoForm->Sources().SetPhotoPaths(QString(), folder);
+                SetDigitalPhotoCounts(true);
+            });
+    menu->addSeparator();
+    auto *modes = new QActionGroup(this);
+    for (TpmPhotoMode mode : {pmSpecified, pmLinked, pmRelated}) {
+        QAction *a = add(PhotoModeCaption(mode), QStringLiteral("PhotoMode%1").arg(mode));
+        a->setCheckable(true);
+        a->setActionGroup(modes);
+        a->setChecked(mode == pmRelated);
+        connect(a, &QAction::triggered, this, [this, mode] {
+            m_photoForm->Sources().SetPhotoMode(mode);
+            if (mode == pmSpecified)
+                m_search->Info()->PlantInfoRefresh();
+        });
+    }
+    menu->addSeparator();
+    auto *bases = new QActionGroup(this);
+    for (tBasePhotos mode : {bpNever, bpAlways, bpNoOther}) {
+        QAction *a = add(BasePhotosCaption(mode).trimmed(), QStringLiteral("BasePhotos%1").arg(mode));
+        a->setCheckable(true);
+        a->setActionGroup(bases);
+        a->setData(static_cast<int>(mode));
+        a->setChecked(mode == bpNoOther);
+        connect(a, &QAction::triggered, this, [this, mode] {
+            if (m_photoForm->Sources().SetBasePhotos(mode))
+                m_prompts->Information(BasePhotosNotice());
+        });
+    }
+    menu->addSeparator();
+    connect(add(QStringLiteral("PhotoCounts Test (1..100)"), QStringLiteral("PhotoCountsTest1")), &QAction::triggered,
+            this, &TQRYMainForm::PhotoCountsTest);
+    if (QAction *thumbs = Action(QStringLiteral("ThumbnailProcessor1"))) {
+        thumbs->setEnabled(true);
+        connect(thumbs, &QAction::triggered, this, &TQRYMainForm::ThumbnailProcessorClick);
+    }
+}
+
+bool TQRYMainForm::SetDigitalPhotoCounts(bool requested)
+{
+    const int today = dayNumber(QDate::currentDate());
+    tPhotoCountRequest r;
+    r.requested = requested;
+    r.storedDay = m_settings.PhotoDate;
+    r.today = today;
+    r.mainRoot = m_folders.photoPath;
+    r.userRoot = m_folders.userPath;
+    TWindowCountHost host(*this);
+    const bool ran = ::SetDigitalPhotoCounts(r, m_database->Plants(), *this, host);
+    m_settings.PhotoDate = today;
+    return ran;
+}
+
+void TQRYMainForm::PhotoCountsTest()
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int p = 1; p <= 100; ++p) {
+        int main = 0, total = 0, user = 0;
+        m_photoForm->ShowPlantPhotos(p, false);
+        m_photoForm->GetPhotoCounts(p, main, total, user);
+        LogPageLine(PhotoCountsTestLine(p, main, user));
+    }
+    m_prompts->Information(QTime(0, 0).addMSecs(static_cast<int>(clock.elapsed())).toString(QStringLiteral("HH:mm:ss.zzz")));
+}
+
+void TQRYMainForm::ThumbnailProcessorClick()
+{
+    const QString program = m_folders.appDir + QStringLiteral("plantora-thumbs");
+    if (!QFileInfo::exists(program)) {
+        m_prompts->Error(QStringLiteral("Sorry! \"plantora-thumbs\" not found.\rYou will need to find it and copy or "
+                                        "move it to\r\"") +
+                         m_folders.appDir + QStringLiteral("\""));
+        return;
+    }
+    if (m_prompts->Confirm(QStringLiteral("The Thumbnails image processor has been found!\r\rDo you want to update "
+                                          "your Thumbnail images now?"),
+                           kYesNo) != mbYes)
+        return;
+    // Started with the two photo roots, without waiting for it.
+    QProcess::startDetached(program, {m_folders.photoPath, m_folders.userPath});
+}
