@@ -177,6 +177,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
 
     createDatabase();
     InitSearch();
+    InitWeb();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -10,6 +10,7 @@
 //   MainPreferences.cpp GetPreferences, SavePreferences, styles, fonts
 //   MainDatabase.cpp    the database load and what it shows while it runs
 //   MainSearch.cpp      Run / Pause / Stop and the Summary List commands
+//   MainWeb.cpp         web lookups, dictionaries, mail, version check
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -47,6 +48,7 @@ class RichPage;
 class TMainDatabaseHost;
 class TSlideQueryForm;
 class TStyleManager;
+class TWebForm;
 enum tMainPage : std::uint8_t;
 
 // How the program was started; tests replace the folders, the files and the
@@ -66,6 +68,8 @@ struct tShellOptions {
     std::function<bool(const QString &program, const QStringList &arguments)> launcher;
     // Ends the application's event loop; default: QCoreApplication::exit.
     std::function<void(int code)> terminate;
+    // The automatic version check after start-up (window tests turn it off).
+    bool versionCheck = true;
 
     static tShellOptions FromApplication();
 };
@@ -264,6 +268,14 @@ public:
     void SizeRanges1Click();
     TSizeRangeDialog *SizeRangeDlg() const { return m_sizeRangeDlg; }
 
+    // --- web and mail (MainWeb.cpp) -------------------------------------------
+    TWebForm *WebForm() const { return m_web; }
+    // The program's own file name without folder and extension.
+    QString ProgramName() const;
+    void GenericEmail(const QString &address, const QString &subject, const QString &body);
+    void EmailLogPageClick();
+    void DefineDictionariesSourceClick();
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -330,6 +342,9 @@ private:
     RichPage *findPage(bool &summary);
     void focusFirstInput(QTabWidget *pages);
 
+    // MainWeb.cpp
+    void InitWeb();
+
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
     void createDatabase();
@@ -360,6 +375,8 @@ private:
         ~tOwnedObject() { delete object.data(); }
     } m_searchOwner;
     TPrefsClient *m_prefsClients[pcCount] = {};
+    TWebForm *m_web = nullptr;
+    std::unique_ptr<TPrefsClient> m_webPrefs;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;

@@ -97,8 +97,8 @@ struct tInfoHooks {
     std::function<void(const tPlantInfo &plant)> ShowSuppliers;
     std::function<QStringList(const tPlantInfo &plant)> SupplierLines;
     // Web lookups by entry caption ("ACRA ACCnnnn Lookup", "APNI Generic
-    // Lookup", ..., "Family", "Name"), with the plant and a text (id, family,
-    // name).
+    // Lookup", ..., "Family", "Define Web URLs..."), with the plant and a text
+    // (id, family, name).
     std::function<void(const QString &entry, const tPlantInfo &plant, const QString &text)> WebLookup;
     // Floating the page.
     std::function<void()> FloatPage;
@@ -113,6 +113,7 @@ public:
 
     void SetHost(TInfoHost *host);
     void SetHooks(const tInfoHooks &hooks);
+    const tInfoHooks &Hooks() const { return m_hooks; }
     void SetWarningsBox(const TCriteriaBox *box);
 
     // --- offered to the main window -------------------------------------------
