@@ -28,6 +28,7 @@ struct CliCommand {
 
 int CmdDbf(const QStringList &args, CliContext &ctx);
 int CmdDescribe(const QStringList &args, CliContext &ctx);
+int CmdUrl(const QStringList &args, CliContext &ctx);
 int CmdBasic(const QStringList &args, CliContext &ctx);
 QString NormalHelp();
 QString BasicHelp();
@@ -38,6 +39,7 @@ QString CommonHelp();
 QString NumbersHelp();
 QString SoundsLikeHelp();
 QString DescribeHelp();
+QString UrlHelp();
 int CmdNormal(const QStringList &args, CliContext &ctx);
 int CmdBoxes(const QStringList &args, CliContext &ctx);
 int CmdGenusSpecies(const QStringList &args, CliContext &ctx);

@@ -34,6 +34,7 @@ const CliCommand kCommands[] = {
     {"describe", "describe N... | ALL            the description text of plants, as the Selected Plant page shows it",
      DescribeHelp, CmdDescribe},
     {"dbf", "dbf FILE [--records N]          show a table's header and records", DbfHelp, CmdDbf},
+    {"url", "url SITE N [--taxon]             the URL a web lookup opens for a plant", UrlHelp, CmdUrl},
 };
 
 void usage(QTextStream &s)
