@@ -38,6 +38,7 @@ const CliCommand kCommands[] = {
     {"photo-counts", "photo-counts [--json]           the photo counts of plants 1 to 100 and the photo totals",
      PhotoCountsHelp, CmdPhotoCounts},
     {"dbf", "dbf FILE [--records N]          show a table's header and records", DbfHelp, CmdDbf},
+    {"url", "url SITE N [--taxon]             the URL a web lookup opens for a plant", UrlHelp, CmdUrl},
 };
 
 void usage(QTextStream &s)

@@ -30,6 +30,7 @@ struct tMainWindowRun {
     std::unique_ptr<TQRYMainForm> form;
     int launches = 0;     // restarts asked for
     int terminations = 0; // ends asked for
+    bool versionCheck = false; // the automatic version check after start-up
 
     // FormCreate, the first show, the idle handler and a settled run state.
     bool start()
@@ -52,6 +53,7 @@ struct tMainWindowRun {
             return true;
         };
         o.terminate = [this](int) { ++terminations; };
+        o.versionCheck = versionCheck;
         QDir().mkpath(home + "/logs");
         form = std::make_unique<TQRYMainForm>(o, &prompts);
         if (!form->FormCreate())

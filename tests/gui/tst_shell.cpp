@@ -120,6 +120,7 @@ struct tRun {
             return true;
         };
         o.terminate = [this](int code) { terminated << code; };
+        o.versionCheck = false;
         return o;
     }
 

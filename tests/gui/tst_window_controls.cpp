@@ -146,9 +146,6 @@ const tActionEntry kActionTable[] = {
     {"TiledHomeButton", arWaits, "the tile home screen"},
     {"RestorePoints1", arWaits, "the restore point manager"},
     {"AppFileInfo1", arWaits, "the application and file information report"},
-    {"VersionCheck1", arWaits, "the version check"},
-    {"DownloadSetup1", arWaits, "the version check's download"},
-    {"ContactUs1", arWaits, "mail"},
     {"ThumbnailProcessor1", arNotTriggered, "starts plantora-thumbs beside the program (cli_test_thumbs tests it)"},
     {"Help &Contents...", arWaits, "the help file (none is shipped)"},
     {"&Quick Start Help", arWaits, "the help file (none is shipped)"},
@@ -260,6 +257,8 @@ private Q_SLOTS:
         if (!TSampleCopies::SampleDatabaseBuilt())
             QSKIP("no sample database");
         QVERIFY(m_copies.UseOwnConfig());
+        // The version check's downloads go to a port nobody listens on.
+        qputenv("PLANTORA_UPDATE_URL", "http://127.0.0.1:1/");
     }
 
     // One version, the build's, wherever the program names itself.

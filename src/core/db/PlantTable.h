@@ -151,7 +151,7 @@ public:
     QString FindWasPlantNames(int p) const;   // each name followed by a tab
     int GetBaseNumber(int p) const;
     QString CreateBasePlantSpecies(int p) const; // the sorting species cut before its first blank
-    int GetAPNItaxon(int) const { return 0; }
+    int GetAPNItaxon(int p) const { return InTable(p) ? At(p).APNI_id : 0; }
     int GetACRAtaxon(int p) const { return InTable(p) ? At(p).ACRA_id : 0; }
     int GetLabelRecordNo(int p) const { return IsValidPlantRange(p) ? At(p).LabelNo : 0; }
     int GetNotesRecordNo(int p) const { return IsValidPlantRange(p) ? At(p).NotesNo : 0; }

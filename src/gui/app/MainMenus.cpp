@@ -403,15 +403,9 @@ void TQRYMainForm::buildMenus()
     help->addSeparator();
     // Its check mark: a tip at start-up.
     addOption(help, QStringLiteral("Plantora Tips"), QStringLiteral("Tips1"), &tMainSettings::ShowTips);
-    // The dictionary pages open in the browser.
-    connect(addAction(help, QStringLiteral("Offline Dictionaries"), QStringLiteral("OfflineDictionaries1")),
-            &QAction::triggered, this, [this] {
-                QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.dictPath + QStringLiteral("VGSdictionaries.html")));
-            });
-    connect(addAction(help, QStringLiteral("Online Dictionaries"), QStringLiteral("OnlineDictionaries1")),
-            &QAction::triggered, this, [this] {
-                QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.dictPath + QStringLiteral("WEBdictionaries.html")));
-            });
+    // The dictionary pages open through the web form (MainWeb.cpp).
+    addAction(help, QStringLiteral("Offline Dictionaries"), QStringLiteral("OfflineDictionaries1"));
+    addAction(help, QStringLiteral("Online Dictionaries"), QStringLiteral("OnlineDictionaries1"));
     addAction(help, QStringLiteral("Application && File Information"), QStringLiteral("AppFileInfo1"))->setEnabled(false);
     help->addSeparator();
     addAction(help, QStringLiteral("Version Check"), QStringLiteral("VersionCheck1"))->setEnabled(false);

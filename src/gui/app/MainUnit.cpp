@@ -179,6 +179,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitSearch();
     InitPrinting();
     InitPhotos();
+    InitWeb();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -11,6 +11,7 @@
 //   MainDatabase.cpp    the database load and what it shows while it runs
 //   MainSearch.cpp      Run / Pause / Stop and the Summary List commands
 //   MainPrint.cpp       the print processor, the print and save commands
+//   MainWeb.cpp         web lookups, dictionaries, mail, version check
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -53,6 +54,7 @@ class TPrintOutForm;
 class QPrinter;
 class TSlideQueryForm;
 class TStyleManager;
+class TWebForm;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -71,6 +73,8 @@ struct tShellOptions {
     std::function<bool(const QString &program, const QStringList &arguments)> launcher;
     // Ends the application's event loop; default: QCoreApplication::exit.
     std::function<void(int code)> terminate;
+    // The automatic version check after start-up (window tests turn it off).
+    bool versionCheck = true;
 
     static tShellOptions FromApplication();
 };
@@ -297,6 +301,13 @@ public:
     bool SavePageAs(RichPage &page, int slot, bool plainText, const std::function<tLineFont(int)> &styleFont);
     // The name a page was last saved under (empty at start, not stored).
     QString LastSavedName(int slot) const { return slot >= 0 && slot < 4 ? m_lastSaved[slot] : QString(); }
+    // --- web and mail (MainWeb.cpp) -------------------------------------------
+    TWebForm *WebForm() const { return m_web; }
+    // The program's own file name without folder and extension.
+    QString ProgramName() const;
+    void GenericEmail(const QString &address, const QString &subject, const QString &body);
+    void EmailLogPageClick();
+    void DefineDictionariesSourceClick();
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
@@ -370,6 +381,8 @@ private:
     tPrintOutcome runPrint(tPrintTarget target, const QString &what, const std::function<tPrintOutcome()> &print);
     void reportPrint(tPrintOutcome outcome, const QString &what);
     tTextPagePrint summaryPagePrint() const;
+    // MainWeb.cpp
+    void InitWeb();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -403,6 +416,8 @@ private:
         ~tOwnedObject() { delete object.data(); }
     } m_searchOwner;
     TPrefsClient *m_prefsClients[pcCount] = {};
+    TWebForm *m_web = nullptr;
+    std::unique_ptr<TPrefsClient> m_webPrefs;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;

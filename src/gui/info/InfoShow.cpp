@@ -182,6 +182,10 @@ void TInfoForm::UpdateWebMenu()
     show("VicFloraLookup1", w.vicFlora);
     show("FlikrLookup1", plant);
     show("GoogleLookup1", plant);
+    show("ANBGPortal1", w.menuVisible);
+    show("ANBGDatabases1", w.menuVisible);
+    show("APNITaxonLookup1", plant && m_db.GetAPNItaxon(InfoPlant().PlantNumber) != 0);
+    show("DefineWebURLs1", w.menuVisible);
 }
 
 void TInfoForm::ShowPhotoCount()

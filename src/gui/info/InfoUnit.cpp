@@ -274,8 +274,11 @@ void TInfoForm::buildMenus()
 
     QMenu *web = Menu(QStringLiteral("WebMenu"));
     const char *webEntries[][2] = {
+        {"ANBG Web Portal", "ANBGPortal1"},
+        {"ANBG Databases Portal", "ANBGDatabases1"},
         {"ACRA ACCnnnn Lookup", "ACRALookup1"},
         {"APNI Generic Lookup", "APNILookup1"},
+        {"APNI Taxon_id Lookup", "APNITaxonLookup1"},
         {"APII Photo Lookup", "APIILookup1"},
         {"W.A. Florabase Lookup", "FloraBaseLookup1"},
         {"S.A. eFloraSA factsheet Lookup", "eFloraSAFactLookup1"},
@@ -284,15 +287,21 @@ void TInfoForm::buildMenus()
         {"Vic. Flora Lookup", "VicFloraLookup1"},
         {"Flikr Lookup", "FlikrLookup1"},
         {"Google Lookup", "GoogleLookup1"},
+        {"Define Web URLs...", "DefineWebURLs1"},
     };
     for (const auto &e : webEntries) {
         const QString caption = QString::fromLatin1(e[0]);
-        connect(addAction(web, caption, QString::fromLatin1(e[1])), &QAction::triggered, this, [this, caption] {
-            if (!m_hooks.WebLookup || !m_selected->HasPlant())
+        // The portals and the definitions need no plant.
+        const bool needsPlant = !caption.startsWith(QLatin1String("ANBG")) && !caption.startsWith(QLatin1String("Define"));
+        if (caption.startsWith(QLatin1String("Define")))
+            web->addSeparator();
+        connect(addAction(web, caption, QString::fromLatin1(e[1])), &QAction::triggered, this, [this, caption, needsPlant] {
+            if (!m_hooks.WebLookup || (needsPlant && !m_selected->HasPlant()))
                 return;
-            const QString text = caption.startsWith(QLatin1String("ACRA"))
-                                     ? QString::number(m_db.GetACRAtaxon(InfoPlant().PlantNumber))
-                                     : InfoPlant().PlantName;
+            const int plant = InfoPlant().PlantNumber;
+            const QString text = caption.startsWith(QLatin1String("ACRA"))           ? QString::number(m_db.GetACRAtaxon(plant))
+                                 : caption.startsWith(QLatin1String("APNI Taxon_id")) ? QString::number(m_db.GetAPNItaxon(plant))
+                                                                                      : InfoPlant().PlantName;
             log(QStringLiteral("InfoForm; Web: %1").arg(caption));
             m_hooks.WebLookup(caption, InfoPlant(), text);
         });

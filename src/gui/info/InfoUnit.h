@@ -99,8 +99,8 @@ struct tInfoHooks {
     std::function<void(const tPlantInfo &plant)> ShowSuppliers;
     std::function<QStringList(const tPlantInfo &plant)> SupplierLines;
     // Web lookups by entry caption ("ACRA ACCnnnn Lookup", "APNI Generic
-    // Lookup", ..., "Family", "Name"), with the plant and a text (id, family,
-    // name).
+    // Lookup", ..., "Family", "Define Web URLs..."), with the plant and a text
+    // (id, family, name).
     std::function<void(const QString &entry, const tPlantInfo &plant, const QString &text)> WebLookup;
     // Floating the page.
     std::function<void()> FloatPage;

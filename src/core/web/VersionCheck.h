@@ -1,0 +1,60 @@
+// VersionCheck: the rules of the check for a newer program or database: the
+// download endpoints (one table; PLANTORA_UPDATE_URL replaces the download
+// folder), the version file's lines, the version comparison, when the
+// automatic check is due, and the texts of its messages. The downloads
+// themselves are the window's; the setup archive is only saved, never
+// unpacked or run.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Who asked for a check; the numbers are the log's.
+enum class tVersionRequest : std::uint8_t { Manual = 0, Auto = 1, Forced = 2 };
+QString VersionRequestName(tVersionRequest r); // "vcManual", "vcAuto", "vcForced"
+
+extern const char *const kVersionFile; // "Plantora.ver"
+extern const char *const kSetupFile;   // "PlantoraSetup.zip"
+// The download folder with a trailing "/": PLANTORA_UPDATE_URL when set, else the publisher's.
+QString UpdateDownloadFolder();
+QString VersionFileUrl();
+QString SetupFileUrl();
+
+// What a version file says: the last "Plantora=" and "Alert=" lines (exact case, at the line's start).
+struct tVersionFile {
+    bool hasVersion = false;
+    QString version;
+    bool hasAlert = false;
+    QString alert;
+};
+tVersionFile ParseVersionFile(const QByteArray &content);
+
+// Up to four numbers at the dots, missing or non-numeric parts 0.
+struct tVersionParts {
+    int major = 0, minor = 0, release = 0, build = 0;
+};
+tVersionParts SplitVersion(const QString &version);
+// -2/+2 by the program rank ((Major mod 100) * 10000 + Minor * 100 + Release),
+// then -1/+1 by Build. Negative: an update exists.
+int CompareVersions(const QString &local, const QString &web);
+// What the absolute comparison names: 1 "DB", 2 "VGS", 3 "VGS & DB", else "???".
+QString UpdateWhat(int comparison);
+
+// "VerCheckDoY" and "VerCheckDays" against today's day of the year.
+bool VersionCheckDue(int verCheckDoY, int verCheckDays, int todayDoY);
+
+// Texts of the check.
+QString VersionFileFailedText();  // 3011
+QString VersionStringMissingText(); // 3012
+QString SetupFileFailedText();    // 3013
+constexpr int kVersionFileFailed = 3011;
+constexpr int kVersionStringMissing = 3012;
+constexpr int kSetupFileFailed = 3013;
+constexpr int kVersionAlert = 3014;
+QString VersionDownloadDisabledText();
+QString SetupDownloadDisabledText();
+QString UpdateQuestion(const QString &what, const QString &local, const QString &web);
+QString VersionCurrentText(const QString &local, const QString &web);
+QString SetupSucceededText(const QString &url, const QString &target);

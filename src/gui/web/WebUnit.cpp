@@ -1,0 +1,447 @@
+#include "gui/web/WebUnit.h"
+
+#include "core/base/AppServices.h"
+#include "core/base/Prompts.h"
+#include "core/web/Mail.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kHelpInternetAccess = 1042;
+constexpr int kHelpVersionCheck = 1047;
+constexpr int kHelpSetupDownload = 1048;
+constexpr std::uint32_t clLightOrange = 0x00C0DFFF; // $BBGGRR: red FF, green DF, blue C0
+} // namespace
+
+// --- Web URL Definitions ----------------------------------------------------------
+
+TWebURLsDialog::TWebURLsDialog(const tWebTemplates &current, QWidget *parent) : QDialog(parent), m_work(current)
+{
+    setObjectName(QStringLiteral("WebURLsDialog"));
+    setWindowTitle(QStringLiteral("Web URL Definitions"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Web Site"), this));
+    m_sites = new QListWidget(this);
+    m_sites->setObjectName(QStringLiteral("WebSiteList"));
+    for (const tWebSiteEntry &e : kWebSites)
+        m_sites->addItem(QString::fromLatin1(e.listEntry));
+    layout->addWidget(m_sites);
+    m_group = new QGroupBox(this);
+    auto *g = new QVBoxLayout(m_group);
+    g->addWidget(new QLabel(QStringLiteral("Original URL"), m_group));
+    m_original = new QLineEdit(m_group);
+    m_original->setObjectName(QStringLiteral("OriginalURL"));
+    m_original->setReadOnly(true);
+    g->addWidget(m_original);
+    m_newLabel = new QLabel(QStringLiteral("New URL"), m_group);
+    m_newLabel->setObjectName(QStringLiteral("NewURLLabel"));
+    g->addWidget(m_newLabel);
+    m_new = new QLineEdit(m_group);
+    m_new->setObjectName(QStringLiteral("NewURL"));
+    g->addWidget(m_new);
+    layout->addWidget(m_group);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *accept = buttons->addButton(QStringLiteral("&Accept ALL"), QDialogButtonBox::YesRole);
+    accept->setObjectName(QStringLiteral("AcceptAllButton"));
+    QPushButton *ignore = buttons->addButton(QStringLiteral("Ignore ALL URL Changes"), QDialogButtonBox::NoRole);
+    ignore->setObjectName(QStringLiteral("IgnoreAllButton"));
+    connect(accept, &QPushButton::clicked, this, [this] { done(mbYes); });
+    connect(ignore, &QPushButton::clicked, this, [this] { done(mbNo); });
+    layout->addWidget(buttons);
+    connect(m_sites, &QListWidget::currentRowChanged, this, &TWebURLsDialog::SelectSite);
+    connect(m_new, &QLineEdit::textChanged, this, &TWebURLsDialog::markChange);
+    m_sites->setCurrentRow(0);
+}
+
+void TWebURLsDialog::SelectSite(int index)
+{
+    if (index < 0 || index >= kWebSiteCount || index == m_current)
+        return;
+    storeEdit();
+    m_current = index;
+    if (m_sites->currentRow() != index)
+        m_sites->setCurrentRow(index);
+    m_group->setTitle(QString::fromLatin1(kWebSites[std::size_t(index)].listEntry));
+    m_original->setText(m_work[std::size_t(index)]);
+    m_new->setText(m_work[std::size_t(index)]);
+    markChange();
+}
+
+void TWebURLsDialog::storeEdit()
+{
+    if (m_current >= 0)
+        m_work[std::size_t(m_current)] = m_new->text();
+}
+
+bool TWebURLsDialog::NewUrlMarked() const { return m_new->text() != m_original->text(); }
+
+void TWebURLsDialog::markChange()
+{
+    m_newLabel->setStyleSheet(NewUrlMarked() ? QStringLiteral("color: red;") : QString());
+}
+
+tWebTemplates TWebURLsDialog::Result()
+{
+    storeEdit();
+    return m_work;
+}
+
+// --- the form -------------------------------------------------------------------
+
+TWebForm::TWebForm(TAppServices &services, TPrompts &prompts, tWebHost host, QObject *parent)
+    : QObject(parent), m_services(services), m_prompts(prompts), m_host(std::move(host)),
+      m_opener([](const QString &url) { return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); }),
+      m_network(new QNetworkAccessManager(this))
+{
+}
+
+TWebForm::~TWebForm() = default;
+
+void TWebForm::log(const QString &text)
+{
+    if (m_settings.LocalLog && m_host.LocalLog)
+        m_host.LocalLog(QLatin1String("w WebForm; ") + text);
+}
+
+void TWebForm::mainLog(const QString &text) { m_services.LogMessage(text); }
+
+bool TWebForm::CopyrightCheck()
+{
+    if (GetFirstUseState())
+        return true;
+    log(QStringLiteral("CopyrightDialog Check"));
+    const bool yes = m_prompts.Message(pkWarning, TPrompts::KindCaption(pkWarning), CopyrightQuestion(), kYesNoHelp,
+                                       kHelpInternetAccess) == mbYes;
+    log(QStringLiteral("CopyrightDialog Reply: %1").arg(yes ? QStringLiteral("YES") : QStringLiteral("NO ")));
+    if (yes)
+        SetFirstUseDate();
+    return yes;
+}
+
+void TWebForm::WebCall(const QString &url)
+{
+    const tWebCall c = WebCallFor(url, m_host.WebEnabled ? m_host.WebEnabled() : true);
+    switch (c.action) {
+    case tWebCallAction::Ignore:
+        return;
+    case tWebCallAction::Disabled:
+        m_prompts.Information(WebDisabledText(c.url), kOKHelp, kHelpInternetAccess);
+        return;
+    case tWebCallAction::Open:
+        log(QStringLiteral("WebCall: URL=%1").arg(c.url));
+        m_opener(c.url);
+        return;
+    }
+}
+
+void TWebForm::OpenFixed(tWebSite site)
+{
+    if (CopyrightCheck())
+        WebCall(m_settings.templates[std::size_t(site)]);
+}
+
+void TWebForm::NameLookup(tWebSite site, const QString &plantName)
+{
+    if (site != tWebSite::Google && site != tWebSite::Flikr && !CopyrightCheck())
+        return;
+    const tFilledUrl f = FillWebTemplate(m_settings.templates[std::size_t(site)], plantName);
+    if (!f.usable)
+        return;
+    log(QStringLiteral("Separator; Sep=\"%1\"").arg(f.separator));
+    log(QStringLiteral("ParseURL; URL=%1").arg(f.url));
+    WebCall(f.url);
+}
+
+void TWebForm::ANBGwebAPNItaxon(qint64 taxonId)
+{
+    if (!CopyrightCheck())
+        return;
+    const QString url = ApniTaxonUrl(m_settings.templates[std::size_t(tWebSite::Apni)], taxonId);
+    if (!url.isEmpty())
+        WebCall(url);
+}
+
+void TWebForm::ANBGwebACRA(int acraId)
+{
+    if (!CopyrightCheck())
+        return;
+    const QString url = AcraUrl(m_settings.templates[std::size_t(tWebSite::Acra)], acraId);
+    if (!url.isEmpty())
+        WebCall(url);
+}
+
+void TWebForm::PageLookup(const QString &entry, const QString &text)
+{
+    static const struct {
+        const char *entry;
+        tWebSite site;
+    } names[] = {
+        {"APNI Generic Lookup", tWebSite::Apni},       {"APII Photo Lookup", tWebSite::Apii},
+        {"W.A. Florabase Lookup", tWebSite::Florabase}, {"S.A. eFloraSA factsheet Lookup", tWebSite::EFloraFactsheet},
+        {"S.A. eFloraSA census Lookup", tWebSite::EFloraCensus}, {"N.S.W. PlantNET Lookup", tWebSite::PlantNet},
+        {"Vic. Flora Lookup", tWebSite::VicFlora},     {"Flikr Lookup", tWebSite::Flikr},
+        {"Google Lookup", tWebSite::Google},
+    };
+    if (entry == QLatin1String("ANBG Web Portal"))
+        OpenFixed(tWebSite::AnbgPortal);
+    else if (entry == QLatin1String("ANBG Databases Portal"))
+        OpenFixed(tWebSite::AnbgDatabases);
+    else if (entry == QLatin1String("APNI Taxon_id Lookup"))
+        ANBGwebAPNItaxon(text.toLongLong());
+    else if (entry == QLatin1String("ACRA ACCnnnn Lookup"))
+        ANBGwebACRA(text.toInt());
+    else if (entry == QLatin1String("Family")) {
+        // A family is one word: the name index is asked for it alone.
+        if (!CopyrightCheck() || text.trimmed().isEmpty())
+            return;
+        QString url = m_settings.templates[std::size_t(tWebSite::Apni)];
+        url.replace(QLatin1String("<Genus>+<Species1>"), QLatin1String("<Genus>"), Qt::CaseInsensitive);
+        url.replace(QLatin1String("<Genus>"), QString::fromLatin1(QUrl::toPercentEncoding(text.trimmed())),
+                    Qt::CaseInsensitive);
+        log(QStringLiteral("ParseURL; URL=%1").arg(url));
+        WebCall(url);
+    } else {
+        for (const auto &n : names)
+            if (entry == QLatin1String(n.entry)) {
+                NameLookup(n.site, text);
+                return;
+            }
+    }
+}
+
+void TWebForm::OpenDictionary(const QString &dictFolder, const QString &fileName)
+{
+    WebCall(DictionaryUrl(dictFolder, fileName));
+}
+
+int TWebForm::WebURLs(QWidget *parent)
+{
+    TWebURLsDialog dialog(m_settings.templates, parent);
+    const int result = dialog.exec();
+    if (result == mbYes)
+        m_settings.templates = dialog.Result();
+    return result;
+}
+
+// --- mail ------------------------------------------------------------------------
+
+void TWebForm::SendEmail(const QString &address, const QString &subject, const QString &body)
+{
+    QString plain;
+    const QString link = MailtoLink(address, subject, body, &plain);
+    if (m_host.EmailsEnabled && !m_host.EmailsEnabled()) {
+        m_prompts.Information(EmailDisabledText(address, subject, body), kOKHelp, kHelpInternetAccess);
+        return;
+    }
+    log(QStringLiteral("SendEmail: Email=%1").arg(plain));
+    m_opener(link);
+}
+
+void TWebForm::InquiryEmail(const QString &address, const QString &subject, const QString &kind)
+{
+    SendEmail(address, subject, InquiryBody(kind));
+}
+
+bool TWebForm::WriteFormLetter(const QString &kind, const QString &address)
+{
+    const QString name = (m_host.CacheFolder ? m_host.CacheFolder() : QString()) + QLatin1String(kFormLetterFile);
+    QFile::remove(name);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::System);
+    for (const QString &line : FormLetterLines(kind, address, today()))
+        out << line << '\n';
+    out.flush();
+    if (!file.commit())
+        return false;
+    m_opener(QUrl::fromLocalFile(name).toString());
+    return true;
+}
+
+// --- downloads -------------------------------------------------------------------
+
+void TWebForm::DoDownload(const QString &url, const QString &dest, std::function<void(bool)> done)
+{
+    log(QStringLiteral("DoDownLoad; URLstr=%1").arg(url));
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setRawHeader("User-Agent", "Mozilla/4.0");
+    request.setRawHeader("Connection", "Keep-Alive");
+    request.setRawHeader("Proxy-Connection", "Keep-Alive");
+    request.setRawHeader("Referer", kRefererHome);
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply *reply = m_network->get(request);
+    // The whole exchange has its limit too, not only each silence.
+    auto *limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    limit->start(m_timeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, dest, done = std::move(done)] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        if (ok) {
+            QSaveFile file(dest);
+            ok = file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit();
+            if (ok)
+                log(QStringLiteral("DoDownLoad; DestStr=%1").arg(dest));
+        }
+        if (done)
+            done(ok);
+    });
+}
+
+void TWebForm::VersionFileDownLoad(std::function<void(bool)> done)
+{
+    const QString target = m_host.ProgramFolder() + QLatin1String(kVersionFile);
+    if (QFile::exists(target) && QFile::remove(target))
+        mainLog(QStringLiteral("* VersionFileDownLoad; Existing %1 Deleted").arg(target));
+    mainLog(QStringLiteral("* VersionFileDownLoad; Downloading Plantora.ver"));
+    if (m_host.Waiting)
+        m_host.Waiting(true, QStringLiteral("Wait: Downloading Plantora Version File"));
+    DoDownload(VersionFileUrl(), target, [this, target, done = std::move(done)](bool ok) {
+        if (m_host.Waiting)
+            m_host.Waiting(false, {});
+        ok = ok && QFile::exists(target);
+        if (!ok) {
+            const QString line = QStringLiteral("%1: %2").arg(kVersionFileFailed, 4).arg(VersionFileFailedText());
+            m_services.LogMessageForced(line);
+            if (m_host.PanelMessage)
+                m_host.PanelMessage(mkInformation, clLightOrange, 3000, line);
+        }
+        done(ok);
+    });
+}
+
+void TWebForm::SetupFileDownLoad(std::function<void(bool)> done)
+{
+    const auto finish = [this, done](bool ok) {
+        if (done)
+            done(ok);
+        Q_EMIT setupDownloadFinished(ok);
+    };
+    if (m_host.WebEnabled && !m_host.WebEnabled()) {
+        m_prompts.Information(SetupDownloadDisabledText(), kOKHelp, kHelpInternetAccess);
+        finish(false);
+        return;
+    }
+    const QString target = m_host.ProgramFolder() + QLatin1String(kSetupFile);
+    if (QFile::exists(target) && QFile::remove(target))
+        mainLog(QStringLiteral("* SetupFileDownLoad; Existing %1 Deleted").arg(target));
+    mainLog(QStringLiteral("* SetupFileDownLoad; Downloading PlantoraSetup.zip"));
+    if (m_host.Waiting)
+        m_host.Waiting(true, QStringLiteral("Wait: Downloading Plantora Update File"));
+    const QString url = SetupFileUrl();
+    DoDownload(url, target, [this, target, url, finish](bool ok) {
+        if (m_host.Waiting)
+            m_host.Waiting(false, {});
+        if (!ok || !QFile::exists(target)) {
+            m_services.ShowNumberedError(kSetupFileFailed, SetupFileFailedText());
+            finish(false);
+            return;
+        }
+        mainLog(QStringLiteral("* SetupFileDownLoad; %1 DownLoaded").arg(QLatin1String(kSetupFile)));
+        m_prompts.Information(SetupSucceededText(url, target), kOKHelp, kHelpSetupDownload);
+        finish(true);
+    });
+}
+
+void TWebForm::VersionCheck(tVersionRequest request)
+{
+    mainLog(QLatin1String("* VersionCheck; Request=") + VersionRequestName(request));
+    // One check at a time: a second request while one downloads is dropped.
+    if (m_checkRunning)
+        return;
+    if (request == tVersionRequest::Auto) {
+        const bool enabled = m_host.AutoCheckEnabled && m_host.AutoCheckEnabled();
+        if (!enabled || !VersionCheckDue(m_host.VerCheckDoY(), m_host.VerCheckDays(), today().dayOfYear()))
+            return;
+    } else if (request == tVersionRequest::Manual && m_host.WebEnabled && !m_host.WebEnabled()) {
+        m_prompts.Information(VersionDownloadDisabledText(), kOKHelp, kHelpInternetAccess);
+        return;
+    }
+    m_checkRunning = true;
+    mainLog(QStringLiteral("* VersionCheck; Process"));
+    VersionFileDownLoad([this, request](bool ok) {
+        if (!ok)
+            finishCheck(false);
+        else
+            scanVersionFile(request);
+    });
+}
+
+void TWebForm::scanVersionFile(tVersionRequest request)
+{
+    mainLog(QStringLiteral("* VersionCheck; Scanning Version File"));
+    QFile file(m_host.ProgramFolder() + QLatin1String(kVersionFile));
+    const tVersionFile v = file.open(QIODevice::ReadOnly) ? ParseVersionFile(file.readAll()) : tVersionFile{};
+    file.close();
+    mainLog(QStringLiteral("* VersionCheck; Scanning Complete"));
+    if (!v.hasVersion) {
+        m_services.ShowNumberedError(kVersionStringMissing, VersionStringMissingText());
+        finishCheck(false);
+        return;
+    }
+    const QString local = m_host.AppVersion ? m_host.AppVersion() : QString();
+    if (request == tVersionRequest::Manual) {
+        m_prompts.Information(VersionCurrentText(local, v.version), kOKHelp, kHelpVersionCheck);
+        mainLog(QStringLiteral("* VersionCheck; OK"));
+        finishCheck(true);
+        return;
+    }
+    if (v.hasAlert) {
+        m_services.ShowNumberedWarning(kVersionAlert, v.alert);
+        mainLog(QLatin1String("* Alert Message Issued: ") + v.alert);
+    }
+    const int cmp = CompareVersions(local, v.version);
+    if (cmp >= 0) {
+        finishCheck(true);
+        return;
+    }
+    const int answer = m_prompts.Message(pkInformation, TPrompts::KindCaption(pkInformation),
+                                         UpdateQuestion(UpdateWhat(cmp), local, v.version), kYesNoHelp,
+                                         kHelpVersionCheck);
+    mainLog(QStringLiteral("* VersionCheck; Download check"));
+    if (answer != mbYes) {
+        finishCheck(true);
+        return;
+    }
+    SetupFileDownLoad([this](bool ok) { finishCheck(ok); });
+}
+
+void TWebForm::finishCheck(bool recorded)
+{
+    if (recorded && m_host.SetVerCheckDoY)
+        m_host.SetVerCheckDoY(today().dayOfYear());
+    m_checkRunning = false;
+    Q_EMIT versionCheckFinished(recorded);
+}
+
+// --- preferences -------------------------------------------------------------------
+
+void TWebForm::GetPreferences(const TPrefsStore &store)
+{
+    ReadWebSettings(store, m_settings, today(), [](int n) { return int(QRandomGenerator::global()->bounded(n)); });
+}
+
+void TWebForm::SavePreferences(TPrefsStore &store) const { WriteWebSettings(store, m_settings, today()); }
