@@ -118,6 +118,10 @@ public:
         m_form.SetRunState(state);
         m_form.UpdateSearchActions();
     }
+    QTextEdit *LogEditor() const override { return m_form.LogEdit(); }
+    void MarkLogTab() override { m_form.TabContents(m_form.ModePage(mtLog), true); }
+    void ShowLogPageNow() override { m_form.ShowLogPage1Click(); }
+    QWidget *DialogParent() const override { return &m_form; }
 
 private:
     void showPage(int tag)

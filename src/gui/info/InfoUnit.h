@@ -115,6 +115,7 @@ public:
 
     void SetHost(TInfoHost *host);
     void SetHooks(const tInfoHooks &hooks);
+    const tInfoHooks &Hooks() const { return m_hooks; }
     void SetWarningsBox(const TCriteriaBox *box);
 
     // --- offered to the main window -------------------------------------------

@@ -1,0 +1,200 @@
+// Growers and sales in the main window over the sample database: a grower
+// search from the Growers page to the Log/Errors page and the Summary List,
+// the suppliers of a plant with several growers (the dialog and the Selected
+// Plant page) and the grower numbers of the single-line Summary List.
+#include "MainWindowHarness.h"
+
+#include "core/db/PlantDatabase.h"
+#include "core/search/GrowerList.h"
+#include "core/search/SummaryList.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/search/GrowersView.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "gui/search/NamesSearchView.h"
+#include "gui/search/NumberListPages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+using tRun = tMainWindowRun;
+
+// The Growers page chosen from its tab, as the user does.
+void showGrowersPage(tRun &run)
+{
+    run.showPage(mtQuickSearches);
+    QTabWidget *quick = run.form->QuickPages();
+    const int index = quick->indexOf(run.form->QuickPage(6));
+    QTest::mouseClick(quick->tabBar(), Qt::LeftButton, {}, quick->tabBar()->tabRect(index).center());
+}
+
+void enterGrowers(tRun &run, const QString &list)
+{
+    TNamesHistoryCombo *box = run.view().NamesView()->Growers()->NumberBox();
+    box->setFocus();
+    box->setEditText(list);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void clickCheck(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+// The plants of a plant-number search listed, the first shown.
+void listPlants(tRun &run, const QString &numbers)
+{
+    if (run.action("SalesOnly1")->isChecked())
+        run.action("SalesOnly1")->trigger();
+    run.action("PlantNumberSearch1")->trigger();
+    run.view().NamesView()->PlantNumbers()->NumberBox()->setEditText(numbers);
+    run.action("Start1")->trigger();
+}
+
+} // namespace
+
+class TstGrowers : public QObject {
+    Q_OBJECT
+
+    TSampleCopies m_copies;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QuietPlatformMessages();
+        if (!TSampleCopies::SampleDatabaseBuilt())
+            QSKIP("no sample database");
+        QVERIFY(m_copies.UseOwnConfig());
+    }
+
+    void growerSearchToLogPageAndSummaryList()
+    {
+        tRun run;
+        QVERIFY(m_copies.Start(run));
+        TGrowerList &list = run.view().Growers()->List();
+        QCOMPARE(list.GetGrowerCount(), 36);
+        TNumberListPage *page = run.view().NamesView()->Growers();
+        QCOMPARE(page->Count(), 36);
+        QVERIFY(page->ClearLogChk()->isChecked());
+        QVERIFY(!page->SummaryCopyChk()->isChecked());
+
+        run.form->LogPage()->LineAdd(QStringLiteral("earlier text"));
+        showGrowersPage(run);
+        clickCheck(page->SummaryCopyChk());
+        QVERIFY(page->SummaryCopyChk()->isChecked());
+        // 17 is "NOT USED", 35 offers nothing yet: neither is listed.
+        enterGrowers(run, QStringLiteral("1, 17, 2 & 35"));
+
+        QTRY_VERIFY2(run.form->ModePages()->currentWidget() == run.form->ModePage(mtLog), qPrintable(run.logText()));
+        const QStringList log = run.logText().split('\n');
+        QCOMPARE(log.first(), QStringLiteral("Grower #1\t") + list.Titles().at(1));
+        QVERIFY(!run.logText().contains(QStringLiteral("earlier text")));
+        QVERIFY(run.logText().contains(QStringLiteral("Grower #2\t") + list.Titles().at(2)));
+        QVERIFY(!run.logText().contains(QStringLiteral("Grower #17")));
+        QVERIFY(!run.logText().contains(QStringLiteral("Grower #35")));
+        const int plants1 = static_cast<int>(list.GrowerPlants(1).size());
+        const int plants2 = static_cast<int>(list.GrowerPlants(2).size());
+        QCOMPARE(run.logText().count(QStringLiteral("Total Plants in ")), 2);
+        QVERIFY(run.logText().contains(QStringLiteral("Total Plants in %1 Species").arg(plants1)));
+        QVERIFY(
+            run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(mtLog))).endsWith('*'));
+
+        // The Summary List got both grower lines and every plant of both.
+        TSummaryList &summary = run.view().Summary();
+        QCOMPARE(summary.Page().LineText(0), QStringLiteral("Grower #1\t") + list.Titles().at(1));
+        QCOMPARE(summary.SummaryCount(), plants1 + plants2);
+        QCOMPARE(run.form->RunState(), rsIdle);
+    }
+
+    void suppliersOfAPlantWithSeveralGrowers()
+    {
+        tRun run;
+        QVERIFY(m_copies.Start(run));
+        TGrowerList &list = run.view().Growers()->List();
+        int plant = 0;
+        for (int p = 1; p <= run.form->Database().MaxPlantNo() && !plant; ++p)
+            if (list.GetGrowersList(p).count(',') >= 2)
+                plant = p;
+        QVERIFY(plant > 0);
+        const int growers = list.GetGrowersList(plant).count(',') + 1;
+
+        listPlants(run, QString::number(plant));
+        run.action("FirstPlant1")->trigger();
+        TInfoForm *info = run.view().Info();
+        QTRY_COMPARE(info->InfoPlant().PlantNumber, plant);
+        auto *button = info->findChild<QToolButton *>(QStringLiteral("SupplierMenuButton"));
+        QVERIFY(button && !button->isHidden());
+
+        // The dialog: the suppliers first, then all growers, closed by the test.
+        QString suppliersText, allTitle, allText, firstTitle;
+        bool counting = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<TSuppliersDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            firstTitle = dialog->windowTitle();
+            suppliersText = dialog->findChild<QTextEdit *>(QStringLiteral("SuppliersText"))->toPlainText();
+            QTRY_VERIFY(dialog->Position() > 2);
+            // A click on the bar pauses the count.
+            auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("SuppliersCountdown"));
+            QTest::mouseClick(bar, Qt::LeftButton);
+            const int held = dialog->Position();
+            QTest::qWait(200);
+            counting = dialog->Paused() && dialog->Position() == held;
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("AllActiveButton")), Qt::LeftButton);
+            allTitle = dialog->windowTitle();
+            allText = dialog->findChild<QTextEdit *>(QStringLiteral("SuppliersText"))->toPlainText();
+            dialog->reject();
+        });
+        info->Action(QStringLiteral("ShowSuppliers1"))->trigger();
+        QCOMPARE(firstTitle, QStringLiteral("Supplier(s) of this Plant"));
+        QVERIFY2(suppliersText.startsWith(QStringLiteral("Plant #%1: ").arg(plant)), qPrintable(suppliersText));
+        QVERIFY(suppliersText.contains(QStringLiteral("Plants TOTAL From All %1 Growers").arg(growers)));
+        QVERIFY(counting);
+        QCOMPARE(allTitle, QStringLiteral("Registered VGS-SA Growers by Number"));
+        QVERIFY(allText.startsWith(QStringLiteral("Gnum  G R O W E R   N A M E")));
+        QVERIFY(allText.contains(list.Titles().at(36)));
+
+        // "Attach Suppliers Now": the listing at the end of the page, once.
+        info->Action(QStringLiteral("AttachSuppliers1"))->trigger();
+        info->Action(QStringLiteral("AttachSuppliers1"))->trigger();
+        const QString page = info->findChild<QTextEdit *>()->toPlainText();
+        QCOMPARE(page.count(QStringLiteral("Total Plants From %1 Grower(s)").arg(growers)), 1);
+        QVERIFY(page.contains(QStringLiteral("Cnt\tGnum\tG R O W E R   T I T L E / N A M E")));
+    }
+
+    void singleLineListCarriesGrowerNumbers()
+    {
+        tRun run;
+        QVERIFY(m_copies.Start(run));
+        TGrowerList &list = run.view().Growers()->List();
+        run.view().SetSummaryFormat(sfSingleLine);
+        if (!run.action("SummaryGrowers1")->isChecked())
+            run.action("SummaryGrowers1")->trigger();
+        listPlants(run, QStringLiteral("1..60"));
+        TSummaryList &summary = run.view().Summary();
+        QTRY_VERIFY(summary.SummaryCount() > 0);
+        int withGrowers = 0;
+        for (int i = 0; i < summary.Page().LineCount(); ++i) {
+            const QString line = summary.Page().LineText(i);
+            const int plant = LeaderNumber(line);
+            if (plant <= 0)
+                continue;
+            const QString growers = list.GetGrowersList(plant);
+            if (growers.isEmpty()) {
+                QVERIFY2(!line.endsWith(QLatin1Char(']')), qPrintable(line));
+            } else {
+                QVERIFY2(line.endsWith(QStringLiteral("\t") + growers), qPrintable(line));
+                ++withGrowers;
+            }
+        }
+        QVERIFY(withGrowers > 0);
+    }
+};
+
+QTEST_MAIN(TstGrowers)
+#include "tst_growers.moc"
