@@ -1,7 +1,8 @@
 // Growers and sales in the main window over the sample database: a grower
 // search from the Growers page to the Log/Errors page and the Summary List,
 // the suppliers of a plant with several growers (the dialog and the Selected
-// Plant page) and the grower numbers of the single-line Summary List.
+// Plant page), the grower numbers of the single-line Summary List, sales mode
+// with its menu, button and caption, and the plant list report.
 #include "MainWindowHarness.h"
 
 #include "core/db/PlantDatabase.h"
@@ -21,6 +22,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
+
 
 namespace {
 
@@ -193,6 +195,62 @@ private Q_SLOTS:
             }
         }
         QVERIFY(withGrowers > 0);
+    }
+
+    void salesModeMenuButtonAndCaption()
+    {
+        tRun run;
+        QVERIFY(m_copies.Start(run));
+        QVERIFY(run.action("SalesMode1")->isChecked());
+        QVERIFY(run.action("SalesOnly1")->isVisible());
+        QVERIFY(run.form->windowTitle().contains(QStringLiteral("Sales")));
+
+        run.action("SalesMode1")->trigger(); // off
+        QVERIFY(!run.action("SalesOnly1")->isVisible());
+        QVERIFY(!run.action("SalesOnlyButton")->isVisible());
+        QVERIFY(!run.form->windowTitle().contains(QStringLiteral("Sales")));
+        QVERIFY(run.prompts.messageTexts().isEmpty());
+
+        run.prompts.answers << mbOK;
+        run.action("SalesMode1")->trigger(); // on: explained the first time
+        QCOMPARE(run.prompts.messageTexts().size(), 1);
+        QVERIFY(run.prompts.messageTexts().first().startsWith(QStringLiteral("Enabling Sales Mode!")));
+        QVERIFY(run.action("SalesOnly1")->isVisible());
+        run.action("SalesMode1")->trigger();
+        run.action("SalesMode1")->trigger(); // on again: no second box
+        QCOMPARE(run.prompts.messageTexts().size(), 1);
+
+        // The tool button and the menu item are one choice; the caption follows.
+        const bool only = run.action("SalesOnly1")->isChecked();
+        run.action("SalesOnlyButton")->trigger();
+        QCOMPARE(run.action("SalesOnly1")->isChecked(), !only);
+        QVERIFY(run.form->windowTitle().contains(only ? QStringLiteral(" ---- Sales INACTIVE ---")
+                                                      : QStringLiteral(" +++ Sales ACTIVE +++")));
+    }
+
+    void plantListToLogPageAndFile()
+    {
+        tRun run;
+        QVERIFY(m_copies.Start(run));
+        QAction *plist = run.action("PlantList1");
+        plist->trigger();
+        const QStringList lines = run.logText().split('\n');
+        TPlantDatabase &db = run.form->Database();
+        int first = 1;
+        while (!db.IsValidPlantNo(first))
+            ++first;
+        QString name, update;
+        bool d = false, p = false;
+        int newPlant = 0;
+        db.GetPlantData(first, name, update, d, p, newPlant);
+        const QString expected = QStringLiteral("%1\t").arg(first, 4);
+        bool found = false;
+        for (const QString &l : lines)
+            if (l.startsWith(expected) && l.endsWith(QStringLiteral("\t") + update + QStringLiteral("\t") + name))
+                found = true;
+        QVERIFY(found);
+        const QStringList files = QDir(run.home + "/logs").entryList({QStringLiteral("*PlantList*")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
     }
 };
 

@@ -3,6 +3,8 @@
 // the Summary List stepping, find and editing commands. The search itself
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "gui/app/MainUnit.h"
+
+#include "gui/app/MainSales.h"
 #include "gui/app/MainStatusHost.h"
 
 #include "core/db/DescrCodes.h"
@@ -207,8 +209,7 @@ void TQRYMainForm::InitSearch()
     connect(m_search, &TSearchRunView::summaryFormatChanged, this, &TQRYMainForm::updateSummaryFormatMenu);
     connect(m_quickPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_quickPages); });
     connect(m_criteriaPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_criteriaPages); });
-    if (QAction *sales = Action(QStringLiteral("SalesMode1")))
-        connect(sales, &QAction::toggled, this, [this] { SetRunState(m_runState); });
+    new TSalesControl(*this);
     // While a run is in progress the main pages stay where the run put them.
     m_modePages->tabBar()->installEventFilter(this);
     m_modePages->installEventFilter(this);
