@@ -2,13 +2,19 @@
 // search from the Growers page to the Log/Errors page and the Summary List,
 // the suppliers of a plant with several growers (the dialog and the Selected
 // Plant page), the grower numbers of the single-line Summary List, sales mode
-// with its menu, button and caption, and the plant list report.
+// with its menu, button and caption, the plant list report, and a
+// demonstration started from the menu and stopped by a key, which leaves the
+// user's criteria and settings as they were.
 #include "MainWindowHarness.h"
 
 #include "core/db/PlantDatabase.h"
+#include "core/search/CriteriaBoxes.h"
 #include "core/search/GrowerList.h"
+#include "core/search/NamesSearchPages.h"
 #include "core/search/SummaryList.h"
+#include "gui/app/MainDemo.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/search/CommonNamePage.h"
 #include "gui/search/GrowersView.h"
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NamesSearchView.h"
@@ -16,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +30,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -251,6 +260,87 @@ private Q_SLOTS:
         QVERIFY(found);
         const QStringList files = QDir(run.home + "/logs").entryList({QStringLiteral("*PlantList*")}, QDir::Files);
         QCOMPARE(files.size(), 1);
+    }
+
+    void demonstrationStoppedByAKeyLeavesTheCriteria()
+    {
+        tRun run;
+        QVERIFY(m_copies.Start(run));
+        auto *demo = run.form->findChild<TDemoMode *>();
+        QVERIFY(demo);
+        demo->SetTimeScale(0.02);
+        TSearchRunView &view = run.view();
+
+        // The user's own criteria and settings.
+        run.action("CommonNameSearch1")->trigger();
+        TNamesHistoryCombo *common = view.NamesView()->CommonName()->CommonBox();
+        common->setEditText(QStringLiteral("wattle"));
+        TCriteriaBox *form = view.Boxes().Twin(0x21);
+        QVERIFY(form && form->Count() > 4);
+        form->SetItemState(4, isChecked);
+        const int limit = run.form->MatchLimit();
+        const bool digital = run.action("DigitalPhotos1")->isChecked();
+        const bool autoShow = run.action("AutoShowAfterSearch1")->isChecked();
+        const QString formSummary = form->Summary();
+
+        // The plant-number demonstration first; the rest at random.
+        auto engine = std::make_shared<std::mt19937>(7);
+        auto calls = std::make_shared<int>(0);
+        demo->SetRandom([engine, calls](int n) {
+            return (*calls)++ == 0 ? 1 : std::uniform_int_distribution<int>(0, n - 1)(*engine);
+        });
+        // The demonstration runs inside its own waits: what the user does
+        // arrives there, so the watching is done by a timer as well.
+        QStringList typed;
+        bool limitDuring = false, keySent = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QElapsedTimer clock;
+        clock.start();
+        bool timedOut = false;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            // Ended in any case, so that a failure cannot hold the test.
+            if (!keySent && clock.elapsed() > 15000) {
+                timedOut = keySent = true;
+                QTest::keyClick(run.form.get(), Qt::Key_Space);
+                return;
+            }
+            const QString text = view.NamesModel().PlantNumber.Text();
+            if (!text.isEmpty() && (typed.isEmpty() || typed.last() != text))
+                typed << text;
+            if (!keySent && view.Summary().SummaryCount() > 0 && !view.RunActive()) {
+                limitDuring = run.form->MatchLimit() == 10;
+                keySent = true;
+                QTest::keyClick(run.form.get(), Qt::Key_Space);
+            }
+        });
+        watch.start();
+        run.action("Demo1")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(keySent, 20000);
+        watch.stop();
+        QVERIFY2(!timedOut, qPrintable(typed.join('|') + " / " + run.logText().right(600)));
+        QCOMPARE(demo->LastKind(), tDemoKind::PlantNumber);
+        // Typed one character at a time.
+        QVERIFY2(typed.size() >= 2, qPrintable(typed.join('|')));
+        for (int i = 1; i < typed.size(); ++i)
+            QVERIFY2(typed.at(i).startsWith(typed.at(i - 1)) && typed.at(i).size() == typed.at(i - 1).size() + 1,
+                     qPrintable(typed.join('|')));
+        QVERIFY(limitDuring);
+        QVERIFY(!demo->Running());
+        QTRY_VERIFY(!view.RunActive());
+        QVERIFY(!run.action("Demo1")->isChecked());
+        QCOMPARE(view.NamesModel().Common.Text(), QStringLiteral("wattle"));
+        QCOMPARE(common->currentText(), QStringLiteral("wattle"));
+        QCOMPARE(form->Summary(), formSummary);
+        QCOMPARE(form->State(4), isChecked);
+        QCOMPARE(run.form->MatchLimit(), limit);
+        QCOMPARE(run.action("DigitalPhotos1")->isChecked(), digital);
+        QCOMPARE(run.action("AutoShowAfterSearch1")->isChecked(), autoShow);
+        // Nothing more happens once it has ended.
+        const int listed = view.Summary().SummaryCount();
+        QTest::qWait(300);
+        QCOMPARE(view.Summary().SummaryCount(), listed);
+        QCOMPARE(view.NamesModel().Common.Text(), QStringLiteral("wattle"));
     }
 };
 

@@ -4,6 +4,7 @@
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "gui/app/MainUnit.h"
 
+#include "gui/app/MainDemo.h"
 #include "gui/app/MainSales.h"
 #include "gui/app/MainStatusHost.h"
 
@@ -210,6 +211,7 @@ void TQRYMainForm::InitSearch()
     connect(m_quickPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_quickPages); });
     connect(m_criteriaPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_criteriaPages); });
     new TSalesControl(*this);
+    new TDemoMode(*this);
     // While a run is in progress the main pages stay where the run put them.
     m_modePages->tabBar()->installEventFilter(this);
     m_modePages->installEventFilter(this);
