@@ -30,6 +30,8 @@ const CliCommand kCommands[] = {
      CmdNumbers},
     {"sounds-like", "sounds-like TEXT [--strict] [--level N]   genera and species words that sound alike",
      SoundsLikeHelp, CmdSoundsLike},
+    {"growers", "growers [LIST] [--json]         the growers, or the plants the listed growers offer", GrowersHelp,
+     CmdGrowers},
     {"boxes", "boxes [BOX]...                  the criteria boxes with their item letters", BoxesHelp, CmdBoxes},
     {"describe", "describe N... | ALL            the description text of plants, as the Selected Plant page shows it",
      DescribeHelp, CmdDescribe},

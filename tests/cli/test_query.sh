@@ -12,7 +12,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 leaders() { grep -o '^#[0-9]*' | tr -d '#'; }
 
 # --- help ------------------------------------------------------------------
-for cmd in basic normal genus-species keyword common numbers sounds-like boxes describe dbf url; do
+for cmd in basic normal genus-species keyword common numbers sounds-like growers boxes describe dbf url; do
   out=$(q "$cmd" --help) || fail "$cmd --help exits $?"
   grep -q "^Usage: plantora-query $cmd" <<<"$out" || fail "$cmd --help: $out"
 done
@@ -30,7 +30,7 @@ bad=(
   "normal --pub nobody" "normal --size-range 60" "normal --bogus" "basic 37:A" "basic --flower-length 1cm..2cm"
   "basic --genus Banksia" "genus-species" "genus-species Nogenus" "genus-species --any-genus"
   "genus-species Banksia spin extra" "keyword" "common" "common --botanic" "sounds-like" "sounds-like Banksia --level 9"
-  "numbers --bogus" "boxes 99" "nocommand"
+  "numbers --bogus" "growers --bogus" "boxes 99" "nocommand"
   "url" "url 11" "url 13 5" "url Nosite 5" "url Google 0" "url Google 999999" "url Google 5 --taxon" "url 11 5 6"
 )
 for args in "${bad[@]}"; do
@@ -57,6 +57,15 @@ q --db "$work/broken" normal 21:A >/dev/null 2>"$work/err.txt"
 rc=$?
 set -e
 [ "$rc" = 1 ] && grep -q "VGPLNAME" "$work/err.txt" || fail "a broken VGplname.dbf: exit $rc, $(cat "$work/err.txt")"
+
+# Tables without the grower titles: the growers cannot be listed.
+mkdir -p "$work/notitles"
+cp "$db"/*.dbf "$db/GenusFam.txt" "$work/notitles/"
+set +e
+q --db "$work/notitles" growers >/dev/null 2>"$work/err.txt"
+rc=$?
+set -e
+[ "$rc" = 1 ] && grep -q "VGtitles.dat" "$work/err.txt" || fail "growers without titles: exit $rc, $(cat "$work/err.txt")"
 
 # A description record deleted behind the QuickLoad copy's back (same file
 # date): the run stops there with the system's messages and exit 1, and the

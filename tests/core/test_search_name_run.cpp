@@ -234,16 +234,23 @@ TEST_F(NameRunTest, GrowerNumbersAreHandedOn)
     g.GrowerCount = [] { return 40; };
     g.ValidGrower = [](int n) { return n != 15; };
     std::vector<std::pair<int, bool>> listedGrowers;
-    g.Listing = [&](int grower, bool preClear) { listedGrowers.emplace_back(grower, preClear); };
+    // Growers 1 and 10 offer nothing: the log page is cleared before grower 11.
+    g.Listing = [&](int grower, bool preClear) {
+        listedGrowers.emplace_back(grower, preClear);
+        return grower != 1 && grower != 10;
+    };
     g.PreClear = true;
+    bool finished = false;
+    g.Finished = [&](bool listed) { finished = listed; };
     run->SetKindTest(skGrowers, &g);
     run->RunOrPause(skGrowers);
 
-    std::vector<std::pair<int, bool>> want{{1, true}};
-    for (int n = 10; n <= 29; ++n)
+    std::vector<std::pair<int, bool>> want{{1, true}, {10, true}, {11, true}};
+    for (int n = 12; n <= 29; ++n)
         if (n != 15)
             want.emplace_back(n, false);
     EXPECT_EQ(listedGrowers, want);
+    EXPECT_TRUE(finished);
     EXPECT_FALSE(services.processMessages.contains("Finished with 0 Matches")); // no result for growers
 
     // Without a listing the marked growers go to the log.

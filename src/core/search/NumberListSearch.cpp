@@ -172,27 +172,30 @@ void ProcessPlantNumbers(TSearchRun &run, const QString &text)
     run.Host().SetAppTitle(QStringLiteral("Plantora"));
 }
 
-void ProcessGrowers(TSearchRun &run, const QString &text, int growerCount, const std::function<bool(int)> &validGrower,
+bool ProcessGrowers(TSearchRun &run, const QString &text, int growerCount, const std::function<bool(int)> &validGrower,
                     const tGrowerListing &listing, bool preClear)
 {
     const tNumberMarks marks = MarkNumbers(nlGrowers, text, growerCount, validGrower, run.Services(), run.Host());
     if (!marks.Created)
-        return;
+        return false;
     RichPage &page = run.Summary().Page();
     page.BeginUpdate();
-    bool first = true;
+    bool listed = false;
     for (int g = marks.First; g > 0 && g <= marks.Last; ++g) {
         if (!markedInBitArray(g))
             continue;
-        if (listing)
-            listing(g, preClear && first);
-        else
+        if (listing) {
+            listed = listing(g, preClear && !listed) || listed;
+        } else {
             run.Services().LogMessageForced(QStringLiteral("ProcessGrowers: Grower #%1 marked").arg(g));
-        first = false;
+        }
     }
     ReleaseNumbers(nlGrowers, run.Services());
     page.EndUpdate();
+    if (listed)
+        run.Host().ShowLogPage();
     run.Host().SetAppTitle(QStringLiteral("Plantora"));
+    return listed;
 }
 
 bool ProcessDescriptionNumbers(TSearchRun &run, TPrompts &prompts, QString &remembered)
@@ -255,7 +258,9 @@ void TGrowerNumberKindTest::RunCustom(TSearchRun &run)
     if (SetText)
         SetText(text);
     Remembered = text;
-    ProcessGrowers(run, text, count, ValidGrower, Listing, PreClear);
+    const bool listed = ProcessGrowers(run, text, count, ValidGrower, Listing, PreClear);
+    if (Finished)
+        Finished(listed);
 }
 
 QString FullRangeText(int count) { return QStringLiteral("1..%1").arg(count); }

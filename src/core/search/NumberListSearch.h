@@ -39,9 +39,13 @@ void ReleaseNumbers(tNumberListKind kind, TAppServices &services);
 void ProcessPlantNumbers(TSearchRun &run, const QString &text);
 
 // ProcessGrowers: marks the valid growers and hands each marked grower, in
-// ascending order, to the grower listing (preClear on for the first only).
-using tGrowerListing = std::function<void(int grower, bool preClear)>;
-void ProcessGrowers(TSearchRun &run, const QString &text, int growerCount, const std::function<bool(int)> &validGrower,
+// ascending order, to the grower listing, which answers whether it listed
+// anything. preClear stays on until a grower was listed, so the log page is
+// cleared once, before the first listing, even when the first marked grower
+// offers nothing. When anything was listed the log page comes to the front;
+// returns whether it was.
+using tGrowerListing = std::function<bool(int grower, bool preClear)>;
+bool ProcessGrowers(TSearchRun &run, const QString &text, int growerCount, const std::function<bool(int)> &validGrower,
                     const tGrowerListing &listing, bool preClear);
 
 // ProcessDescriptionNumbers: asks for the list ("Description Number(s)
@@ -73,6 +77,8 @@ public:
     tGrowerListing Listing;
     bool PreClear = false;                        // "PreClear Log Page"
     QString Remembered;
+    // After the listings, with whether any grower was listed.
+    std::function<void(bool listed)> Finished;
 
     void RunCustom(TSearchRun &run) override;
 };

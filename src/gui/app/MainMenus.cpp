@@ -120,8 +120,7 @@ void TQRYMainForm::buildMenus()
               QStringLiteral("Ctrl+Shift+F3"))->setVisible(false);
     QAction *plantList = addAction(search, QStringLiteral("Plant List Generation"), QStringLiteral("PlantList1"));
     plantList->setVisible(false);
-    plantList->setEnabled(false); // until plant lists of growers and sales exist
-    addCheck(search, QStringLiteral("Demonstration Mode"), QStringLiteral("Demo1"), false)->setEnabled(false);
+    addCheck(search, QStringLiteral("Demonstration Mode"), QStringLiteral("Demo1"), false);
     auto startSearch = [this] {
         if (m_startSearch)
             m_startSearch();
@@ -199,9 +198,7 @@ void TQRYMainForm::buildMenus()
     addOption(print, QStringLiteral("Print Major Criteria"), QStringLiteral("PrintCriteria1"), &tMainSettings::PrintCriteria);
     addOption(print, QStringLiteral("Print Summary Names Only"), QStringLiteral("SummaryNames1"), &tMainSettings::SummaryNames);
     addOption(print, QStringLiteral("Include Plant Sizes"), QStringLiteral("SummarySizes1"), &tMainSettings::SummarySizes);
-    // Grower numbers come with the growers.
-    addOption(print, QStringLiteral("Include Grower No's"), QStringLiteral("SummaryGrowers1"), &tMainSettings::SummaryGrowers)
-        ->setEnabled(false);
+    addOption(print, QStringLiteral("Include Grower No's"), QStringLiteral("SummaryGrowers1"), &tMainSettings::SummaryGrowers);
     QAction *header = addCheck(print, QStringLiteral("Additional Print Header..."), QStringLiteral("AddHeader1"), false);
     connect(header, &QAction::triggered, this, [this, header] {
         QString text = m_settings.AddHeader;

@@ -153,7 +153,7 @@ void TQRYMainForm::InitPrinting()
 
     // The Selected Plant page's prints and its save.
     if (TInfoForm *info = m_search->Info()) {
-        tInfoHooks hooks;
+        tInfoHooks hooks = info->Hooks(); // the suppliers set theirs already
         hooks.PrintPage = [this](RichPage &page, bool withPhoto) {
             return PrintInfoPage(page, withPhoto, ptPrinter) == poPrinted;
         };

@@ -3,6 +3,9 @@
 // the Summary List stepping, find and editing commands. The search itself
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "gui/app/MainUnit.h"
+
+#include "gui/app/MainDemo.h"
+#include "gui/app/MainSales.h"
 #include "gui/app/MainStatusHost.h"
 
 #include "core/db/DescrCodes.h"
@@ -118,6 +121,10 @@ public:
         m_form.SetRunState(state);
         m_form.UpdateSearchActions();
     }
+    QTextEdit *LogEditor() const override { return m_form.LogEdit(); }
+    void MarkLogTab() override { m_form.TabContents(m_form.ModePage(mtLog), true); }
+    void ShowLogPageNow() override { m_form.ShowLogPage1Click(); }
+    QWidget *DialogParent() const override { return &m_form; }
 
 private:
     void showPage(tMainPage tag)
@@ -203,8 +210,8 @@ void TQRYMainForm::InitSearch()
     connect(m_search, &TSearchRunView::summaryFormatChanged, this, &TQRYMainForm::updateSummaryFormatMenu);
     connect(m_quickPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_quickPages); });
     connect(m_criteriaPages, &QTabWidget::currentChanged, this, [this] { focusFirstInput(m_criteriaPages); });
-    if (QAction *sales = Action(QStringLiteral("SalesMode1")))
-        connect(sales, &QAction::toggled, this, [this] { SetRunState(m_runState); });
+    new TSalesControl(*this);
+    new TDemoMode(*this);
     // While a run is in progress the main pages stay where the run put them.
     m_modePages->tabBar()->installEventFilter(this);
     m_modePages->installEventFilter(this);

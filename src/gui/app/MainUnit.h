@@ -178,6 +178,7 @@ public:
     void ShowLogPage1Click();
     // Saves the log page to a new dated file; returns its name, or empty on failure.
     QString SaveLogPage(const QString &suffix);
+    QString LogFolder() const { return m_options.logFolder; }
     TLogSettings &LogSettings() { return m_logSettings; }
 
     // --- match limit (MainMenus.cpp) -----------------------------------------

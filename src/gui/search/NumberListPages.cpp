@@ -44,6 +44,15 @@ TNumberListPage::TNumberListPage(TComboHistory &history, bool growers, QWidget *
                   (growers ? QStringLiteral("e.g.  1, 20#10 ; 10..19 & 21->29")
                            : QStringLiteral("e.g.  100, 201#30 ; 1001..1009 & 2001->2019")));
     layout->addWidget(help);
+    if (growers) {
+        m_clearLog = new QCheckBox(QStringLiteral("PreClear Log Page"), this);
+        m_clearLog->setObjectName(QStringLiteral("ClearLogChk"));
+        m_clearLog->setChecked(true);
+        m_summaryCopy = new QCheckBox(QStringLiteral("Copy to Summary List"), this);
+        m_summaryCopy->setObjectName(QStringLiteral("SummaryCopyChk"));
+        layout->addWidget(m_clearLog);
+        layout->addWidget(m_summaryCopy);
+    }
     layout->addStretch(1);
 
     connect(m_label, &TNumberListLabel::doubleClicked, this, &TNumberListPage::NumbersLabelDblClick);

@@ -3,6 +3,7 @@
 // and the erase button.
 #pragma once
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -36,6 +37,11 @@ public:
     int Count() const { return m_count; }
     void Refresh();
 
+    // The Growers page's options: "PreClear Log Page" (on at start) and
+    // "Copy to Summary List" (off); nullptr on the plant page.
+    QCheckBox *ClearLogChk() const { return m_clearLog; }
+    QCheckBox *SummaryCopyChk() const { return m_summaryCopy; }
+
     void NumbersLabelDblClick(); // "1..%d" into the box
     void EraseButtonClick();
 
@@ -50,4 +56,6 @@ private:
     TNamesHistoryCombo *m_box = nullptr;
     TNumberListLabel *m_label = nullptr;
     QLabel *m_rangeLabel = nullptr;
+    QCheckBox *m_clearLog = nullptr;
+    QCheckBox *m_summaryCopy = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "gui/info/TextEditPage.h"
 #include "core/search/CriteriaBoxes.h"
 #include "gui/search/CriteriaPages.h"
+#include "gui/search/GrowersView.h"
 #include "core/search/NamesSearchPages.h"
 #include "core/base/RunControl.h"
 #include "core/search/SearchRun.h"
@@ -97,6 +98,15 @@ TSearchRunView::TSearchRunView(TPlantDatabase &db, TAppServices &services, TProm
     m_namesView = new TNamesSearchView(*m_names, db, services, prompts, sheets.names, this);
     connect(m_namesView, &TNamesSearchView::startSearch, this, &TSearchRunView::startRequested);
     connect(m_namesView, &TNamesSearchView::keyPressed, this, [this] { m_window->CriteriaChanged(); });
+
+    tGrowersWindow growersWindow;
+    growersWindow.LogEdit = [this] { return m_window->LogEditor(); };
+    growersWindow.MarkLogTab = [this] { m_window->MarkLogTab(); };
+    growersWindow.ShowLog = [this] { m_window->ShowLogPageNow(); };
+    growersWindow.BestRelated = [this] { return m_window->Checked(QStringLiteral("BestRelated1")); };
+    growersWindow.DialogParent = [this] { return m_window->DialogParent(); };
+    m_growers = new TGrowersView(db, *m_window, *m_summary, *m_names, m_namesView->Growers(), m_info,
+                                 std::move(growersWindow), this);
 
     m_boxes->SetChangedListener([this](TCriteriaBox &box) {
         for (TCriteriaBoxView *v : m_boxViews)
@@ -354,6 +364,7 @@ void TSearchRunView::DatabaseLoaded(bool otherDatabase)
     m_boxes->Fill(m_db.DescrCodes(), m_services);
     RefreshCriteria();
     m_namesView->DatabaseLoaded();
+    m_growers->DatabaseLoaded();
     ReadSummaryOptions();
     if (otherDatabase) {
         ClearSummary();

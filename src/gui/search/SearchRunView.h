@@ -20,7 +20,9 @@
 #include <vector>
 
 class QCheckBox;
+class QTextEdit;
 class QTimer;
+class TGrowersView;
 class RichPage;
 class TAppServices;
 class TCriteriaBox;
@@ -50,6 +52,13 @@ public:
     virtual void RunStateChanged(tRunState state) = 0;
     // A criteria box or size choice was changed by the user.
     virtual void CriteriaChanged() {}
+    // The Log/Errors page's text, its tab marked as holding news, and the
+    // parent of the search's dialogs.
+    virtual QTextEdit *LogEditor() const { return nullptr; }
+    virtual void MarkLogTab() {}
+    // The Log/Errors page made visible, if hidden, and brought to the front.
+    virtual void ShowLogPageNow() {}
+    virtual QWidget *DialogParent() const { return nullptr; }
 };
 
 // The window's empty sheets.
@@ -135,6 +144,7 @@ public:
     TInfoForm *Info() const { return m_info; }
     TNamesSearchView *NamesView() const { return m_namesView; }
     TNamesSearchPages &NamesModel() { return *m_names; }
+    TGrowersView *Growers() const { return m_growers; }
     // The view of a box (the Basic twin with basic set); nullptr when none.
     TCriteriaBoxView *BoxView(std::uint8_t code, bool basic = false) const;
     const std::vector<TSizePairView *> &SizeViews() const { return m_sizeViews; }
@@ -171,6 +181,7 @@ private:
     TSummaryPageView *m_summaryView = nullptr;
     TInfoForm *m_info = nullptr;
     TNamesSearchView *m_namesView = nullptr;
+    TGrowersView *m_growers = nullptr;
     std::vector<TCriteriaBoxView *> m_boxViews;
     std::vector<TSizePairView *> m_sizeViews;
     // The options of the Form and Rainfall pages.
