@@ -9,8 +9,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 
 double TFontMeasure::TextWidth(const QString &text) const { return QFontMetricsF(m_font).horizontalAdvance(text); }
 
@@ -19,10 +21,17 @@ TTextEditPage::TTextEditPage(QTextEdit *edit) : m_edit(edit)
     m_edit->setAcceptRichText(false);
 }
 
+TTextEditPage::~TTextEditPage()
+{
+    // The timer belongs to the edit, which may outlive the page.
+    delete m_flushTimer;
+}
+
 void TTextEditPage::SetFonts(const tFontSpec &pageFont, const tEmphasisSettings &emphasis)
 {
     m_pageFont = pageFont;
     m_emphasis = emphasis;
+    m_formatsValid = false;
     QFont f = FontFromSpec(pageFont);
     m_edit->document()->setDefaultFont(f);
     m_edit->setFont(f);
@@ -55,18 +64,47 @@ void TTextEditPage::SetTabStops(const tDescrTabs &points)
     doc->setDefaultTextOption(option);
 }
 
-int TTextEditPage::LineCount() const { return std::max(0, m_edit->document()->blockCount() - 1); }
+namespace {
+
+// A page line holds no line break: what follows one is dropped.
+QString pageLine(const QString &text)
+{
+    QString line = text;
+    const qsizetype cut = line.indexOf(QLatin1Char('\n'));
+    if (cut >= 0)
+        line.truncate(cut);
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+// Lines written in one go from this many on leave no undo steps: undoing a
+// search run line by line means nothing, and the steps would hold a second
+// copy of the whole list.
+constexpr std::size_t kNoUndoLines = 64;
+
+} // namespace
+
+int TTextEditPage::documentLines() const { return std::max(0, m_edit->document()->blockCount() - 1); }
+
+int TTextEditPage::LineCount() const { return documentLines() + static_cast<int>(m_pending.size()); }
 
 QString TTextEditPage::LineText(int line) const
 {
-    if (line < 0 || line >= LineCount())
+    const int inDocument = documentLines();
+    if (line >= inDocument && line < LineCount())
+        return m_pending[static_cast<std::size_t>(line - inDocument)].text;
+    if (line < 0 || line >= inDocument)
         return {};
     return m_edit->document()->findBlockByNumber(line).text();
 }
 
 int TTextEditPage::LineStyle(int line) const
 {
-    if (line < 0 || line >= LineCount())
+    const int inDocument = documentLines();
+    if (line >= inDocument && line < LineCount())
+        return m_pending[static_cast<std::size_t>(line - inDocument)].style;
+    if (line < 0 || line >= inDocument)
         return lsPlain;
     const int s = m_edit->document()->findBlockByNumber(line).userState();
     return s >= 0 && s <= 5 ? s : lsPlain;
@@ -76,31 +114,130 @@ void TTextEditPage::AppendLine(const QString &text, int style) { InsertLine(Line
 
 void TTextEditPage::InsertLine(int before, const QString &text, int style)
 {
-    QTextDocument *doc = m_edit->document();
+    InsertLines(before, QStringList{text}, std::vector<int>{style});
+}
+
+void TTextEditPage::InsertLines(int before, const QStringList &lines, const std::vector<int> &styles)
+{
+    if (lines.isEmpty())
+        return;
     before = std::clamp(before, 0, LineCount());
-    style = std::clamp(style, 0, 5);
-    QString line = text;
-    const qsizetype cut = line.indexOf(QLatin1Char('\n'));
-    if (cut >= 0)
-        line.truncate(cut);
-    if (line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
+    std::vector<tPendingLine> block;
+    block.reserve(static_cast<std::size_t>(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        block.push_back({pageLine(lines.at(i)), std::clamp(k < styles.size() ? styles[k] : int(lsPlain), 0, 5)});
+    }
+    const int inDocument = documentLines();
+    if (m_updateDepth > 0 && before >= inDocument) {
+        for (const tPendingLine &l : block)
+            m_pendingLength += static_cast<int>(l.text.size()) + 1;
+        m_pending.insert(m_pending.begin() + (before - inDocument), std::make_move_iterator(block.begin()),
+                         std::make_move_iterator(block.end()));
+        // Lines for an empty page wait for the end of the update, when they
+        // make a new document at once (see Flush); the view is hidden meanwhile.
+        if (inDocument > 0)
+            scheduleFlush();
+        return;
+    }
+    Flush();
+    insertIntoDocument(before, block);
+}
+
+void TTextEditPage::insertIntoDocument(int before, const std::vector<tPendingLine> &lines)
+{
+    QTextDocument *doc = m_edit->document();
+    makeFormats();
+    const bool undo = doc->isUndoRedoEnabled();
+    if (lines.size() >= kNoUndoLines)
+        doc->setUndoRedoEnabled(false);
     // Insert at the start of block `before` (the last, empty block appends):
-    // the text, then a break; the new line is the block the text went into.
-    // The line now at `before` moves one down with its style.
-    const int movedStyle = before < LineCount() ? LineStyle(before) : -1;
-    QTextCursor c(doc->findBlockByNumber(before));
+    // each text, then a break; the line that stood at `before` moves down
+    // with its style.
+    QTextBlock at = doc->findBlockByNumber(before);
+    const int movedStyle = before < documentLines() ? at.userState() : -1;
+    QTextCursor c(at);
     c.beginEditBlock();
-    const QTextCharFormat fmt = StyleFormat(style);
-    c.insertText(line, fmt);
-    c.insertBlock(c.blockFormat(), fmt);
+    for (const tPendingLine &l : lines) {
+        const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
+        c.insertText(l.text, fmt);
+        c.insertBlock(c.blockFormat(), fmt);
+        c.block().previous().setUserState(l.style);
+    }
+    c.block().setUserState(movedStyle);
     c.endEditBlock();
-    doc->findBlockByNumber(before).setUserState(style);
-    doc->findBlockByNumber(before + 1).setUserState(movedStyle);
+    if (lines.size() >= kNoUndoLines)
+        doc->setUndoRedoEnabled(undo);
+}
+
+void TTextEditPage::makeFormats()
+{
+    if (m_formatsValid)
+        return;
+    for (int s = 0; s < 6; ++s)
+        m_formats[static_cast<std::size_t>(s)] = StyleFormat(s);
+    m_formatsValid = true;
+}
+
+void TTextEditPage::fillDocument(QTextDocument *doc, const std::vector<tPendingLine> &lines)
+{
+    makeFormats();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (const tPendingLine &l : lines) {
+        const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
+        c.insertText(l.text, fmt);
+        c.insertBlock(c.blockFormat(), fmt);
+        c.block().previous().setUserState(l.style);
+    }
+    c.block().setUserState(-1);
+    c.endEditBlock();
+}
+
+void TTextEditPage::scheduleFlush()
+{
+    if (!m_flushTimer) {
+        m_flushTimer = new QTimer(m_edit);
+        m_flushTimer->setSingleShot(true);
+        // Long enough that a run writes many lines per document edit.
+        m_flushTimer->setInterval(250);
+        QObject::connect(m_flushTimer, &QTimer::timeout, m_edit, [this] { Flush(); });
+    }
+    if (!m_flushTimer->isActive())
+        m_flushTimer->start();
+}
+
+void TTextEditPage::Flush()
+{
+    if (m_flushTimer)
+        m_flushTimer->stop();
+    if (m_pending.empty() || !m_edit)
+        return;
+    std::vector<tPendingLine> lines;
+    lines.swap(m_pending);
+    m_pendingLength = 0;
+    if (documentLines() > 0 || lines.size() < kNoUndoLines) {
+        insertIntoDocument(documentLines(), lines);
+        return;
+    }
+    // An empty page gets a new document, filled before any view lays it out:
+    // lines put into a document on show cost several times more.
+    QPointer<QTextDocument> old = m_edit->document();
+    const bool ours = old->parent() == m_edit; // the edit deletes the one it made
+    auto *doc = new QTextDocument(m_edit);
+    doc->setDefaultFont(old->defaultFont());
+    doc->setDefaultTextOption(old->defaultTextOption());
+    doc->setUndoRedoEnabled(false);
+    fillDocument(doc, lines);
+    doc->setUndoRedoEnabled(true);
+    m_edit->setDocument(doc);
+    if (old && ours)
+        delete old;
 }
 
 void TTextEditPage::DeleteLines(int first, int count)
 {
+    Flush();
     const int n = LineCount();
     if (first < 0) {
         count += first;
@@ -119,6 +256,7 @@ void TTextEditPage::SetLineStyle(int line, int style)
 {
     if (line < 0 || line >= LineCount())
         return;
+    Flush();
     style = std::clamp(style, 0, 5);
     QTextBlock b = m_edit->document()->findBlockByNumber(line);
     QTextCursor c(b);
@@ -137,6 +275,10 @@ void TTextEditPage::RefreshStyles()
 
 void TTextEditPage::Clear()
 {
+    if (m_flushTimer)
+        m_flushTimer->stop();
+    m_pending.clear();
+    m_pendingLength = 0;
     m_edit->document()->clear();
     SetTabStops(m_tabs);
 }
@@ -149,6 +291,7 @@ void TTextEditPage::SetSelection(int start, int end)
 {
     if (end < start)
         std::swap(start, end);
+    Flush();
     const int len = TextLength();
     start = std::clamp(start, 0, len);
     end = std::clamp(end, start, len);
@@ -159,9 +302,16 @@ void TTextEditPage::SetSelection(int start, int end)
     m_edit->setTextCursor(c);
 }
 
-int TTextEditPage::TextLength() const { return std::max(0, m_edit->document()->characterCount() - 1); }
+int TTextEditPage::TextLength() const
+{
+    return std::max(0, m_edit->document()->characterCount() - 1) + m_pendingLength;
+}
 
-void TTextEditPage::ScrollToCaret() { m_edit->ensureCursorVisible(); }
+void TTextEditPage::ScrollToCaret()
+{
+    Flush();
+    m_edit->ensureCursorVisible();
+}
 
 void TTextEditPage::BeginUpdate()
 {
@@ -171,6 +321,8 @@ void TTextEditPage::BeginUpdate()
 
 void TTextEditPage::EndUpdate()
 {
-    if (m_updateDepth > 0 && --m_updateDepth == 0)
+    if (m_updateDepth > 0 && --m_updateDepth == 0) {
+        Flush();
         m_edit->setUpdatesEnabled(true);
+    }
 }

@@ -3,6 +3,16 @@
 // last line is always empty, so positions count exactly as the core's model
 // does (every line break one character). A line's style is kept in its
 // block's user state and drawn with the fonts of LineStyleFont.
+//
+// Lines written to the end of the page between BeginUpdate and EndUpdate (a
+// search run, a long log) wait in a list and go into the document together,
+// in one edit block: a document that takes lines one by one spends nearly
+// all of a long run laying itself out again. The waiting lines count as
+// lines of the page for every question asked of it; anything else that
+// changes the document, and EndUpdate, puts them in first, and so does the
+// event loop a moment after they were written. Lines for an empty page wait
+// until EndUpdate and then become a new document, filled before the view
+// lays it out.
 #pragma once
 
 #include "core/info/DescrLayout.h"
@@ -11,13 +21,18 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QTextCharFormat>
 #include <QTextEdit>
 
-class QTextCharFormat;
+#include <array>
+#include <vector>
+
+class QTimer;
 
 class TTextEditPage : public RichPage {
 public:
     explicit TTextEditPage(QTextEdit *edit);
+    ~TTextEditPage() override;
 
     QTextEdit *Edit() const { return m_edit; }
 
@@ -35,6 +50,7 @@ public:
     int LineStyle(int line) const override;
     void AppendLine(const QString &text, int style) override;
     void InsertLine(int before, const QString &text, int style) override;
+    void InsertLines(int before, const QStringList &lines, const std::vector<int> &styles) override;
     void DeleteLines(int first, int count) override;
     void SetLineStyle(int line, int style) override;
     void Clear() override;
@@ -47,9 +63,26 @@ public:
     void EndUpdate() override;
 
     QTextCharFormat StyleFormat(int style) const;
+    // The waiting lines put into the document now.
+    void Flush();
 
 private:
+    struct tPendingLine {
+        QString text;
+        int style;
+    };
+    int documentLines() const;
+    void insertIntoDocument(int before, const std::vector<tPendingLine> &lines);
+    void scheduleFlush();
+    void fillDocument(QTextDocument *doc, const std::vector<tPendingLine> &lines);
+    void makeFormats();
+
     QPointer<QTextEdit> m_edit;
+    std::vector<tPendingLine> m_pending;
+    int m_pendingLength = 0; // characters of the waiting lines, breaks included
+    QPointer<QTimer> m_flushTimer;
+    std::array<QTextCharFormat, 6> m_formats;
+    bool m_formatsValid = false;
     tFontSpec m_pageFont{QStringLiteral("Courier New"), 9, false, false, 0};
     tEmphasisSettings m_emphasis;
     tDescrTabs m_tabs{};
