@@ -58,13 +58,13 @@ void setChecked(tMainWindowRun &run, const char *name, bool on)
 // selected and every event it caused handled.
 double windowRun(tMainWindowRun &run, int &entries)
 {
-    run.showPage(mtQuickSearches);
+    run.showPage(tMainPage::QuickSearches);
     run.form->QuickPages()->setCurrentWidget(run.form->QuickPage(0));
     QElapsedTimer timer;
     timer.start();
     run.action("Start1")->trigger();
     QCoreApplication::processEvents();
-    run.showPage(mtSummaryList);
+    run.showPage(tMainPage::SummaryList);
     run.action("FirstPlant1")->trigger();
     QCoreApplication::processEvents();
     const double ms = double(timer.nsecsElapsed()) / 1e6;

@@ -6,7 +6,7 @@
 
 #include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/photos/PhotoCounts.h"
 #include "core/photos/PhotoCourtesy.h"
 #include "core/photos/PhotoFinder.h"

@@ -40,7 +40,7 @@ using tRun = tMainWindowRun;
 // The Growers page chosen from its tab, as the user does.
 void showGrowersPage(tRun &run)
 {
-    run.showPage(mtQuickSearches);
+    run.showPage(tMainPage::QuickSearches);
     QTabWidget *quick = run.form->QuickPages();
     const int index = quick->indexOf(run.form->QuickPage(6));
     QTest::mouseClick(quick->tabBar(), Qt::LeftButton, {}, quick->tabBar()->tabRect(index).center());
@@ -100,7 +100,7 @@ private Q_SLOTS:
         // 17 is "NOT USED", 35 offers nothing yet: neither is listed.
         enterGrowers(run, QStringLiteral("1, 17, 2 & 35"));
 
-        QTRY_VERIFY2(run.form->ModePages()->currentWidget() == run.form->ModePage(mtLog), qPrintable(run.logText()));
+        QTRY_VERIFY2(run.form->ModePages()->currentWidget() == run.form->ModePage(tMainPage::LogErrors), qPrintable(run.logText()));
         const QStringList log = run.logText().split('\n');
         QCOMPARE(log.first(), QStringLiteral("Grower #1\t") + list.Titles().at(1));
         QVERIFY(!run.logText().contains(QStringLiteral("earlier text")));
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(run.logText().count(QStringLiteral("Total Plants in ")), 2);
         QVERIFY(run.logText().contains(QStringLiteral("Total Plants in %1 Species").arg(plants1)));
         QVERIFY(
-            run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(mtLog))).endsWith('*'));
+            run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(tMainPage::LogErrors))).endsWith('*'));
 
         // The Summary List got both grower lines and every plant of both.
         TSummaryList &summary = run.view().Summary();

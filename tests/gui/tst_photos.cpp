@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void plantNumberSearchShowsTheStripAndTheViewer()
     {
-        m_run.showPage(mtQuickSearches);
+        m_run.showPage(tMainPage::QuickSearches);
         m_run.form->showQuickPage(4);
         auto *box = m_run.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
         QVERIFY(box);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         viewer()->SetFixedSize(500);
         m_run.form->SavePreferences();
         TPrefsStore store(m_run.form->PrefsFileName());
-        QCOMPARE(store.Open(), int(prOK));
+        QCOMPARE(store.Open(), tPrefsResult::Ok);
         QCOMPARE(store.ReadInteger("PhotoSettings", "PhotoSize", 0), 500);
         QCOMPARE(store.ReadString("PhotoSettings", "PhotoOrder", ""), QString("AFMSPLBGHCDTXEIJKNOQRUVWYZ"));
     }

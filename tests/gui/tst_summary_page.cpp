@@ -58,11 +58,11 @@ class TstSummaryPage : public QObject {
     static void runTen(tMainWindowRun &w)
     {
         w.form->MatchSetLimitClick(10);
-        w.showPage(mtNormalSearch);
+        w.showPage(tMainPage::NormalSearch);
         w.action("Start1")->trigger();
         QCOMPARE(w.form->RunState(), rsIdle);
         QCOMPARE(w.view().MatchCount(), 10);
-        w.showPage(mtSummaryList);
+        w.showPage(tMainPage::SummaryList);
     }
 
 private Q_SLOTS:
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
         // From the middle of the third entry to the middle of the fifth with
         // Shift+Down: Delete takes the three entries whole, and nothing else.
-        w.showPage(mtSummaryList);
+        w.showPage(tMainPage::SummaryList);
         QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, linePoint(edit, lead[2].first + 1));
         extendDown(edit, lead[4].first - lead[2].first);
         QCOMPARE(page.SelectionStart(), page.LineStart(lead[2].first + 1));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         w.action("AutoClear1")->trigger();
         QVERIFY(!w.action("AutoClear1")->isChecked());
         w.form->MatchSetLimitClick(100);
-        w.showPage(mtQuickSearches);
+        w.showPage(tMainPage::QuickSearches);
         w.form->QuickPages()->setCurrentWidget(w.form->QuickPage(4));
         TNamesHistoryCombo *box = w.view().NamesView()->PlantNumbers()->NumberBox();
         box->setEditText(QStringLiteral("1..40"));
@@ -162,10 +162,10 @@ private Q_SLOTS:
             QCOMPARE(page.LineStyle(lead[i].first), int(lsLeader));
         }
         // Stepping walks the list in its new order.
-        w.showPage(mtSummaryList);
+        w.showPage(tMainPage::SummaryList);
         w.action("FirstPlant1")->trigger();
         QCOMPARE(summary.Current().PlantNumber, lead[0].second);
-        w.showPage(mtSummaryList);
+        w.showPage(tMainPage::SummaryList);
         w.action("NextPlant1")->trigger();
         QCOMPARE(summary.Current().PlantNumber, lead[1].second);
     }

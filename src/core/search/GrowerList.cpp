@@ -3,7 +3,7 @@
 #include "core/base/StatusHost.h"
 #include "core/db/FieldAccess.h"
 #include "core/db/PlantDatabase.h"
-#include "core/dbf/DBFunit.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/SummaryList.h"
 
 #include <QDir>
@@ -110,7 +110,7 @@ bool TGrowerList::ReadSales(int plant, int grower, const char *routine, std::vec
 {
     TDBFEngine &engine = m_db.Engine();
     int count = 0;
-    if (engine.OpenCount(VGPLSALE, DBFReadOnly, count) != DBF_OK) {
+    if (engine.OpenCount(VGPLSALE, DBFReadOnly, count) != DBFResult::Ok) {
         engine.Close(VGPLSALE);
         errorBox(QLatin1String("File error opening VGPLSALE in ") + QLatin1String(routine));
         return false;
@@ -121,14 +121,14 @@ bool TGrowerList::ReadSales(int plant, int grower, const char *routine, std::vec
                                 ResolveField(engine, VGPLSALE, "PRICE_3_NO"), ResolveField(engine, VGPLSALE, "PRICE_4_NO")};
     for (int r = 1; r <= count; ++r) {
         const int code = engine.ReadRecord(VGPLSALE, r);
-        if (code == DBF_DELETED)
+        if (code == DBFResult::Deleted)
             continue;
-        if (code != DBF_OK) {
+        if (code != DBFResult::Ok) {
             errorBox(QStringLiteral("Data error reading VGPLSALE Rec#%1 in ").arg(r) + QLatin1String(routine));
             if (secondBox)
                 errorBox(QStringLiteral("Data error reading VGPLSALE"));
             // A file cut short would answer every later record the same way.
-            if (code == DBF_EOF || code == DBF_READERROR)
+            if (code == DBFResult::Eof || code == DBFResult::ReadError)
                 break;
             continue;
         }

@@ -6,7 +6,7 @@
 #include "core/db/PlantDatabase.h"
 #include "core/photos/PhotoCounts.h"
 #include "core/photos/PhotoNames.h"
-#include "core/shell/LogMessageUnit.h"
+#include "core/shell/LogWriter.h"
 #include "core/shell/PrefsStore.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/photos/PhotoForm.h"

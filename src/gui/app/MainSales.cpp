@@ -52,10 +52,10 @@ QString TSalesControl::PlantList1Click()
     const QStringList lines = PlantListReport(m_form.Database());
     for (const QString &line : lines)
         m_form.LogPage()->LineAdd(line);
-    m_form.TabContents(m_form.ModePage(mtLog), true);
+    m_form.TabContents(m_form.ModePage(tMainPage::LogErrors), true);
     QString name;
     if (SaveLogFile(m_form.LogFolder(), QDateTime::currentDateTime(), QStringLiteral("PlantList"),
-                    lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), name) == lsOK)
+                    lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), name) == tLogSaveResult::Ok)
         m_form.LogMessageForced(QStringLiteral("Plant List saved to ") + name);
     else
         name.clear();

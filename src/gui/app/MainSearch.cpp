@@ -122,7 +122,7 @@ public:
         m_form.UpdateSearchActions();
     }
     QTextEdit *LogEditor() const override { return m_form.LogEdit(); }
-    void MarkLogTab() override { m_form.TabContents(m_form.ModePage(mtLog), true); }
+    void MarkLogTab() override { m_form.TabContents(m_form.ModePage(tMainPage::LogErrors), true); }
     void ShowLogPageNow() override { m_form.ShowLogPage1Click(); }
     QWidget *DialogParent() const override { return &m_form; }
 

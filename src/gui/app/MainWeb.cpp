@@ -161,7 +161,7 @@ void TQRYMainForm::EmailLogPageClick()
     QTextEdit *edit = LogEdit();
     if (!LogPageWorthMailing(edit->document()->blockCount() - (edit->document()->lastBlock().text().isEmpty() ? 1 : 0))) {
         m_prompts->Information(EmailLogNothingText());
-        m_modePages->setCurrentWidget(ModePage(mtLog));
+        m_modePages->setCurrentWidget(ModePage(tMainPage::LogErrors));
         return;
     }
     if (m_prompts->Confirm(EmailLogQuestion(), Btn(mbYes) | Btn(mbCancel)) != mbYes)
