@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 cd "$work"
 
 cp -r "$appdir/Photos" "$work/Photos"
-bmp=$(find "$work/Photos" -name '*.bmp' | head -n1)
+bmp=$(find "$work/Photos" -name '*.bmp' -print -quit)
 [ -n "$bmp" ] || fail "the sample photos hold no BMP"
 [ ! -e "${bmp%.bmp}T.bmp" ] || fail "the sample BMP already has a thumbnail"
 
@@ -25,7 +25,7 @@ grep -q " thumbnails written, 0 problems" out.txt || fail "first run: $(cat out.
 grep -q "^0 thumbnails written" again.txt || fail "second run: $(cat again.txt)"
 
 # A thumbnail newer than its photo stays as it is.
-photo=$(find "$work/Photos" -name '*F.jpg' | head -n1)
+photo=$(find "$work/Photos" -name '*F.jpg' -print -quit)
 thumb="${photo%.jpg}T.jpg"
 printf 'mine' >"$thumb"
 touch -d '2001-01-01' "$photo"
