@@ -14,6 +14,12 @@ export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail=0
 say() { echo "FAIL: $*"; fail=1; }
+# A build without the window (the sanitizer build) has no printer.
+probe=$("$query" --db "$db" --no-prefs numbers 1 --pdf "$work/probe.pdf" 2>&1 >/dev/null || true)
+if [[ "$probe" == *"needs the desktop build"* ]]; then
+  echo "plantora-query built without printing: skipped"
+  exit 0
+fi
 
 "$query" --db "$db" --no-prefs normal 21:A >"$work/plain.txt"
 "$query" --db "$db" --no-prefs normal 21:A --pdf "$work/summary.pdf" >"$work/with_pdf.txt"
