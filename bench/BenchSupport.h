@@ -10,6 +10,7 @@
 
 #include "core/base/AppServices.h"
 #include "core/db/PlantDatabase.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/search/CriteriaBoxes.h"
 #include "core/base/RunControl.h"
 #include "core/search/SearchRun.h"
@@ -63,11 +64,9 @@ inline bool readLayout(const QByteArray &bytes, TableLayout &t)
 {
     if (bytes.size() < 32)
         return false;
-    std::int32_t recs;
-    std::int16_t hb, rb;
-    std::memcpy(&recs, bytes.constData() + 4, 4);
-    std::memcpy(&hb, bytes.constData() + 8, 2);
-    std::memcpy(&rb, bytes.constData() + 10, 2);
+    const tHDRrec h = DBFDecodeHeader(reinterpret_cast<const std::uint8_t *>(bytes.constData()));
+    const std::int32_t recs = h.Recs;
+    const std::int16_t hb = h.HeaderBytes, rb = h.RecBytes;
     t = {hb, rb, recs};
     return hb > 0 && rb > 0 && recs >= 0;
 }
@@ -159,11 +158,9 @@ public:
         std::uint8_t head[32];
         if (std::fread(head, 1, 32, m_file) != 32)
             return false;
-        std::int32_t recs;
-        std::int16_t hb, rb;
-        std::memcpy(&recs, head + 4, 4);
-        std::memcpy(&hb, head + 8, 2);
-        std::memcpy(&rb, head + 10, 2);
+        const tHDRrec h = DBFDecodeHeader(head);
+        const std::int32_t recs = h.Recs;
+        const std::int16_t hb = h.HeaderBytes, rb = h.RecBytes;
         m_layout = {hb, rb, recs};
         if (hb < 33 || rb < 1 || recs < 0)
             return false;

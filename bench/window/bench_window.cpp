@@ -90,7 +90,7 @@ double coreRun(tMainWindowRun &run, int &entries, int &lines)
     core.Options().autoShow = false;
     QElapsedTimer timer;
     timer.start();
-    core.Start1Click(skBasic);
+    core.RunOrPause(skBasic);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     entries = summary.SummaryCount();
     lines = page.LineCount();

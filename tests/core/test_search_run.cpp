@@ -230,11 +230,9 @@ TEST_F(SearchRunTest, UnreadableRecordAbortsWithTheMatchesSoFar)
     QFile f(descrFile());
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const QByteArray all = f.readAll();
-    qint16 headerBytes = 0;
-    qint16 recBytes = 0;
-    std::memcpy(&headerBytes, all.constData() + 8, 2);
-    std::memcpy(&recBytes, all.constData() + 10, 2);
-    ASSERT_TRUE(f.seek(headerBytes + recBytes));
+    ASSERT_GE(all.size(), 32);
+    const tHDRrec h = DBFDecodeHeader(reinterpret_cast<const std::uint8_t *>(all.constData()));
+    ASSERT_TRUE(f.seek(h.HeaderBytes + h.RecBytes));
     ASSERT_EQ(f.write("*", 1), 1);
     f.close();
 
