@@ -49,7 +49,14 @@ tPhotoImage readFrom(QImageReader &reader, const QSize &box, const QString &what
     if (!reader.read(&out.image) || out.image.isNull()) {
         out.image = QImage();
         out.error = QStringLiteral("%1: the picture could not be decoded").arg(what) + reason(reader);
+        return out;
     }
+    // A header can claim a smaller picture than its frames hold, and not
+    // every format decodes at a reduced scale: what is shown never exceeds
+    // the box asked for.
+    const QSize fitted = FitPhotoSize(out.image.size(), box);
+    if (fitted != out.image.size())
+        out.image = out.image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return out;
 }
 
