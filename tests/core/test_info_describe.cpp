@@ -294,7 +294,8 @@ TEST_F(InfoDescribe, StatusLineAcraIdAndOwnDescription)
     o.Rainfall = QStringLiteral("300-600mm");
     writer.SetOptions(o);
     writer.DisplayVGDESCR_Record(page, infoOf(5));
-    // With "Best Related Description" off the old name keeps its own record.
+    // With "Best Related Description" off the old name keeps its own record;
+    // the register id it lacks is its new name's.
     writer.DisplayVGDESCR_Record(page, infoOf(4, false));
     expectSameLines(pageLines(page), QStringLiteral("status_web.txt"));
 }

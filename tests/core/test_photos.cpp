@@ -275,7 +275,12 @@ TEST(PhotoCounts, DigitalFlagsAndCrossLinks)
     t.At(12).NewNumber = 10;
     t.At(40).BaseNo = 32;
     t.At(31).NewNumber = 500; // beyond the table
-    t.Texts(10).Name_Sts = "S";
+    t.Texts(10).Name_Sts = "1";
+    t.Texts(11).Name_Sts = "2";
+    t.At(10).DescrNo = 7;
+    t.At(11).DescrNo = 9;
+    t.At(10).APNI_id = 1234;
+    t.At(11).ACRA_id = 55;
     PhotoTree main, user;
     main.add("A/00012F.jpg");
     main.add("A/00012FT.jpg");
@@ -308,8 +313,14 @@ TEST(PhotoCounts, DigitalFlagsAndCrossLinks)
     // it; 21 (user photo) is an old name of 11; 32 has one and 40 takes it
     // from its base plant.
     EXPECT_EQ(flagged, (std::vector<int>{10, 11, 12, 21, 32, 40}));
-    EXPECT_EQ(t.GetNameStatus(11), "S"); // name codes copied from the new plant
-    EXPECT_EQ(t.At(11).DescrNo, 10);
+    // An old name keeps its own status and description (the copy written after
+    // the count must give the table that a build gives); ids it lacks come
+    // from its new plant, ids of its own stay.
+    EXPECT_EQ(t.GetNameStatus(11), "2");
+    EXPECT_EQ(t.At(11).DescrNo, 9);
+    EXPECT_EQ(t.At(11).APNI_id, 1234);
+    EXPECT_EQ(t.At(11).ACRA_id, 55);
+    EXPECT_EQ(t.At(10).ACRA_id, 0);
 
     // A daily run is due on another day; the next count clears stale flags.
     QFile::remove(main.root() + "A/00032F.jpg");

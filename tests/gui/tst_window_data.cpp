@@ -115,6 +115,20 @@ int queryGenus(const QString &db, const QString &genus, QString &out)
     return p.exitCode();
 }
 
+int queryOldNames(const QString &db, const QString &genus, bool noCache, QString &out)
+{
+    QStringList args{"genus-species", genus,  "--old",   "--all-plants", "--no-best",
+                     "--no-require-descr", "--format", "reduced", "--db", db};
+    if (noCache)
+        args << "--no-cache";
+    QProcess p;
+    p.start(QStringLiteral(PLANTORA_APP_DIR "/plantora-query"), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+}
+
 } // namespace
 
 class TstWindowData : public QObject {
@@ -208,6 +222,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withoutCodes");
         QTest::newRow("from the sample") << false;
         QTest::newRow("after a start without Des_Code.dbf") << true;
+    }
+
+    void photoCountKeepsOldNamesOwnDataInTheQuickLoadCopy()
+    {
+        // The start-up's photo count rewrites the QuickLoad copy; an old name
+        // with a description of its own keeps it and its status there, so the
+        // command line reading that copy lists what a fresh build lists.
+        tMainWindowRun run;
+        QVERIFY(startOn(run));
+        const QString data = run.appDir + "/Data/";
+        QVERIFY(QFile::exists(data + "VGqryQL.dat"));
+        const TPlantTable &t = run.form->Database().Plants();
+        int old = 0;
+        for (int p = 1; p <= t.MaxPlantNo() && !old; ++p) {
+            const int n = t.IsValidPlantNo(p) ? t.At(p).NewNumber : 0;
+            if (t.IsValidPlantNo(n) && t.At(p).DescrNo > 0 && t.At(n).DescrNo > 0 && t.At(p).DescrNo != t.At(n).DescrNo)
+                old = p;
+        }
+        QVERIFY2(old > 0, "the sample has an old name with a description of its own");
+        QCOMPARE(t.GetNameStatus(old), QString("2"));
+        QString cached, built;
+        QCOMPARE(queryOldNames(data, t.GetGenus(old), false, cached), 0);
+        QCOMPARE(queryOldNames(data, t.GetGenus(old), true, built), 0);
+        QCOMPARE(cached, built);
+        QVERIFY(cached.contains(QString("#%1 ").arg(old)));
     }
 
     void defineDataSourceRefillsEveryList()

@@ -255,7 +255,9 @@ int TPlantDatabase::CreateVGPlNameTable()
     expect.descrCount = descrRecords;
     expect.subsp = m_options.SubspFormat;
     m_usedQuickLoad = ReadQuickLoad(expect);
-    if (!m_usedQuickLoad)
+    if (m_usedQuickLoad)
+        m_plants.ApplyNewNameLinks(); // a copy may have been written before the links were made
+    else
         buildFromTables(plnameRecords, descrRecords, limit, descrDate, descrSource);
 
     m_engine.Close(VGPLNAME);
@@ -398,6 +400,7 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
     if (readFailures == 0)
         writeSizeCache(descrSource);
     m_plants.InvalidateIndexes();
+    m_plants.ApplyNewNameLinks();
 
     m_services.LogPageLine(QString());
     m_services.LogPageLine(QStringLiteral("Database Statistics"));

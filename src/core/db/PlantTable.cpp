@@ -117,6 +117,24 @@ QString nameCode(const QString &code)
 }
 } // namespace
 
+void TPlantTable::ApplyNewNameLinks()
+{
+    const int count = std::min(MaxPlantNo(), HighIndex());
+    for (int p = 1; p <= count; ++p) {
+        const int n = At(p).NewNumber;
+        if (!IsValidPlantNo(p) || !IsValidPlantNo(n))
+            continue;
+        tPlantNumbers &pn = At(p);
+        const tPlantNumbers &nn = At(n);
+        if (pn.BaseNo == 0)
+            pn.BaseNo = nn.BaseNo;
+        if (pn.APNI_id == 0)
+            pn.APNI_id = nn.APNI_id;
+        if (pn.ACRA_id == 0)
+            pn.ACRA_id = nn.ACRA_id;
+    }
+}
+
 QString TPlantTable::GetNameStatus(int p) const { return IsValidPlantRange(p) ? nameCode(Texts(p).Name_Sts) : QStringLiteral("0"); }
 QString TPlantTable::GetNameType(int p) const { return IsValidPlantRange(p) ? nameCode(Texts(p).Name_Type) : QStringLiteral("0"); }
 QString TPlantTable::GetNameVariant(int p) const { return IsValidPlantRange(p) ? nameCode(Texts(p).Name_Var) : QStringLiteral("0"); }

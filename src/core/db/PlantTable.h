@@ -112,6 +112,14 @@ public:
 
     // Changing a name code through this keeps the scan's PubCode in step.
     void SetNameCodes(int p, const QString &sts, const QString &type, const QString &var, const QString &pub);
+    // An old name (a valid NewNumber) without a base plant, name service id or
+    // register id of its own takes them from the plant that replaces it, so its
+    // photos and web lookups reach the current name's. Its own description
+    // number and name codes stay: "Best Related Description" chooses between
+    // the descriptions, and an old name never claims its new name's status.
+    // Made whenever the table is made, so the table is the same whether it was
+    // built, loaded from the QuickLoad copy or photo-counted since.
+    void ApplyNewNameLinks();
     // After NewNumber or a name of some entry was changed through At() or
     // Texts(), the look-up indexes must be rebuilt.
     void InvalidateIndexes();

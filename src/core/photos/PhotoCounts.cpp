@@ -53,7 +53,8 @@ QStringList ApplyDigitalFlags(TPlantTable &table, const tPhotoTally &main, const
         if (table.At(p).DigitalFlag && n >= 1 && n <= count)
             newHasPhoto[static_cast<std::size_t>(n)] = true;
     }
-    bool codesChanged = false;
+    // Base plants and ids reach old names before the flags look at the base plant.
+    table.ApplyNewNameLinks();
     for (int p = 1; p <= count; ++p) {
         tPlantNumbers &pn = table.At(p);
         const int n = pn.NewNumber;
@@ -65,18 +66,6 @@ QStringList ApplyDigitalFlags(TPlantTable &table, const tPhotoTally &main, const
             }
             if (!pn.DigitalFlag && newHasPhoto[static_cast<std::size_t>(n)])
                 pn.DigitalFlag = true;
-            if (nn.DescrNo > 0)
-                pn.DescrNo = nn.DescrNo;
-            const tPlantTexts &nt = table.Texts(n);
-            const tPlantTexts &pt = table.Texts(p);
-            if (pt.Name_Sts != nt.Name_Sts || pt.Name_Type != nt.Name_Type || pt.Name_Var != nt.Name_Var ||
-                pt.Name_Pub != nt.Name_Pub) {
-                table.SetNameCodes(p, nt.Name_Sts, nt.Name_Type, nt.Name_Var, nt.Name_Pub);
-                codesChanged = true;
-            }
-            pn.BaseNo = nn.BaseNo;
-            pn.APNI_id = nn.APNI_id;
-            pn.ACRA_id = nn.ACRA_id;
         } else if (n > count) {
             errors << QStringLiteral("1197: Photo X-Checks Error: ") + QString::asprintf("Plant %4d, NewNumber %4d", p, n);
         }
@@ -84,8 +73,6 @@ QStringList ApplyDigitalFlags(TPlantTable &table, const tPhotoTally &main, const
         if (!pn.DigitalFlag && b > 0 && table.InTable(b))
             pn.DigitalFlag = table.At(b).DigitalFlag;
     }
-    if (codesChanged)
-        table.InvalidateIndexes();
     return errors;
 }
 

@@ -30,9 +30,11 @@ QString TallyLine(const tPhotoTally &tally, bool main);
 
 // Sets DigitalFlag from the two tallies (cleared first), then the
 // cross-links: a plant and its new plant share the flag, old names of one
-// new plant share it, the new plant's description number and name codes are
-// copied to the old name, and a plant without a photo takes its base plant's
-// flag. Returns the "1197: Photo X-Checks Error: " lines for new numbers
+// new plant share it, and a plant without a photo takes its base plant's
+// flag. An old name's own description number and name codes are never
+// replaced by its new plant's (the QuickLoad copy written after a count would
+// otherwise turn "Incorrect" names "Correct" and override "Best Related
+// Description" off). Returns the "1197: Photo X-Checks Error: " lines for new numbers
 // beyond the table.
 QStringList ApplyDigitalFlags(TPlantTable &table, const tPhotoTally &main, const tPhotoTally &user);
 
