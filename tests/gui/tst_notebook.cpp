@@ -10,6 +10,7 @@
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/search/SummaryPage.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
@@ -204,6 +205,49 @@ private Q_SLOTS:
         doubleClick(contents->viewport(), linePoint(contents, 0));
         QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
         QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[0]);
+    }
+
+    // Clicks on a header sort the table, twice reverses; "TOC -> List" runs
+    // the pages as a plant-number search.
+    void sortByHeaderAndTOCToList()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 6);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QList<int> plants = tocPlants(nb);
+        QCOMPARE(plants.size(), 6);
+        w.showPage(tMainPage::NoteBook);
+        QHeaderView *header = nb->Grid()->horizontalHeader();
+        QTRY_VERIFY(header->isVisible());
+        const QPoint name(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+        QCOMPARE(nb->Grid()->horizontalHeaderItem(1)->text(), "> P L A N T     N A M E ");
+        QStringList names;
+        for (int r = 1; r <= nb->TOC().PageCount(); ++r)
+            names << nb->TOC().Page(r).name.toLower();
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+        QCOMPARE(nb->Grid()->horizontalHeaderItem(1)->text(), "< P L A N T     N A M E ");
+        QCOMPARE(nb->TOC().Page(1).name.toLower(), sorted.last());
+        QVERIFY(nb->TOC().Changed());
+
+        w.view().ClearSummary();
+        nb->Action("NBTOCListButton")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        QCOMPARE(w.form->QuickPages()->currentWidget(), w.form->QuickPage(4));
+        QCOMPARE(w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox")->currentText(),
+                 nb->TOC().PlantNumbersList());
+        QList<int> listed;
+        for (int p : w.view().Summary().SummaryPlants())
+            listed << p;
+        std::sort(listed.begin(), listed.end());
+        std::sort(plants.begin(), plants.end());
+        QCOMPARE(listed, plants);
     }
 
     // Saved, cleared with the reset button, loaded: the same pages with their
