@@ -255,7 +255,7 @@ void TNoteBookForm::buildToolBar()
     QAction *print = button(QStringLiteral("Print TOC"), QStringLiteral("NBPrintButton"), [this] { PrintClick(); });
     button(QStringLiteral("TOC -> List"), QStringLiteral("NBTOCListButton"), [this] { TOCToList(); });
     m_toolBar->addSeparator();
-    QAction *menu = button(QStringLiteral("NoteBook"), QStringLiteral("NBMenuButton"), [] {});
+    button(QStringLiteral("NoteBook"), QStringLiteral("NBMenuButton"), [] {}); // drops the pop-up menu
     // A right click on the print button offers every print of the notebook.
     if (QWidget *w = m_toolBar->widgetForAction(print)) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -266,7 +266,6 @@ void TNoteBookForm::buildToolBar()
             prints.exec(w->mapToGlobal(pos));
         });
     }
-    Q_UNUSED(menu);
 }
 
 QAction *TNoteBookForm::addAction(QMenu *menu, const QString &caption, const QString &name, const QString &shortcut)
@@ -291,6 +290,7 @@ QAction *TNoteBookForm::addOption(QMenu *menu, const QString &caption, const QSt
     m_options.append({a, field});
     connect(a, &QAction::toggled, this, [this, field](bool on) {
         m_settings.*field = on;
+        syncOptions();
         refreshGrid();
         placeThumb();
     });
@@ -467,9 +467,8 @@ void TNoteBookForm::syncOptions()
         a->setText(QStringLiteral("Plant Image Size (%1%)...").arg(m_settings.ImageSize));
     if (QAction *a = Action(QStringLiteral("PrintedImageSize1")))
         a->setText(QStringLiteral("Printed Image Size (%1%)...").arg(m_settings.PrintedImageSize));
-    for (const char *name : {"PrintEntireNoteBook1"})
-        if (QAction *a = Action(QLatin1String(name)))
-            a->setEnabled(m_settings.NBPrintAll);
+    if (QAction *a = Action(QStringLiteral("PrintEntireNoteBook1")))
+        a->setEnabled(m_settings.NBPrintAll);
 }
 
 void TNoteBookForm::InitialiseNoteBook(QWidget *sheet)
