@@ -8,11 +8,14 @@
 #include "core/shell/PrefsStore.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/notebook/NoteBookForm.h"
+#include "gui/print/PrintOutUnit.h"
 #include "gui/search/SummaryPage.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -248,6 +251,47 @@ private Q_SLOTS:
         std::sort(listed.begin(), listed.end());
         std::sort(plants.begin(), plants.end());
         QCOMPARE(listed, plants);
+    }
+
+    // "Print TOC" and "Print Page" go through the print processor: the
+    // table's names and the page's description reach the paper.
+    void printTheTableAndAPage()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 3);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        w.showPage(tMainPage::NoteBook);
+        auto pdfText = [](const QString &file) {
+            QProcess p;
+            p.start("pdftotext", {"-layout", file, "-"});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const QString toc = w.home + "/toc.pdf";
+        TPrintOutForm::MakePdfPrinter(w.form->PrintOutForm()->Printer(), toc);
+        QCOMPARE(nb->Action("NBPrintButton")->text(), "Print TOC");
+        nb->Action("NBPrintButton")->trigger();
+        const QString tocText = pdfText(toc);
+        for (int r = 1; r <= 3; ++r)
+            QVERIFY2(tocText.contains(nb->TOC().Page(r).name), qPrintable(tocText.left(400)));
+
+        nb->SelectionCommon(2);
+        nb->Tabs()->setCurrentIndex(1);
+        const QString page = w.home + "/page.pdf";
+        TPrintOutForm::MakePdfPrinter(w.form->PrintOutForm()->Printer(), page);
+        nb->Action("NBPrintButton")->trigger();
+        const QString pageText = pdfText(page);
+        QVERIFY2(pageText.contains(nb->Page().LineText(1).simplified()), qPrintable(pageText.left(400)));
+        QVERIFY(pageText.contains("Height:"));
+
+        // An empty contents page is said to be empty, nothing is printed.
+        nb->ClearContentsPage();
+        nb->Action("NBPrintButton")->trigger();
+        QCOMPARE(w.prompts.messageTexts().last(), "Nothing to PRINT in the Contents Page!");
     }
 
     // Saved, cleared with the reset button, loaded: the same pages with their
