@@ -433,6 +433,7 @@ private Q_SLOTS:
         // Detail lines of other windows need their flag and the switch.
         f.LocalLog(ltNotes, "s NotesForm; written");
         f.LogSettings().Set(ltNotes, true);
+        f.LogSettings().Set(ltNoteBook, false); // the notebook's own flag is on by default
         f.LocalLog(ltNotes, "s NotesForm; shown");
         f.LocalLog(ltNoteBook, "n NoteBook; hidden");
         QVERIFY(!run.logText().contains("written"));

@@ -12,6 +12,7 @@
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
+#include "gui/notebook/NoteBookForm.h"
 #include "gui/print/PrintOutUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/search/SummaryPage.h"
@@ -351,8 +352,13 @@ void TQRYMainForm::SetQuickPrintMode(int mode)
 
 void TQRYMainForm::QuickPrintClick()
 {
+    if (m_search && !m_search->RunActive() && currentModeTag() == tMainPage::NoteBook && m_noteBook) {
+        if (!m_noteBook->Page().IsEmpty())
+            m_noteBook->Action(QStringLiteral("PrintPage1"))->trigger();
+        return;
+    }
     if (!m_search || m_search->RunActive() || currentModeTag() != tMainPage::SummaryList)
-        return; // the notebook's contents page prints through PrintTextPage when it is there
+        return;
     RichPage &page = m_search->Summary().Page();
     if (page.IsEmpty())
         return;
@@ -425,8 +431,12 @@ void TQRYMainForm::Save1Click()
                    [f](int) { return tLineFont{f.name, std::max(8, f.size), f.colour, f.bold, f.italic}; });
         break;
     }
+    case tMainPage::NoteBook:
+        if (m_noteBook)
+            m_noteBook->Action(QStringLiteral("SavePage1"))->trigger();
+        break;
     default:
-        break; // the notebook saves its contents page through SavePageAs
+        break;
     }
 }
 

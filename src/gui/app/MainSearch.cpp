@@ -11,6 +11,7 @@
 #include "core/db/DescrCodes.h"
 #include "core/db/PlantDatabase.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/notebook/NoteBookForm.h"
 #include "core/info/DescrPhrases.h"
 #include "core/info/LineStyles.h"
 #include "gui/info/TextEditPage.h"
@@ -232,21 +233,37 @@ void TQRYMainForm::InitSearch()
     on("StopButton", [this] { Stop1Click(); });
     // Shift with a click on Prev or Next goes to the first or last plant.
     on("PrevPlantButton", [this] {
+        if (NoteBookStep(QApplication::keyboardModifiers() & Qt::ShiftModifier ? 0 : 1))
+            return;
         if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
             m_search->FirstPlant();
         else
             m_search->PrevPlant();
     });
     on("NextPlantButton", [this] {
+        if (NoteBookStep(QApplication::keyboardModifiers() & Qt::ShiftModifier ? 3 : 2))
+            return;
         if (QApplication::keyboardModifiers() & Qt::ShiftModifier)
             m_search->LastPlant();
         else
             m_search->NextPlant();
     });
-    on("FirstPlant1", [this] { m_search->FirstPlant(); });
-    on("PreviousPlant1", [this] { m_search->PrevPlant(); });
-    on("NextPlant1", [this] { m_search->NextPlant(); });
-    on("LastPlant1", [this] { m_search->LastPlant(); });
+    on("FirstPlant1", [this] {
+        if (!NoteBookStep(0))
+            m_search->FirstPlant();
+    });
+    on("PreviousPlant1", [this] {
+        if (!NoteBookStep(1))
+            m_search->PrevPlant();
+    });
+    on("NextPlant1", [this] {
+        if (!NoteBookStep(2))
+            m_search->NextPlant();
+    });
+    on("LastPlant1", [this] {
+        if (!NoteBookStep(3))
+            m_search->LastPlant();
+    });
     on("PlantInfoData1", [this] {
         if (!m_search->RunActive())
             m_search->ShowSelectedPlant();
@@ -270,6 +287,8 @@ void TQRYMainForm::InitSearch()
             m_search->Info()->ClearPlantInfo();
         else if (tag == tMainPage::LogErrors)
             ClearLogPage1Click();
+        else if (tag == tMainPage::NoteBook && m_noteBook && m_noteBook->DataChangedCheck())
+            m_noteBook->ClearEntireNoteBook();
         else if (tag == tMainPage::NormalSearch || tag == tMainPage::QuickSearches) {
             if (m_settings.FullReset)
                 m_search->FullReset();

@@ -4,6 +4,7 @@
 
 #include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFEngine.h"
+#include "gui/notebook/NoteBookForm.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
@@ -293,6 +294,12 @@ bool TQRYMainForm::FormCloseQuery()
             || m_prompts->Confirm(CloseQuestion(m_settings.AutoSave), kYesNoHelp) == mbYes;
         if (!canClose)
             show();
+    }
+    // A changed notebook is saved or given up by the user, never dropped;
+    // only a forced close goes on when the user keeps it.
+    if (canClose && m_runState != rsNotReady && m_noteBook && !m_noteBook->DataChangedCheck() && !m_forcedClose) {
+        canClose = false;
+        show();
     }
     LogMessageForced(QStringLiteral("* FormCloseQuery; CanClose=") + (canClose ? QStringLiteral("YES") : QStringLiteral("NO ")));
     return canClose;

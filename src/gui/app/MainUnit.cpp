@@ -180,6 +180,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitPrinting();
     InitPhotos();
     InitWeb();
+    InitNoteBook();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

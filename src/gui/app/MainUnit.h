@@ -12,6 +12,7 @@
 //   MainSearch.cpp      Run / Pause / Stop and the Summary List commands
 //   MainPrint.cpp       the print processor, the print and save commands
 //   MainWeb.cpp         web lookups, dictionaries, mail, version check
+//   MainNoteBook.cpp    the plant notebook and the transfers into it
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -55,6 +56,7 @@ class QPrinter;
 class TSlideQueryForm;
 class TStyleManager;
 class TWebForm;
+class TNoteBookForm;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -310,6 +312,15 @@ public:
     void EmailLogPageClick();
     void DefineDictionariesSourceClick();
 
+    // --- the plant notebook (MainNoteBook.cpp) -----------------------------------
+    TNoteBookForm *NoteBookForm() const { return m_noteBook; }
+    // "This Plant" (0), "Selected Plants" (1) or "All Plants" (2) "Information to NoteBook".
+    void SendToNoteBook(int scope);
+    void NoteBookFullMessage();
+    // First (0), previous, next, last (3) while the notebook's page is in
+    // front; false when it is not.
+    bool NoteBookStep(int step);
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -384,6 +395,8 @@ private:
     tTextPagePrint summaryPagePrint() const;
     // MainWeb.cpp
     void InitWeb();
+    // MainNoteBook.cpp
+    void InitNoteBook();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -419,6 +432,8 @@ private:
     TPrefsClient *m_prefsClients[pcCount] = {};
     TWebForm *m_web = nullptr;
     std::unique_ptr<TPrefsClient> m_webPrefs;
+    TNoteBookForm *m_noteBook = nullptr;
+    std::unique_ptr<TPrefsClient> m_noteBookPrefs;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;

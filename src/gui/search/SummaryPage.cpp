@@ -70,6 +70,10 @@ QMenu *TSummaryPageView::BuildPopup()
     clear->setEnabled(!active);
     connect(clear, &QAction::triggered, this, &TSummaryPageView::clearRequested);
     menu->addSeparator();
+    if (m_extraEntries) {
+        m_extraEntries(menu);
+        menu->addSeparator();
+    }
     const bool empty = m_page->IsEmpty();
     const struct {
         const char *caption;

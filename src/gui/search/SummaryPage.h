@@ -28,6 +28,8 @@ public:
     void SetRunActive(std::function<bool()> active) { m_runActive = std::move(active); }
     // The pop-up menu, built on each opening.
     QMenu *BuildPopup();
+    // Entries of other windows added to the pop-up (after the list's own).
+    void SetExtraEntries(std::function<void(QMenu *menu)> add) { m_extraEntries = std::move(add); }
 
 Q_SIGNALS:
     void showRequested();          // "Full Information for Selected Plant"
@@ -48,4 +50,5 @@ private:
     std::unique_ptr<TTextEditPage> m_page;
     TSummaryList *m_summary = nullptr;
     std::function<bool()> m_runActive;
+    std::function<void(QMenu *)> m_extraEntries;
 };

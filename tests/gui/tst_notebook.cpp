@@ -1,0 +1,391 @@
+// The plant notebook through the main window over the sample database:
+// Summary List lines sent into it with the selection kept, a full notebook,
+// the table's double click and the step keys, a TOC file saved, cleared and
+// loaded again (a damaged one too), and a changed notebook at close.
+#include "MainWindowHarness.h"
+#include "core/notebook/TOCFile.h"
+#include "core/search/SummaryList.h"
+#include "core/shell/PrefsStore.h"
+#include "gui/info/TextEditPage.h"
+#include "gui/notebook/NoteBookForm.h"
+#include "gui/print/PrintOutUnit.h"
+#include "gui/search/SummaryPage.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+std::vector<std::pair<int, int>> leaders(RichPage &page)
+{
+    std::vector<std::pair<int, int>> found;
+    for (int i = 0; i < page.LineCount(); ++i)
+        if (const int n = LeaderNumber(page.LineText(i)); n > 0)
+            found.emplace_back(i, n);
+    return found;
+}
+
+QPoint linePoint(QTextEdit *edit, int line)
+{
+    QTextCursor c(edit->document()->findBlockByNumber(line));
+    edit->setTextCursor(c);
+    edit->ensureCursorVisible();
+    return edit->cursorRect(c).center() + QPoint(2, 0);
+}
+
+// A double click as the window system delivers it.
+void doubleClick(QWidget *widget, const QPoint &at)
+{
+    QWidget *top = widget->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
+}
+
+QList<int> tocPlants(TNoteBookForm *nb)
+{
+    QList<int> out;
+    for (int r = 1; r <= nb->TOC().PageCount(); ++r)
+        out << nb->TOC().Page(r).plant;
+    return out;
+}
+
+QString tabText(tMainWindowRun &w, tMainPage page)
+{
+    return w.form->ModePages()->tabText(w.form->ModePages()->indexOf(w.form->ModePage(page)));
+}
+
+} // namespace
+
+class TstNoteBook : public QObject {
+    Q_OBJECT
+
+    TSampleCopies m_copies;
+
+    static void runSearch(tMainWindowRun &w, int matches)
+    {
+        w.form->MatchSetLimitClick(matches);
+        w.showPage(tMainPage::NormalSearch);
+        w.action("Start1")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        QCOMPARE(w.view().MatchCount(), matches);
+        w.showPage(tMainPage::SummaryList);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QuietPlatformMessages();
+        if (!TSampleCopies::SampleDatabaseBuilt())
+            QSKIP("no sample database");
+        QVERIFY(m_copies.UseOwnConfig());
+    }
+
+    // Lines selected in the Summary List go in as whole entries, the list's
+    // selection comes back as it was, the page's tab and banner say so; the
+    // pop-up's "All" adds the rest, a plant already there is not added twice.
+    void selectedSummaryLinesIntoTheNotebook()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 10);
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QVERIFY(nb);
+        QVERIFY(!tabText(w, tMainPage::NoteBook).endsWith('*'));
+        RichPage &page = w.view().Summary().Page();
+        QTextEdit *edit = w.view().SummaryView()->Edit();
+        const auto lead = leaders(page);
+        QCOMPARE(int(lead.size()), 10);
+
+        // From inside the second entry to inside the fourth.
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, linePoint(edit, lead[1].first + 1));
+        for (int i = 0; i < lead[3].first - lead[1].first; ++i)
+            QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
+        const int selStart = page.SelectionStart();
+        const int selEnd = page.SelectionEnd();
+        QVERIFY(selEnd > selStart);
+        w.action("SelectedPlantsToNoteBook1")->trigger();
+        QCOMPARE(tocPlants(nb), (QList<int>{lead[1].second, lead[2].second, lead[3].second}));
+        QCOMPARE(page.SelectionStart(), selStart);
+        QCOMPARE(page.SelectionEnd(), selEnd);
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SummaryList));
+        QVERIFY(tabText(w, tMainPage::NoteBook).endsWith('*'));
+        QCOMPARE(nb->TOCBannerLabel()->text(), "<<< NoteBook TABLE of CONTENTS (TOC): 3 Entries >>>");
+        QVERIFY(nb->TOC().Changed());
+        QCOMPARE(nb->Grid()->item(2, 2)->text(), "  3");
+
+        // The pop-up of the list: every plant, those present once.
+        std::unique_ptr<QMenu> popup(w.view().SummaryView()->BuildPopup());
+        QAction *all = nullptr;
+        for (QAction *a : popup->actions())
+            if (a->text() == "All Plants Information to NoteBook")
+                all = a;
+        QVERIFY(all);
+        all->trigger();
+        QList<int> expected{lead[1].second, lead[2].second, lead[3].second};
+        for (const auto &l : lead)
+            if (!expected.contains(l.second))
+                expected << l.second;
+        QCOMPARE(tocPlants(nb), expected);
+        QVERIFY(w.prompts.messageTexts().isEmpty());
+    }
+
+    // With "MaxPages" 10 in the preferences, twelve plants fill the notebook
+    // and the full message is shown once.
+    void fullNotebookStopsTheTransfer()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TPrefsStore store(w.form->PrefsFileName());
+        store.Open();
+        store.WriteInteger("NoteBookSettings", "MaxPages", 10);
+        QCOMPARE(store.Close(), tPrefsResult::Ok);
+        w.form->ReloadPreferences();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QCOMPARE(nb->GetMaxPages(), 10);
+        runSearch(w, 12);
+        w.prompts.asked.clear();
+        w.action("AllPlantsToNoteBook1")->trigger();
+        QCOMPARE(nb->TOC().PageCount(), 10);
+        const QStringList texts = w.prompts.messageTexts();
+        QCOMPARE(texts.count(TNoteBookTOC::NoteBookFullMessage(10)), 1);
+        // The Selected Plant page's "NoteBook" button meets the same limit.
+        const auto lead = leaders(w.view().Summary().Page());
+        w.view().SummaryView()->Edit()->setTextCursor(
+            QTextCursor(w.view().SummaryView()->Edit()->document()->findBlockByNumber(lead[11].first)));
+        w.action("PlantInfoData1")->trigger();
+        QVERIFY(w.view().Info()->InfoPlant().PlantNumber > 0);
+        w.view().Info()->findChild<QAction *>("NoteBookButton")->trigger();
+        QCOMPARE(w.prompts.messageTexts().count(TNoteBookTOC::NoteBookFullMessage(10)), 2);
+        QCOMPARE(nb->TOC().PageCount(), 10);
+    }
+
+    // A double click on a row shows its page on the Contents tab; the step
+    // keys move through the table while the notebook is in front.
+    void doubleClickAndStepKeys()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QList<int> plants = tocPlants(nb);
+        QCOMPARE(plants.size(), 4);
+        w.showPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTRY_VERIFY(grid->isVisible());
+        const QRect row = grid->visualItemRect(grid->item(1, 1));
+        doubleClick(grid->viewport(), row.center());
+        QCOMPARE(nb->Tabs()->currentIndex(), 1);
+        QCOMPARE(nb->TOC().SelectedRow(), 2);
+        QCOMPARE(LeaderNumber(nb->Page().LineText(0)), plants[1]);
+        QVERIFY(nb->Page().LineCount() > 4);
+        QCOMPARE(nb->Action("NBMultiButton")->text(), "Clear");
+        QCOMPARE(nb->Action("NBPrintButton")->text(), "Print Page");
+        QCOMPARE(nb->Panel(2)->text(), "Page 2 of 4");
+
+        // F10 and Shift+F10 on the notebook's page.
+        w.action("NextPlant1")->trigger();
+        QCOMPARE(nb->TOC().SelectedRow(), 3);
+        QCOMPARE(LeaderNumber(nb->Page().LineText(0)), plants[2]);
+        w.action("LastPlant1")->trigger();
+        QCOMPARE(nb->TOC().SelectedRow(), 4);
+        w.action("NextPlant1")->trigger(); // wraps
+        QCOMPARE(nb->TOC().SelectedRow(), 1);
+        nb->Action("WrapTOC1")->trigger(); // off
+        w.action("PreviousPlant1")->trigger();
+        QCOMPARE(nb->TOC().SelectedRow(), 1);
+        QCOMPARE(w.prompts.messageTexts().last(), "Top of List!");
+
+        // A double click on the first lines shows the plant on the Selected Plant page.
+        QTextEdit *contents = nb->ContentsEdit();
+        doubleClick(contents->viewport(), linePoint(contents, 0));
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
+        QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[0]);
+    }
+
+    // Clicks on a header sort the table, twice reverses; "TOC -> List" runs
+    // the pages as a plant-number search.
+    void sortByHeaderAndTOCToList()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 6);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QList<int> plants = tocPlants(nb);
+        QCOMPARE(plants.size(), 6);
+        w.showPage(tMainPage::NoteBook);
+        QHeaderView *header = nb->Grid()->horizontalHeader();
+        QTRY_VERIFY(header->isVisible());
+        const QPoint name(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+        QCOMPARE(nb->Grid()->horizontalHeaderItem(1)->text(), "> P L A N T     N A M E ");
+        QStringList names;
+        for (int r = 1; r <= nb->TOC().PageCount(); ++r)
+            names << nb->TOC().Page(r).name.toLower();
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+        QCOMPARE(nb->Grid()->horizontalHeaderItem(1)->text(), "< P L A N T     N A M E ");
+        QCOMPARE(nb->TOC().Page(1).name.toLower(), sorted.last());
+        QVERIFY(nb->TOC().Changed());
+
+        w.view().ClearSummary();
+        nb->Action("NBTOCListButton")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        QCOMPARE(w.form->QuickPages()->currentWidget(), w.form->QuickPage(4));
+        QCOMPARE(w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox")->currentText(),
+                 nb->TOC().PlantNumbersList());
+        QList<int> listed;
+        for (int p : w.view().Summary().SummaryPlants())
+            listed << p;
+        std::sort(listed.begin(), listed.end());
+        std::sort(plants.begin(), plants.end());
+        QCOMPARE(listed, plants);
+    }
+
+    // "Print TOC" and "Print Page" go through the print processor: the
+    // table's names and the page's description reach the paper.
+    void printTheTableAndAPage()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 3);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        w.showPage(tMainPage::NoteBook);
+        auto pdfText = [](const QString &file) {
+            QProcess p;
+            p.start("pdftotext", {"-layout", file, "-"});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const QString toc = w.home + "/toc.pdf";
+        TPrintOutForm::MakePdfPrinter(w.form->PrintOutForm()->Printer(), toc);
+        QCOMPARE(nb->Action("NBPrintButton")->text(), "Print TOC");
+        nb->Action("NBPrintButton")->trigger();
+        const QString tocText = pdfText(toc);
+        for (int r = 1; r <= 3; ++r)
+            QVERIFY2(tocText.contains(nb->TOC().Page(r).name), qPrintable(tocText.left(400)));
+
+        nb->SelectionCommon(2);
+        nb->Tabs()->setCurrentIndex(1);
+        const QString page = w.home + "/page.pdf";
+        TPrintOutForm::MakePdfPrinter(w.form->PrintOutForm()->Printer(), page);
+        nb->Action("NBPrintButton")->trigger();
+        const QString pageText = pdfText(page);
+        QVERIFY2(pageText.contains(nb->Page().LineText(1).simplified()), qPrintable(pageText.left(400)));
+        QVERIFY(pageText.contains("Height:"));
+
+        // An empty contents page is said to be empty, nothing is printed.
+        nb->ClearContentsPage();
+        nb->Action("NBPrintButton")->trigger();
+        QCOMPARE(w.prompts.messageTexts().last(), "Nothing to PRINT in the Contents Page!");
+    }
+
+    // Saved, cleared with the reset button, loaded: the same pages with their
+    // photo indexes; the banner shows the notebook unchanged. A damaged file
+    // loads its good lines and says how many it skipped.
+    void saveClearAndLoadATOCFile()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 5);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QList<int> plants = tocPlants(nb);
+        nb->TOC().SetPhotoIndex(2, 3);
+        const QString file = w.home + "/Garden";
+        w.prompts.texts = {file};
+        nb->Action("SaveTOC1")->trigger();
+        QCOMPARE(w.prompts.asked.last().caption, "Save NoteBook Index (TOC)");
+        QVERIFY(w.prompts.asked.last().text.endsWith("/Data/")); // the folder beside the program
+        QFile saved(file + ".TOC");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = saved.readAll().split('\n');
+        QCOMPARE(lines.value(0), QByteArray::number(plants[0]) + ',');
+        QCOMPARE(lines.value(1), QByteArray::number(plants[1]) + ",3");
+        QVERIFY(!nb->TOC().Changed());
+        QVERIFY(nb->TOCBannerLabel()->styleSheet().contains("green"));
+
+        w.showPage(tMainPage::NoteBook);
+        w.action("ResetInfoButton")->trigger(); // saved: cleared without a question
+        QVERIFY(nb->TOC().IsEmpty());
+        QVERIFY(!tabText(w, tMainPage::NoteBook).endsWith('*'));
+
+        w.prompts.texts = {file + ".TOC"};
+        nb->Action("LoadTOC1")->trigger();
+        QCOMPARE(w.prompts.asked.last().caption, "Load NoteBook Index (TOC)");
+        QCOMPARE(tocPlants(nb), plants);
+        QCOMPARE(nb->TOC().Page(2).photo, 3);
+        QCOMPARE(nb->TOC().Page(1).photo, 0);
+        QVERIFY(!nb->TOC().Changed());
+        QCOMPARE(nb->Panel(4)->text(), "Garden.TOC");
+
+        // Appending marks the notebook changed; loading over it asks first.
+        const QString damaged = w.home + "/Damaged.TOC";
+        QFile out(damaged);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("junk line\n" + QByteArray::number(plants[0]) + ",1\n999999,1\n" + QByteArray(5000, 'x') + "\n");
+        out.close();
+        w.prompts.texts = {damaged};
+        w.prompts.asked.clear();
+        nb->Action("LoadTOC1")->trigger(); // unchanged: no question
+        QCOMPARE(tocPlants(nb), QList<int>{plants[0]});
+        QCOMPARE(w.prompts.messageTexts().last(), TOCSkippedText(3, damaged));
+
+        w.prompts.texts = {file + ".TOC"};
+        nb->Action("AppendTOC1")->trigger();
+        QCOMPARE(nb->TOC().PageCount(), plants.size());
+        QVERIFY(nb->TOC().Changed());
+        QVERIFY(nb->TOCBannerLabel()->styleSheet().contains("red"));
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbCancel};
+        w.prompts.texts = {damaged};
+        nb->Action("LoadTOC1")->trigger();
+        QCOMPARE(w.prompts.messageTexts(), QStringList{"Plant NoteBook has Unsaved Data\rDo you wish to save it?"});
+        QCOMPARE(nb->TOC().PageCount(), plants.size()); // kept
+    }
+
+    // Closing with a changed notebook asks; Cancel keeps the program open,
+    // Yes saves before it ends.
+    void closeWithAChangedNotebook()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 3);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QVERIFY(nb->TOC().Changed());
+        const QList<int> plants = tocPlants(nb);
+
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbYes, mbCancel};
+        QVERIFY(!w.form->close());
+        QVERIFY(w.form->isVisible());
+        QVERIFY(w.prompts.messageTexts().contains("Plant NoteBook has Unsaved Data\rDo you wish to save it?"));
+        QCOMPARE(nb->TOC().PageCount(), 3);
+
+        const QString file = w.home + "/AtClose.TOC";
+        w.prompts.answers = {mbYes, mbYes};
+        w.prompts.texts = {file};
+        QVERIFY(w.form->close());
+        const tTOCRead r = ReadTOCFile(file);
+        QCOMPARE(r.lines.size(), 3);
+        QCOMPARE(r.lines[0].plant, plants[0]);
+    }
+};
+
+QTEST_MAIN(TstNoteBook)
+#include "tst_notebook.moc"
