@@ -19,8 +19,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <QtTest>
 
 #include <algorithm>
@@ -38,17 +36,16 @@ std::vector<std::pair<int, int>> leaders(RichPage &page)
     return found;
 }
 
-// The point of the edit's viewport where line `line` begins, scrolled into view.
-QPoint linePoint(QTextEdit *edit, int line)
+// The point of the view's viewport where line `line` begins, scrolled into view.
+QPoint linePoint(TLinePageView *edit, int line)
 {
-    QTextCursor c(edit->document()->findBlockByNumber(line));
-    edit->setTextCursor(c);
-    edit->ensureCursorVisible();
-    return edit->cursorRect(c).center() + QPoint(2, 0);
+    const int pos = edit->Page().LineStart(line);
+    edit->EnsureVisible(pos);
+    return edit->PositionRect(pos).center() + QPoint(1, 0);
 }
 
 // Shift+Down from the caret, as a person extends a selection by keyboard.
-void extendDown(QTextEdit *edit, int lines)
+void extendDown(TLinePageView *edit, int lines)
 {
     for (int i = 0; i < lines; ++i)
         QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
@@ -101,7 +98,7 @@ private Q_SLOTS:
         runTen(w);
         TSummaryList &summary = w.view().Summary();
         RichPage &page = summary.Page();
-        QTextEdit *edit = w.view().SummaryView()->Edit();
+        TLinePageView *edit = w.view().SummaryView()->Edit();
         const auto lead = leaders(page);
         QCOMPARE(int(lead.size()), 10);
         const std::vector<int> listed = summary.SummaryPlants();
