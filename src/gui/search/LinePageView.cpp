@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -77,14 +78,14 @@ void TLinePage::SetSelection(int start, int end)
 {
     MemoryPage::SetSelection(start, end);
     m_caretAtEnd = false;
-    m_view.pageChanged(LineCount());
+    m_view.selectionChanged();
 }
 
 void TLinePage::SetAnchorAndPosition(int anchor, int position)
 {
     MemoryPage::SetSelection(anchor, position);
     m_caretAtEnd = position > anchor;
-    m_view.pageChanged(LineCount());
+    m_view.selectionChanged();
 }
 
 void TLinePage::ScrollToCaret() { m_view.EnsureVisible(Position()); }
@@ -127,7 +128,14 @@ void TLinePageView::stylesChanged()
         m_heights[i] = std::max(1, fm.lineSpacing());
         m_charWidths[i] = std::max(1, fm.averageCharWidth());
     }
+    m_repaint = true;
     pageChanged(0);
+}
+
+void TLinePageView::selectionChanged()
+{
+    m_repaint = true;
+    pageChanged(m_page.LineCount());
 }
 
 int TLinePageView::lineHeight(int line) const
@@ -139,6 +147,7 @@ void TLinePageView::pageChanged(int fromLine)
 {
     if (fromLine < m_measured)
         m_measured = fromLine;
+    m_changedFrom = std::min(m_changedFrom, fromLine);
     if (fromLine == 0)
         m_longest.fill(0);
     // However many lines a run writes between two turns of the event loop,
@@ -179,7 +188,13 @@ void TLinePageView::relayout()
     m_relayoutQueued = false;
     measure();
     updateScrollBars();
-    viewport()->update();
+    // Lines written below the view (a run that goes on past the first
+    // screen) change only the scroll bar.
+    const int lastInSight = lineAtY(verticalScrollBar()->value() + viewport()->height());
+    if (m_repaint || m_changedFrom <= lastInSight)
+        viewport()->update();
+    m_repaint = false;
+    m_changedFrom = std::numeric_limits<int>::max();
 }
 
 void TLinePageView::updateScrollBars()

@@ -97,9 +97,10 @@ protected:
 
 private:
     friend class TLinePage;
-    // The page changed from this line on (LineCount() for the selection only).
+    // The page changed from this line on.
     void pageChanged(int fromLine);
     void stylesChanged();
+    void selectionChanged();
     // Line tops and line starts brought up to the page's end.
     void measure();
     void relayout();
@@ -126,6 +127,8 @@ private:
     std::vector<int> m_starts;
     int m_measured = 0;
     bool m_relayoutQueued = false;
+    int m_changedFrom = 0; // first line changed since the view last caught up
+    bool m_repaint = true; // the lines in sight drawn again whatever changed
     bool m_readOnly = true;
     bool m_dragging = false;
     int m_wantedColumn = -1; // the column Up and Down keep to
