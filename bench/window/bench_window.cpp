@@ -371,8 +371,13 @@ int main(int argc, char **argv)
 
     // Start-up again, now with the QuickLoad copy the first start wrote,
     // beside the core's load of the same folder.
+    // Closed as a person closes it, so its preferences are saved and the
+    // next start is not taken for the first start of a new version.
+    run.form->close();
+    QCoreApplication::processEvents();
     run.form.reset();
     QCoreApplication::processEvents();
+    const bool copyBefore = QFile::exists(run.appDir + "/Data/VGqryQL.dat");
     tMainWindowRun again;
     again.appDir = run.appDir;
     again.home = run.home;
@@ -383,8 +388,9 @@ int main(int argc, char **argv)
     }
     const double secondStart = double(startTimer.nsecsElapsed()) / 1e6;
     const double withCopy = coreLoad(run.appDir + "/Data", run.appDir + "/Data");
-    std::printf("start-up to Ready (QuickLoad copy %s)          %9.1f ms   core load %7.1f ms  ratio %5.1f\n",
-                QFile::exists(run.appDir + "/Data/VGqryQL.dat") ? "present" : "missing", secondStart, withCopy,
+    std::printf("start-up to Ready (QuickLoad copy %s, %s)  %9.1f ms   core load %7.1f ms  ratio %5.1f\n",
+                copyBefore ? "present" : "missing",
+                again.form->Database().LastLoadUsedQuickLoad() ? "used" : "not used", secondStart, withCopy,
                 ratio(secondStart, withCopy));
     const double withoutCopy = coreLoad(run.appDir + "/Data");
     std::printf("  core load without the copy %9.1f ms; first window start ratio %5.1f\n", withoutCopy,
