@@ -9,8 +9,8 @@
 //
 //   PLANTORA_SCALE_DB=DIR bench_window [repetitions] [parts]
 //
-// parts: a comma-separated choice of memory, lists, plant, fulldata, log and
-// restart (default all of them; start-up is always measured).
+// parts: a comma-separated choice of memory, lists, step, plant, fulldata,
+// log and restart (default all of them; start-up is always measured).
 //
 // Prints one line per measurement: milliseconds, entries, ratio, and the
 // process's peak resident memory after it. Then the other long pages, each
@@ -213,6 +213,22 @@ void selectedPlant(tMainWindowRun &run)
                 run.view().Info()->Page().LineCount(), plant.PlantNumber, w, c, ratio(w, c));
 }
 
+// Stepping on the long list as a person does: Last, Previous, First, Next,
+// each until the entry is selected and shown in the status bar.
+void stepping(tMainWindowRun &run)
+{
+    const char *const steps[] = {"LastPlant1", "PreviousPlant1", "FirstPlant1", "NextPlant1"};
+    for (const char *step : steps) {
+        run.showPage(tMainPage::SummaryList);
+        QElapsedTimer timer;
+        timer.start();
+        run.action(step)->trigger();
+        QCoreApplication::processEvents();
+        std::printf("Step %-15s on %d entries               window %8.1f ms\n", step,
+                    run.view().Summary().SummaryCount(), double(timer.nsecsElapsed()) / 1e6);
+    }
+}
+
 // CreateFullData of the first 1,000 listed plants into a page of the window
 // (a text page as the Selected Plant page has, and the Summary List's line
 // view) and into a page in memory.
@@ -284,7 +300,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QuietPlatformMessages();
     const int reps = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const QStringList parts = QString::fromLocal8Bit(argc > 2 ? argv[2] : "memory,lists,plant,fulldata,log,restart")
+    const QStringList parts = QString::fromLocal8Bit(argc > 2 ? argv[2] : "memory,lists,step,plant,fulldata,log,restart")
                                   .split(QLatin1Char(','));
     auto part = [&](const char *name) { return parts.contains(QLatin1String(name)); };
     const QString db = scaleDb();
@@ -359,6 +375,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
 
+    if (part("step"))
+        stepping(run);
     if (part("plant"))
         selectedPlant(run);
     if (part("fulldata"))
