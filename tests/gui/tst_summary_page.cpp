@@ -233,6 +233,8 @@ private Q_SLOTS:
              line0 + line1, line2, n - 1},
             {"return splits", true, {{Qt::Key_Down, {}, {}}, {Qt::Key_Right, {}, {}}, {Qt::Key_Return, {}, {}}}, 2,
              -1, -1, line0, line1.left(1), n + 1},
+            {"return at the end of the page", true, {{Qt::Key_End, Qt::ControlModifier, {}}, {Qt::Key_Return, {}, {}}},
+             n + 1, -1, -1, line0, line1, n + 1},
             {"typing over a selection", true,
              {{Qt::Key_Down, {}, {}}, {Qt::Key_End, Qt::ShiftModifier, {}}, {Qt::Key_Q, {}, QStringLiteral("q")}}, 1,
              -1, -1, line0, QStringLiteral("q"), n},

@@ -522,7 +522,7 @@ void TLinePageView::replaceSelection(const QString &text)
         lines.removeLast();
     if (first < n)
         m_page.DeleteLines(first, std::min(last, n - 1) - first + 1);
-    if (!(lines.size() == 1 && lines.first().isEmpty() && last >= n))
+    if (first < n || !text.isEmpty())
         m_page.InsertLines(first, lines, std::vector<int>(static_cast<std::size_t>(lines.size()), style));
     const int caret = start + static_cast<int>(QString(text).remove(QLatin1Char('\r')).size());
     m_page.SetAnchorAndPosition(caret, caret);

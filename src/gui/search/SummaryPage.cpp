@@ -18,7 +18,8 @@ TSummaryPageView::TSummaryPageView(QWidget *parent) : QWidget(parent)
     m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_edit, &TLinePageView::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu *menu = BuildPopup();
-        menu->exec(m_edit->mapToGlobal(pos));
+        // The view reports the point on its viewport, where the click was.
+        menu->exec(m_edit->viewport()->mapToGlobal(pos));
         menu->deleteLater();
     });
     connect(m_edit, &TLinePageView::doubleClicked, this, &TSummaryPageView::doubleClicked);
