@@ -2,8 +2,9 @@
 // a selection made with the mouse inside entries widens to the whole entries
 // it touches (shown and deleted as such), and a name-order search into a page
 // that still holds an earlier run puts each entry among the earlier ones by
-// name. The page is read, moved on and edited by keys as a person does, and
-// it draws its lines in their styles, scrolled to the entry stepped to.
+// name. The page is read, moved on and edited by keys and the mouse as a
+// person does, and it draws its lines in their styles, scrolled to the entry
+// stepped to.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/SummaryList.h"
@@ -185,6 +186,34 @@ private Q_SLOTS:
         w.showPage(tMainPage::SummaryList);
         w.action("NextPlant1")->trigger();
         QCOMPARE(summary.Current().PlantNumber, lead[1].second);
+    }
+
+    // A drag with the mouse selects from where it was pressed to where it is
+    // let go; Shift with a click moves the free end; Ctrl+C copies the lines.
+    void mouseDragAndShiftClick()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runTen(w);
+        RichPage &page = w.view().Summary().Page();
+        TLinePageView *edit = w.view().SummaryView()->Edit();
+        QWidget *surface = edit->viewport();
+        edit->verticalScrollBar()->setValue(0);
+        const QPoint from = linePoint(edit, 3), to = linePoint(edit, 8), further = linePoint(edit, 10);
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+        QCOMPARE(page.SelectionStart(), page.LineStart(3));
+        QCOMPARE(page.SelectionEnd(), page.LineStart(8));
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, further);
+        QCOMPARE(page.SelectionStart(), page.LineStart(3));
+        QCOMPARE(page.SelectionEnd(), page.LineStart(10));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QString lines;
+        for (int i = 3; i < 10; ++i)
+            lines += page.LineText(i) + u'\n';
+        QCOMPARE(QApplication::clipboard()->text(), lines);
     }
 
     // Keys on the page, read-only and then with "Allow Editing": each row
