@@ -7,25 +7,41 @@
 // the core alone into a page in memory, in the same process, so the ratio
 // holds whatever the load of the machine.
 //
-//   PLANTORA_SCALE_DB=DIR bench_window [repetitions]
+//   PLANTORA_SCALE_DB=DIR bench_window [repetitions] [parts]
+//
+// parts: a comma-separated choice of memory, lists, step, plant, fulldata,
+// log and restart (default all of them; start-up is always measured).
 //
 // Prints one line per measurement: milliseconds, entries, ratio, and the
-// process's peak resident memory after it.
+// process's peak resident memory after it. Then the other long pages, each
+// beside the core's work for it: 100,000 lines on the Log/Errors page, the
+// Selected Plant page of the longest description among the first listed
+// plants, and the full information of 1,000 listed plants written into a
+// window's page; the resident memory the 54,823-entry list adds in the
+// window and in memory; and start-up to "Ready!" once more, now that the
+// QuickLoad copy exists, beside the core's load of the same database.
 #include "BenchSupport.h"
 #include "MainWindowHarness.h"
 
 #include "core/base/RunControl.h"
 #include "core/db/PlantDatabase.h"
+#include "core/info/DescrWriter.h"
 #include "core/search/SearchRun.h"
 #include "core/search/SummaryList.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/info/TextEditPage.h"
 #include "gui/search/SummaryPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextEdit>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <vector>
 
 using namespace benchsupport;
@@ -54,28 +70,53 @@ void setChecked(tMainWindowRun &run, const char *name, bool on)
         a->trigger();
 }
 
+// Resident memory now, after handing freed memory back, in megabytes.
+double residentMegabytes()
+{
+    malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// CPU time of the process in milliseconds: on a busy machine the wall clock
+// also counts the time others had the cores.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double ratio(double window, double core) { return core > 0 ? window / core : 0.0; }
+
 // The window's run: from Run until the list shows with its first entry
 // selected and every event it caused handled.
-double windowRun(tMainWindowRun &run, int &entries)
+double windowRun(tMainWindowRun &run, int &entries, double *cpu = nullptr)
 {
     run.showPage(tMainPage::QuickSearches);
     run.form->QuickPages()->setCurrentWidget(run.form->QuickPage(0));
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     run.action("Start1")->trigger();
     QCoreApplication::processEvents();
     run.showPage(tMainPage::SummaryList);
     run.action("FirstPlant1")->trigger();
     QCoreApplication::processEvents();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (cpu)
+        *cpu = cpuMs() - cpuStart;
     entries = run.view().Summary().SummaryCount();
     return ms;
 }
 
 // The same search by the core alone: the window's options, boxes and sizes,
 // the list written into a page in memory.
-double coreRun(tMainWindowRun &run, int &entries, int &lines)
+double coreRun(tMainWindowRun &run, int &entries, int &lines, double *residentMB = nullptr, double *cpu = nullptr)
 {
+    const double before = residentMB ? residentMegabytes() : 0;
     TSearchRunView &view = run.view();
     QuietServices services;
     services.health.SetHealthOK();
@@ -90,11 +131,165 @@ double coreRun(tMainWindowRun &run, int &entries, int &lines)
     core.Options().autoShow = false;
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     core.RunOrPause(skBasic);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (cpu)
+        *cpu = cpuMs() - cpuStart;
     entries = summary.SummaryCount();
     lines = page.LineCount();
+    if (residentMB)
+        *residentMB = residentMegabytes() - before;
     return ms;
+}
+
+// 100,000 lines on the Log/Errors page as the program writes them, until
+// the page shows the last; the core's part is the same lines in a page in
+// memory.
+void logPage(tMainWindowRun &run)
+{
+    const int count = 100000;
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("#%1 Plant line written to the log page for the benchmark").arg(i + 1);
+    run.form->LogPage()->Clear();
+    run.showPage(tMainPage::LogErrors);
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &line : lines)
+        run.form->LogPageLine(line);
+    QCoreApplication::processEvents();
+    const double w = double(timer.nsecsElapsed()) / 1e6;
+    MemoryPage page;
+    timer.restart();
+    for (const QString &line : lines)
+        page.AppendLine(line, lsPlain);
+    const double c = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("Log/Errors page, %d lines                       window %8.1f ms  core %7.1f ms  ratio %5.1f\n",
+                count, w, c, ratio(w, c));
+    run.form->LogPage()->Clear();
+}
+
+// The Selected Plant page: the longest description among the first listed
+// plants, shown from the Summary List, against the core writing its block.
+void selectedPlant(tMainWindowRun &run)
+{
+    TSummaryList &summary = run.view().Summary();
+    RichPage &list = summary.Page();
+    TFixedPitchMeasure measure;
+    TDescriptionWriter writer(run.form->Database(), summary, measure);
+    int bestLine = -1, bestLines = 0;
+    for (int i = 0, seen = 0; i < list.LineCount() && seen < 2000; ++i) {
+        if (LeaderNumber(list.LineText(i)) <= 0)
+            continue;
+        ++seen;
+        MemoryPage block;
+        writer.DisplayVGDESCR_Record(block, summary.ExtractLeaderData(list.LineText(i)));
+        if (block.LineCount() > bestLines) {
+            bestLines = block.LineCount();
+            bestLine = i;
+        }
+    }
+    if (bestLine < 0)
+        return;
+    const tPlantInfo plant = summary.ExtractLeaderData(list.LineText(bestLine));
+    std::vector<double> window, core;
+    for (int r = 0; r < 5; ++r) {
+        run.showPage(tMainPage::SummaryList);
+        list.SetCaret(list.LineStart(bestLine));
+        QElapsedTimer timer;
+        timer.start();
+        run.action("PlantInfoData1")->trigger();
+        QCoreApplication::processEvents();
+        window.push_back(double(timer.nsecsElapsed()) / 1e6);
+        MemoryPage block;
+        timer.restart();
+        writer.DisplayVGDESCR_Record(block, plant);
+        core.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double w = median(window), c = median(core);
+    std::printf("Selected Plant page, %3d lines (plant %d)        window %8.2f ms  core %7.2f ms  ratio %5.1f\n",
+                run.view().Info()->Page().LineCount(), plant.PlantNumber, w, c, ratio(w, c));
+}
+
+// Stepping on the long list as a person does: Last, Previous, First, Next,
+// each until the entry is selected and shown in the status bar.
+void stepping(tMainWindowRun &run)
+{
+    const char *const steps[] = {"LastPlant1", "PreviousPlant1", "FirstPlant1", "NextPlant1"};
+    for (const char *step : steps) {
+        run.showPage(tMainPage::SummaryList);
+        QElapsedTimer timer;
+        timer.start();
+        run.action(step)->trigger();
+        QCoreApplication::processEvents();
+        std::printf("Step %-15s on %d entries               window %8.1f ms\n", step,
+                    run.view().Summary().SummaryCount(), double(timer.nsecsElapsed()) / 1e6);
+    }
+}
+
+// CreateFullData of the first 1,000 listed plants into a page of the window
+// (a text page as the Selected Plant page has, and the Summary List's line
+// view) and into a page in memory.
+void fullData(tMainWindowRun &run)
+{
+    TSummaryList &summary = run.view().Summary();
+    RichPage &list = summary.Page();
+    int last = -1;
+    for (int i = 0, seen = 0; i < list.LineCount(); ++i)
+        if (LeaderNumber(list.LineText(i)) > 0 && ++seen == 1001) {
+            last = i - 1;
+            break;
+        }
+    if (last < 0)
+        return;
+    TFixedPitchMeasure measure;
+    TDescriptionWriter writer(run.form->Database(), summary, measure);
+    auto timed = [&](RichPage &out) {
+        QElapsedTimer timer;
+        timer.start();
+        const int written = writer.CreateFullData(list, out, 0, last);
+        QCoreApplication::processEvents();
+        return std::make_pair(double(timer.nsecsElapsed()) / 1e6, written);
+    };
+    MemoryPage memory;
+    const auto core = timed(memory);
+    QTextEdit edit;
+    edit.setLineWrapMode(QTextEdit::NoWrap);
+    edit.resize(800, 600);
+    edit.show();
+    TTextEditPage text(&edit);
+    const auto onText = timed(text);
+    TLinePageView view;
+    view.resize(800, 600);
+    view.show();
+    const auto onView = timed(view.Page());
+    std::printf("CreateFullData, %d plants, %d lines           core %8.1f ms\n", core.second, memory.LineCount(),
+                core.first);
+    std::printf("  into a text page of the window                 window %8.1f ms  ratio %5.1f\n", onText.first,
+                ratio(onText.first, core.first));
+    std::printf("  into the line view of the Summary List         window %8.1f ms  ratio %5.1f\n", onView.first,
+                ratio(onView.first, core.first));
+}
+
+// The core's own load of the database, as plantora-query does it, with its
+// caches (the QuickLoad copy among them) in cacheFolder, or in a new folder.
+double coreLoad(const QString &folder, const QString &cacheFolder = {})
+{
+    QuietServices services;
+    TDBFEngine engine;
+    QTemporaryDir cache;
+    TPlantDatabase db(services, engine);
+    tPlantDatabaseOptions o;
+    o.DatabaseFolder = folder;
+    o.CacheFolder = cacheFolder.isEmpty() ? cache.path() : cacheFolder;
+    db.SetOptions(o);
+    db.SetDatabaseFolder(folder);
+    QElapsedTimer timer;
+    timer.start();
+    db.Load();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -105,6 +300,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QuietPlatformMessages();
     const int reps = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QStringList parts = QString::fromLocal8Bit(argc > 2 ? argv[2] : "memory,lists,step,plant,fulldata,log,restart")
+                                  .split(QLatin1Char(','));
+    auto part = [&](const char *name) { return parts.contains(QLatin1String(name)); };
     const QString db = scaleDb();
     if (db.isEmpty()) {
         std::fprintf(stderr, "set PLANTORA_SCALE_DB to a folder written by plantora-makedb --scale\n");
@@ -125,27 +323,95 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the window did not start\n");
         return 1;
     }
-    std::printf("start-up to Ready (no QuickLoad copy yet)      %9.1f ms   peak %5.0f MB\n",
-                double(startTimer.nsecsElapsed()) / 1e6, peakMegabytes());
+    const double firstStart = double(startTimer.nsecsElapsed()) / 1e6;
+    std::printf("start-up to Ready (no QuickLoad copy yet)      %9.1f ms   peak %5.0f MB\n", firstStart,
+                peakMegabytes());
     setChecked(run, "MatchesOff1", true);
 
+    // The memory the longest list adds: the window's page against the
+    // core's page for the same search. Measured first, before any other
+    // list has left freed memory behind for it to reuse.
+    if (part("memory")) {
+        setChecked(run, "SalesOnly1", false);
+        run.showPage(tMainPage::SummaryList);
+        run.view().ClearSummary();
+        QCoreApplication::processEvents();
+        const double before = residentMegabytes();
+        int entries = 0, coreEntries = 0, coreLines = 0;
+        windowRun(run, entries);
+        const double window = residentMegabytes() - before;
+        double core = 0;
+        coreRun(run, coreEntries, coreLines, &core);
+        std::printf("memory of the list, %d entries                window %6.1f MB  core %6.1f MB  ratio %5.2f  "
+                    "peak %5.0f MB\n",
+                    entries, window, core, ratio(window, core), peakMegabytes());
+        std::fflush(stdout);
+    }
+
     for (bool salesOnly : {true, false}) {
+        if (!part("lists"))
+            break;
         setChecked(run, "SalesOnly1", salesOnly);
-        std::vector<double> window, core;
+        std::vector<double> window, core, windowCpu, coreCpu;
         int entries = 0, coreEntries = 0, coreLines = 0;
         for (int r = 0; r < reps; ++r) {
-            window.push_back(windowRun(run, entries));
+            double wc = 0, cc = 0;
+            window.push_back(windowRun(run, entries, &wc));
             const double peak = peakMegabytes();
-            core.push_back(coreRun(run, coreEntries, coreLines));
+            core.push_back(coreRun(run, coreEntries, coreLines, nullptr, &cc));
+            windowCpu.push_back(wc);
+            coreCpu.push_back(cc);
             if (r == reps - 1)
                 std::printf("  (peak after the window run %.0f MB)\n", peak);
         }
         const double w = median(window), c = median(core);
+        const double wc = median(windowCpu), cc = median(coreCpu);
         std::printf("Basic, nothing ticked, Show Sales Plants Only %-3s  window %8.1f ms  core %7.1f ms  "
                     "ratio %5.1f  entries %d (core %d, %d lines)  peak %5.0f MB\n",
                     salesOnly ? "on" : "off", w, c, c > 0 ? w / c : 0.0, entries, coreEntries, coreLines,
                     peakMegabytes());
+        std::printf("  CPU time                                        window %8.1f ms  core %7.1f ms  ratio %5.1f\n",
+                    wc, cc, ratio(wc, cc));
         std::fflush(stdout);
     }
+
+    if (part("step"))
+        stepping(run);
+    if (part("plant"))
+        selectedPlant(run);
+    if (part("fulldata"))
+        fullData(run);
+    if (part("log"))
+        logPage(run);
+    std::fflush(stdout);
+    if (!part("restart"))
+        return 0;
+
+    // Start-up again, now with the QuickLoad copy the first start wrote,
+    // beside the core's load of the same folder.
+    // Closed as a person closes it, so its preferences are saved and the
+    // next start is not taken for the first start of a new version.
+    run.form->close();
+    QCoreApplication::processEvents();
+    run.form.reset();
+    QCoreApplication::processEvents();
+    const bool copyBefore = QFile::exists(run.appDir + "/Data/VGqryQL.dat");
+    tMainWindowRun again;
+    again.appDir = run.appDir;
+    again.home = run.home;
+    startTimer.restart();
+    if (!again.start()) {
+        std::fprintf(stderr, "the window did not start again\n");
+        return 1;
+    }
+    const double secondStart = double(startTimer.nsecsElapsed()) / 1e6;
+    const double withCopy = coreLoad(run.appDir + "/Data", run.appDir + "/Data");
+    std::printf("start-up to Ready (QuickLoad copy %s, %s)  %9.1f ms   core load %7.1f ms  ratio %5.1f\n",
+                copyBefore ? "present" : "missing",
+                again.form->Database().LastLoadUsedQuickLoad() ? "used" : "not used", secondStart, withCopy,
+                ratio(secondStart, withCopy));
+    const double withoutCopy = coreLoad(run.appDir + "/Data");
+    std::printf("  core load without the copy %9.1f ms; first window start ratio %5.1f\n", withoutCopy,
+                ratio(firstStart, withoutCopy));
     return 0;
 }

@@ -3,6 +3,7 @@
 // the table's double click and the step keys, a TOC file saved, cleared and
 // loaded again (a damaged one too), and a changed notebook at close.
 #include "MainWindowHarness.h"
+#include "gui/search/LinePageView.h"
 #include "core/notebook/TOCFile.h"
 #include "core/search/SummaryList.h"
 #include "core/shell/PrefsStore.h"
@@ -38,6 +39,13 @@ QPoint linePoint(QTextEdit *edit, int line)
     edit->setTextCursor(c);
     edit->ensureCursorVisible();
     return edit->cursorRect(c).center() + QPoint(2, 0);
+}
+
+QPoint linePoint(TLinePageView *view, int line)
+{
+    const int pos = view->Page().LineStart(line);
+    view->EnsureVisible(pos);
+    return view->PositionRect(pos).center() + QPoint(1, 0);
 }
 
 // A double click as the window system delivers it.
@@ -98,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(nb);
         QVERIFY(!tabText(w, tMainPage::NoteBook).endsWith('*'));
         RichPage &page = w.view().Summary().Page();
-        QTextEdit *edit = w.view().SummaryView()->Edit();
+        TLinePageView *edit = w.view().SummaryView()->Edit();
         const auto lead = leaders(page);
         QCOMPARE(int(lead.size()), 10);
 
@@ -156,8 +164,8 @@ private Q_SLOTS:
         QCOMPARE(texts.count(TNoteBookTOC::NoteBookFullMessage(10)), 1);
         // The Selected Plant page's "NoteBook" button meets the same limit.
         const auto lead = leaders(w.view().Summary().Page());
-        w.view().SummaryView()->Edit()->setTextCursor(
-            QTextCursor(w.view().SummaryView()->Edit()->document()->findBlockByNumber(lead[11].first)));
+        RichPage &summaryPage = w.view().Summary().Page();
+        summaryPage.SetCaret(summaryPage.LineStart(lead[11].first));
         w.action("PlantInfoData1")->trigger();
         QVERIFY(w.view().Info()->InfoPlant().PlantNumber > 0);
         w.view().Info()->findChild<QAction *>("NoteBookButton")->trigger();

@@ -2,7 +2,9 @@
 // a selection made with the mouse inside entries widens to the whole entries
 // it touches (shown and deleted as such), and a name-order search into a page
 // that still holds an earlier run puts each entry among the earlier ones by
-// name.
+// name. The page is read, moved on and edited by keys and the mouse as a
+// person does, and it draws its lines in their styles, scrolled to the entry
+// stepped to.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/SummaryList.h"
@@ -11,9 +13,13 @@
 #include "gui/search/NumberListPages.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/search/SummaryPage.h"
+#include "gui/shell/GuiPrompts.h"
 
-#include <QTextBlock>
-#include <QTextEdit>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -31,20 +37,32 @@ std::vector<std::pair<int, int>> leaders(RichPage &page)
     return found;
 }
 
-// The point of the edit's viewport where line `line` begins, scrolled into view.
-QPoint linePoint(QTextEdit *edit, int line)
+// The point of the view's viewport where line `line` begins, scrolled into view.
+QPoint linePoint(TLinePageView *edit, int line)
 {
-    QTextCursor c(edit->document()->findBlockByNumber(line));
-    edit->setTextCursor(c);
-    edit->ensureCursorVisible();
-    return edit->cursorRect(c).center() + QPoint(2, 0);
+    const int pos = edit->Page().LineStart(line);
+    edit->EnsureVisible(pos);
+    return edit->PositionRect(pos).center() + QPoint(1, 0);
 }
 
 // Shift+Down from the caret, as a person extends a selection by keyboard.
-void extendDown(QTextEdit *edit, int lines)
+void extendDown(TLinePageView *edit, int lines)
 {
     for (int i = 0; i < lines; ++i)
         QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
+}
+
+// Pixels of the grabbed widget close to the colour.
+int pixelsNear(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                     std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return n;
 }
 
 } // namespace
@@ -81,7 +99,7 @@ private Q_SLOTS:
         runTen(w);
         TSummaryList &summary = w.view().Summary();
         RichPage &page = summary.Page();
-        QTextEdit *edit = w.view().SummaryView()->Edit();
+        TLinePageView *edit = w.view().SummaryView()->Edit();
         const auto lead = leaders(page);
         QCOMPARE(int(lead.size()), 10);
         const std::vector<int> listed = summary.SummaryPlants();
@@ -168,6 +186,182 @@ private Q_SLOTS:
         w.showPage(tMainPage::SummaryList);
         w.action("NextPlant1")->trigger();
         QCOMPARE(summary.Current().PlantNumber, lead[1].second);
+    }
+
+    // A drag with the mouse selects from where it was pressed to where it is
+    // let go; Shift with a click moves the free end; Ctrl+C copies the lines.
+    void mouseDragAndShiftClick()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runTen(w);
+        RichPage &page = w.view().Summary().Page();
+        TLinePageView *edit = w.view().SummaryView()->Edit();
+        QWidget *surface = edit->viewport();
+        edit->verticalScrollBar()->setValue(0);
+        const QPoint from = linePoint(edit, 3), to = linePoint(edit, 8), further = linePoint(edit, 10);
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+        QCOMPARE(page.SelectionStart(), page.LineStart(3));
+        QCOMPARE(page.SelectionEnd(), page.LineStart(8));
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, further);
+        QCOMPARE(page.SelectionStart(), page.LineStart(3));
+        QCOMPARE(page.SelectionEnd(), page.LineStart(10));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QString lines;
+        for (int i = 3; i < 10; ++i)
+            lines += page.LineText(i) + u'\n';
+        QCOMPARE(QApplication::clipboard()->text(), lines);
+    }
+
+    // Keys on the page, read-only and then with "Allow Editing": each row
+    // starts with the caret at the top of the page and checks the caret
+    // line, the selection and the text of the first lines afterwards.
+    void keysMoveSelectCopyAndEdit()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runTen(w);
+        RichPage &page = w.view().Summary().Page();
+        QWidget *edit = w.view().SummaryView()->Edit();
+        const QString line0 = page.LineText(0);
+        const QString line1 = page.LineText(1);
+        const QString line2 = page.LineText(2);
+        const int n = page.LineCount();
+        QVERIFY(n > 40);
+
+        struct tKey {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            QString typed;
+        };
+        struct tCase {
+            const char *name;
+            bool editable;
+            std::vector<tKey> keys;
+            int caretLine;          // line of the caret afterwards
+            int selStart, selEnd;   // -1: the caret only
+            QString firstLine;      // line 0 afterwards
+            QString secondLine;     // line 1 afterwards
+            int lines;              // page lines afterwards
+        };
+        const tCase cases[] = {
+            {"down twice", false, {{Qt::Key_Down, {}, {}}, {Qt::Key_Down, {}, {}}}, 2, -1, -1, line0, line1, n},
+            {"end of the page", false, {{Qt::Key_End, Qt::ControlModifier, {}}}, n, -1, -1, line0, line1, n},
+            {"shift down", false, {{Qt::Key_Down, Qt::ShiftModifier, {}}, {Qt::Key_Down, Qt::ShiftModifier, {}}}, 0,
+             0, page.LineStart(2), line0, line1, n},
+            {"shift end of line", false, {{Qt::Key_Down, {}, {}}, {Qt::Key_End, Qt::ShiftModifier, {}}}, 1,
+             page.LineStart(1), page.LineEnd(1), line0, line1, n},
+            {"select all", false, {{Qt::Key_A, Qt::ControlModifier, {}}}, 0, 0, page.TextLength(), line0, line1, n},
+            {"typing refused read-only", false, {{Qt::Key_X, {}, QStringLiteral("x")}}, 0, -1, -1, line0, line1, n},
+            {"typing", true, {{Qt::Key_Down, {}, {}}, {Qt::Key_Z, Qt::ShiftModifier, QStringLiteral("Z")}}, 1, -1, -1,
+             line0, QLatin1Char('Z') + line1, n},
+            {"backspace joins lines", true, {{Qt::Key_Down, {}, {}}, {Qt::Key_Backspace, {}, {}}}, 0, -1, -1,
+             line0 + line1, line2, n - 1},
+            {"return splits", true, {{Qt::Key_Down, {}, {}}, {Qt::Key_Right, {}, {}}, {Qt::Key_Return, {}, {}}}, 2,
+             -1, -1, line0, line1.left(1), n + 1},
+            {"return at the end of the page", true, {{Qt::Key_End, Qt::ControlModifier, {}}, {Qt::Key_Return, {}, {}}},
+             n + 1, -1, -1, line0, line1, n + 1},
+            {"typing over a selection", true,
+             {{Qt::Key_Down, {}, {}}, {Qt::Key_End, Qt::ShiftModifier, {}}, {Qt::Key_Q, {}, QStringLiteral("q")}}, 1,
+             -1, -1, line0, QStringLiteral("q"), n},
+        };
+        for (const tCase &c : cases) {
+            // The earlier row edited the page: a fresh list (its result line
+            // tells another time).
+            auto pristine = [&] {
+                return page.LineCount() == n && page.LineText(0) == line0 && page.LineText(1) == line1 &&
+                       page.LineText(2) == line2;
+            };
+            if (!pristine()) {
+                w.form->MatchSetLimitClick(10);
+                w.showPage(tMainPage::NormalSearch);
+                w.action("Start1")->trigger();
+                w.showPage(tMainPage::SummaryList);
+            }
+            QVERIFY(pristine());
+            if (w.action("AllowEdit1")->isChecked() != c.editable)
+                w.action("AllowEdit1")->trigger();
+            edit->setFocus();
+            page.SetCaret(0);
+            for (const tKey &k : c.keys) {
+                if (k.typed.isEmpty())
+                    QTest::keyClick(edit, k.key, k.mods);
+                else
+                    QTest::keyClicks(edit, k.typed);
+            }
+            QVERIFY2(page.CaretLine() == c.caretLine, c.name);
+            if (c.selStart >= 0) {
+                QVERIFY2(page.SelectionStart() == c.selStart, c.name);
+                QVERIFY2(page.SelectionEnd() == c.selEnd, c.name);
+            } else {
+                QVERIFY2(page.SelectionStart() == page.SelectionEnd(), c.name);
+            }
+            QVERIFY2(page.LineText(0) == c.firstLine, qPrintable(c.name + (": " + page.LineText(0))));
+            QVERIFY2(page.LineText(1) == c.secondLine, qPrintable(c.name + (": " + page.LineText(1))));
+            QVERIFY2(page.LineCount() == c.lines, c.name);
+        }
+        if (w.action("AllowEdit1")->isChecked())
+            w.action("AllowEdit1")->trigger();
+
+        // Copy takes the selection as plain lines; so does the pop-up menu's.
+        QApplication::clipboard()->clear();
+        edit->setFocus();
+        page.SelectLines(1, 2);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), page.LineText(1) + u'\n' + page.LineText(2));
+        std::unique_ptr<QMenu> popup(w.view().SummaryView()->BuildPopup());
+        for (QAction *a : popup->actions())
+            if (a->text() == QLatin1String("Select All"))
+                a->trigger();
+        QCOMPARE(page.SelectionStart(), 0);
+        QCOMPARE(page.SelectionEnd(), page.TextLength());
+        for (QAction *a : popup->actions())
+            if (a->text() == QLatin1String("Copy"))
+                a->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), page.PlainText());
+    }
+
+    // The page draws its lines in their styles and follows the steps: the
+    // entry stepped to is scrolled into view and drawn selected.
+    void drawnInStylesAndScrolledToTheStep()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runTen(w);
+        auto *area = qobject_cast<QAbstractScrollArea *>(w.view().SummaryView()->Edit());
+        QVERIFY(area);
+        w.form->resize(900, 600);
+        QCoreApplication::processEvents();
+        QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "ten entries are taller than the page");
+
+        w.action("FirstPlant1")->trigger();
+        w.showPage(tMainPage::SummaryList);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
+        const QColor plantColour = ColourFromBGR(w.form->Settings().ColorPlant);
+        const QColor highlight = area->palette().color(QPalette::Highlight);
+        QImage shot = area->viewport()->grab().toImage();
+        QVERIFY2(pixelsNear(shot, highlight) > 100, "the first entry is drawn selected");
+
+        w.action("LastPlant1")->trigger();
+        w.showPage(tMainPage::SummaryList);
+        QCoreApplication::processEvents();
+        QVERIFY(bar->value() > 0);
+        shot = area->viewport()->grab().toImage();
+        QVERIFY2(pixelsNear(shot, highlight) > 100, "the last entry is in view and selected");
+
+        // Nothing selected: the plant names show in their colour.
+        RichPage &page = w.view().Summary().Page();
+        page.SetCaret(0);
+        page.ScrollToCaret();
+        QCoreApplication::processEvents();
+        shot = area->viewport()->grab().toImage();
+        QVERIFY2(pixelsNear(shot, plantColour) > 20, qPrintable(plantColour.name()));
+        QCOMPARE(pixelsNear(shot, highlight), 0);
     }
 };
 

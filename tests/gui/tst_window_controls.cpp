@@ -232,8 +232,9 @@ QString windowState(tMainWindowRun &w, const TUrlRecorder &urls, const QStringLi
       << w.view().SummaryView()->Edit()->palette().color(QPalette::Base).name()
       << w.view().SummaryView()->Page().PageFont().name << QString::number(int(f.toolBarArea(f.MainToolBar())))
       << QString::number(int(f.MainToolBar()->toolButtonStyle()));
-    for (const QTextEdit *e : std::initializer_list<const QTextEdit *>{w.view().SummaryView()->Edit(), f.LogEdit()})
-        s << QString::number(e->textCursor().anchor()) + u'-' + QString::number(e->textCursor().position());
+    const TLinePage &list = w.view().SummaryView()->Page();
+    s << QString::number(list.Anchor()) + u'-' + QString::number(list.Position());
+    s << QString::number(f.LogEdit()->textCursor().anchor()) + u'-' + QString::number(f.LogEdit()->textCursor().position());
     s << QString::number(w.view().Info()->InfoPlant().PlantNumber);
     s << QString::number(urls.opened.size()) << QString::number(modals.size())
       << QString::number(w.prompts.asked.size()) << QString::number(w.launches) << QString::number(w.terminations);
@@ -637,7 +638,7 @@ private Q_SLOTS:
     {
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w));
-        TTextEditPage &summary = w.view().SummaryView()->Page();
+        TLinePage &summary = w.view().SummaryView()->Page();
         QCOMPARE(summary.PageFont().name, QString("Courier New"));
         // Print-out logging is on unless the preferences say otherwise.
         QVERIFY(w.form->Settings().PrintLocalLog);

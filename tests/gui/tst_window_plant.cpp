@@ -77,11 +77,10 @@ void doubleClickLine(TInfoForm *info, int line)
 // A click of the mouse on a line of the Summary List.
 QPoint summaryLinePoint(tMainWindowRun &run, int line)
 {
-    QTextEdit *edit = run.view().SummaryView()->Edit();
-    QTextCursor c(edit->document()->findBlockByNumber(line));
-    edit->setTextCursor(c);
-    edit->ensureCursorVisible();
-    return edit->cursorRect(c).center() + QPoint(4, 0);
+    TLinePageView *edit = run.view().SummaryView()->Edit();
+    const int pos = edit->Page().LineStart(line);
+    edit->EnsureVisible(pos);
+    return edit->PositionRect(pos).center() + QPoint(4, 0);
 }
 
 int leaderLineOf(RichPage &page, int plant)
@@ -221,7 +220,7 @@ private Q_SLOTS:
                 listed << LeaderNumber(list.LineText(i));
         QVERIFY(listed.size() >= 4);
         QCOMPARE(info->InfoPlant().PlantNumber, listed[0]);
-        QTextEdit *edit = run.view().SummaryView()->Edit();
+        TLinePageView *edit = run.view().SummaryView()->Edit();
         run.showPage(tMainPage::SummaryList);
 
         // "Full Information for Selected Plant" from the pop-up menu.

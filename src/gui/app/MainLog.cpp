@@ -81,7 +81,9 @@ void TQRYMainForm::TabContents(QWidget *sheet, bool isActive)
         caption += marker;
     else if (!isActive && caption.endsWith(marker))
         caption.chop(marker.size());
-    tabs->setTabText(index, caption);
+    // A run marks the tab once per match: an unchanged caption is not laid out again.
+    if (caption != tabs->tabText(index))
+        tabs->setTabText(index, caption);
 }
 
 // --- local log settings --------------------------------------------------------

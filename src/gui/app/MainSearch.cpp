@@ -656,7 +656,7 @@ void TQRYMainForm::applySummaryFont()
 {
     if (!m_search || !m_search->SummaryView())
         return;
-    TTextEditPage &page = m_search->SummaryView()->Page();
+    TLinePage &page = m_search->SummaryView()->Page();
     page.SetFonts(m_settings.BF, tEmphasisSettings::FromMain(m_settings));
     page.RefreshStyles();
 }

@@ -1,13 +1,11 @@
 #include "gui/search/SummaryPage.h"
 
-#include "gui/info/TextEditPage.h"
 #include "core/search/SummaryList.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 TSummaryPageView::TSummaryPageView(QWidget *parent) : QWidget(parent)
@@ -15,18 +13,17 @@ TSummaryPageView::TSummaryPageView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("SummaryPageView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    m_edit = new QTextEdit(this);
+    m_edit = new TLinePageView(this);
     m_edit->setObjectName(QStringLiteral("SummaryEdit"));
-    m_edit->setLineWrapMode(QTextEdit::NoWrap);
     m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_edit, &QTextEdit::customContextMenuRequested, this, [this](const QPoint &pos) {
+    connect(m_edit, &TLinePageView::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu *menu = BuildPopup();
-        menu->exec(m_edit->mapToGlobal(pos));
+        // The view reports the point on its viewport, where the click was.
+        menu->exec(m_edit->viewport()->mapToGlobal(pos));
         menu->deleteLater();
     });
-    m_edit->viewport()->installEventFilter(this);
+    connect(m_edit, &TLinePageView::doubleClicked, this, &TSummaryPageView::doubleClicked);
     layout->addWidget(m_edit);
-    m_page = std::make_unique<TTextEditPage>(m_edit);
     SetEditable(false);
 }
 
@@ -34,10 +31,8 @@ TSummaryPageView::~TSummaryPageView() = default;
 
 void TSummaryPageView::SetEditable(bool on)
 {
-    m_edit->setReadOnly(!on);
     // Read-only, the caret still moves so the stepping has a place to start.
-    m_edit->setTextInteractionFlags(on ? Qt::TextEditorInteraction
-                                       : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_edit->setReadOnly(!on);
 }
 
 QMenu *TSummaryPageView::BuildPopup()
@@ -62,10 +57,10 @@ QMenu *TSummaryPageView::BuildPopup()
     cleanup->setEnabled(!active && format == sfSingleLine);
     connect(cleanup, &QAction::triggered, this, &TSummaryPageView::cleanupRequested);
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Copy")), &QAction::triggered, m_edit, &QTextEdit::copy);
+    connect(menu->addAction(QStringLiteral("Copy")), &QAction::triggered, m_edit, &TLinePageView::copy);
     connect(menu->addAction(QStringLiteral("Copy All")), &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setText(m_page->PlainText()); });
-    connect(menu->addAction(QStringLiteral("Select All")), &QAction::triggered, m_edit, &QTextEdit::selectAll);
+            [this] { QApplication::clipboard()->setText(Page().PlainText()); });
+    connect(menu->addAction(QStringLiteral("Select All")), &QAction::triggered, m_edit, &TLinePageView::selectAll);
     QAction *clear = menu->addAction(QStringLiteral("Clear Summary List"));
     clear->setEnabled(!active);
     connect(clear, &QAction::triggered, this, &TSummaryPageView::clearRequested);
@@ -74,7 +69,7 @@ QMenu *TSummaryPageView::BuildPopup()
         m_extraEntries(menu);
         menu->addSeparator();
     }
-    const bool empty = m_page->IsEmpty();
+    const bool empty = Page().IsEmpty();
     const struct {
         const char *caption;
         void (TSummaryPageView::*signal)();
@@ -100,13 +95,4 @@ QMenu *TSummaryPageView::BuildPopup()
         connect(a, &QAction::triggered, this, [this, f] { Q_EMIT formatRequested(f); });
     }
     return menu;
-}
-
-bool TSummaryPageView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        Q_EMIT doubleClicked();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,9 @@
-// The "Summary List" tab: the result page on a QTextEdit document seen as a
-// RichPage, the TSummaryList rules over it, and its pop-up menu.
+// The "Summary List" tab: the result page, a view that draws the lines of
+// the page in memory (TLinePageView), the TSummaryList rules over it, and its
+// pop-up menu.
 #pragma once
+
+#include "gui/search/LinePageView.h"
 
 #include <QWidget>
 
@@ -8,9 +11,7 @@
 #include <memory>
 
 class QMenu;
-class QTextEdit;
 class TSummaryList;
-class TTextEditPage;
 
 class TSummaryPageView : public QWidget {
     Q_OBJECT
@@ -18,8 +19,8 @@ public:
     explicit TSummaryPageView(QWidget *parent = nullptr);
     ~TSummaryPageView() override;
 
-    QTextEdit *Edit() const { return m_edit; }
-    TTextEditPage &Page() const { return *m_page; }
+    TLinePageView *Edit() const { return m_edit; }
+    TLinePage &Page() const { return m_edit->Page(); }
     // The list rules over this page (set once by the owner).
     void SetSummary(TSummaryList *summary) { m_summary = summary; }
     // "Allow &Editing".
@@ -44,10 +45,7 @@ Q_SIGNALS:
     void saveRequested();          // "Save"
 
 private:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-    QTextEdit *m_edit = nullptr;
-    std::unique_ptr<TTextEditPage> m_page;
+    TLinePageView *m_edit = nullptr;
     TSummaryList *m_summary = nullptr;
     std::function<bool()> m_runActive;
     std::function<void(QMenu *)> m_extraEntries;
