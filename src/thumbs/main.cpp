@@ -5,15 +5,16 @@
 // are reported and skipped.
 #include "core/photos/PhotoFinder.h"
 #include "core/photos/PhotoNames.h"
+#include "core/support/WholeFile.h"
 #include "imaging/PhotoImage.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMutex>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <atomic>
@@ -46,17 +47,18 @@ tOutcome writeThumb(const QString &photo, int pixels, QString &why)
     const QString target = ThumbnailName(photo);
     const QByteArray format = photo.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "JPEG";
     // Whole or not at all: a half-written thumbnail never takes the name.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        why = target + QStringLiteral(": ") + out.errorString();
-        return toUnwritable;
-    }
-    QImageWriter writer(&out, format);
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
     if (format == "JPEG")
         writer.setQuality(85);
-    if (!writer.write(img.image) || !out.commit()) {
+    if (!writer.write(img.image)) {
         why = target + QStringLiteral(": ") + writer.errorString();
-        out.cancelWriting();
+        return toUnwritable;
+    }
+    QString error;
+    if (!WriteFileWhole(target, encoded.data(), &error)) {
+        why = target + QStringLiteral(": ") + error;
         return toUnwritable;
     }
     return toWritten;

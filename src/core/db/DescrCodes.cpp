@@ -1,10 +1,10 @@
 #include "core/db/DescrCodes.h"
+#include "core/support/WholeFile.h"
 
 #include "core/base/AppServices.h"
 #include "core/dbf/DBFEngine.h"
 #include "core/db/FieldAccess.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -305,11 +305,7 @@ QByteArray TDescrSizesTable::SaveText() const
 
 bool TDescrSizesTable::Save(const QString &fileName) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(SaveText());
-    return f.commit();
+    return WriteFileWhole(fileName, SaveText());
 }
 
 QString SaveDescrTablesQuestion(const QString &databaseFolder)

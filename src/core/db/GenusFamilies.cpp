@@ -1,4 +1,5 @@
 #include "core/db/GenusFamilies.h"
+#include "core/support/WholeFile.h"
 
 #include "core/base/AppServices.h"
 #include "core/base/Prompts.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -87,16 +87,12 @@ bool ReadNameListFile(const QString &fileName, QStringList &lines)
 bool WriteNameListFile(const QString &fileName, const QStringList &lines)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    f.write(bytes);
-    return f.commit();
+    return WriteFileWhole(fileName, bytes);
 }
 
 void ApplyGenusFamText(const QByteArray &bytes, const QStringList &genera, QStringList &families)

@@ -1,4 +1,5 @@
 #include "core/db/QuickLoad.h"
+#include "core/support/WholeFile.h"
 
 #include "core/db/PlantNames.h"
 
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <limits>
@@ -290,11 +290,7 @@ bool WriteQuickLoadFile(const QString &fileName, const TPlantTable &table, std::
                         std::int32_t descrDate)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(QuickLoadBytes(table, plnameDate, descrDate));
-    return f.commit();
+    return WriteFileWhole(fileName, QuickLoadBytes(table, plnameDate, descrDate));
 }
 
 QString ResynchroniseTablesQuestion()

@@ -1,10 +1,10 @@
 #include "core/db/SizeCache.h"
+#include "core/support/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -254,9 +254,5 @@ bool WriteSizeCacheFile(const QString &fileName, const TDescrSizesTable &table, 
     if (bytes.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    return WriteFileWhole(fileName, bytes);
 }

@@ -1,8 +1,8 @@
 #include "core/dbf/DBFWriter.h"
+#include "core/support/WholeFile.h"
 
 #include "core/dbf/DBFEngine.h"
 
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -46,8 +46,7 @@ int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, in
     out[headerBytes - 1] = 0x0D;
     out[headerBytes] = 0x1A;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    if (!WriteFileWhole(fileName, out))
         return DBFResult::WriteError;
     return 0;
 }

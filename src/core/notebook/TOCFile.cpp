@@ -1,7 +1,7 @@
 #include "core/notebook/TOCFile.h"
+#include "core/support/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -115,28 +115,7 @@ QByteArray TOCText(const QList<tTOCLine> &lines)
 
 bool WriteTOCFile(const QString &fileName, const QList<tTOCLine> &lines, QString *error)
 {
-    QSaveFile f(fileName);
-    // Unbuffered, so a write the disk cuts short shows in its count: a
-    // buffered one can lose the tail at commit without saying so.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray text = TOCText(lines);
-    if (f.write(text) != text.size()) {
-        if (error)
-            *error =
-                f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("The file was not written whole.");
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileWhole(fileName, TOCText(lines), error);
 }
 
 QString TOCFileFilter() { return QStringLiteral("NoteBook Table Of Contents (*.TOC *.toc);;All Files (*)"); }

@@ -1,4 +1,5 @@
 #include "core/print/PageSave.h"
+#include "core/support/WholeFile.h"
 
 #include <QList>
 #include <QSaveFile>
@@ -81,14 +82,7 @@ QByteArray PageRtf(const RichPage &page, const std::function<tLineFont(int)> &st
 
 bool SaveFileWhole(const QString &fileName, const QByteArray &data, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileWhole(fileName, data, error);
 }
 
 QStringList PrintFileLines(const RichPage &page, const tPrintOptions &options, bool singleLine, int plantCount)
@@ -128,6 +122,9 @@ tFileWriteResult WriteLinesToFile(const QStringList &lines, const QString &fileN
                 break;
             }
         }
+        // Flushed here because a tail the disk refuses at commit goes unreported.
+        if (result != fwFailed && !file.flush())
+            result = fwFailed;
     }
     if (result == fwFailed) {
         if (error)

@@ -1,8 +1,8 @@
 #include "core/shell/LogWriter.h"
+#include "core/support/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString FormatLogLine(const QTime &time, int counter, const QString &text)
 {
@@ -55,13 +55,10 @@ tLogSaveResult SaveLogFile(const QString &folder, const QDateTime &when, const Q
     savedName = NewLogFileName(dir, when, suffix);
     if (!QFileInfo(dir).isDir())
         return tLogSaveResult::NoFolder;
-    QSaveFile file(savedName);
-    if (!file.open(QIODevice::WriteOnly))
-        return tLogSaveResult::WriteFailed;
     QByteArray bytes = text.toUtf8();
     if (!bytes.endsWith('\n'))
         bytes += '\n';
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteFileWhole(savedName, bytes))
         return tLogSaveResult::WriteFailed;
     return tLogSaveResult::Ok;
 }

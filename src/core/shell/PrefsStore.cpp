@@ -1,10 +1,10 @@
 #include "core/shell/PrefsStore.h"
+#include "core/support/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -261,11 +261,7 @@ tPrefsResult TPrefsStore::Close()
         if (rc != tPrefsResult::Ok)
             return rc;
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return tPrefsResult::WriteFailed;
-    const QByteArray bytes = SaveToText();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteFileWhole(m_fileName, SaveToText()))
         return tPrefsResult::WriteFailed;
     m_modified = false;
     m_corrupt = false;

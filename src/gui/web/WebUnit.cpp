@@ -1,4 +1,5 @@
 #include "gui/web/WebUnit.h"
+#include "core/support/WholeFile.h"
 
 #include "core/base/AppServices.h"
 #include "core/base/Prompts.h"
@@ -16,7 +17,6 @@
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 #include <QTimer>
@@ -263,15 +263,11 @@ bool TWebForm::WriteFormLetter(const QString &kind, const QString &address)
 {
     const QString name = (m_host.CacheFolder ? m_host.CacheFolder() : QString()) + QLatin1String(kFormLetterFile);
     QFile::remove(name);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::System);
+    QString text;
     for (const QString &line : FormLetterLines(kind, address, today()))
-        out << line << '\n';
-    out.flush();
-    if (!file.commit())
+        text += line + u'\n';
+    QStringEncoder encode(QStringConverter::System);
+    if (!WriteFileWhole(name, encode(text)))
         return false;
     m_opener(QUrl::fromLocalFile(name).toString());
     return true;
@@ -301,8 +297,7 @@ void TWebForm::DoDownload(const QString &url, const QString &dest, std::function
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
         if (ok) {
-            QSaveFile file(dest);
-            ok = file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit();
+            ok = WriteFileWhole(dest, reply->readAll());
             if (ok)
                 log(QStringLiteral("DoDownLoad; DestStr=%1").arg(dest));
         }

@@ -1,0 +1,79 @@
+// Files written whole or not at all, also when the disk refuses the tail.
+#include "TestSupport.h"
+#include "core/shell/PrefsStore.h"
+#include "core/support/WholeFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+// Runs `write` while the process may not make a file longer than `limit`
+// bytes: a disk that fills part-way (it holds for root, unlike permissions).
+bool underFileSizeLimit(rlim_t limit, const std::function<bool()> &write)
+{
+    rlimit old{};
+    if (getrlimit(RLIMIT_FSIZE, &old) != 0)
+        return false;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = write();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    return written;
+}
+
+} // namespace
+
+TEST(WholeFile, ACutShortWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.path() + "/kept.txt";
+    ASSERT_TRUE(WriteFileWhole(name, "old contents\n"));
+    EXPECT_EQ(testsupport::readFile(name), QByteArray("old contents\n"));
+
+    QString error;
+    const QByteArray big(20000, 'x');
+    EXPECT_FALSE(underFileSizeLimit(1000, [&] { return WriteFileWhole(name, big, &error); }));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testsupport::readFile(name), QByteArray("old contents\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.txt"}); // no piece left behind
+
+    error.clear();
+    EXPECT_FALSE(WriteFileWhole(dir.path() + "/no/such/folder/x.txt", "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(WholeFile, PreferencesSurviveADiskThatFills)
+{
+    QTemporaryDir dir;
+    const QString name = dir.path() + "/Plantora.ini";
+    {
+        TPrefsStore store(name);
+        ASSERT_EQ(store.Open(), tPrefsResult::NoFile);
+        store.WriteString("Settings", "Kept", "yes");
+        ASSERT_EQ(store.Close(), tPrefsResult::Ok);
+    }
+    const QByteArray before = testsupport::readFile(name);
+    ASSERT_TRUE(before.contains("Kept"));
+
+    TPrefsStore store(name);
+    ASSERT_EQ(store.Open(), tPrefsResult::Ok);
+    for (int i = 0; i < 500; ++i)
+        store.WriteString("Settings", QString("Value%1").arg(i), QString(40, 'v'));
+    tPrefsResult rc = tPrefsResult::Ok;
+    underFileSizeLimit(rlim_t(before.size()) + 100, [&] {
+        rc = store.Close();
+        return rc == tPrefsResult::Ok;
+    });
+    EXPECT_EQ(rc, tPrefsResult::WriteFailed);
+    EXPECT_EQ(testsupport::readFile(name), before);
+}
