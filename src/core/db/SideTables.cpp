@@ -251,6 +251,12 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     // leave an empty file that no later start can read.
     if (!QFileInfo::exists(m_options.DatabaseFolder + DBFFileName(VGNOTES)))
         return fail(DBFResult::NoFile, DBFErrorText(DBFResult::NoFile) + QLatin1String(" Error opening VGNOTES"));
+    // A table marked read-only is the user's word, also where the system
+    // would let this user write it anyway; the mode bits say it, not what
+    // this user may do.
+    constexpr QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(QFileInfo(m_options.DatabaseFolder + DBFFileName(VGNOTES)).permissions() & writable))
+        return fail(DBFResult::ReadOnly, DBFErrorText(DBFResult::ReadOnly) + QLatin1String(" Error opening VGNOTES"));
     QLockFile lock(notesLockFile());
     if (!lock.tryLock(2000))
         return fail(NotesResult::Locked, QStringLiteral("Locked Error opening VGNOTES"));

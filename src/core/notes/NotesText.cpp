@@ -1,0 +1,168 @@
+#include "core/notes/NotesText.h"
+
+#include <QStringList>
+
+int StoredNoteLength(const QString &boxText) { return int(boxText.size() + boxText.count(QLatin1Char('\n'))); }
+
+QString GuardNoteLength(const QString &boxText, int maxLength)
+{
+    int length = 0;
+    qsizetype keep = 0;
+    for (; keep < boxText.size(); ++keep) {
+        const int width = boxText.at(keep) == QLatin1Char('\n') ? 2 : 1;
+        if (length + width > maxLength)
+            break;
+        length += width;
+    }
+    // A surrogate pair is one character of the note: it is kept or cut whole.
+    if (keep > 0 && keep < boxText.size() && boxText.at(keep - 1).isHighSurrogate())
+        --keep;
+    return boxText.left(keep);
+}
+
+QString NoteTextForTable(const QString &boxText)
+{
+    QString out = boxText;
+    out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return out;
+}
+
+QString NoteTextForBox(const QString &stored)
+{
+    QString out = stored;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+QString NoteTextForCharset(const QString &text, bool *replaced)
+{
+    QString out;
+    out.reserve(text.size());
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        QChar to;
+        switch (c) {
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            to = QChar(c);
+            break;
+        case u'\x2018':
+        case u'\x2019':
+            to = QLatin1Char('\'');
+            break;
+        case u'\x201C':
+        case u'\x201D':
+            to = QLatin1Char('"');
+            break;
+        case u'\x2013':
+        case u'\x2014':
+            to = QLatin1Char('-');
+            break;
+        case u'\x2028':
+        case u'\x2029':
+            to = QLatin1Char('\n');
+            break;
+        default:
+            if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
+                to = QChar(c);
+            } else {
+                to = QLatin1Char('?');
+                // One mark for a character outside the basic plane, not two.
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                    ++i;
+            }
+        }
+        changed = changed || to.unicode() != c;
+        out += to;
+    }
+    if (replaced)
+        *replaced = changed;
+    return out;
+}
+
+int ValidNoteTabSize(int size) { return size < kNoteTabMin || size > kNoteTabMax ? kNoteTabDefault : size; }
+
+namespace {
+
+QString tabsToSpacesLine(const QString &line, int tabSize)
+{
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (c != QLatin1Char('\t')) {
+            out += c;
+            continue;
+        }
+        const int blanks = tabSize - int(out.size() % tabSize);
+        out += QString(blanks, QLatin1Char(' '));
+    }
+    return out;
+}
+
+QString spacesToTabsLine(const QString &line, int tabSize)
+{
+    QString out = tabsToSpacesLine(line, tabSize);
+    for (qsizetype i = tabSize - 1; i < out.size(); i += tabSize)
+        if (out.at(i) == QLatin1Char(' '))
+            out[i] = QLatin1Char('\t');
+    // Blanks before a tab add nothing: the tab reaches the same stop alone.
+    QString result;
+    result.reserve(out.size());
+    for (const QChar c : out) {
+        if (c == QLatin1Char('\t'))
+            while (result.endsWith(QLatin1Char(' ')))
+                result.chop(1);
+        result += c;
+    }
+    return result;
+}
+
+template <typename F> QString eachLine(const QString &text, int tabSize, F convert)
+{
+    const int size = ValidNoteTabSize(tabSize);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = convert(line, size);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString NoteTabsToSpaces(const QString &text, int tabSize) { return eachLine(text, tabSize, tabsToSpacesLine); }
+
+QString NoteSpacesToTabs(const QString &text, int tabSize) { return eachLine(text, tabSize, spacesToTabsLine); }
+
+tNoteRuler NoteRulerLines(int tabSize, bool tabsOn, QChar marker)
+{
+    const int size = ValidNoteTabSize(tabSize);
+    tNoteRuler r;
+    for (int i = 1; i <= 199; ++i) {
+        r.tens += i % 10 == 0 ? QChar(u'0' + (i % 100) / 10) : QLatin1Char(' ');
+        r.units += tabsOn && i > 1 && i % size == 1 ? marker : QChar(u'0' + i % 10);
+    }
+    return r;
+}
+
+TNotesRec FillNotesRecord(const QString &boxText, int plant, const QDate &date)
+{
+    TNotesRec rec;
+    rec.Version = 1;
+    rec.Plant_No = plant;
+    rec.Valid = true;
+    NotesTextPieces(NoteTextForTable(boxText), rec);
+    rec.Upd = FormatDateYMD(date);
+    return rec;
+}
+
+TNotesRec ResetRecord(int plant, const QDate &date)
+{
+    TNotesRec rec;
+    rec.Version = 1;
+    rec.Plant_No = plant;
+    rec.Valid = false;
+    rec.Upd = FormatDateYMD(date);
+    return rec;
+}
