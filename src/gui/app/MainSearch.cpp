@@ -289,6 +289,8 @@ void TQRYMainForm::InitSearch()
             ClearLogPage1Click();
         else if (tag == tMainPage::NoteBook && m_noteBook && m_noteBook->DataChangedCheck())
             m_noteBook->ClearEntireNoteBook();
+        else if (tag == tMainPage::Notes)
+            NotesClear();
         else if (tag == tMainPage::NormalSearch || tag == tMainPage::QuickSearches) {
             if (m_settings.FullReset)
                 m_search->FullReset();

@@ -187,6 +187,8 @@ void TQRYMainForm::DataSource1Click()
                 continue;
             return;
         }
+        if (!NotesSettle(true))
+            return;
         const bool changed = folder.compare(m_folders.dbPath, Qt::CaseInsensitive) != 0;
         m_folders.dbPath = folder;
         m_settings.DBpath = folder;
@@ -198,6 +200,7 @@ void TQRYMainForm::DataSource1Click()
         // Boxes, genera, families, species and counts come from this database now.
         if (m_search)
             m_search->DatabaseLoaded(changed);
+        NotesDatabaseChanged();
         UpdateSearchActions();
         return;
     }
@@ -292,6 +295,7 @@ bool TQRYMainForm::FormCloseQuery()
         hide();
         canClose = !m_settings.CloseWarn
             || m_prompts->Confirm(CloseQuestion(m_settings.AutoSave), kYesNoHelp) == mbYes;
+        canClose = canClose && NotesSettle(true);
         if (!canClose)
             show();
     }
@@ -331,6 +335,10 @@ void TQRYMainForm::FormDestroy()
 
 void TQRYMainForm::AppRestart()
 {
+    if (!NotesSettle(true)) {
+        LogMessageForced(QStringLiteral("* AppRestart; Cancelled for the Notes"));
+        return;
+    }
     if (m_settings.AutoRestart) {
         LogMessage(QStringLiteral("* Terminate/Restart Initiated"));
         const QString params = m_options.arguments.join(u' ');

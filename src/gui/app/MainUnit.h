@@ -13,6 +13,7 @@
 //   MainPrint.cpp       the print processor, the print and save commands
 //   MainWeb.cpp         web lookups, dictionaries, mail, version check
 //   MainNoteBook.cpp    the plant notebook and the transfers into it
+//   MainNotes.cpp       the notes page and the saving of its changes
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -57,6 +58,7 @@ class TSlideQueryForm;
 class TStyleManager;
 class TWebForm;
 class TNoteBookForm;
+class TNotesForm;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -320,6 +322,16 @@ public:
     // First (0), previous, next, last (3) while the notebook's page is in
     // front; false when it is not.
     bool NoteBookStep(int step);
+    // --- plant notes (MainNotes.cpp) --------------------------------------------
+    void InitNotes();
+    TNotesForm *NotesForm() const { return m_notesForm; }
+    // A changed note saved or given up before the program, the database or a
+    // restart lets go of it; false when the user chose to stay.
+    bool NotesSettle(bool cancellable);
+    // After a database (re)load: no plant's note is held.
+    void NotesDatabaseChanged();
+    // "Clear Notes": the note settled, then the page emptied.
+    void NotesClear();
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
@@ -434,6 +446,8 @@ private:
     std::unique_ptr<TPrefsClient> m_webPrefs;
     TNoteBookForm *m_noteBook = nullptr;
     std::unique_ptr<TPrefsClient> m_noteBookPrefs;
+    TNotesForm *m_notesForm = nullptr;
+    std::unique_ptr<TPrefsClient> m_notesPrefs;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;

@@ -588,6 +588,7 @@ void TSearchRunView::SelectionReset()
 
 void TSearchRunView::FullReset()
 {
+    Q_EMIT fullResetStarted();
     m_run->FullReset();
     m_window->SummaryTabContents(false);
     if (m_info)

@@ -159,6 +159,8 @@ Q_SIGNALS:
     void summaryFormatChanged(int format);
     // Enter in a box of a name-based page.
     void startRequested();
+    // A full reset begins (the notes page settles and empties its note).
+    void fullResetStarted();
 
 private:
     void readOptions();
