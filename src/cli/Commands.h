@@ -64,3 +64,5 @@ int CmdCommon(const QStringList &args, CliContext &ctx);
 int CmdNumbers(const QStringList &args, CliContext &ctx);
 int CmdSoundsLike(const QStringList &args, CliContext &ctx);
 int CmdGrowers(const QStringList &args, CliContext &ctx);
+int CmdNotes(const QStringList &args, CliContext &ctx);
+QString NotesHelp();

@@ -37,6 +37,7 @@ const CliCommand kCommands[] = {
      DescribeHelp, CmdDescribe},
     {"photos", "photos N... [--json]            a plant's photos in display order, with courtesy and thumbnail",
      PhotosHelp, CmdPhotos},
+    {"notes", "notes N... | ALL [--json]       the user's stored notes of plants, read-only", NotesHelp, CmdNotes},
     {"photo-counts", "photo-counts [--json]           the photo counts of plants 1 to 100 and the photo totals",
      PhotoCountsHelp, CmdPhotoCounts},
     {"dbf", "dbf FILE [--records N]          show a table's header and records", DbfHelp, CmdDbf},
