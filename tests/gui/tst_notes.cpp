@@ -242,6 +242,58 @@ private Q_SLOTS:
         }
     }
 
+    // The other ways out of a changed note ("Auto Update" off): the Notes
+    // page's clear, a full reset and a change of data source ask as a plant
+    // change does; Cancel on the data source leaves everything as it was.
+    void otherWaysOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Clear Notes, Yes") << "clear" << int(mbYes) << true << false;
+        QTest::newRow("Full Reset, No") << "full reset" << int(mbNo) << false << false;
+        QTest::newRow("data source, Yes") << "data source" << int(mbYes) << true << false;
+        QTest::newRow("data source, Cancel") << "data source" << int(mbCancel) << false << true;
+    }
+    void otherWaysOut()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        QFETCH(bool, stored);
+        QFETCH(bool, kept);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        const QString before = storedNote(w.appDir, 90);
+        notes(w).Action("AutoUpdate1")->trigger();
+        enableEditing(w);
+        showPlant(w, 90);
+        typeAtEnd(w, " Mulched.");
+        w.prompts.asked.clear();
+        w.prompts.answers = {answer};
+        if (way == "clear") {
+            w.showPage(tMainPage::Notes);
+            QCOMPARE(w.action("ResetInfoButton")->text(), QString("Clear Notes"));
+            w.action("ResetInfoButton")->trigger();
+        } else if (way == "full reset") {
+            w.action("FullResetMenu1")->trigger();
+        } else {
+            w.prompts.texts = {w.appDir + "/Data/"};
+            w.action("DataSource1")->trigger();
+            QTRY_COMPARE(w.form->RunState(), rsIdle);
+        }
+        QVERIFY(w.prompts.messageTexts().contains(TPlantNotes::UnsavedQuestion(90)));
+        QCOMPARE(storedNote(w.appDir, 90), stored ? before + " Mulched." : before);
+        if (kept) {
+            QCOMPARE(notes(w).NotesEdit()->toPlainText(), before + " Mulched.");
+            QVERIFY(changedState(w));
+        } else {
+            QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString());
+            QCOMPARE(notes(w).ToolBarCaption(), QString("Plant not Specified!"));
+            QVERIFY(!changedState(w));
+        }
+    }
+
     // A notes table marked read-only: the numbered error, the text kept in
     // the box and still changed, also when another plant is shown; once the
     // table may be written, "Update" stores it.
