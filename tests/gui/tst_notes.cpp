@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(!n.UpdateButton()->isEnabled());
         enableEditing(w);
         QCOMPARE(n.AdvisoryText(), QString("EDITING: Enter your Notes in the Box above: Maximum is 1500 characters "
-                                           "(including CR && LF pairs)"));
+                                           "(including CR & LF pairs)"));
         QCOMPARE(n.ReadOnlyButton()->text(), QString("Editing"));
         QVERIFY(n.Led()->IsBlinking());
         QVERIFY(n.Action("EnableEditing1")->isChecked());

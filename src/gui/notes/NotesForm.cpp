@@ -588,7 +588,8 @@ void TNotesForm::applyEditMode()
         Action(QLatin1String(name))->setEnabled(editing);
     m_readOnlyButton->setIcon(
         style()->standardIcon(editing ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogListView));
-    m_advisory->setText(editing ? editingAdvisory()
+    // "&&" is the caption's escape of one "&": the label shows it as the user reads it.
+    m_advisory->setText(editing ? editingAdvisory().replace(QLatin1String("&&"), QLatin1String("&"))
                                 : QStringLiteral("READ-ONLY: This information may not be changed."));
     renewButtonCaptions();
 }
