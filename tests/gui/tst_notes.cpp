@@ -328,7 +328,12 @@ private Q_SLOTS:
 
         QVERIFY(
             QFile::setPermissions(table, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
-        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        // "Update Notes Record" by its key, from the box.
+        w.showPage(tMainPage::Notes);
+        QApplication::setActiveWindow(w.form.get());
+        notes(w).NotesEdit()->setFocus();
+        QTRY_VERIFY(notes(w).NotesEdit()->hasFocus());
+        QTest::keyClick(notes(w).NotesEdit(), Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(storedNote(w.appDir, 90), typed);
         QVERIFY(!changedState(w));
         QCOMPARE(w.prompts.asked.size(), 2);

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -182,6 +183,7 @@ void TNotesForm::buildWindow()
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
     m_edit->viewport()->installEventFilter(this);
+    m_edit->installEventFilter(this);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &TNotesForm::textChanged);
     // The ruler follows the box sideways.
     connect(m_edit->horizontalScrollBar(), &QScrollBar::valueChanged, m_ruler->horizontalScrollBar(),
@@ -771,6 +773,17 @@ void TNotesForm::NotesFontClick()
 
 bool TNotesForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // The page's keys (Ctrl+S, Ctrl+L, Ctrl+U) are its commands, also where
+    // the platform binds them to editing keys of the box (Ctrl+U deletes a
+    // line there): the box neither claims nor acts on them.
+    if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *a : actions())
+            if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+    }
     // Alt with a right click shows or hides the ruler.
     if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
