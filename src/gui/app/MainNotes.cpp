@@ -16,7 +16,7 @@ void TQRYMainForm::InitNotes()
 {
     m_notesForm = new TNotesForm(*m_database, *m_prompts);
     TNotesForm *form = m_notesForm;
-    form->LocalLog = [this](const QString &line) { StartupLog(line); };
+    form->LocalLog = [this](const QString &line) { LocalLog(ltNotes, line); };
     m_logSettings.Register(
         ltNotes, {[form] { return form->GetNotesLogMode(); }, [form](bool on) { form->SetNotesLogMode(on); }});
     tNotesHost &host = form->Host();

@@ -107,7 +107,7 @@ TNotesForm::~TNotesForm() = default;
 
 void TNotesForm::log(const QString &line) const
 {
-    if (m_settings.LocalLog && LocalLog)
+    if (LocalLog)
         LocalLog(line);
 }
 

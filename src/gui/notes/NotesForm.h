@@ -111,7 +111,8 @@ public:
     void RestoreDefaults();
     // The box's lines while a plant is shown (what "Attach Notes" appends).
     QStringList NotesLines() const;
-    // The detail log of the page ("s NotesForm; ..." lines).
+    // The detail log of the page ("s NotesForm; ..." lines); the host writes
+    // them while the page's log flag (GetNotesLogMode) is on.
     std::function<void(const QString &line)> LocalLog;
 
     // The parts a person sees, for tests.
