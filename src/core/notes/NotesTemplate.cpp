@@ -1,8 +1,9 @@
 #include "core/notes/NotesTemplate.h"
 
+#include "core/support/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 QString DefaultTemplateName() { return QStringLiteral("NotesFile.ntf"); }
@@ -78,15 +79,7 @@ tTemplateResult WriteNotesTemplate(const QString &fileName, const QString &text)
     QString lines = sevenBit(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
         lines += QLatin1Char('\n');
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return tTemplateResult::WriteFailed;
-    const QByteArray bytes = lines.toLatin1();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return tTemplateResult::WriteFailed;
-    }
-    return f.commit() ? tTemplateResult::Ok : tTemplateResult::WriteFailed;
+    return WriteFileWhole(fileName, lines.toLatin1()) ? tTemplateResult::Ok : tTemplateResult::WriteFailed;
 }
 
 QString TemplateResultText(tTemplateResult result, const QString &fileName)

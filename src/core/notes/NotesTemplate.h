@@ -5,7 +5,7 @@
 // another folder is read from there. Templates are 7-bit text: reading turns
 // every other character (and any control character but TAB) into "?", so
 // nothing read can end or garble a stored note; writing does the same and
-// goes through a temporary file, so a template is written whole or not at
+// goes through the whole-file writer, so a template is written whole or not at
 // all. Nothing here throws; every failure comes back as a result with a text
 // for the user.
 #pragma once
