@@ -46,6 +46,9 @@ int CmdList(const QStringList &args, CliContext &ctx)
     f.salesOnly = false;
     f.matchesOff = true;
     f.pubFilter = false;
+    // Only the leader lines are read back: the one-line entries are the
+    // cheapest page to fill.
+    f.format = sfSingleLine;
     QStringList words;
     if (const int rc = s.TakeArguments(args, words); rc != ExitOk)
         return rc;

@@ -12,8 +12,8 @@ QString NumbersHelp()
                           "options let through. With the program's defaults they keep out: plants\n"
                           "without sales (\"Show Sales Plants Only\"; --all-plants lets them in), old\n"
                           "names (--old), plants without a description (--no-require-descr), plants\n"
-                          "past the match limit of 100 (--no-limit), and, when the preferences turn it\n"
-                          "on, the publication filter. plantora-query list starts from every plant.\n") +
+                          "past the match limit of 100 (--no-limit); the publication filter applies\n"
+                          "only with --pub. plantora-query list starts from every plant.\n") +
            QLatin1String(kSearchFlagsHelp) +
            QStringLiteral("Example: plantora-query numbers '100, 201#30 ; 1001..1009 & 2001->2019'\n");
 }
