@@ -1,6 +1,7 @@
 // Export through the main window over the sample database: a search fills
 // the Summary List, "Export Summary List..." of the File menu writes it as
-// CSV and the same entry of the list's pop-up menu as JSON, both read back;
+// CSV and the same entry of the list's pop-up menu as JSON, both read back
+// (the JSON against the published schema);
 // and the Sounds Like page (Shift+F5) ranks the closest names of a misspelt
 // text first.
 #include "MainWindowHarness.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -108,6 +110,16 @@ private Q_SLOTS:
         const QJsonObject first = plants.at(0).toObject();
         QVERIFY(first.value("sections").toObject().contains("flowers"));
         QVERIFY(first.value("sizes").toObject().value("height").toObject().contains("min"));
+        // The document keeps the published schema (checked with Debian's validator).
+        QProcess check;
+        check.start("/usr/bin/python3",
+                    {"-c",
+                     "import json, sys, jsonschema\n"
+                     "jsonschema.Draft7Validator(json.load(open(sys.argv[2]))).validate(json.load(open(sys.argv[1])))",
+                     out("plants.json"),
+                     QStringLiteral(PLANTORA_FIXTURES_DIR) + "/../../docs/plantora-data.schema.json"});
+        QVERIFY(check.waitForFinished(60000));
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
 
         // A file that cannot be written is reported, not taken for done.
         r.prompts.texts << out("missing/folder/plants.csv");
