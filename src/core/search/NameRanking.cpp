@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <vector>
@@ -42,7 +43,9 @@ QString FoldName(const QString &text)
     return t.trimmed();
 }
 
-int EditDistance(const QString &a, const QString &b, int bound)
+namespace {
+
+int editDistance(QStringView a, QStringView b, int bound)
 {
     const qsizetype n = a.size();
     const qsizetype m = b.size();
@@ -52,8 +55,13 @@ int EditDistance(const QString &a, const QString &b, int bound)
         return int(m);
     if (m == 0)
         return int(n);
-    // Three rows: the exchange of two neighbours looks two rows back.
-    std::vector<int> before(std::size_t(m) + 1), prev(std::size_t(m) + 1), cur(std::size_t(m) + 1);
+    // Three rows: the exchange of two neighbours looks two rows back. The
+    // rows are kept between calls, a ranking makes many thousands of them.
+    thread_local std::vector<int> before, prev, cur;
+    const std::size_t width = std::size_t(m) + 1;
+    before.assign(width, 0);
+    prev.resize(width);
+    cur.resize(width);
     for (qsizetype j = 0; j <= m; ++j)
         prev[std::size_t(j)] = int(j);
     for (qsizetype i = 1; i <= n; ++i) {
@@ -77,6 +85,10 @@ int EditDistance(const QString &a, const QString &b, int bound)
     }
     return prev[std::size_t(m)];
 }
+
+} // namespace
+
+int EditDistance(const QString &a, const QString &b, int bound) { return editDistance(a, b, bound); }
 
 QString NameKindText(tNameKind kind)
 {
@@ -130,14 +142,20 @@ public:
         const QString folded = FoldName(shown);
         if (folded.isEmpty())
             return;
-        const int whole = EditDistance(m_typed, folded, m_bound);
+        const int whole = editDistance(m_typed, folded, m_bound);
         int best = whole;
-        const QStringList words = folded.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (int start = firstStart; best > 0 && start + m_words <= words.size(); ++start) {
-            if (start == 0 && m_words == words.size())
+        // The word starts, then every stretch of as many words as were typed.
+        QList<qsizetype> starts{0};
+        for (qsizetype i = 0; i < folded.size(); ++i)
+            if (folded.at(i) == QLatin1Char(' '))
+                starts << i + 1;
+        const int words = int(starts.size());
+        for (int start = firstStart; best > 0 && start + m_words <= words; ++start) {
+            if (start == 0 && m_words == words)
                 continue; // the whole name, done above
-            const QString stretch = words.mid(start, m_words).join(QLatin1Char(' '));
-            best = std::min(best, EditDistance(m_typed, stretch, m_bound));
+            const qsizetype from = starts.at(start);
+            const qsizetype to = start + m_words < words ? starts.at(start + m_words) - 1 : folded.size();
+            best = std::min(best, editDistance(m_typed, QStringView(folded).mid(from, to - from), m_bound));
         }
         if (best > m_bound)
             return;
@@ -204,11 +222,16 @@ QList<tRankedName> RankNames(const TPlantTable &plants, const QString &typed, in
     if (ranking.Empty() || limit == 0)
         return {};
     const int plantStart = ranking.Words() >= 2 ? 0 : 1;
+    QString lastGenus;
     for (int p = 1; p <= plants.MaxPlantNo(); ++p) {
         if (!plants.IsValidPlantNo(p))
             continue;
         const tPlantTexts &t = plants.Texts(p);
-        ranking.Offer(t.Genus.trimmed(), tNameKind::Genus, 0, 0);
+        // A genus is offered once, however many plants it has.
+        if (t.Genus != lastGenus) {
+            lastGenus = t.Genus;
+            ranking.Offer(t.Genus.trimmed(), tNameKind::Genus, 0, 0);
+        }
         ranking.Offer(plants.GetPlantName(p).trimmed(), tNameKind::Plant, p, plantStart);
         for (const QString &common : t.CommonName.split(QLatin1Char(','), Qt::SkipEmptyParts))
             ranking.Offer(common.trimmed(), tNameKind::Common, p, 0);
