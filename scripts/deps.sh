@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth imagemagick
   fonts-liberation fonts-dejavu-core
   shapelib poppler-utils unrtf
+  python3 python3-jsonschema
 )
 
 missing=()

@@ -1,13 +1,18 @@
+#include "cli/CliExport.h"
 #include "cli/Commands.h"
 
 #include "core/dbf/DBFEngine.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 // Prints the header report of one table, then every record as the engine
 // reads it: number, result code name and the raw fields separated by "|".
 int CmdDbf(const QStringList &args, CliContext &ctx)
 {
+    if (ctx.csv)
+        return NoCsvForm(ctx, "dbf");
     QString file;
     long long limit = -1;
     for (int i = 0; i < args.size(); ++i) {
@@ -46,8 +51,10 @@ int CmdDbf(const QStringList &args, CliContext &ctx)
     }
     QStringList report;
     engine.HeaderReport(slot, report);
-    for (const QString &line : report)
-        ctx.out << line << "\n";
+    if (!ctx.json)
+        for (const QString &line : report)
+            ctx.out << line << "\n";
+    QJsonArray records;
 
     int count = 0;
     engine.RecordCount(slot, count);
@@ -57,13 +64,29 @@ int CmdDbf(const QStringList &args, CliContext &ctx)
         code = engine.ReadRecord(slot, n);
         QString line = QString::number(n) + QLatin1Char('|') + DBFErrorText(code);
         const std::uint8_t *rec = engine.RecordBuffer(slot);
+        QJsonObject fields;
         for (int f = 1; f <= s->DBEntries; ++f) {
             const tFieldData &fd = s->DBFieldData[f];
+            const QString value =
+                QString::fromLatin1(reinterpret_cast<const char *>(rec) + fd.Displacement, fd.FieldSize);
             line += QLatin1Char('|');
-            line += QString::fromLatin1(reinterpret_cast<const char *>(rec) + fd.Displacement, fd.FieldSize);
+            line += value;
+            fields.insert(QString::fromLatin1(fd.FieldName), value);
         }
-        ctx.out << line << "\n";
+        if (ctx.json)
+            records.append(QJsonObject{{QStringLiteral("record"), n},
+                                       {QStringLiteral("result"), DBFErrorText(code)},
+                                       {QStringLiteral("fields"), fields}});
+        else
+            ctx.out << line << "\n";
     }
     engine.Close(slot);
+    if (ctx.json) {
+        QJsonObject doc = JsonEnvelope(QStringLiteral("dbf"));
+        doc.insert(QStringLiteral("file"), QFileInfo(file).fileName());
+        doc.insert(QStringLiteral("header"), QJsonArray::fromStringList(report));
+        doc.insert(QStringLiteral("records"), records);
+        WriteJson(ctx, doc);
+    }
     return ExitOk;
 }

@@ -1,4 +1,5 @@
 // plantora-query growers: the grower list, or what given growers offer.
+#include "cli/CliExport.h"
 #include "cli/Commands.h"
 #include "cli/QuerySupport.h"
 
@@ -55,6 +56,8 @@ int CmdGrowers(const QStringList &args, CliContext &ctx)
     QStringList words;
     if (const int rc = session.TakeArguments(args, words); rc != ExitOk)
         return rc;
+    if (ctx.csv)
+        return NoCsvForm(ctx, "growers");
     if (const int rc = session.Load(); rc != ExitOk)
         return rc;
     TPlantDatabase &db = session.Database();
@@ -71,7 +74,9 @@ int CmdGrowers(const QStringList &args, CliContext &ctx)
                                            {"title", list.GetGrowerName(g).mid(2)},
                                            {"valid", list.IsValidGrower(g)},
                                            {"active", list.IsActiveGrower(g)}});
-            ctx.out << QJsonDocument(QJsonObject{{"growers", growers}}).toJson(QJsonDocument::Indented);
+            QJsonObject doc = JsonEnvelope(QStringLiteral("growers"));
+            doc.insert(QStringLiteral("growers"), growers);
+            WriteJson(ctx, doc);
         } else {
             for (const QString &line : list.Titles())
                 ctx.out << line << "\n";
@@ -110,9 +115,11 @@ int CmdGrowers(const QStringList &args, CliContext &ctx)
             list.ListGrowerPlants(g, false, sink);
         }
     }
-    if (ctx.json)
-        ctx.out << QJsonDocument(QJsonObject{{"growers", growers}}).toJson(QJsonDocument::Indented);
-    else
+    if (ctx.json) {
+        QJsonObject doc = JsonEnvelope(QStringLiteral("growers"));
+        doc.insert(QStringLiteral("growers"), growers);
+        WriteJson(ctx, doc);
+    } else
         for (const QString &line : sink.lines)
             ctx.out << line << "\n";
     return host.errors ? ExitDataError : ExitOk;

@@ -1,5 +1,6 @@
 // plantora-query normal, basic and boxes: the criteria boxes, sizes and names
 // of the Normal Search and the Basic page, given as box codes and item letters.
+#include "cli/CliExport.h"
 #include "cli/Commands.h"
 #include "cli/QuerySupport.h"
 
@@ -305,6 +306,8 @@ int CmdBasic(const QStringList &args, CliContext &ctx) { return runCriteria(args
 // The boxes and their item letters, read from the description codes.
 int CmdBoxes(const QStringList &args, CliContext &ctx)
 {
+    if (ctx.csv)
+        return NoCsvForm(ctx, "boxes");
     TQuerySession s(ctx, "boxes", args);
     QList<int> only;
     for (int i = 0; i < args.size(); ++i) {
@@ -348,8 +351,11 @@ int CmdBoxes(const QStringList &args, CliContext &ctx)
         for (int n = 1; n < box.Count(); ++n)
             ctx.out << "    " << QChar(char(64 + n)) << "  " << box.ItemText(n).trimmed() << "\n";
     }
-    if (ctx.json)
-        ctx.out << QJsonDocument(list).toJson(QJsonDocument::Indented);
+    if (ctx.json) {
+        QJsonObject doc = JsonEnvelope(QStringLiteral("boxes"));
+        doc.insert(QStringLiteral("boxes"), list);
+        WriteJson(ctx, doc);
+    }
     return ExitOk;
 }
 

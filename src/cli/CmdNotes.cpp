@@ -1,5 +1,6 @@
 // plantora-query notes: the user's stored notes of plants, read-only, for
 // scripts and for checking the notes table.
+#include "cli/CliExport.h"
 #include "cli/Commands.h"
 #include "cli/QuerySupport.h"
 
@@ -93,7 +94,10 @@ int CmdNotes(const QStringList &args, CliContext &ctx)
             ctx.out << text << "\n";
         ctx.out << "\n";
     }
-    if (ctx.json)
-        ctx.out << QJsonDocument(plants).toJson(QJsonDocument::Indented);
+    if (ctx.json) {
+        QJsonObject doc = JsonEnvelope(QStringLiteral("notes"));
+        doc.insert(QStringLiteral("plants"), plants);
+        WriteJson(ctx, doc);
+    }
     return ExitOk;
 }

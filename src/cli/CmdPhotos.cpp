@@ -1,5 +1,6 @@
 // plantora-query photos and photo-counts: a plant's photos as the viewer
 // lists them, and the counts of the first hundred plants.
+#include "cli/CliExport.h"
 #include "cli/Commands.h"
 #include "cli/QuerySupport.h"
 
@@ -118,6 +119,8 @@ QString PhotoCountsHelp()
 
 int CmdPhotos(const QStringList &args, CliContext &ctx)
 {
+    if (ctx.csv)
+        return NoCsvForm(ctx, "photos");
     TQuerySession session(ctx, "photos", args);
     tPhotoArgs p;
     QStringList words;
@@ -185,13 +188,18 @@ int CmdPhotos(const QStringList &args, CliContext &ctx)
                                       {QStringLiteral("name"), t.GetPlantName(n)},
                                       {QStringLiteral("photos"), list}});
     }
-    if (ctx.json)
-        ctx.out << QJsonDocument(plants).toJson(QJsonDocument::Indented);
+    if (ctx.json) {
+        QJsonObject doc = JsonEnvelope(QStringLiteral("photos"));
+        doc.insert(QStringLiteral("plants"), plants);
+        WriteJson(ctx, doc);
+    }
     return ExitOk;
 }
 
 int CmdPhotoCounts(const QStringList &args, CliContext &ctx)
 {
+    if (ctx.csv)
+        return NoCsvForm(ctx, "photo-counts");
     TQuerySession session(ctx, "photo-counts", args);
     tPhotoArgs p;
     QStringList words;
@@ -220,12 +228,13 @@ int CmdPhotoCounts(const QStringList &args, CliContext &ctx)
     const tPhotoTally mainTally = TallyPhotoRoot(s.MainPhotoPath(), maxPlant);
     const tPhotoTally userTally = TallyPhotoRoot(s.UserPhotoPath(), maxPlant);
     if (ctx.json) {
-        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("plants"), counts},
-                                             {QStringLiteral("mainPhotos"), mainTally.photos},
-                                             {QStringLiteral("mainFolders"), mainTally.folders},
-                                             {QStringLiteral("userPhotos"), userTally.photos},
-                                             {QStringLiteral("userFolders"), userTally.folders}})
-                       .toJson(QJsonDocument::Indented);
+        QJsonObject doc = JsonEnvelope(QStringLiteral("photo-counts"));
+        doc.insert(QStringLiteral("plants"), counts);
+        doc.insert(QStringLiteral("mainPhotos"), mainTally.photos);
+        doc.insert(QStringLiteral("mainFolders"), mainTally.folders);
+        doc.insert(QStringLiteral("userPhotos"), userTally.photos);
+        doc.insert(QStringLiteral("userFolders"), userTally.folders);
+        WriteJson(ctx, doc);
     } else {
         ctx.out << TallyLine(mainTally, true) << "\n" << TallyLine(userTally, false) << "\n";
     }

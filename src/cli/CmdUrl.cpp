@@ -1,9 +1,12 @@
+#include "cli/CliExport.h"
 #include "cli/Commands.h"
 #include "cli/QuerySupport.h"
 
 #include "core/db/PlantDatabase.h"
 #include "core/search/SummaryList.h"
 #include "core/web/WebSites.h"
+
+#include <QJsonObject>
 
 QString UrlHelp()
 {
@@ -18,6 +21,7 @@ QString UrlHelp()
            sites +
            QStringLiteral("The ACRA site takes the plant's ACRA id; APNI with --taxon the plant's APNI id;\n"
                           "the portals and the soil pH guide are fixed pages.\n"
+                          "  --json              the site, plant and URL as data\n"
                           "  --db DIR, --no-cache, --no-prefs   as for the searches (plantora-query --help)\n");
 }
 
@@ -52,6 +56,8 @@ int CmdUrl(const QStringList &args, CliContext &ctx)
     if (taxon && site != tWebSite::Apni)
         return session.BadArgument(QStringLiteral("--taxon goes with the APNI site"));
 
+    if (ctx.csv)
+        return NoCsvForm(ctx, "url");
     if (const int rc = session.Load(); rc != ExitOk)
         return rc;
     TPlantDatabase &db = session.Database();
@@ -85,6 +91,14 @@ int CmdUrl(const QStringList &args, CliContext &ctx)
     }
     if (url.isEmpty())
         return session.DataError(QStringLiteral("no lookup of %1 for plant #%2").arg(QLatin1String(WebSiteEntry(site).listEntry)).arg(plant));
+    if (ctx.json) {
+        QJsonObject doc = JsonEnvelope(QStringLiteral("url"));
+        doc.insert(QStringLiteral("site"), QLatin1String(WebSiteEntry(site).valueName));
+        doc.insert(QStringLiteral("plant"), plant);
+        doc.insert(QStringLiteral("url"), url);
+        WriteJson(ctx, doc);
+        return ExitOk;
+    }
     ctx.out << url << "\n";
     return ExitOk;
 }

@@ -14,6 +14,8 @@ struct CliContext {
     QString dbFolder;     // --db, or the program's database folder
     bool dbGiven = false; // --db named it
     bool json = false;    // --json
+    bool csv = false;     // --csv
+    QString fields;       // --fields: the CSV columns, comma-separated
     bool noCache = false; // --no-cache
     bool noPrefs = false; // --no-prefs
     QString pdfFile;      // --pdf: the pages printed into this PDF file
@@ -66,3 +68,5 @@ int CmdSoundsLike(const QStringList &args, CliContext &ctx);
 int CmdGrowers(const QStringList &args, CliContext &ctx);
 int CmdNotes(const QStringList &args, CliContext &ctx);
 QString NotesHelp();
+int CmdList(const QStringList &args, CliContext &ctx);
+QString ListHelp();

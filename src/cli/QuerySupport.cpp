@@ -1,8 +1,11 @@
 #include "cli/QuerySupport.h"
 
-#include "core/startup/Startup.h"
+#include "cli/CliExport.h"
+
+#include "core/info/PlantRecord.h"
 #include "core/shell/MainPrefs.h"
 #include "core/shell/PrefsStore.h"
+#include "core/startup/Startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +36,11 @@ const char *const kSearchFlagsHelp =
     "                      directory ($XDG_CACHE_HOME or ~/.cache, Plantora/<name>-<hash>/)\n"
     "  --no-cache          build everything in memory: no cache is read or written\n"
     "  --no-prefs          ignore the user's preferences: the program's own defaults\n"
-    "  --json              the entries as JSON instead of the page's lines\n"
+    "  --json              the entries as data instead of the page's lines (docs/JSON.md)\n"
+    "  --csv               the entries' plants as a CSV table (RFC 4180, UTF-8, header row)\n"
+    "  --fields LIST       the CSV columns, comma-separated (plantora-query list --help names\n"
+    "                      them; default number,name,family,commonNames,heightMin,heightMax,\n"
+    "                      widthMin,widthMax,hasDescription,hasPhotos)\n"
     "  --pdf FILE          also print the Summary List into the PDF file FILE, as the\n"
     "                      program's \"Print Summary List\" prints it (no display needed)\n"
     "Exit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
@@ -141,7 +148,8 @@ QString TQuerySession::UserCacheRoot()
 }
 
 TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QStringList &args)
-    : m_ctx(ctx), m_command(command), m_settings(tMainSettings::Defaults(QCoreApplication::applicationDirPath())),
+    : m_ctx(ctx), m_command(command), m_args(args),
+      m_settings(tMainSettings::Defaults(QCoreApplication::applicationDirPath())),
       m_pages(std::make_unique<TNamesSearchPages>()), m_host(std::make_unique<THost>())
 {
     m_flags.noCache = ctx.noCache;
@@ -355,7 +363,7 @@ bool TQuerySession::reportBoxes()
     return !failed;
 }
 
-int TQuerySession::RunAndWrite(tSearchKind kind)
+int TQuerySession::RunSearch(tSearchKind kind, bool &written)
 {
     applyFlags();
     m_errorsReported = int(m_services.Errors().size());
@@ -363,14 +371,23 @@ int TQuerySession::RunAndWrite(tSearchKind kind)
     const bool ok = reportBoxes();
     // A refused run leaves the page as it was; a failed record read keeps
     // the matches found so far, which are still written.
-    if (!m_services.Health().SearchAllowed())
+    written = m_services.Health().SearchAllowed();
+    return written && ok ? ExitOk : ExitDataError;
+}
+
+int TQuerySession::RunAndWrite(tSearchKind kind)
+{
+    bool written = false;
+    const int run = RunSearch(kind, written);
+    if (!written)
         return ExitDataError;
-    WriteSummary(kind);
+    if (const int rc = WriteSummary(kind); rc != ExitOk)
+        return rc;
     if (!m_ctx.pdfFile.isEmpty()) {
         if (const int rc = WriteSummaryPdf(*this); rc != ExitOk)
             return rc;
     }
-    return ok ? ExitOk : ExitDataError;
+    return run;
 }
 
 QList<tSummaryEntry> TQuerySession::Entries(QString *resultLine) const
@@ -394,29 +411,51 @@ QList<tSummaryEntry> TQuerySession::Entries(QString *resultLine) const
     return entries;
 }
 
-void TQuerySession::WriteSummary(tSearchKind kind)
+int TQuerySession::WriteSummary(tSearchKind kind)
 {
+    if (m_ctx.csv) {
+        QStringList fields;
+        if (!ChoosePlantFields(m_ctx, m_command, PlantRecordDefaultFields(), fields))
+            return ExitBadArguments;
+        QList<int> plants;
+        for (const tSummaryEntry &e : Entries())
+            plants << e.info.PlantNumber;
+        WritePlantsCsv(m_ctx, *m_db, plants, fields, m_flags.bestRelated);
+        return ExitOk;
+    }
     if (!m_ctx.json) {
         for (int i = 0; i < m_page.LineCount(); ++i)
             m_ctx.out << m_page.LineText(i) << "\n";
         m_ctx.out.flush();
-        return;
+        return ExitOk;
     }
     QString result;
     const QList<tSummaryEntry> entries = Entries(&result);
+    TPlantRecordBuilder builder(*m_db, m_flags.bestRelated);
     QJsonArray plants;
     for (const tSummaryEntry &e : entries) {
-        plants.append(QJsonObject{{QStringLiteral("plant"), e.info.PlantNumber},
-                                  {QStringLiteral("name"), e.info.PlantName},
-                                  {QStringLiteral("description"), e.info.Description},
-                                  {QStringLiteral("flag"), e.info.DescFlag},
-                                  {QStringLiteral("lines"), QJsonArray::fromStringList(e.lines)}});
+        QJsonObject o = PlantRecordJson(builder.Build(e.info.PlantNumber));
+        o.insert(QStringLiteral("plant"), e.info.PlantNumber);
+        o.insert(QStringLiteral("name"), e.info.PlantName);
+        o.insert(QStringLiteral("description"), e.info.Description);
+        o.insert(QStringLiteral("flag"), e.info.DescFlag);
+        o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(e.lines));
+        plants.append(o);
     }
-    QJsonObject o{{QStringLiteral("search"), QLatin1String(kindName(kind))},
-                  {QStringLiteral("matches"), m_run->MatchCount()},
-                  {QStringLiteral("stopped"), result.contains(QLatin1String(" Stopped at "))},
-                  {QStringLiteral("result"), result},
-                  {QStringLiteral("plants"), plants}};
-    m_ctx.out << QJsonDocument(o).toJson(QJsonDocument::Indented);
-    m_ctx.out.flush();
+    // The run's time as the result line gives it ("in 0.3 secs.").
+    static const QRegularExpression secs(QStringLiteral(" in (\\d+(?:\\.\\d+)?) secs"));
+    const QRegularExpressionMatch m = secs.match(result);
+    const bool stopped = result.contains(QLatin1String(" Stopped at "));
+    QJsonObject o = JsonEnvelope(QLatin1String(m_command));
+    o.insert(QStringLiteral("search"), QLatin1String(kindName(kind)));
+    o.insert(QStringLiteral("criteria"), QJsonArray::fromStringList(m_args));
+    o.insert(QStringLiteral("matches"), m_run->MatchCount());
+    o.insert(QStringLiteral("stopped"), stopped);
+    o.insert(QStringLiteral("finished"), !stopped && !result.isEmpty());
+    o.insert(QStringLiteral("seconds"),
+             m.hasMatch() ? QJsonValue(m.captured(1).toDouble()) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("result"), result);
+    o.insert(QStringLiteral("plants"), plants);
+    WriteJson(m_ctx, o);
+    return ExitOk;
 }

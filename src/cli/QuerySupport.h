@@ -96,8 +96,14 @@ public:
     // Runs a search of a kind with the flags applied, then writes the page.
     // ExitDataError when the run was refused or a record could not be read.
     int RunAndWrite(tSearchKind kind);
-    // Writes the page: its lines, or JSON with the entries.
-    void WriteSummary(tSearchKind kind);
+    // Runs a search without writing it: ExitOk, or ExitDataError when the
+    // run was refused (`written` false: nothing to write) or a record could
+    // not be read (`written` true: the matches found so far stand).
+    int RunSearch(tSearchKind kind, bool &written);
+    // Writes the page: its lines, JSON with the entries and the run's facts,
+    // or a CSV table of the entries' plants. ExitOk, or ExitBadArguments
+    // when --fields names an unknown field.
+    int WriteSummary(tSearchKind kind);
     QList<tSummaryEntry> Entries(QString *resultLine = nullptr) const;
 
     CliContext &Context() { return m_ctx; }
@@ -123,6 +129,7 @@ private:
 
     CliContext &m_ctx;
     const char *m_command;
+    QStringList m_args; // as given to the command: the criteria of a run
     tQueryFlags m_flags;
     tMainSettings m_settings;
     TConsoleServices m_services;

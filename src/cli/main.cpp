@@ -1,11 +1,13 @@
 // plantora-query: the searches and texts of Plantora without a display.
 #include "cli/Commands.h"
 
+#include "core/search/NameRanking.h"
 #include "core/startup/Startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,7 +17,8 @@ QString DbfHelp()
     return QStringLiteral("Usage: plantora-query dbf FILE [--records N]\n"
                           "Prints the header report of the DBF table FILE, then one line per record:\n"
                           "record number, result code name and the fields, separated by \"|\".\n"
-                          "  --records N   show at most N records\n");
+                          "  --records N   show at most N records\n"
+                          "  --json        the header lines and the records' fields by name as data\n");
 }
 
 const CliCommand kCommands[] = {
@@ -33,7 +36,9 @@ const CliCommand kCommands[] = {
     {"growers", "growers [LIST] [--json]         the growers, or the plants the listed growers offer", GrowersHelp,
      CmdGrowers},
     {"boxes", "boxes [BOX]...                  the criteria boxes with their item letters", BoxesHelp, CmdBoxes},
-    {"describe", "describe N... | ALL            the description text of plants, as the Selected Plant page shows it",
+    {"list", "list [options]                  every plant: number, name, family, common names, description, photos",
+     ListHelp, CmdList},
+    {"describe", "describe N...|LIST|NAME... | ALL   the description of plants, as the Selected Plant page shows it",
      DescribeHelp, CmdDescribe},
     {"photos", "photos N... [--json]            a plant's photos in display order, with courtesy and thumbnail",
      PhotosHelp, CmdPhotos},
@@ -46,12 +51,56 @@ const CliCommand kCommands[] = {
 
 void usage(QTextStream &s)
 {
-    s << "Usage: plantora-query [--db DIR] [--json] [--no-cache] [--no-prefs] COMMAND [ARGUMENTS]\n"
-         "       plantora-query COMMAND --help\n"
+    s << "Usage: plantora-query [GLOBAL OPTIONS] COMMAND [ARGUMENTS] [GLOBAL OPTIONS]\n"
+         "       plantora-query help [COMMAND]     (also -h, --help, COMMAND --help)\n"
          "       plantora-query --version\n\nCommands:\n";
     for (const CliCommand &c : kCommands)
         s << "  " << c.usage << "\n";
-    s << "\nExit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
+    s << "\nGlobal options, before or after the command:\n"
+         "  --db DIR       another database folder\n"
+         "  --json         data as JSON (the format is described in docs/JSON.md)\n"
+         "  --csv          data as CSV with a header row (searches, describe, list, sounds-like)\n"
+         "  --fields LIST  the CSV columns, comma-separated (COMMAND --help lists them)\n"
+         "  --no-cache     build everything in memory: no cache is read or written\n"
+         "  --no-prefs     ignore the user's preferences: the program's own defaults\n"
+         "  -h, --help     this text; after a command, the command's help\n"
+         "  --version      the program's version\n"
+         "\nExit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
+}
+
+const CliCommand *findCommand(const QString &name)
+{
+    for (const CliCommand &c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+// The command names nearest to a mistyped one, for the complaint.
+QString nearestCommands(const QString &name)
+{
+    QList<QPair<int, QString>> near;
+    for (const CliCommand &c : kCommands) {
+        const QString n = QLatin1String(c.name);
+        const int d = EditDistance(name.toLower(), n);
+        if (d <= std::max<int>(2, int(n.size()) / 3))
+            near.append({d, n});
+    }
+    std::stable_sort(near.begin(), near.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList names;
+    for (const auto &n : near)
+        names << n.second;
+    return names.join(QStringLiteral(", "));
+}
+
+int unknownCommand(CliContext &ctx, const QString &name)
+{
+    ctx.err << "plantora-query: unknown command " << name << "\n";
+    const QString near = nearestCommands(name);
+    if (!near.isEmpty())
+        ctx.err << "Did you mean: " << near << "\n";
+    ctx.err << "plantora-query help lists the commands.\n";
+    return ExitBadArguments;
 }
 
 } // namespace
@@ -65,51 +114,94 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Plantora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    CliContext ctx{QCoreApplication::applicationDirPath() + QStringLiteral("/Data/"), false, false, false, false, {}, out, err};
+    CliContext ctx{QCoreApplication::applicationDirPath() + QStringLiteral("/Data/"),
+                   false,
+                   false,
+                   false,
+                   {},
+                   false,
+                   false,
+                   {},
+                   out,
+                   err};
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
-        const QString a = args.takeFirst();
-        if (a == QLatin1String("--db")) {
-            if (args.isEmpty()) {
-                err << "plantora-query: --db needs a folder\n";
+    // Global options may stand anywhere; they are taken out before the
+    // command sees its arguments. The first other word is the command.
+    const QStringList all = QCoreApplication::arguments().mid(1);
+    QStringList args;
+    QString name;
+    bool help = false;
+    for (int i = 0; i < all.size(); ++i) {
+        const QString &a = all.at(i);
+        if (a == QLatin1String("--db") || a == QLatin1String("--fields")) {
+            if (i + 1 >= all.size()) {
+                err << "plantora-query: " << a
+                    << (a == QLatin1String("--db") ? " needs a folder\n" : " needs a list of fields\n");
                 return ExitBadArguments;
             }
-            ctx.dbFolder = QDir(args.takeFirst()).absolutePath() + QLatin1Char('/');
-            ctx.dbGiven = true;
+            const QString v = all.at(++i);
+            if (a == QLatin1String("--db")) {
+                ctx.dbFolder = QDir(v).absolutePath() + QLatin1Char('/');
+                ctx.dbGiven = true;
+            } else {
+                ctx.fields = v;
+            }
         } else if (a == QLatin1String("--json")) {
             ctx.json = true;
+        } else if (a == QLatin1String("--csv")) {
+            ctx.csv = true;
         } else if (a == QLatin1String("--no-cache")) {
             ctx.noCache = true;
         } else if (a == QLatin1String("--no-prefs")) {
             ctx.noPrefs = true;
-        } else if (a == QLatin1String("--help")) {
-            usage(out);
-            return ExitOk;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            help = true;
         } else if (a == QLatin1String("--version")) {
             out << "plantora-query " << PlantoraVersion() << "\n";
             return ExitOk;
-        } else {
+        } else if (name.isEmpty() && a.startsWith(QLatin1Char('-'))) {
             err << "plantora-query: unknown option " << a << "\n";
             usage(err);
             return ExitBadArguments;
+        } else if (name.isEmpty()) {
+            name = a;
+        } else {
+            args << a;
         }
     }
-    if (args.isEmpty()) {
+    if (name == QLatin1String("help")) {
+        if (args.isEmpty()) {
+            usage(out);
+            return ExitOk;
+        }
+        const CliCommand *c = findCommand(args.first());
+        if (!c)
+            return unknownCommand(ctx, args.first());
+        out << c->help();
+        return ExitOk;
+    }
+    if (name.isEmpty()) {
+        if (help) {
+            usage(out);
+            return ExitOk;
+        }
         usage(err);
         return ExitBadArguments;
     }
-    const QString name = args.takeFirst();
-    for (const CliCommand &c : kCommands) {
-        if (name == QLatin1String(c.name)) {
-            if (args.contains(QLatin1String("--help"))) {
-                out << c.help();
-                return ExitOk;
-            }
-            return c.run(args, ctx);
-        }
+    const CliCommand *c = findCommand(name);
+    if (!c)
+        return unknownCommand(ctx, name);
+    if (help) {
+        out << c->help();
+        return ExitOk;
     }
-    err << "plantora-query: unknown command " << name << "\n";
-    usage(err);
-    return ExitBadArguments;
+    if (ctx.json && ctx.csv) {
+        err << "plantora-query " << name << ": --json and --csv exclude each other\n";
+        return ExitBadArguments;
+    }
+    if (!ctx.fields.isEmpty() && !ctx.csv) {
+        err << "plantora-query " << name << ": --fields goes with --csv\n";
+        return ExitBadArguments;
+    }
+    return c->run(args, ctx);
 }

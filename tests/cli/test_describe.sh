@@ -63,7 +63,7 @@ first=$(grep -m1 '^#' "$work/all.txt" | sed 's/^#\([0-9]*\).*/\1/')
 head -n "$(wc -l <"$work/one.txt")" "$work/all.txt" | diff - "$work/one.txt"
 "$query" --db "$db" --json describe "$first" | python3 -c '
 import json, sys
-blocks = json.load(sys.stdin)
+blocks = json.load(sys.stdin)["plants"]
 lines = open(sys.argv[1], encoding="utf-8").read().split("\n")[:-1]
 assert len(blocks) == 1 and blocks[0]["lines"] == lines, "json differs"
 ' "$work/one.txt"

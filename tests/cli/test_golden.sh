@@ -3,7 +3,8 @@
 # of tests/golden/commands.txt names an output file and the arguments of one
 # command; the output (stdout, then the exit code) must equal the committed
 # file tests/golden/<name>.txt byte for byte, so any change of a text shows in
-# review. The search time of the result line is written as 0.0 secs.
+# review. The search time of the result line is written as 0.0 secs (and
+# as 0 in JSON).
 #
 # To regenerate the files after an intended change (then read the diff):
 #   bash tests/cli/test_golden.sh <build>/bin/plantora-query <build>/bin --update
@@ -21,7 +22,7 @@ run() { # name args...
   shift
   local rc=0
   "$query" --no-prefs "$@" >"$work/$name.txt" 2>"$work/$name.err" || rc=$?
-  sed -i -E 's/ Matches in [0-9.]+ secs\./ Matches in 0.0 secs./' "$work/$name.txt"
+  sed -i -E -e 's/ Matches in [0-9.]+ secs\./ Matches in 0.0 secs./' -e 's/"seconds": [0-9.e+-]+/"seconds": 0/' "$work/$name.txt"
   echo "exit $rc" >>"$work/$name.txt"
 }
 

@@ -108,8 +108,9 @@ assert all(p["lines"][1] == p["name"] for p in n["plants"]), "name line"
 k = json.load(open(f"{w}/k.json"))
 assert k["matches"] == len(k["plants"]) > 0 and not k["stopped"], k["matches"]
 s = json.load(open(f"{w}/s.json"))
-assert "Callistemon" in s["genera"] and s["level"] == 3, s
+assert "Callistemon" in s["genera"]["fair"] and s["level"] == 3, s
 b = json.load(open(f"{w}/b.json"))
+b = b["boxes"]
 assert len(b) == 38 and b[0]["code"] == "21" and b[0]["items"][0]["letter"] == "A", b[0]
 PY
 

@@ -57,6 +57,8 @@ QString TSectionWriter::label(const QString &heading)
 void TSectionWriter::AddSectionLine(const QString &heading, const QString &value, const QString &prefix)
 {
     QString rest = m_filter(value);
+    if (m_sink && !rest.isEmpty())
+        m_sink(heading, rest, !prefix.isEmpty());
     while (rest.size() > kSplitWidth) {
         const qsizetype comma = rest.left(kSplitWidth).lastIndexOf(QLatin1String(", "));
         if (comma < 0)

@@ -68,6 +68,12 @@ public:
     // A line written as it is, outside the heading memory.
     void AddLine(const QString &text);
 
+    // Receives every value AddSectionLine writes, whole and filtered, with
+    // its heading, before it is split into lines; `note` is true for the
+    // values written with the "*" prefix.
+    using tItemSink = std::function<void(const QString &heading, const QString &value, bool note)>;
+    void SetItemSink(tItemSink sink) { m_sink = std::move(sink); }
+
     void ResetHeading() { m_heading.clear(); }
 
 private:
@@ -76,5 +82,6 @@ private:
     RichPage &m_page;
     int m_style;
     tFilter m_filter;
+    tItemSink m_sink;
     QString m_heading;
 };

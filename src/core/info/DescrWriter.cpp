@@ -77,6 +77,7 @@ void TDescriptionWriter::DisplayVGDESCR_Record(RichPage &which, const tPlantInfo
         return;
 
     TSectionWriter out(which, Style(lsPlain), [this](const QString &text) { return m_db.CommaFilter(text); });
+    out.SetItemSink(m_sink);
 
     // 1, 2: leader line and plant name.
     const char flag = thePlant.DescFlag.isEmpty() ? ' ' : static_cast<char>(thePlant.DescFlag.at(0).unicode());
@@ -187,10 +188,10 @@ void TDescriptionWriter::writeBody(TSectionWriter &out, RichPage &which, int des
     QString formNote = field("C2_1").trimmed();
     if (!formNote.isEmpty())
         formNote = m_db.CommaFilter(formNote);
-    which.AppendLine(m_db.CommaFilter(QLatin1String("Form:\t") +
-                                      FormLineValue(words(0x22, c2), words(0x23, c2), words(0x24, c2), formNote,
-                                                    words(0x21, c2))),
-                     plain);
+    const QString form = FormLineValue(words(0x22, c2), words(0x23, c2), words(0x24, c2), formNote, words(0x21, c2));
+    which.AppendLine(m_db.CommaFilter(QLatin1String("Form:\t") + form), plain);
+    if (m_sink && !form.trimmed().isEmpty())
+        m_sink(QStringLiteral("Form:"), ::CommaFilter(form), false);
 
     // Flowers.
     const QString flowers = QStringLiteral("Flowers:");

@@ -53,6 +53,9 @@ public:
     // The run state, status bar and text limit CreateFullData works with.
     void SetRunControl(TRunControl *run) { m_run = run; }
     void SetHost(TSearchHost *host) { m_host = host; }
+    // Receives the body's values as the page writes them (the Form line
+    // included), for callers that want the sections as data.
+    void SetItemSink(TSectionWriter::tItemSink sink) { m_sink = std::move(sink); }
     void SetTextLimit(int limit) { m_textLimit = limit; }
 
     // Appends the block of the plant to the page; nothing for plant 0.
@@ -84,6 +87,7 @@ private:
     const TTextMeasure *m_measure;
     tDescrOptions m_options;
     tTabsSetter m_tabs;
+    TSectionWriter::tItemSink m_sink;
     TRunControl *m_run = nullptr;
     TSearchHost *m_host = nullptr;
     int m_textLimit = kLargeTextLimit;

@@ -1,4 +1,5 @@
 #include "core/search/SoundsLike.h"
+#include "core/search/NameRanking.h"
 
 #include "core/base/AppServices.h"
 #include "core/db/PlantDatabase.h"
@@ -356,6 +357,7 @@ tSoundsLikeResult SoundsLikeSearch(const TPlantDatabase &db, TAppServices &servi
         r.SpeciesLines = s.Lines;
         r.SpeciesCaption = QStringLiteral("Species Results (%1+%2)").arg(s.Good).arg(s.Fair);
     }
+    r.Closest = RankNames(db.Plants(), r.SearchText, kClosestNamesShown);
     services.LogMessage(QStringLiteral("* SoundsLike Search; Finished"));
     return r;
 }

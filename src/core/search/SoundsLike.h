@@ -6,6 +6,8 @@
 // function, so the page, plantora-query and the tests share them.
 #pragma once
 
+#include "core/search/NameRanking.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -68,7 +70,13 @@ struct tSoundsLikeResult {
     QString SpeciesCaption; // "Species Results" or "Species Results (%d+%d)"
     QString GCode;          // empty when the genus word was too short
     QString SCode;
+    // The names closest to the whole text by edit distance, closest first
+    // (filled by the search over the database).
+    QList<tRankedName> Closest;
 };
+
+// How many of the closest names the search keeps.
+constexpr int kClosestNamesShown = 10;
 
 // The search itself, at the sound-code level already set: text preparation,
 // the split into genus and species word, and both lists.

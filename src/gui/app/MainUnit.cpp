@@ -182,6 +182,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitWeb();
     InitNoteBook();
     InitNotes();
+    InitExport();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -409,6 +409,9 @@ private:
     void InitWeb();
     // MainNoteBook.cpp
     void InitNoteBook();
+    // MainExport.cpp: "Export Summary List..." (File menu and the list's pop-up).
+    void InitExport();
+    void ExportSummaryListClick();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).

@@ -115,6 +115,19 @@ TSoundsLikePage::TSoundsLikePage(TNamesSearchPages &model, TPlantDatabase &db, T
     lists->addWidget(m_speciesLabel, 0, 1);
     lists->addWidget(m_genera, 1, 0);
     lists->addWidget(m_species, 1, 1);
+    m_closestLabel = new QLabel(QStringLiteral("Closest Names (edit distance)"), this);
+    m_closestLabel->setObjectName(QStringLiteral("LikeClosestLabel"));
+    m_closestLabel->setToolTip(
+        QStringLiteral("Genera, plant names and common names nearest to the text, closest first"));
+    m_closest = new QListWidget(this);
+    m_closest->setObjectName(QStringLiteral("LikeClosestListBox"));
+    m_closest->setToolTip(QStringLiteral("Double-Click an Item to Transfer its Name to Sounds Like Box"));
+    lists->addWidget(m_closestLabel, 2, 0, 1, 2);
+    lists->addWidget(m_closest, 3, 0, 1, 2);
+    connect(m_closest, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        m_model.SoundsLike.NameLike.SetText(item->data(Qt::UserRole).toString());
+        m_box->Refresh();
+    });
     layout->addLayout(lists, 1);
 
     m_menu = new QMenu(this);
@@ -199,6 +212,11 @@ void TSoundsLikePage::showResult()
     m_species->clear();
     m_genera->addItems(s.Result.GeneraLines);
     m_species->addItems(s.Result.SpeciesLines);
+    m_closest->clear();
+    for (const tRankedName &n : s.Result.Closest) {
+        auto *item = new QListWidgetItem(RankedNameLine(n), m_closest);
+        item->setData(Qt::UserRole, n.Name);
+    }
     m_generaLabel->setText(s.Result.GeneraCaption);
     m_speciesLabel->setText(s.Result.SpeciesCaption);
     m_gCode->setText(s.Result.GCode);

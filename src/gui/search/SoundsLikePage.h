@@ -42,6 +42,8 @@ public:
 
     QListWidget *GenusList() const { return m_genera; }
     QListWidget *SpeciesList() const { return m_species; }
+    // The names nearest to the text by edit distance, closest first.
+    QListWidget *ClosestList() const { return m_closest; }
     TNamesHistoryCombo *NameLikeBox() const { return m_box; }
     QMenu *PopupMenu() const { return m_menu; }
 
@@ -64,6 +66,8 @@ private:
     QListWidget *m_species = nullptr;
     QLabel *m_generaLabel = nullptr;
     QLabel *m_speciesLabel = nullptr;
+    QListWidget *m_closest = nullptr;
+    QLabel *m_closestLabel = nullptr;
     QRadioButton *m_strict = nullptr;
     QRadioButton *m_relaxed = nullptr;
     QCheckBox *m_sxCheck = nullptr;

@@ -83,6 +83,10 @@ QMenu *TSummaryPageView::BuildPopup()
         connect(a, &QAction::triggered, this, o.signal);
     }
     menu->actions().last()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction *exportList = menu->addAction(QStringLiteral("Export Summary List..."));
+    exportList->setObjectName(QStringLiteral("SummaryExportAction"));
+    exportList->setEnabled(!active && !empty);
+    connect(exportList, &QAction::triggered, this, &TSummaryPageView::exportRequested);
     menu->addSeparator();
     QMenu *formats = menu->addMenu(TSummaryList::FormatCaption(format));
     formats->setObjectName(QStringLiteral("SummaryFormatMenu"));

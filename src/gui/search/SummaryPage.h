@@ -43,6 +43,7 @@ Q_SIGNALS:
     void previewRequested();       // "Print Preview..."
     void pdfRequested();           // "Export as PDF..."
     void saveRequested();          // "Save"
+    void exportRequested();        // "Export Summary List..."
 
 private:
     TLinePageView *m_edit = nullptr;

@@ -1,0 +1,184 @@
+// The plant as data over the sample database: the record's name parts,
+// sizes as numbers and the description's sections item by item (a value the
+// page splits over two lines stays one item), and the misspellings whose
+// first hit must be the plant meant.
+#include "TestSupport.h"
+
+#include "core/db/PlantDatabase.h"
+#include "core/info/PlantExport.h"
+#include "core/info/PlantRecord.h"
+#include "core/search/NameRanking.h"
+#include "support/RecordingServices.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+class SampleRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString folder = QStringLiteral(PLANTORA_APP_DIR) + "/Data/";
+        if (!QFileInfo::exists(folder + "VGplname.dbf") || !QFileInfo::exists(folder + "VGdescr.dbf"))
+            GTEST_SKIP() << "no sample database in " << folder.toStdString();
+        ASSERT_TRUE(cache.isValid());
+        db = std::make_unique<TPlantDatabase>(services, engine);
+        tPlantDatabaseOptions o;
+        o.DatabaseFolder = folder;
+        o.CacheFolder = cache.path() + "/";
+        db->SetOptions(o);
+        db->SetDatabaseFolder(folder);
+        ASSERT_EQ(db->LoadDescriptionCodes(), 0);
+        ASSERT_EQ(db->PrepareGENERA(), 0);
+        ASSERT_EQ(db->CreateVGPlNameTable(), 0);
+        ASSERT_GT(db->MaxPlantNo(), 0);
+    }
+
+    QString section(const tPlantRecord &r, const QString &key) const
+    {
+        for (const auto &[k, items] : r.Sections)
+            if (k == key)
+                return items.join(" | ");
+        return "(none)";
+    }
+
+    TRecordingServices services;
+    TDBFEngine engine;
+    QTemporaryDir cache;
+    std::unique_ptr<TPlantDatabase> db;
+};
+
+} // namespace
+
+TEST(PlantRecord, SizeTexts)
+{
+    const struct {
+        const char *text, *unit;
+        bool measured;
+        double min, max; // -1: no number
+        const char *shown;
+    } cases[] = {
+        {"*5-8m", "m", true, 5, 8, "5-8m"},
+        {"1-3", "m", false, 1, 3, "1-3"},
+        {"0.5 - 1", "m", false, 0.5, 1, "0.5 - 1"},
+        {"*30cm", "m", true, 0.3, 0.3, "30cm"},
+        {"*0.3-0.5m", "m", true, 0.3, 0.5, "0.3-0.5m"},
+        {">6m", "m", false, 6, -1, ">6m"},
+        {"<1m", "m", false, 0, 1, "<1m"},
+        {"prostrate", "m", false, -1, -1, "prostrate"},
+        {"", "m", false, -1, -1, ""},
+        {"*2cm", "cm", true, 2, 2, "2cm"},
+        {"5-10", "cm", false, 5, 10, "5-10"},
+        {"15mm", "cm", false, 1.5, 1.5, "15mm"},
+    };
+    for (const auto &c : cases) {
+        const tSizeValue v = ParseSizeText(QString::fromUtf8(c.text), QString::fromUtf8(c.unit));
+        EXPECT_EQ(v.Measured, c.measured) << c.text;
+        EXPECT_EQ(v.Text, QString::fromUtf8(c.shown)) << c.text;
+        EXPECT_EQ(v.Min.has_value(), c.min >= 0) << c.text;
+        EXPECT_EQ(v.Max.has_value(), c.max >= 0) << c.text;
+        if (v.Min && c.min >= 0) {
+            EXPECT_DOUBLE_EQ(*v.Min, c.min) << c.text;
+        }
+        if (v.Max && c.max >= 0) {
+            EXPECT_DOUBLE_EQ(*v.Max, c.max) << c.text;
+        }
+    }
+}
+
+TEST_F(SampleRecords, RecordOfAPlant)
+{
+    TPlantRecordBuilder builder(*db);
+    const tPlantRecord r = builder.Build(2);
+    EXPECT_EQ(r.Number, 2);
+    EXPECT_EQ(r.Name, "Acacia baileyana");
+    EXPECT_EQ(r.Genus, "Acacia");
+    EXPECT_EQ(r.Species, "baileyana");
+    EXPECT_EQ(r.Family.toUpper(), "FABACEAE");
+    EXPECT_EQ(r.CommonNames, QStringList{"Cootamundra Wattle"});
+    EXPECT_EQ(r.NameStatus, "Correct / Basic / Base / Public");
+    EXPECT_EQ(r.DescriptionFrom, "own");
+    EXPECT_TRUE(r.Height.Measured);
+    EXPECT_EQ(r.Height.Min, 5.0);
+    EXPECT_EQ(r.Height.Max, 8.0);
+    EXPECT_EQ(r.Width.Min, 4.0);
+    EXPECT_EQ(section(r, "flowers"), "Yellow Ball in Clusters | Massed Display");
+    EXPECT_EQ(section(r, "form"), "Erect, Dense, Short-lived Small Tree");
+    // Split over two page lines, still one item; no screen mark in the data.
+    EXPECT_EQ(section(r, "habitat").split(" | ").first(),
+              "Seed for Parrots and Finches, Insects for Small Birds, Shelter for Small Birds");
+    for (const auto &[key, items] : r.Sections)
+        for (const QString &item : items)
+            EXPECT_FALSE(item.startsWith('*') || item.startsWith('<'))
+                << key.toStdString() << ": " << item.toStdString();
+    EXPECT_EQ(r.Updated.size(), 10);
+}
+
+TEST_F(SampleRecords, NameParts)
+{
+    TPlantRecordBuilder builder(*db);
+    const tPlantRecord sub = builder.Build(11);
+    EXPECT_EQ(sub.Species, "longifolia");
+    EXPECT_EQ(sub.Rank, "subsp.");
+    EXPECT_EQ(sub.Infraspecific, "sophorae");
+    const tPlantRecord cv = builder.Build(3);
+    EXPECT_EQ(cv.Species, "baileyana");
+    EXPECT_EQ(cv.Cultivar, "Purpurea");
+    EXPECT_TRUE(cv.Rank.isEmpty());
+    // The notes come from their fields, whole.
+    const tPlantRecord one = builder.Build(1);
+    bool found = false;
+    for (const auto &[field, text] : one.Notes)
+        found = found || (field == "C3_7" && text == "Peak flowering in August and September");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(builder.Build(0).Number, 0);
+    EXPECT_EQ(builder.Build(db->MaxPlantNo() + 5).Number, 0);
+}
+
+TEST_F(SampleRecords, ExportForms)
+{
+    const QByteArray csv =
+        ExportPlants(*db, {2, 11}, tExportFormat::Csv, true, "export", {"number", "name", "flowers"});
+    EXPECT_EQ(csv, QByteArray("number,name,flowers\r\n2,Acacia baileyana,Yellow Ball in Clusters; Massed Display\r\n"
+                              "11,Acacia longifolia subsp. sophorae,Yellow Rod Spike in Spikes; Massed Display\r\n"));
+    const QJsonObject doc =
+        QJsonDocument::fromJson(ExportPlants(*db, {2}, tExportFormat::Json, true, "export")).object();
+    EXPECT_EQ(doc.value("schema").toInt(), kDataSchemaVersion);
+    EXPECT_EQ(
+        doc.value("plants").toArray().at(0).toObject().value("sections").toObject().value("flowers").toArray().size(),
+        2);
+    const struct {
+        const char *file;
+        int filter;
+        tExportFormat format;
+    } formats[] = {{"a.csv", 1, tExportFormat::Csv},
+                   {"a.JSON", 0, tExportFormat::Json},
+                   {"a", 1, tExportFormat::Json},
+                   {"a", 0, tExportFormat::Csv},
+                   {"a", -1, tExportFormat::Csv}};
+    for (const auto &f : formats)
+        EXPECT_EQ(ExportFormatFor(f.file, f.filter), f.format) << f.file << " " << f.filter;
+}
+
+TEST_F(SampleRecords, MisspellingsFindTheirPlantFirst)
+{
+    const struct {
+        const char *typed, *first;
+    } cases[] = {
+        {"Kallistemon", "Callistemon"},
+        {"Acasia picnantha", "Acacia pycnantha"},
+        {"acacia bailyana", "Acacia baileyana"},
+        {"Acacia longifolia ssp. sophorai", "Acacia longifolia subsp. sophorae"},
+        {"Golden Wattel", "Golden Wattle"},
+        {"Cootamunda Wattle", "Cootamundra Wattle"},
+    };
+    for (const auto &c : cases) {
+        const QList<tRankedName> r = RankNames(db->Plants(), QString::fromUtf8(c.typed), 5);
+        ASSERT_FALSE(r.isEmpty()) << c.typed;
+        EXPECT_EQ(r.first().Name, QString::fromUtf8(c.first)) << c.typed << " gave " << r.first().Name.toStdString();
+    }
+}
