@@ -793,7 +793,7 @@ void TPhotoForm::ShowCurrentPhoto()
         m_panels[0]->setText(QStringLiteral("---"));
         updateStepping();
         m_photo->setFixedSize(200, 200);
-        adjustSize();
+        fitToPhoto();
         if (m_alwaysShow)
             ShowPhotoForm();
         return;
@@ -884,7 +884,7 @@ void TPhotoForm::loaded(quint64 ticket, const QString &file, const tPhotoImage &
     // The anchor corner stays where it was while the window takes the new size.
     const bool wasVisible = isVisible();
     const QRect before = frameGeometry();
-    adjustSize();
+    fitToPhoto();
     ShowPhotoForm();
     if (wasVisible && m_anchor != tPhotoAnchor::TopLeft && frameGeometry().size() != before.size())
         move(AnchoredTopLeft(before, frameGeometry().size(), m_anchor));
@@ -974,6 +974,14 @@ void TPhotoForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_toolFloat && m_toolBar->parentWidget() == m_toolFloat)
         m_toolFloat->show();
+}
+
+// The window is as wide as the photo panel: the tool bar and the menu fold
+// what does not fit rather than widening the window.
+void TPhotoForm::fitToPhoto()
+{
+    adjustSize();
+    resize(std::max(m_photo->width(), minimumSizeHint().width()), height());
 }
 
 // Tooltips stay longer while the viewer has the focus.

@@ -240,6 +240,7 @@ private:
     void applySizeCaptions();
     void updateStepping();
     void rebuildPresets();
+    void fitToPhoto();
     void placeToolBar();
     void applyChrome();
     void leaveFolderView();
