@@ -13,6 +13,7 @@
 #include "gui/photos/PhotoInfo.h"
 #include "gui/print/PrintOutUnit.h"
 #include "gui/shell/GuiPrompts.h"
+#include "gui/web/WebUnit.h"
 
 #include "core/db/PlantDatabase.h"
 
@@ -211,6 +212,17 @@ private Q_SLOTS:
         QVERIFY(!dlg->CountingDown());
         QTest::mouseClick(dlg->TimeoutBar(), Qt::LeftButton);
         QVERIFY(dlg->CountingDown());
+        // A web row opens through the program's web call, "http://" put in front.
+        QStringList opened;
+        m_run.form->WebForm()->SetUrlOpener([&opened](const QString &url) {
+            opened << url;
+            return true;
+        });
+        dlg->InfoDialog(viewer()->PhotoInfoText() + "\rWeb: www.example.org.au\rEmail: someone@example.org.au");
+        QCOMPARE(dlg->RowsUsed(), 2);
+        dlg->WebEmailClick(0);
+        const bool webOn = !m_run.prompts.messageTexts().join('|').contains("www.example.org.au");
+        QCOMPARE(opened, webOn ? QStringList{"http://www.example.org.au"} : QStringList{});
         // Closing fades it out rather than hiding it at once.
         dlg->close();
         QVERIFY(dlg->isVisible());

@@ -8,6 +8,7 @@
 #include "core/photos/PhotoNames.h"
 #include "core/shell/LogWriter.h"
 #include "core/shell/PrefsStore.h"
+#include "core/web/Mail.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
@@ -16,6 +17,7 @@
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/MsgPanel.h"
+#include "gui/web/WebUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -132,9 +134,13 @@ void TQRYMainForm::InitPhotos()
     form->Log = [this](const QString &line) { LocalLog(ltPhoto, line); };
     form->Advisory = [this](const QString &text) { ShowAdvisoryMessage(text); };
     form->OpenExternally = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
-    form->Info()->WebCall = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    // Web entries go through the web form, which keeps the "Enable Web URLs" rule.
+    form->Info()->WebCall = [this](const QString &url) {
+        if (m_web)
+            m_web->WebCall(url);
+    };
     form->Info()->MailCall = [](const QString &to, const QString &subject) {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=%2").arg(to, subject)));
+        QDesktopServices::openUrl(QUrl(MailtoLink(to, subject, QString())));
     };
     form->Sources().SetPhotoPaths(m_folders.photoPath, m_folders.userPath);
     m_logSettings.Register(ltPhoto, {[form] { return form->GetPhotoLogMode(); },
