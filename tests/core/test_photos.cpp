@@ -446,6 +446,67 @@ TEST(PhotoSizing, LayoutAndSizeSteps)
     EXPECT_EQ(PhotoHmax(768, 60), 700);
 }
 
+// The size menus' presets: only the pixel sizes that fit the available height.
+TEST(PhotoSizing, PresetsFollowTheAvailableHeight)
+{
+    const struct {
+        bool autoMode;
+        int hmax;
+        QList<int> presets;
+    } cases[] = {
+        {true, 700, {20, 25, 32, 40, 50, 60, 70, 85, 100}},
+        {false, 1000, {200, 300, 400, 500, 600, 700, 800, 900, 1000}},
+        {false, 900, {200, 300, 400, 500, 600, 700, 800, 900}},
+        {false, 700, {200, 300, 400, 500, 600, 700}},
+        {false, 600, {200, 250, 300, 350, 400, 450, 500, 550, 600}},
+        {false, 500, {200, 250, 300, 350, 400, 450, 500}},
+        {false, 400, {200, 250, 300, 350, 400, 450}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SizePresets(c.autoMode, c.hmax), c.presets) << c.autoMode << " " << c.hmax;
+    EXPECT_EQ(SizePresetCaption(true, 32), "32%");
+    EXPECT_EQ(SizePresetCaption(false, 700), "700 pixels");
+    EXPECT_EQ(ManualSizePresets(700), (QList<int>{200, 300, 400, 500, 600}));
+    EXPECT_EQ(ManualSizePresets(200), QList<int>{});
+}
+
+// The title-bar frame's shadow and the derived shadow of the user frame.
+TEST(PhotoSizing, FrameColourScaling)
+{
+    const struct {
+        std::uint32_t colour;
+        int percent;
+        std::uint32_t scaled;
+    } cases[] = {
+        {0xD85300, 50, 0x6C2900},  {0xD85300, 0, 0x000000},
+        {0x808080, 150, 0xC0C0C0}, {0xF0F0F0, 200, 0xFFFFFF}, // each channel limited to 255
+        {0x123456, -5, 0x123456},                             // a negative percentage leaves it
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScaleFrameColour(c.colour, c.percent), c.scaled)
+            << std::hex << c.colour << " " << std::dec << c.percent;
+}
+
+// Resizing keeps the anchor corner; following the main window, a right or
+// bottom anchor also takes the main window's growth.
+TEST(PhotoSizing, AnchorCorners)
+{
+    const QRect old(100, 200, 400, 300);
+    const struct {
+        int stored;
+        QPoint resized;  // old window made 500 x 250
+        QPoint followed; // main window moved by (50, 10) and grown by (30, 20)
+    } cases[] = {
+        {0, {100, 200}, {150, 210}}, {1, {0, 200}, {180, 210}},   {2, {100, 250}, {150, 230}},
+        {3, {0, 250}, {180, 230}},   {7, {100, 200}, {150, 210}}, // unknown values anchor top left
+    };
+    for (const auto &c : cases) {
+        const tPhotoAnchor a = PhotoAnchorFromInt(c.stored);
+        EXPECT_EQ(AnchoredTopLeft(old, QSize(500, 250), a), c.resized) << c.stored;
+        EXPECT_EQ(FollowMainWindow(old.topLeft(), a, 50, 10, 30, 20), c.followed) << c.stored;
+    }
+}
+
 // The sample photos: every type letter, a BMP, a broken JPEG, a photo filed
 // under an old name and a cultivar shown with its species' photos.
 TEST(SamplePhotos, TypesRelatedAndBasePlants)

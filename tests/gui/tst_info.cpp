@@ -2,6 +2,7 @@
 // plant at the Summary List selection, its badges and header, the double
 // click on the name history, clearing, emphasis, the clipboard, preferences.
 #include "gui/info/InfoUnit.h"
+#include "gui/photos/ImageFrame.h"
 
 #include "support/RecordingServices.h"
 #include "core/db/DescrBoxCodes.h"
@@ -208,7 +209,8 @@ private Q_SLOTS:
         QVERIFY(form->BadgeShown(form->PhotoCountLabel()));
         QTRY_COMPARE(form->ThumbnailCount(), 30);
         QCOMPARE(form->findChild<QWidget *>("Thumb0")->toolTip(), QStringLiteral("Courtesy 0"));
-        QVERIFY(form->findChild<QWidget *>("Thumb1")->property("photoFile").toString().endsWith("*"));
+        QVERIFY(form->findChild<TImageFrame *>("Thumb1")->IsBase()); // the related marker
+        QVERIFY(!form->findChild<TImageFrame *>("Thumb0")->IsBase());
         QCOMPARE(shown, 1); // "Show Photographs" is on
         form->SetHooks(tInfoHooks{});
     }

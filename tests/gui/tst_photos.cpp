@@ -5,21 +5,45 @@
 
 #include "core/photos/PhotoCourtesy.h"
 #include "core/photos/PhotoNames.h"
+#include "core/photos/PhotoSizing.h"
+#include "core/shell/PrefsStore.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/photos/ImageFrame.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
-#include "core/shell/PrefsStore.h"
+#include "gui/print/PrintOutUnit.h"
+#include "gui/shell/GuiPrompts.h"
+#include "gui/web/WebUnit.h"
 
 #include "core/db/PlantDatabase.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QImageReader>
 #include <QDirIterator>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -108,9 +132,18 @@ private Q_SLOTS:
         m_photos = viewer()->Photos().main + viewer()->Photos().user;
         QVERIFY(m_photos.size() >= 4); // three good ones and the broken one
         QCOMPARE(info()->ThumbnailCount(), m_photos.size());
-        auto *first = info()->findChild<QToolButton *>("Thumb0");
+        auto *first = info()->findChild<TImageFrame *>("Thumb0");
         QVERIFY(first && first->isVisible());
-        QVERIFY(!first->icon().isNull());
+        QVERIFY(first->HasImage());
+        QCOMPARE(first->ImageName(), m_photos.first());
+        // Thumbnails are read from the small file beside the photo when there is one.
+        const QString thumb = ThumbnailName(m_photos.first());
+        if (QFileInfo::exists(thumb)) {
+            const QSize small = QImageReader(thumb).size();
+            QVERIFY(QImageReader(m_photos.first()).size().width() > small.width());
+            QVERIFY(first->ShownImage().width() <= small.width() && first->ShownImage().height() <= small.height());
+        }
+        QVERIFY(first->toolTip().startsWith("[1] PhotoName: " + PhotoFileOnly(m_photos.first()) + "\n"));
         const QStringList courtesy = GetCourtesy(m_photos.first());
         QVERIFY2(first->toolTip().contains(courtesy.first()), qPrintable(first->toolTip()));
         QVERIFY(first->toolTip().contains("Photo Information"));
@@ -133,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(viewer()->StatusPanel(2)->text(), QStringLiteral("2/%1").arg(m_photos.size()));
         QCOMPARE(viewer()->StatusPanel(3)->text(), PhotoFileOnly(m_photos.at(1)));
         // The strip follows the viewer.
-        QTRY_VERIFY(info()->findChild<QToolButton *>("Thumb1")->isDown());
+        QTRY_VERIFY(info()->findChild<TImageFrame *>("Thumb1")->Highlighted());
+        QVERIFY(!info()->findChild<TImageFrame *>("Thumb0")->Highlighted());
 
         QTest::keyClick(viewer(), Qt::Key_Left);
         QTRY_COMPARE(viewer()->GetCurrentFile(), m_photos.at(0));
@@ -144,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(m_run.prompts.messageTexts().join('|').contains(PhotoFileOnly(m_photos.last())));
 
         // A click on a thumbnail shows that photo.
-        QTest::mouseClick(info()->findChild<QToolButton *>("Thumb2"), Qt::LeftButton);
+        QTest::mouseClick(info()->findChild<TImageFrame *>("Thumb2"), Qt::LeftButton);
         QTRY_COMPARE(viewer()->GetCurrentFile(), m_photos.at(2));
         // A double click on the photo shows the next one.
         QTest::mouseDClick(viewer()->PhotoPanel(), Qt::LeftButton);
@@ -155,7 +189,7 @@ private Q_SLOTS:
     {
         if (m_photos.isEmpty())
             QSKIP("needs the plant shown");
-        QTest::mouseClick(info()->findChild<QToolButton *>("Thumb0"), Qt::LeftButton);
+        QTest::mouseClick(info()->findChild<TImageFrame *>("Thumb0"), Qt::LeftButton);
         QTRY_COMPARE(viewer()->GetCurrentFile(), m_photos.at(0));
         viewer()->Action("PhotoInformation1")->trigger();
         TPhotoInfo *dlg = viewer()->Info();
@@ -178,11 +212,346 @@ private Q_SLOTS:
         QVERIFY(!dlg->CountingDown());
         QTest::mouseClick(dlg->TimeoutBar(), Qt::LeftButton);
         QVERIFY(dlg->CountingDown());
+        // A web row opens through the program's web call, "http://" put in front.
+        QStringList opened;
+        m_run.form->WebForm()->SetUrlOpener([&opened](const QString &url) {
+            opened << url;
+            return true;
+        });
+        dlg->InfoDialog(viewer()->PhotoInfoText() + "\rWeb: www.example.org.au\rEmail: someone@example.org.au");
+        QCOMPARE(dlg->RowsUsed(), 2);
+        dlg->WebEmailClick(0);
+        const bool webOn = !m_run.prompts.messageTexts().join('|').contains("www.example.org.au");
+        QCOMPARE(opened, webOn ? QStringList{"http://www.example.org.au"} : QStringList{});
         // Closing fades it out rather than hiding it at once.
         dlg->close();
         QVERIFY(dlg->isVisible());
         QVERIFY(dlg->Fading());
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 3000);
+    }
+
+    // The size presets, the size dialogs and the quick buttons, each through
+    // the viewer's menus as a person chooses them.
+    void sizePresetsDialogsAndQuickButtons()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        TPhotoForm *v = viewer();
+        auto choose = [v](QMenu *menu, const QString &name) {
+            menu->popup(QPoint(0, 0));
+            QAction *a = v->Action(name);
+            if (!a || !menu->actions().contains(a))
+                return false;
+            a->trigger();
+            menu->close();
+            return true;
+        };
+        auto longer = [v] { return std::max(v->ShownImage().width(), v->ShownImage().height()); };
+        if (v->Action("AutoSize1")->isChecked())
+            v->Action("AutoSize1")->trigger();
+        QVERIFY(!v->SizeSettings().autoSize);
+        // Fixed mode: pixel sizes that fit the available height.
+        const QList<int> fixed = SizePresets(false, v->Hmax());
+        QVERIFY(fixed.contains(300));
+        QVERIFY(choose(v->SizesMenu(), "SizePreset300"));
+        QTRY_COMPARE(longer(), 300);
+        QCOMPARE(v->Action("SizePreset300")->text(), QString("300 pixels"));
+        QVERIFY(!v->Action("QuickManual1")->isVisible());
+
+        // Auto mode: percentages, also from the picture's own menu.
+        v->Action("AutoSize1")->trigger();
+        QVERIFY(v->SizeSettings().autoSize);
+        QVERIFY(choose(v->PopupMenu(), "SizePreset25"));
+        QTRY_COMPARE(v->StatusPanel(0)->text(), QString("25%"));
+        QCOMPARE(v->Action("SizePreset25")->text(), QString("25%"));
+        QVERIFY(v->Action("QuickManual1")->isVisible());
+        QCOMPARE(v->Action("QuickSize1")->text(), QString("50%"));
+        // A right click on the quick button takes 100 %.
+        auto *quick = v->findChild<QToolButton *>("QuickSize1Button");
+        QVERIFY(quick);
+        QTest::mouseClick(quick, Qt::LeftButton);
+        QTRY_COMPARE(v->SizeSettings().ratio, 50);
+        Q_EMIT quick->customContextMenuRequested(QPoint(2, 2));
+        QTRY_COMPARE(v->SizeSettings().ratio, 100);
+
+        // The dialogs: the value asked for, within its limits, in the caption.
+        const struct {
+            const char *action;
+            int value;
+            const char *prompt;
+            const char *caption;
+        } dialogs[] = {
+            {"AutoRatio1", 98, "Enter Auto Ratio (30..200) Percent", "Auto Ratio (98%)..."},
+            {"AutoMaxSize1", 300, "Enter New Auto Maximum Image Size (120..%1) Pixels",
+             "Auto Max Image Size (300 Pixels)..."},
+            {"ManualSize1", 350, "Enter Manual Image Size (120..%1) Pixels", "Manual Image Size (350 Pixels)..."},
+        };
+        for (const auto &d : dialogs) {
+            m_run.prompts.sliderValues << d.value;
+            v->Action(d.action)->trigger();
+            const QString prompt =
+                QString(d.prompt).contains("%1") ? QString(d.prompt).arg(v->Hmax()) : QString(d.prompt);
+            QCOMPARE(m_run.prompts.sliderRequests.last().prompt, prompt);
+            QCOMPARE(v->Action(d.action)->text(), QString(d.caption));
+        }
+        QVERIFY(!v->SizeSettings().autoSize); // a manual size leaves auto mode
+        QTRY_COMPARE(longer(), 350);
+        // Opening the picture's menu rounds a ratio near 100 to 100.
+        v->Action("AutoSize1")->trigger();
+        Q_EMIT v->PhotoPanel()->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(v->Action("AutoRatio1")->text(), QString("Auto Ratio (100%)..."));
+        v->PopupMenu()->close();
+        // Auto size stops at the largest auto size: 300 pixels.
+        QTRY_COMPARE(longer(), 300);
+        v->Action("AutoSize1")->trigger();
+        v->SetFixedSize(400);
+        QTRY_COMPARE(longer(), 400);
+    }
+
+    // Shift+Escape shows the photo alone and brings the rest back.
+    void imageOnlyToggles()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        TPhotoForm *v = viewer();
+        auto *menuBar = v->findChild<QMenuBar *>();
+        auto *status = v->findChild<QStatusBar *>();
+        QVERIFY(menuBar->isVisible() && status->isVisible());
+        QTest::keyClick(v, Qt::Key_Escape, Qt::ShiftModifier);
+        QTRY_VERIFY(v->isVisible());
+        QVERIFY(v->ImageOnly());
+        QVERIFY(v->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!menuBar->isVisible() && !status->isVisible() && !v->NamePanel()->isVisible());
+        QVERIFY(!v->ToolBar()->isVisible());
+        QVERIFY(v->PhotoPanel()->isVisible());
+        QVERIFY(v->Action("ImageOnly1")->isChecked());
+        // The window is the photo: its size is the photo panel's.
+        QCOMPARE(v->size(), v->PhotoPanel()->size());
+        QTest::keyClick(v, Qt::Key_Escape, Qt::ShiftModifier);
+        QTRY_VERIFY(v->isVisible());
+        QVERIFY(!v->ImageOnly());
+        QVERIFY(menuBar->isVisible() && status->isVisible() && v->NamePanel()->isVisible());
+    }
+
+    // Switching a contributor's folder off takes its photos out of the
+    // viewer and the strip; switching all on brings them back.
+    void folderViewSwitchesContributorsOff()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        TPhotoForm *v = viewer();
+        const QString mainRoot = v->Sources().MainPhotoPath();
+        const QString folder = m_photos.first().mid(mainRoot.size()).section('/', 0, 0);
+        QVERIFY(!folder.isEmpty());
+        const int before = v->PhotoCount();
+        const int index = v->CurrentIndex();
+
+        v->Action("ShowFolders1")->trigger();
+        QVERIFY(v->FolderViewOpen());
+        QVERIFY(!v->PhotoPanel()->isVisible());
+        QListWidget *list = v->FolderList();
+        QCOMPARE(list->count(), v->Sources().Folders().size() + 1);
+        QVERIFY(list->item(0)->text().startsWith("Folder"));
+        // The "(" of every row lines up.
+        const int paren = list->item(0)->text().indexOf('(');
+        for (int i = 1; i < list->count(); ++i)
+            QCOMPARE(list->item(i)->text().indexOf('('), paren);
+        // The viewer's keys do nothing meanwhile.
+        QTest::keyClick(v, Qt::Key_Right);
+        QCOMPARE(v->CurrentIndex(), index);
+
+        // The buttons fill the list anew: the row is looked up each time.
+        const auto row = [list, folder]() -> QListWidgetItem * {
+            for (int i = 1; i < list->count(); ++i)
+                if (list->item(i)->text().startsWith(folder + ' '))
+                    return list->item(i);
+            return nullptr;
+        };
+        QVERIFY(row());
+        row()->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(v->findChild<QPushButton *>("FoldersFinished"), Qt::LeftButton);
+        QVERIFY(!v->FolderViewOpen());
+        const QStringList left = v->Photos().main + v->Photos().user;
+        QVERIFY(left.size() < before);
+        for (const QString &f : left)
+            QVERIFY2(!f.startsWith(mainRoot + folder + '/'), qPrintable(f));
+        // The PERSONAL photos stay whatever the folders say.
+        QCOMPARE(v->Photos().user.size(), std::count_if(m_photos.begin(), m_photos.end(),
+                                                        [&](const QString &f) { return !f.startsWith(mainRoot); }));
+        QTRY_COMPARE(info()->ThumbnailCount(), left.size());
+        if (!left.isEmpty())
+            QTRY_VERIFY(v->isVisible() && v->PhotoPanel()->isVisible());
+        QCOMPARE(info()->PhotoCountLabel()->text(), QStringLiteral("[%1]").arg(left.size()));
+
+        v->Action("ShowFolders1")->trigger();
+        QTest::mouseClick(v->findChild<QPushButton *>("FoldersSelAll"), Qt::LeftButton);
+        QCOMPARE(row()->checkState(), Qt::Checked);
+        QTest::mouseClick(v->findChild<QPushButton *>("FoldersComp"), Qt::LeftButton);
+        QCOMPARE(row()->checkState(), Qt::Unchecked);
+        QTest::mouseClick(v->findChild<QPushButton *>("FoldersSelAll"), Qt::LeftButton);
+        QTest::mouseClick(v->findChild<QPushButton *>("FoldersFinished"), Qt::LeftButton);
+        QTRY_COMPARE(v->PhotoCount(), before);
+        QTRY_COMPARE(info()->ThumbnailCount(), before);
+        QTRY_VERIFY(v->isVisible() && !v->Loading());
+    }
+
+    // The tool bar floats in a window of its own, remembered where it was
+    // put, and comes back when that window is closed.
+    void toolBarFloatsAndDocks()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        TPhotoForm *v = viewer();
+        v->Action("FloatToolBar1")->trigger();
+        QWidget *bar = v->ToolBarWindow();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->windowTitle(), QString("Photo ToolBar"));
+        QCOMPARE(v->ToolBar()->window(), bar);
+        QVERIFY(bar->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Its buttons still work.
+        const int index = v->CurrentIndex();
+        auto *next = qobject_cast<QToolButton *>(v->ToolBar()->widgetForAction(v->Action("NextPhoto1")));
+        QVERIFY(next);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTRY_COMPARE(v->CurrentIndex(), (index + 1) % v->PhotoCount());
+        bar->move(300, 40);
+        QTRY_COMPARE(bar->pos(), QPoint(300, 40));
+        m_run.form->SavePreferences();
+        TPrefsStore store(m_run.form->PrefsFileName());
+        QCOMPARE(store.Open(), tPrefsResult::Ok);
+        QCOMPARE(store.ReadInteger("PhotoSettings", "TBarX", -1), 300);
+        QCOMPARE(store.ReadInteger("PhotoSettings", "TBarY", -1), 40);
+        // Hiding the viewer hides it too.
+        v->HidePhotoForm();
+        QVERIFY(!bar->isVisible());
+        v->ShowCurrentPhoto();
+        QTRY_VERIFY(v->isVisible() && bar->isVisible());
+        bar->close();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(v->ToolBar()->window(), v);
+        QVERIFY(v->ToolBar()->isVisible());
+        QVERIFY(v->Action("FloatToolBar1")->isEnabled());
+    }
+
+    // "AutoMove Photograph Page": the viewer follows the main window, by its
+    // right or bottom edge when anchored there.
+    void viewerFollowsTheMainWindow_data()
+    {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<bool>("autoMove");
+        QTest::addColumn<QPoint>("shift"); // after a move by (50, 30) and growing by (40, 20)
+        QTest::newRow("top left") << 0 << true << QPoint(50, 30);
+        QTest::newRow("bottom right") << 3 << true << QPoint(90, 50);
+        QTest::newRow("top right") << 1 << true << QPoint(90, 30);
+        QTest::newRow("off") << 0 << false << QPoint(0, 0);
+    }
+    void viewerFollowsTheMainWindow()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        QFETCH(int, anchor);
+        QFETCH(bool, autoMove);
+        QFETCH(QPoint, shift);
+        TPhotoForm *v = viewer();
+        v->Action(QStringLiteral("Anchor%1").arg(anchor).toLatin1().constData())->trigger();
+        if (v->Action("AutoMove1")->isChecked() != autoMove)
+            v->Action("AutoMove1")->trigger();
+        QCOMPARE(v->Anchor(), PhotoAnchorFromInt(anchor));
+        QTRY_VERIFY(v->isVisible());
+        QWidget *main = m_run.form.get();
+        main->setGeometry(100, 100, 900, 600);
+        QTRY_COMPARE(main->geometry(), QRect(100, 100, 900, 600));
+        v->move(500, 300);
+        QTRY_COMPARE(v->pos(), QPoint(500, 300));
+        main->setGeometry(150, 130, 940, 620);
+        QTRY_COMPARE(main->geometry(), QRect(150, 130, 940, 620));
+        QTRY_COMPARE(v->pos(), QPoint(500, 300) + shift);
+    }
+
+    // The frame colour dialog sets the user frame; with "Auto Shadow Colour"
+    // the shadow follows the highlight.
+    void userFrameColours()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        TPhotoForm *v = viewer();
+        QVERIFY(!v->Action("Frame19")->isVisible());
+        const std::uint32_t high = 0x3060C0;
+        m_run.prompts.colours << high;
+        TPhotoFrameDlg *dlg = v->FrameDialog();
+        bool asked = false;
+        QTimer::singleShot(0, dlg, [&] {
+            asked = dlg->isVisible();
+            QTest::mouseClick(dlg->findChild<QPushButton *>("HighColour"), Qt::LeftButton);
+            dlg->AutoShadow()->setChecked(true);
+            dlg->ShadowPercent()->setValue(12); // 60 %
+            dlg->accept();
+        });
+        v->Action("UserFrameColours1")->trigger();
+        QVERIFY(asked);
+        std::uint32_t h = 0, l = 0;
+        v->GetPhotoFramecolours(h, l);
+        QCOMPARE(h, high);
+        QCOMPARE(l, ScaleFrameColour(high, 60));
+        QCOMPARE(v->GetPhotoFrameScheme(), 19);
+        QVERIFY(v->Action("Frame19")->isVisible() && v->Action("Frame19")->isChecked());
+        // The bevel around the photo shows the colour.
+        QTRY_VERIFY(!v->Loading());
+        const QImage shown = v->PhotoPanel()->pixmap().toImage();
+        QCOMPARE(shown.pixelColor(0, 0), ColourFromBGR(high));
+        // The current photo's thumbnail carries the frame colours.
+        QTRY_VERIFY(info()->findChild<TImageFrame *>(QStringLiteral("Thumb%1").arg(v->CurrentIndex()))->Highlighted());
+        // Cancelled, nothing changes.
+        QTimer::singleShot(0, dlg, [dlg] { dlg->reject(); });
+        v->Action("UserFrameColours1")->trigger();
+        v->GetPhotoFramecolours(h, l);
+        QCOMPARE(h, high);
+        v->Action("Frame4")->trigger();
+    }
+
+    // "Print Photograph" asks for the printer and prints the photo alone at
+    // the chosen place and scale; the Selected Plant page's print takes the
+    // photo on show.
+    void printHandsThePhotoToThePrintProcessor()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        if (QStandardPaths::findExecutable("pdfimages").isEmpty() ||
+            QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("poppler's tools are not installed");
+        TPhotoForm *v = viewer();
+        QTRY_VERIFY(v->isVisible() && !v->Loading() && !v->ShownImage().isNull());
+        m_run.prompts.sliderValues << 50;
+        v->Action("PrintScale1")->trigger();
+        QCOMPARE(v->Action("PrintScale1")->text(), QString("Photo Scale Factor [50%]..."));
+        v->Action("PrintPos1")->trigger(); // top left
+        const QString pdf = m_root.path() + "/photo.pdf";
+        TPrintOutForm::MakePdfPrinter(m_run.form->PrintOutForm()->Printer(), pdf);
+        m_run.prompts.printChoices << tPrintChoice{};
+        v->Action("Printing1")->trigger();
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).size(), 3); // a header of two lines
+        // The photo sits in the top-left corner, the rest of the page is white.
+        run("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, m_root.path() + "/photo"});
+        const QImage page(m_root.path() + "/photo.png");
+        QVERIFY(!page.isNull());
+        QVERIFY(page.pixelColor(page.width() / 8, page.height() / 10) != Qt::white);
+        QCOMPARE(page.pixelColor(page.width() * 7 / 8, page.height() * 9 / 10), QColor(Qt::white));
+        // Cancelling the print dialog prints nothing.
+        QFile::remove(pdf);
+        m_run.prompts.printChoices << std::nullopt;
+        v->Action("Printing1")->trigger();
+        QVERIFY(!QFile::exists(pdf));
+
+        // The Selected Plant page with "Print Visible Photo with Data".
+        if (!info()->Action("PrintPhoto1")->isChecked())
+            info()->Action("PrintPhoto1")->trigger();
+        const QString plant = m_root.path() + "/plant.pdf";
+        TPrintOutForm::MakePdfPrinter(m_run.form->PrintOutForm()->Printer(), plant);
+        info()->Action("Print1")->trigger();
+        QVERIFY(QFile::exists(plant));
+        QCOMPARE(run("pdfimages", {"-list", plant}).split('\n', Qt::SkipEmptyParts).size(), 3);
+        info()->Action("PrintPhoto1")->trigger();
     }
 
     void preferencesKeepTheViewerSettings()

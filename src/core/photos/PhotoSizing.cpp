@@ -97,3 +97,82 @@ int StepAutoRatio(int ratio, double factor, int side, int hmax, QString &limitMe
     }
     return r;
 }
+
+QList<int> SizePresets(bool autoMode, int hmax)
+{
+    if (autoMode)
+        return {20, 25, 32, 40, 50, 60, 70, 85, 100};
+    QList<int> out;
+    if (hmax > 600) {
+        const int n = hmax < 700 ? 5 : hmax < 800 ? 6 : hmax < 900 ? 7 : hmax < 1000 ? 8 : 9;
+        for (int i = 0; i < n; ++i)
+            out << 200 + 100 * i;
+    } else {
+        const int n = hmax < 500 ? 6 : hmax < 550 ? 7 : hmax < 600 ? 8 : 9;
+        for (int i = 0; i < n; ++i)
+            out << 200 + 50 * i;
+    }
+    return out;
+}
+
+QString SizePresetCaption(bool autoMode, int value)
+{
+    return autoMode ? QString::asprintf("%d%s", value, "%") : QString::asprintf("%d%s", value, " pixels");
+}
+
+QList<int> ManualSizePresets(int hmax)
+{
+    QList<int> out;
+    for (int v = 200; v < hmax; v += 100)
+        out << v;
+    return out;
+}
+
+tPhotoAnchor PhotoAnchorFromInt(int value)
+{
+    return value >= 0 && value <= 3 ? static_cast<tPhotoAnchor>(value) : tPhotoAnchor::TopLeft;
+}
+
+QString PhotoAnchorCaption(tPhotoAnchor anchor)
+{
+    switch (anchor) {
+    case tPhotoAnchor::TopRight:
+        return QStringLiteral("Anchor Top Right");
+    case tPhotoAnchor::BottomLeft:
+        return QStringLiteral("Anchor Bottom Left");
+    case tPhotoAnchor::BottomRight:
+        return QStringLiteral("Anchor Bottom Right");
+    case tPhotoAnchor::TopLeft:
+        break;
+    }
+    return QStringLiteral("Anchor Top Left");
+}
+
+namespace {
+bool anchoredRight(tPhotoAnchor a) { return a == tPhotoAnchor::TopRight || a == tPhotoAnchor::BottomRight; }
+bool anchoredBottom(tPhotoAnchor a) { return a == tPhotoAnchor::BottomLeft || a == tPhotoAnchor::BottomRight; }
+} // namespace
+
+QPoint AnchoredTopLeft(const QRect &oldRect, const QSize &newSize, tPhotoAnchor anchor)
+{
+    const int x = anchoredRight(anchor) ? oldRect.x() + oldRect.width() - newSize.width() : oldRect.x();
+    const int y = anchoredBottom(anchor) ? oldRect.y() + oldRect.height() - newSize.height() : oldRect.y();
+    return {x, y};
+}
+
+QPoint FollowMainWindow(const QPoint &pos, tPhotoAnchor anchor, int dx, int dy, int dw, int dh)
+{
+    return {pos.x() + dx + (anchoredRight(anchor) ? dw : 0), pos.y() + dy + (anchoredBottom(anchor) ? dh : 0)};
+}
+
+std::uint32_t ScaleFrameColour(std::uint32_t c, int percent)
+{
+    if (percent < 0)
+        return c;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int ch = std::min(255, static_cast<int>(((c >> shift) & 0xFF) * percent / 100));
+        out |= static_cast<std::uint32_t>(ch) << shift;
+    }
+    return out;
+}

@@ -8,15 +8,20 @@
 #include "core/photos/PhotoNames.h"
 #include "core/shell/LogWriter.h"
 #include "core/shell/PrefsStore.h"
+#include "core/web/Mail.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
 #include "gui/photos/PhotoLoader.h"
+#include "gui/print/PrintOutUnit.h"
 #include "gui/search/SearchRunView.h"
+#include "gui/shell/GuiPrompts.h"
 #include "gui/shell/MsgPanel.h"
+#include "gui/web/WebUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -86,6 +91,38 @@ private:
     TQRYMainForm &m_form;
 };
 
+// The viewer follows the main window ("AutoMove Photograph Page"): every
+// move or resize of the main window is passed on as the change of its left,
+// top, width and height.
+class TPhotoFollower : public QObject {
+public:
+    TPhotoFollower(QWidget *main, TPhotoForm *form, std::function<void(const QString &)> log)
+        : QObject(main), m_main(main), m_form(form), m_log(std::move(log)), m_last(main->geometry())
+    {
+        main->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_main && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            const QRect now = m_main->geometry();
+            if (m_main->isVisible() && m_form->isVisible() &&
+                m_form->MovePhotoForm(now.x() - m_last.x(), now.y() - m_last.y(), now.width() - m_last.width(),
+                                      now.height() - m_last.height()) &&
+                m_log)
+                m_log(QString::asprintf("* PhotoForm; Move Pos=%d:%d Size=%d:%d", m_form->x(), m_form->y(),
+                                        m_form->width(), m_form->height()));
+            m_last = now;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_main;
+    TPhotoForm *m_form;
+    std::function<void(const QString &)> m_log;
+    QRect m_last;
+};
+
 } // namespace
 
 void TQRYMainForm::InitPhotos()
@@ -97,9 +134,13 @@ void TQRYMainForm::InitPhotos()
     form->Log = [this](const QString &line) { LocalLog(ltPhoto, line); };
     form->Advisory = [this](const QString &text) { ShowAdvisoryMessage(text); };
     form->OpenExternally = [](const QString &file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
-    form->Info()->WebCall = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
+    // Web entries go through the web form, which keeps the "Enable Web URLs" rule.
+    form->Info()->WebCall = [this](const QString &url) {
+        if (m_web)
+            m_web->WebCall(url);
+    };
     form->Info()->MailCall = [](const QString &to, const QString &subject) {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:%1?subject=%2").arg(to, subject)));
+        QDesktopServices::openUrl(QUrl(MailtoLink(to, subject, QString())));
     };
     form->Sources().SetPhotoPaths(m_folders.photoPath, m_folders.userPath);
     m_logSettings.Register(ltPhoto, {[form] { return form->GetPhotoLogMode(); },
@@ -130,10 +171,36 @@ void TQRYMainForm::InitPhotos()
         form->ShowCurrentPhoto();
     };
     hooks.Thumbnail = [form](const QString &file, int pixels) {
-        const QString thumb = ThumbnailName(file);
-        return form->Loader()->LoadNow(QFileInfo::exists(thumb) ? thumb : file, QSize(pixels, pixels)).image;
+        return form->Loader()->LoadNow(file, QSize(pixels, pixels)).image;
     };
+    hooks.PhotoFrameColours = [form](QColor &high, QColor &low) {
+        std::uint32_t h = 0, l = 0;
+        form->GetPhotoFramecolours(h, l);
+        high = ColourFromBGR(h);
+        low = ColourFromBGR(l);
+    };
+    // The page's prints take the photo on show in the viewer.
+    const auto withViewerPhoto = [this](auto print) {
+        return [this, print](RichPage &page, bool withPhoto) {
+            if (withPhoto)
+                HandPhotoToPrint();
+            return print(page, withPhoto);
+        };
+    };
+    if (hooks.PrintPage)
+        hooks.PrintPage = withViewerPhoto(hooks.PrintPage);
+    if (hooks.PreviewPage)
+        hooks.PreviewPage = withViewerPhoto(hooks.PreviewPage);
+    if (hooks.ExportPdfPage)
+        hooks.ExportPdfPage = withViewerPhoto(hooks.ExportPdfPage);
     info->SetHooks(hooks);
+    form->PhotoListChanged = [info] { info->RefreshPhotos(); };
+    form->OtherFocus = [this, info] {
+        const QWidget *focus = QApplication::focusWidget();
+        return isActiveWindow() && focus && info->isAncestorOf(focus);
+    };
+    form->PrintPhoto = [this](const tPhotoPrint &p) { PrintPhotograph(p); };
+    new TPhotoFollower(this, form, [this](const QString &line) { LogMessage(line); });
 
     struct TPhotoPrefs : TPrefsClient {
         explicit TPhotoPrefs(TPhotoForm *form) : form(form) {}
@@ -198,7 +265,7 @@ void TQRYMainForm::InitPhotos()
         connect(a, &QAction::triggered, this, [this, mode] {
             m_photoForm->Sources().SetPhotoMode(mode);
             if (mode == pmSpecified)
-                m_search->Info()->PlantInfoRefresh();
+                m_search->Info()->RefreshPhotos();
         });
     }
     menu->addSeparator();
@@ -266,4 +333,36 @@ void TQRYMainForm::ThumbnailProcessorClick()
         return;
     // Started with the two photo roots, without waiting for it.
     QProcess::startDetached(program, {m_folders.photoPath, m_folders.userPath});
+}
+
+bool TQRYMainForm::HandPhotoToPrint()
+{
+    if (!m_printOut || !m_photoForm || !m_photoForm->isVisible() || m_photoForm->GetCurrentFile().isEmpty() ||
+        m_photoForm->ShownImage().isNull())
+        return false;
+    return m_printOut->LoadPhotoImage(m_photoForm->GetCurrentFile());
+}
+
+void TQRYMainForm::PrintPhotograph(const tPhotoPrint &photo)
+{
+    if (!m_printOut)
+        return;
+    tPrintChoice choice;
+    if (!m_prompts->PrintDialog(QStringLiteral("Print Photograph"), false, choice))
+        return;
+    TPrintProcessor &p = m_printOut->Processor();
+    ApplyPrintPreferences(p, m_settings, m_appVersion);
+    // The label lines come from the label window, which is not shown here:
+    // the plant's name is printed under the photo.
+    p.SetPhotoLabel({});
+    if (!m_printOut->SetParams(photo.plantNo, photo.name, photo.courtesy, photo.related))
+        return;
+    if (!m_printOut->LoadPhotoImage(photo.file)) {
+        m_prompts->Error(QStringLiteral("PE001: Error detected trying to load photo:\r(Probably corrupt file shown "
+                                        "here)\r") +
+                         photo.file + QStringLiteral("\r\rPlease contact Plantora Support."));
+        return;
+    }
+    runPrint(ptPrinter, QStringLiteral("Photograph"),
+             [&] { return m_printOut->PrintPicture(photo.scale, photo.position); });
 }

@@ -48,6 +48,7 @@ class TMsgForm;
 class TPlantDatabase;
 class TSearchRunView;
 class TPhotoForm;
+struct tPhotoPrint;
 class TSizeRangeDialog;
 class TTextEditPage;
 class RichPage;
@@ -248,6 +249,11 @@ public:
     bool SetDigitalPhotoCounts(bool requested);
     void PhotoCountsTest();
     void ThumbnailProcessorClick();
+    // Gives the print processor the photo on show in the viewer; false when
+    // none is shown.
+    bool HandPhotoToPrint();
+    // "Print Photograph": the print dialog, then the photo alone on a page.
+    void PrintPhotograph(const tPhotoPrint &photo);
 
     // --- status bar (MainUnit.cpp) ----------------------------------------------
     // UpdateRateClick: the status bar's pop-up menu; 1, 10, 100 or 1000.

@@ -7,6 +7,7 @@
 #include "core/base/RunControl.h"
 #include "core/search/SummaryList.h"
 #include "core/base/Prompts.h"
+#include "gui/photos/ImageFrame.h"
 
 #include <QAction>
 #include <QLabel>
@@ -46,11 +47,13 @@ void TInfoForm::InitialisePlantInfo(QWidget *sheet)
     m_maxThumbs = ClampMaxThumbs(m_settings.MaxThumbs);
     auto *frames = static_cast<QVBoxLayout *>(m_stripInner->layout());
     for (int i = static_cast<int>(m_frames.size()); i < m_maxThumbs; ++i) {
-        auto *f = new QToolButton(m_stripInner);
+        auto *f = new TImageFrame(
+            [this](const QString &file, int pixels) {
+                return m_hooks.Thumbnail ? m_hooks.Thumbnail(file, pixels) : QImage();
+            },
+            100, m_stripInner);
         f->setObjectName(QStringLiteral("Thumb%1").arg(i));
-        f->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        f->setVisible(false);
-        connect(f, &QToolButton::clicked, this, [this, i] {
+        connect(f, &TImageFrame::clicked, this, [this, i] {
             if (m_hooks.SelectPhoto)
                 m_hooks.SelectPhoto(i);
             HighlightThumbnail(i);
@@ -199,11 +202,8 @@ void TInfoForm::ShowPhotoCount()
 
 void TInfoForm::ClearThumbnails()
 {
-    for (QToolButton *f : m_frames) {
-        f->setIcon(QIcon());
-        f->setToolTip(QString());
-        f->setVisible(false);
-    }
+    for (TImageFrame *f : m_frames)
+        f->ClearImage();
     m_thumbCount = 0;
     m_noPhotos->setVisible(true);
 }
@@ -218,16 +218,10 @@ void TInfoForm::LoadPhotoStrip()
     const int n = std::min(static_cast<int>(m_frames.size()), static_cast<int>(m_photos.size()));
     for (int i = 0; i < n; ++i) {
         const tInfoPhoto &p = m_photos.at(i);
-        QToolButton *f = m_frames.at(i);
-        const QString file = ThumbFileName(p.file, InfoPlant().PlantNumber);
-        f->setProperty("photoFile", file);
-        if (m_hooks.Thumbnail) {
-            const QImage img = m_hooks.Thumbnail(p.file, px);
-            if (!img.isNull())
-                f->setIcon(QPixmap::fromImage(img));
-        }
-        f->setToolTip(p.hint);
-        f->setVisible(true);
+        TImageFrame *f = m_frames.at(i);
+        f->SetSide(px);
+        f->InsertImage(true, ThumbFileName(p.file, InfoPlant().PlantNumber), i);
+        f->InsertImageHint(p.hint);
     }
     m_thumbCount = n;
     m_noPhotos->setVisible(n == 0);
@@ -238,8 +232,11 @@ void TInfoForm::LoadPhotoStrip()
 
 void TInfoForm::HighlightThumbnail(int index)
 {
+    QColor high, low;
+    if (m_hooks.PhotoFrameColours)
+        m_hooks.PhotoFrameColours(high, low);
     for (int i = 0; i < m_frames.size(); ++i)
-        m_frames.at(i)->setDown(i == index);
+        m_frames.at(i)->SetHighlight(i == index, high, low);
     if (m_frames.isEmpty())
         return;
     const int frame = m_frames.first()->height();
@@ -250,14 +247,28 @@ void TInfoForm::HighlightThumbnail(int index)
 void TInfoForm::NewPhotoLoaded(const QString &currentFile)
 {
     for (int i = 0; i < m_thumbCount; ++i) {
-        QString f = m_frames.at(i)->property("photoFile").toString();
-        if (f.endsWith(QLatin1Char('*')))
-            f.chop(1);
-        if (f == currentFile) {
+        if (m_frames.at(i)->ImageName() == currentFile) {
             HighlightThumbnail(i);
             return;
         }
     }
+}
+
+void TInfoForm::RefreshPhotos()
+{
+    if (!m_selected->HasPlant())
+        return;
+    m_photos.clear();
+    m_mainPhotos = m_userPhotos = 0;
+    if (m_hooks.LoadPhotos) {
+        m_photos = m_hooks.LoadPhotos(InfoPlant(), m_settings.InfoShowPhotos && m_settings.AlwaysShowPhotos);
+        for (const tInfoPhoto &p : m_photos)
+            ++(p.user ? m_userPhotos : m_mainPhotos);
+    }
+    ShowPhotoCount();
+    if (m_settings.InfoShowPhotos && m_hooks.ShowPhoto)
+        m_hooks.ShowPhoto(true);
+    LoadPhotoStrip();
 }
 
 void TInfoForm::PhotoFormClosing()

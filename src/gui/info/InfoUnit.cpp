@@ -7,6 +7,7 @@
 #include "core/base/RunControl.h"
 #include "core/search/SummaryList.h"
 #include "core/base/Prompts.h"
+#include "gui/photos/ImageFrame.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -447,10 +448,8 @@ void TInfoForm::applyStripLayout()
     const int px = ThumbPixels(m_settings, ThumbSizeChoice(m_settings.ThumbSize), screenHeight);
     const int frame = ThumbFrameSize(px, 2);
     m_strip->setFixedWidth(ThumbStripWidth(frame));
-    for (QToolButton *f : m_frames) {
-        f->setFixedSize(frame, frame);
-        f->setIconSize(QSize(px, px));
-    }
+    for (TImageFrame *f : m_frames)
+        f->SetSide(frame - 4 * TImageFrame::kBevel);
     const bool visible = m_settings.InfoStrip && (m_settings.AlwaysShowStrip || !m_photos.isEmpty());
     m_strip->setVisible(visible);
     // "No Photos" only for a plant that has none: one whose photos are

@@ -13,6 +13,7 @@
 #include "core/info/SelectedPlant.h"
 #include "gui/info/TextEditPage.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -30,6 +31,7 @@ class QStatusBar;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
+class TImageFrame;
 class QVBoxLayout;
 class TAppServices;
 class TCriteriaBox;
@@ -79,6 +81,8 @@ struct tInfoHooks {
     std::function<void(bool show)> ShowPhoto;
     std::function<void(int index)> SelectPhoto;
     std::function<QImage(const QString &file, int pixels)> Thumbnail;
+    // The viewer's frame colours, which mark the current photo's thumbnail.
+    std::function<void(QColor &high, QColor &low)> PhotoFrameColours;
     // Notebook: add the plant as a page; false when the notebook is full.
     std::function<bool(const tPlantInfo &plant)> AddToNoteBook;
     std::function<void()> NoteBookFull;
@@ -141,6 +145,9 @@ public:
     bool GetInfoLogMode() const { return m_settings.LocalLog; }
     void NewPhotoLoaded(const QString &currentFile);
     void PhotoFormClosing();
+    // Loads the shown plant's photo list again (after the folder or type
+    // filters changed) and refills the count, the strip and the viewer.
+    void RefreshPhotos();
     // Emphasis switched in the main window: the page re-styled, plain-text
     // mode following the option.
     void EmphasisChanged();
@@ -253,7 +260,7 @@ private:
     QScrollArea *m_strip = nullptr;
     QWidget *m_stripInner = nullptr;
     QLabel *m_noPhotos = nullptr;
-    QList<QToolButton *> m_frames;
+    QList<TImageFrame *> m_frames;
     QLabel *m_drips = nullptr;
     QLabel *m_warnings = nullptr;
     QLabel *m_photoCount = nullptr;

@@ -10,20 +10,26 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,18 +52,6 @@ const tScheme kSchemes[] = {
 
 // $BBGGRR to a colour.
 QColor bgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-std::uint32_t scaled(std::uint32_t c, int percent)
-{
-    if (percent < 0)
-        return c;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int ch = std::min(255, static_cast<int>(((c >> shift) & 0xFF) * percent / 100));
-        out |= static_cast<std::uint32_t>(ch) << shift;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -130,67 +124,115 @@ QString TPhotoDialog::Execute(const QString &input)
     return exec() == QDialog::Accepted ? Checked() : input;
 }
 
-// --- TImageFrame ------------------------------------------------------------------
+// --- TPhotoFrameDlg ---------------------------------------------------------------
 
-TImageFrame::TImageFrame(TPhotoLoader *loader, int side, QWidget *parent)
-    : QFrame(parent), m_loader(loader), m_side(side)
+TPhotoFrameDlg::TPhotoFrameDlg(TPrompts &prompts, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setLineWidth(2);
-    setFixedSize(side + 8, side + 8);
-    m_image = new QLabel(this);
-    m_image->setAlignment(Qt::AlignCenter);
-    m_image->setGeometry(4, 4, side, side);
-    m_marker = new QLabel(QStringLiteral("*"), this);
-    m_marker->setStyleSheet(QStringLiteral("background: yellow; color: black; font-weight: bold; padding: 0 2px;"));
-    m_marker->move(5, 5);
-    m_marker->hide();
-    ClearImage();
+    setObjectName(QStringLiteral("PhotoFrameDlg"));
+    setWindowTitle(QStringLiteral("Photo Frame Colours"));
+    auto *layout = new QVBoxLayout(this);
+    // The sample: the outer (highlight) bevel around the inner (shadow) one.
+    m_outer = new QFrame(this);
+    m_outer->setObjectName(QStringLiteral("FrameSample"));
+    m_outer->setFixedSize(160, 100);
+    m_outer->setAutoFillBackground(true);
+    m_inner = new QFrame(m_outer);
+    m_inner->setAutoFillBackground(true);
+    m_inner->setGeometry(6, 6, 148, 88);
+    auto *photo = new QLabel(QStringLiteral("Photo"), m_inner);
+    photo->setAlignment(Qt::AlignCenter);
+    photo->setAutoFillBackground(true);
+    photo->setGeometry(6, 6, 136, 76);
+    layout->addWidget(m_outer, 0, Qt::AlignHCenter);
+    auto *buttons = new QHBoxLayout;
+    auto *high = new QPushButton(QStringLiteral("Highlight Colour..."), this);
+    high->setObjectName(QStringLiteral("HighColour"));
+    connect(high, &QPushButton::clicked, this, &TPhotoFrameDlg::chooseHigh);
+    auto *low = new QPushButton(QStringLiteral("Shadow Colour..."), this);
+    low->setObjectName(QStringLiteral("LowColour"));
+    connect(low, &QPushButton::clicked, this, &TPhotoFrameDlg::chooseLow);
+    buttons->addWidget(high);
+    buttons->addWidget(low);
+    layout->addLayout(buttons);
+    m_auto = new QCheckBox(QStringLiteral("Auto Shadow Colour"), this);
+    m_auto->setObjectName(QStringLiteral("AutoShadow"));
+    layout->addWidget(m_auto);
+    auto *row = new QHBoxLayout;
+    m_percent = new QSlider(Qt::Horizontal, this);
+    m_percent->setObjectName(QStringLiteral("ShadowPercent"));
+    m_percent->setRange(0, 20); // steps of 5 %
+    m_percent->setValue(10);
+    m_percentText = new QLabel(this);
+    row->addWidget(m_percent, 1);
+    row->addWidget(m_percentText);
+    layout->addLayout(row);
+    connect(m_auto, &QCheckBox::toggled, this, [this](bool on) {
+        m_percent->setEnabled(on);
+        applyAuto();
+    });
+    connect(m_percent, &QSlider::valueChanged, this, [this] { applyAuto(); });
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(box);
+    m_percent->setEnabled(false);
+    updateSample();
 }
 
-void TImageFrame::InsertImage(bool findThumb, const QString &imageName, int number)
+void TPhotoFrameDlg::SetColours(std::uint32_t high, std::uint32_t low)
 {
-    m_number = number;
-    m_name = imageName;
-    m_base = m_name.endsWith(QLatin1Char('*'));
-    if (m_base)
-        m_name.chop(1);
-    if (!QFileInfo::exists(m_name)) {
-        m_image->clear();
-        hide();
+    m_high = high;
+    m_low = low;
+    applyAuto();
+    updateSample();
+}
+
+bool TPhotoFrameDlg::Execute(std::uint32_t &high, std::uint32_t &low)
+{
+    SetColours(high, low);
+    if (exec() != QDialog::Accepted)
+        return false;
+    high = m_high;
+    low = m_low;
+    return true;
+}
+
+void TPhotoFrameDlg::chooseHigh()
+{
+    std::uint32_t c = m_high;
+    if (!m_prompts.ChooseColour(QStringLiteral("Frame Highlight Colour"), c))
         return;
-    }
-    QString source = m_name;
-    if (findThumb && QFileInfo::exists(ThumbnailName(m_name)))
-        source = ThumbnailName(m_name);
-    const tPhotoImage img = m_loader->LoadNow(source, QSize(m_side, m_side));
-    m_image->setText(img.ok() ? QString() : QStringLiteral("?"));
-    if (img.ok())
-        m_image->setPixmap(QPixmap::fromImage(
-            img.image.scaled(m_side, m_side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_marker->setVisible(m_base);
-    m_marker->raise();
-    show();
+    m_high = c;
+    applyAuto();
+    updateSample();
 }
 
-void TImageFrame::InsertImageHint(const QString &text)
+void TPhotoFrameDlg::chooseLow()
 {
-    if (!QFileInfo::exists(m_name)) {
-        setToolTip(text);
+    std::uint32_t c = m_low;
+    if (!m_prompts.ChooseColour(QStringLiteral("Frame Shadow Colour"), c))
         return;
-    }
-    setToolTip(QString::asprintf("[%d] PhotoName: ", m_number + 1) + PhotoFileOnly(m_name) +
-               (m_base ? QStringLiteral("*") : QString()) + QLatin1Char('\n') + text);
+    m_low = c;
+    m_auto->setChecked(false); // a shadow chosen by hand is not derived any more
+    updateSample();
 }
 
-void TImageFrame::ClearImage()
+void TPhotoFrameDlg::applyAuto()
 {
-    m_image->clear();
-    m_image->setText(QStringLiteral("No Photo"));
-    m_marker->hide();
-    m_name.clear();
-    hide();
+    m_percentText->setText(QStringLiteral("%1%").arg(m_percent->value() * 5));
+    if (m_auto->isChecked())
+        m_low = ScaleFrameColour(m_high, m_percent->value() * 5);
+    updateSample();
+}
+
+void TPhotoFrameDlg::updateSample()
+{
+    QPalette po = m_outer->palette();
+    po.setColor(QPalette::Window, bgr(m_high));
+    m_outer->setPalette(po);
+    QPalette pi = m_inner->palette();
+    pi.setColor(QPalette::Window, bgr(m_low));
+    m_inner->setPalette(pi);
 }
 
 // --- TPhotoForm -------------------------------------------------------------------
@@ -204,6 +246,7 @@ TPhotoForm::TPhotoForm(TPrompts &prompts, QWidget *parent)
     connect(m_loader, &TPhotoLoader::Loaded, this, &TPhotoForm::loaded);
     m_info = new TPhotoInfo(m_loader, this);
     m_typesDialog = new TPhotoDialog(this);
+    m_frameDlg = new TPhotoFrameDlg(prompts, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -224,7 +267,7 @@ TPhotoForm::TPhotoForm(TPrompts &prompts, QWidget *parent)
     m_photo->setObjectName(QStringLiteral("PhotoImage"));
     m_photo->setAlignment(Qt::AlignCenter);
     m_photo->installEventFilter(this);
-    m_photo->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_photo->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_photo, 1);
     m_pause = new QLabel(QStringLiteral("||"), m_photo);
     m_pause->setObjectName(QStringLiteral("PauseMarker"));
@@ -237,6 +280,48 @@ TPhotoForm::TPhotoForm(TPrompts &prompts, QWidget *parent)
     m_marker->setStyleSheet(QStringLiteral("background: yellow; color: black; font-weight: bold; padding: 0 3px;"));
     m_marker->move(6, 6);
     m_marker->hide();
+
+    // The folder view, in place of everything else while it is open.
+    m_folderView = new QWidget(this);
+    m_folderView->setObjectName(QStringLiteral("FolderView"));
+    auto *folders = new QVBoxLayout(m_folderView);
+    m_folderList = new QListWidget(m_folderView);
+    m_folderList->setObjectName(QStringLiteral("FolderList"));
+    m_folderList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    folders->addWidget(m_folderList, 1);
+    auto *folderButtons = new QHBoxLayout;
+    const struct {
+        const char *caption, *name;
+    } folderCommands[] = {{"Sel All", "FoldersSelAll"},
+                          {"Clr All", "FoldersClrAll"},
+                          {"Comp.", "FoldersComp"},
+                          {"Finished", "FoldersFinished"}};
+    for (const auto &c : folderCommands) {
+        auto *b = new QPushButton(QLatin1String(c.caption), m_folderView);
+        b->setObjectName(QLatin1String(c.name));
+        folderButtons->addWidget(b);
+        const QString name = QLatin1String(c.name);
+        connect(b, &QPushButton::clicked, this, [this, name] {
+            if (name == QLatin1String("FoldersSelAll"))
+                m_sources.SetAllFolders(true);
+            else if (name == QLatin1String("FoldersClrAll"))
+                m_sources.SetAllFolders(false);
+            else if (name == QLatin1String("FoldersComp"))
+                m_sources.ComplementFolders();
+            else
+                return FoldersFinished();
+            fillFolderList();
+        });
+    }
+    folders->addLayout(folderButtons);
+    connect(m_folderList, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        const int row = m_folderList->row(item);
+        if (row >= 1)
+            m_sources.SetFolderChecked(row - 1, item->checkState() == Qt::Checked);
+    });
+    m_folderView->hide();
+    layout->addWidget(m_folderView, 1);
+
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
@@ -248,8 +333,14 @@ TPhotoForm::TPhotoForm(TPrompts &prompts, QWidget *parent)
     layout->addWidget(m_status);
 
     buildMenus();
+    connect(m_photo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenuAboutToShow();
+        m_popup->popup(m_photo->mapToGlobal(at));
+    });
     m_cycle.setInterval(m_cycleRate * 1000);
     connect(&m_cycle, &QTimer::timeout, this, &TPhotoForm::AutoCycleTick);
+    m_tooltips.setInterval(1000);
+    connect(&m_tooltips, &QTimer::timeout, this, &TPhotoForm::tooltipTick);
     SetStayOnTopStatus(m_onTop);
     applySizeCaptions();
     updateStepping();
@@ -267,6 +358,11 @@ QAction *TPhotoForm::addAction(QMenu *menu, const QString &caption, const QStrin
         menu->addAction(a);
     m_actions.insert(name, a);
     return a;
+}
+
+QToolButton *TPhotoForm::toolButton(const QString &actionName) const
+{
+    return qobject_cast<QToolButton *>(m_toolBar->widgetForAction(Action(actionName)));
 }
 
 void TPhotoForm::buildMenus()
@@ -306,8 +402,6 @@ void TPhotoForm::buildMenus()
             &QAction::triggered, this, &TPhotoForm::CopyImageToClipboard);
     connect(addAction(photos, QStringLiteral("Copy Image Filename to Clipboard"), QStringLiteral("CopyFileName1")),
             &QAction::triggered, this, &TPhotoForm::CopyFileNameToClipboard);
-    connect(addAction(photos, QStringLiteral("Print Photograph"), QStringLiteral("Printing1")), &QAction::triggered,
-            this, &TPhotoForm::PrintPhotograph);
     connect(addAction(photos, QStringLiteral("Edit Image Direct"), QStringLiteral("EditImage1")), &QAction::triggered,
             this, [this] {
                 if (m_currentFile.isEmpty())
@@ -319,13 +413,50 @@ void TPhotoForm::buildMenus()
                     OpenExternally)
                     OpenExternally(m_currentFile);
             });
+    photos->addSeparator();
+    connect(addAction(photos, QStringLiteral("Print Photograph"), QStringLiteral("Printing1")), &QAction::triggered,
+            this, &TPhotoForm::PrintPhotograph);
+    connect(addAction(photos, QString(), QStringLiteral("PrintScale1")), &QAction::triggered, this, [this] {
+        tSliderRequest r;
+        r.caption = QStringLiteral("Printed Picture Scaling Factor");
+        r.prompt = QStringLiteral("Enter Scale Percentage (20..100)");
+        r.minimum = 20;
+        r.maximum = 100;
+        r.unit = QStringLiteral("%");
+        r.presets = {25, 33, 50, 66, 75, 80};
+        int v = m_printScale;
+        if (m_prompts.SliderQuery(r, v))
+            SetPrintScale(v);
+    });
+    QMenu *position = photos->addMenu(QStringLiteral("Print Position"));
+    position->setObjectName(QStringLiteral("PrintPositionMenu"));
+    auto *positions = new QActionGroup(this);
+    const char *const positionCaptions[] = {"Top Left",    "Top Centre",    "Top Right",
+                                            "Middle Left", "Middle Centre", "Middle Right",
+                                            "Bottom Left", "Bottom Centre", "Bottom Right"};
+    for (int loc = 1; loc <= 9; ++loc) {
+        QAction *a =
+            addAction(position, QLatin1String(positionCaptions[loc - 1]), QStringLiteral("PrintPos%1").arg(loc));
+        a->setCheckable(true);
+        a->setActionGroup(positions);
+        connect(a, &QAction::triggered, this, [this, loc] { SetPrintPosition(loc); });
+    }
+    QAction *label = addAction(photos, QStringLiteral("Label with Photo"), QStringLiteral("PrintLabel1"));
+    label->setCheckable(true);
+    connect(label, &QAction::toggled, this, [this](bool on) { m_withLabel = on; });
+    photos->addSeparator();
     connect(addAction(photos, QStringLiteral("Select Photo Types..."), QStringLiteral("PhotoTypes1")),
             &QAction::triggered, this, &TPhotoForm::SelectPhotoTypes);
+    connect(addAction(photos, QStringLiteral("Show Photo Folders"), QStringLiteral("ShowFolders1")),
+            &QAction::triggered, this, &TPhotoForm::ShowPhotoFolders);
+    connect(addAction(photos, QStringLiteral("Reload Photo Folder List"), QStringLiteral("ReloadFolders1")),
+            &QAction::triggered, this, &TPhotoForm::ReloadFolderList);
     photos->addSeparator();
     connect(addAction(photos, QStringLiteral("Close"), QStringLiteral("ClosePhoto1")), &QAction::triggered, this,
             &TPhotoForm::HidePhotoForm);
 
-    QMenu *sizes = m_menuBar->addMenu(QStringLiteral("&Sizes"));
+    m_sizesMenu = m_menuBar->addMenu(QStringLiteral("&Sizes"));
+    QMenu *sizes = m_sizesMenu;
     QAction *autoSize = addAction(sizes, QStringLiteral("AutoSize"), QStringLiteral("AutoSize1"));
     autoSize->setCheckable(true);
     connect(autoSize, &QAction::triggered, this, &TPhotoForm::SetAutoSize);
@@ -341,12 +472,55 @@ void TPhotoForm::buildMenus()
         connect(addAction(sizes, QLatin1String(s.caption), QLatin1String(s.name)), &QAction::triggered, this,
                 [this, f] { SizeStep(f); });
     }
+    sizes->addSeparator();
+    m_presetsEnd = sizes->addSeparator(); // the presets go before it
+    connect(addAction(sizes, QString(), QStringLiteral("ManualSize1")), &QAction::triggered, this,
+            &TPhotoForm::ManualImageSize);
+    connect(addAction(sizes, QString(), QStringLiteral("AutoMaxSize1")), &QAction::triggered, this,
+            &TPhotoForm::AutoMaxImageSize);
+    connect(addAction(sizes, QString(), QStringLiteral("AutoRatio1")), &QAction::triggered, this,
+            &TPhotoForm::AutoImageRatio);
+    sizes->addSeparator();
     QAction *fill = addAction(sizes, QStringLiteral("Asymmetric Border Fill"), QStringLiteral("BorderFill1"));
     fill->setCheckable(true);
     connect(fill, &QAction::triggered, this, &TPhotoForm::SetBorderFillStatus);
     QAction *onTop = addAction(sizes, QStringLiteral("Stay On Top"), QStringLiteral("OnTop1"));
     onTop->setCheckable(true);
     connect(onTop, &QAction::triggered, this, &TPhotoForm::SetStayOnTopStatus);
+    QAction *imageOnly = addAction(sizes, QStringLiteral("Image Only"), QStringLiteral("ImageOnly1"));
+    imageOnly->setCheckable(true);
+    imageOnly->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Escape));
+    imageOnly->setShortcutContext(Qt::WidgetShortcut); // the key is read by the window itself
+    connect(imageOnly, &QAction::triggered, this, &TPhotoForm::SetImageOnly);
+    QAction *autoMove = addAction(sizes, QStringLiteral("AutoMove Photograph Page"), QStringLiteral("AutoMove1"));
+    autoMove->setCheckable(true);
+    autoMove->setToolTip(QStringLiteral("Follow the main window"));
+    connect(autoMove, &QAction::triggered, this, &TPhotoForm::SetAutoMove);
+    QMenu *anchor = sizes->addMenu(QStringLiteral("Anchor Corner"));
+    anchor->setObjectName(QStringLiteral("AnchorMenu"));
+    auto *anchors = new QActionGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        const tPhotoAnchor a = PhotoAnchorFromInt(i);
+        QAction *act = addAction(anchor, PhotoAnchorCaption(a), QStringLiteral("Anchor%1").arg(i));
+        act->setCheckable(true);
+        act->setActionGroup(anchors);
+        connect(act, &QAction::triggered, this, [this, a] { SetAnchor(a); });
+    }
+    sizes->addSeparator();
+    connect(addAction(sizes, QStringLiteral("Float ToolBar"), QStringLiteral("FloatToolBar1")), &QAction::triggered,
+            this, &TPhotoForm::FloatToolBar);
+    QAction *tbTop = addAction(sizes, QStringLiteral("ToolBar Top"), QStringLiteral("ToolBarTop1"));
+    QAction *tbBottom = addAction(sizes, QStringLiteral("ToolBar Bottom"), QStringLiteral("ToolBarBottom1"));
+    auto *tbGroup = new QActionGroup(this);
+    for (QAction *a : {tbTop, tbBottom}) {
+        a->setCheckable(true);
+        a->setActionGroup(tbGroup);
+    }
+    connect(tbTop, &QAction::triggered, this, [this] { SetToolBarBottom(false); });
+    connect(tbBottom, &QAction::triggered, this, [this] { SetToolBarBottom(true); });
+    QAction *flat = addAction(sizes, QStringLiteral("Flat ToolButtons"), QStringLiteral("FlatButtons1"));
+    flat->setCheckable(true);
+    connect(flat, &QAction::triggered, this, &TPhotoForm::SetFlatMode);
 
     QMenu *frames = m_menuBar->addMenu(QStringLiteral("&Frames"));
     auto *group = new QActionGroup(this);
@@ -358,8 +532,11 @@ void TPhotoForm::buildMenus()
         const int tag = s.tag;
         connect(a, &QAction::triggered, this, [this, tag] { SetPhotoFrameScheme(tag); });
     }
+    frames->addSeparator();
+    connect(addAction(frames, QStringLiteral("User Frame Colours..."), QStringLiteral("UserFrameColours1")),
+            &QAction::triggered, this, &TPhotoForm::UserFrameColours);
 
-    // Tool bar and the picture's own menu.
+    // Tool bar: stepping, cycling, sizing, information.
     m_toolBar->addAction(Action(QStringLiteral("PrevPhoto1")));
     m_toolBar->addAction(Action(QStringLiteral("NextPhoto1")));
     m_toolBar->addAction(cycle);
@@ -372,11 +549,152 @@ void TPhotoForm::buildMenus()
             SetFixedSize(400);
     });
     m_toolBar->addAction(quick);
+    QAction *manual = addAction(nullptr, QStringLiteral("400px"), QStringLiteral("QuickManual1"));
+    manual->setToolTip(QStringLiteral("Set to Manual 400px\r(Right-click 800px)"));
+    connect(manual, &QAction::triggered, this, [this] { SetFixedSize(400); });
+    m_toolBar->addAction(manual);
     m_toolBar->addAction(Action(QStringLiteral("PhotoInformation1")));
-    for (const char *name : {"NextPhoto1", "PrevPhoto1", "PhotoInformation1", "CopyImage1", "CopyFileName1",
-                             "Printing1", "SizeUp10", "SizeDown10"})
-        m_photo->addAction(Action(QLatin1String(name)));
-    Action(QStringLiteral("NextPhoto1"))->setText(QStringLiteral("Next Photo"));
+    // A right click on the quick buttons takes the larger size.
+    for (const char *name : {"QuickSize1", "QuickManual1"}) {
+        QToolButton *b = toolButton(QLatin1String(name));
+        if (!b)
+            continue;
+        b->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        const bool isQuick = QLatin1String(name) == QLatin1String("QuickSize1");
+        connect(b, &QWidget::customContextMenuRequested, this, [this, isQuick] {
+            if (isQuick && m_size.autoSize)
+                SetAutoRatio(100);
+            else
+                SetFixedSize(800);
+        });
+    }
+
+    // The picture's own menu.
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PhotoPopup"));
+    for (const char *name :
+         {"NextPhoto1", "PrevPhoto1", "PhotoInformation1", "CopyImage1", "CopyFileName1", "Printing1"})
+        m_popup->addAction(Action(QLatin1String(name)));
+    m_popup->addSeparator();
+    m_popup->addAction(Action(QStringLiteral("SizeUp10")));
+    m_popup->addAction(Action(QStringLiteral("SizeDown10")));
+    m_popupPresetsEnd = m_popup->addSeparator();
+    m_popup->addAction(imageOnly);
+    m_popup->addAction(Action(QStringLiteral("ShowFolders1")));
+    connect(m_sizesMenu, &QMenu::aboutToShow, this, &TPhotoForm::rebuildPresets);
+}
+
+void TPhotoForm::rebuildPresets()
+{
+    for (QAction *a : std::as_const(m_presets)) {
+        m_actions.remove(a->objectName());
+        delete a;
+    }
+    m_presets.clear();
+    const bool autoMode = m_size.autoSize;
+    const int current = autoMode ? m_size.ratio : m_size.fixedSize;
+    for (int value : SizePresets(autoMode, Hmax())) {
+        auto *a = new QAction(SizePresetCaption(autoMode, value), this);
+        a->setObjectName(QStringLiteral("SizePreset%1").arg(value));
+        a->setCheckable(true);
+        a->setChecked(value == current);
+        connect(a, &QAction::triggered, this, [this, value] { ChoosePreset(value); });
+        m_sizesMenu->insertAction(m_presetsEnd, a);
+        m_popup->insertAction(m_popupPresetsEnd, a);
+        m_actions.insert(a->objectName(), a);
+        m_presets << a;
+    }
+}
+
+void TPhotoForm::PopupMenuAboutToShow()
+{
+    if (m_size.ratio >= 97 && m_size.ratio <= 103)
+        m_size.ratio = 100;
+    applySizeCaptions();
+}
+
+void TPhotoForm::ChoosePreset(int value)
+{
+    if (m_size.autoSize)
+        SetAutoRatio(value);
+    else
+        SetFixedSize(value);
+}
+
+int TPhotoForm::Hmax() const
+{
+    // The window's frame and its panels are taken off the monitor's height.
+    const QScreen *s = screen();
+    const int monitor = s ? s->availableGeometry().height() : 1080;
+    const int chrome =
+        (frameGeometry().height() - geometry().height()) +
+        (m_imageOnly ? 0
+                     : m_menuBar->sizeHint().height() + (ToolBarFloating() ? 0 : m_toolBar->sizeHint().height()) +
+                           m_name->sizeHint().height() + m_status->sizeHint().height());
+    return PhotoHmax(monitor, chrome);
+}
+
+void TPhotoForm::ManualImageSize()
+{
+    const int hmax = Hmax();
+    tSliderRequest r;
+    r.caption = QStringLiteral("Manual Image Size");
+    r.prompt = QString::asprintf("Enter Manual Image Size (%d..%d) Pixels", kMinPhotoSize, hmax);
+    r.minimum = kMinPhotoSize;
+    r.maximum = hmax;
+    r.unit = QStringLiteral("Pixels");
+    r.presets = ManualSizePresets(hmax);
+    int v = std::min(m_size.fixedSize, hmax);
+    if (m_prompts.SliderQuery(r, v))
+        SetFixedSize(std::clamp(v, kMinPhotoSize, hmax));
+}
+
+void TPhotoForm::AutoMaxImageSize()
+{
+    const int hmax = Hmax();
+    tSliderRequest r;
+    r.caption = QStringLiteral("Auto Maximum Image Size");
+    r.prompt = QString::asprintf("Enter New Auto Maximum Image Size (%d..%d) Pixels", kMinPhotoSize, hmax);
+    r.minimum = kMinPhotoSize;
+    r.maximum = hmax;
+    r.unit = QStringLiteral("Pixels");
+    r.presets = ManualSizePresets(hmax);
+    int v = std::min(m_size.maxAuto, hmax);
+    if (m_prompts.SliderQuery(r, v)) {
+        SetMaxAutoSize(std::clamp(v, kMinPhotoSize, hmax));
+        applySizeCaptions();
+        if (!m_currentFile.isEmpty())
+            ShowCurrentPhoto();
+    }
+}
+
+void TPhotoForm::AutoImageRatio()
+{
+    tSliderRequest r;
+    r.caption = QStringLiteral("Auto Image/Photo Ratio");
+    r.prompt = QString::asprintf("Enter Auto Ratio (%d..%d) Percent", 30, 200);
+    r.minimum = 30;
+    r.maximum = 200;
+    r.unit = QStringLiteral("Percent");
+    for (int p = 30; p <= 200; p += 10)
+        r.presets << p;
+    int v = std::clamp(m_size.ratio, 30, 200);
+    if (m_prompts.SliderQuery(r, v))
+        SetAutoRatio(std::clamp(v, 30, 200));
+}
+
+void TPhotoForm::UserFrameColours()
+{
+    std::uint32_t high = m_userHigh, low = m_userLow;
+    if (high == 0 && low == 0)
+        GetPhotoFramecolours(high, low); // start from the frame on show
+    if (!m_frameDlg->Execute(high, low))
+        return;
+    m_userHigh = high;
+    m_userLow = low;
+    Action(QStringLiteral("Frame19"))->setVisible(true);
+    SetPhotoFrameScheme(19);
 }
 
 void TPhotoForm::applySizeCaptions()
@@ -386,12 +704,28 @@ void TPhotoForm::applySizeCaptions()
     Action(QStringLiteral("OnTop1"))->setChecked(m_onTop);
     Action(QStringLiteral("AutoCycle1"))->setChecked(m_autoCycle);
     Action(QStringLiteral("AutoCycleRate1"))->setText(QStringLiteral("Auto Cycle Rate (%1 secs)...").arg(m_cycleRate));
+    Action(QStringLiteral("ManualSize1"))
+        ->setText(QString::asprintf("Manual Image Size (%d Pixels)...", m_size.fixedSize));
+    Action(QStringLiteral("AutoMaxSize1"))
+        ->setText(QString::asprintf("Auto Max Image Size (%d Pixels)...", m_size.maxAuto));
+    Action(QStringLiteral("AutoRatio1"))->setText(QString::asprintf("Auto Ratio (%d%%)...", m_size.ratio));
+    Action(QStringLiteral("PrintScale1"))->setText(QString::asprintf("Photo Scale Factor [%d%%]...", m_printScale));
+    if (QAction *p = Action(QStringLiteral("PrintPos%1").arg(m_printPosition)))
+        p->setChecked(true);
+    Action(QStringLiteral("PrintLabel1"))->setChecked(m_withLabel);
+    Action(QStringLiteral("ImageOnly1"))->setChecked(m_imageOnly);
+    Action(QStringLiteral("AutoMove1"))->setChecked(m_autoMove);
+    Action(QStringLiteral("Anchor%1").arg(static_cast<int>(m_anchor)))->setChecked(true);
+    Action(m_tbBottom ? QStringLiteral("ToolBarBottom1") : QStringLiteral("ToolBarTop1"))->setChecked(true);
+    Action(QStringLiteral("FlatButtons1"))->setChecked(m_tbFlat);
     QAction *quick = Action(QStringLiteral("QuickSize1"));
     quick->setText(m_size.autoSize ? QStringLiteral("50%") : QStringLiteral("400px"));
     quick->setToolTip(m_size.autoSize ? QStringLiteral("Restore to 50%\r(Right-click 100%)")
                                       : QStringLiteral("Restore to 400px\r(Right-click 800px)"));
+    Action(QStringLiteral("QuickManual1"))->setVisible(m_size.autoSize);
     if (QAction *f = Action(QStringLiteral("Frame%1").arg(m_scheme)))
         f->setChecked(true);
+    rebuildPresets();
 }
 
 void TPhotoForm::updateStepping()
@@ -449,6 +783,7 @@ QString TPhotoForm::CourtesyHint(const QString &file) const
 void TPhotoForm::ShowCurrentPhoto()
 {
     m_info->CloseInfoDialog();
+    leaveFolderView();
     m_cycle.stop();
     const int total = m_list.Count();
     if (total == 0) {
@@ -457,8 +792,8 @@ void TPhotoForm::ShowCurrentPhoto()
         m_currentFile.clear();
         m_panels[0]->setText(QStringLiteral("---"));
         updateStepping();
-        resize(200, 200 + m_menuBar->sizeHint().height() + m_toolBar->sizeHint().height() +
-                        m_status->sizeHint().height());
+        m_photo->setFixedSize(200, 200);
+        fitToPhoto();
         if (m_alwaysShow)
             ShowPhotoForm();
         return;
@@ -546,8 +881,13 @@ void TPhotoForm::loaded(quint64 ticket, const QString &file, const tPhotoImage &
     m_pause->raise();
     m_marker->raise();
     updateStepping();
-    adjustSize();
+    // The anchor corner stays where it was while the window takes the new size.
+    const bool wasVisible = isVisible();
+    const QRect before = frameGeometry();
+    fitToPhoto();
     ShowPhotoForm();
+    if (wasVisible && m_anchor != tPhotoAnchor::TopLeft && frameGeometry().size() != before.size())
+        move(AnchoredTopLeft(before, frameGeometry().size(), m_anchor));
     // Inside the desktop: left, top, right, bottom in that order.
     if (QScreen *s = screen()) {
         const QRect desk = s->availableGeometry();
@@ -606,6 +946,10 @@ void TPhotoForm::ShowPhotoForm()
     if (!isVisible())
         show();
     raise();
+    tooltipTick();
+    m_tooltips.start();
+    if (m_toolFloat && m_toolBar->parentWidget() == m_toolFloat)
+        m_toolFloat->show();
 }
 
 void TPhotoForm::HidePhotoForm()
@@ -617,7 +961,243 @@ void TPhotoForm::HidePhotoForm()
 void TPhotoForm::hideEvent(QHideEvent *event)
 {
     m_cycle.stop();
+    m_tooltips.stop();
+    m_photo->setToolTipDuration(2500);
+    m_info->CloseInfoDialog();
+    if (m_toolFloat && !event->spontaneous())
+        m_toolFloat->hide();
     QWidget::hideEvent(event);
+}
+
+void TPhotoForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_toolFloat && m_toolBar->parentWidget() == m_toolFloat)
+        m_toolFloat->show();
+}
+
+// The window is as wide as the photo panel: the tool bar and the menu fold
+// what does not fit rather than widening the window.
+void TPhotoForm::fitToPhoto()
+{
+    adjustSize();
+    resize(std::max(m_photo->width(), minimumSizeHint().width()), height());
+}
+
+// Tooltips stay longer while the viewer has the focus.
+void TPhotoForm::tooltipTick()
+{
+    const int ms = isActiveWindow() ? 4000 : 2500;
+    m_photo->setToolTipDuration(ms);
+    m_name->setToolTipDuration(ms);
+}
+
+// --- Image Only, the folder view, the floating tool bar ------------------------------
+
+void TPhotoForm::applyChrome()
+{
+    const bool plain = m_imageOnly || m_folderOpen;
+    m_menuBar->setVisible(!plain);
+    m_toolBar->setVisible(m_toolBar->parentWidget() != this || !plain);
+    m_name->setVisible(!plain);
+    m_status->setVisible(!plain);
+    m_photo->setVisible(!m_folderOpen);
+    m_folderView->setVisible(m_folderOpen);
+}
+
+void TPhotoForm::SetImageOnly(bool on)
+{
+    if (on == m_imageOnly) {
+        applySizeCaptions();
+        return;
+    }
+    m_imageOnly = on;
+    const bool visible = isVisible();
+    const QPoint at = pos();
+    setWindowFlag(Qt::FramelessWindowHint, on);
+    applyChrome();
+    applySizeCaptions();
+    if (visible) {
+        move(at);
+        if (!m_currentFile.isEmpty())
+            ShowCurrentPhoto();
+        else
+            ShowPhotoForm();
+    }
+}
+
+void TPhotoForm::fillFolderList()
+{
+    const QSignalBlocker block(m_folderList);
+    m_folderList->clear();
+    const QStringList rows = m_sources.FolderListRows();
+    const QList<tPhotoFolder> &folders = m_sources.Folders();
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *item = new QListWidgetItem(rows.at(i), m_folderList);
+        if (i == 0) {
+            item->setFlags(Qt::ItemIsEnabled); // the header row
+            continue;
+        }
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(i - 1 < folders.size() && folders.at(i - 1).checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TPhotoForm::ShowPhotoFolders()
+{
+    if (m_folderOpen)
+        return;
+    m_info->CloseInfoDialog();
+    m_cycle.stop();
+    m_beforeFolders = size();
+    m_folderOpen = true;
+    fillFolderList();
+    applyChrome();
+    resize(std::max(420, m_folderList->sizeHintForColumn(0) + 60), 360);
+    ShowPhotoForm();
+}
+
+void TPhotoForm::leaveFolderView()
+{
+    if (!m_folderOpen)
+        return;
+    m_folderOpen = false;
+    applyChrome();
+    if (m_beforeFolders.isValid())
+        resize(m_beforeFolders);
+}
+
+void TPhotoForm::FoldersFinished()
+{
+    if (!m_folderOpen)
+        return;
+    leaveFolderView();
+    // The switched-off folders' photos leave the list at once.
+    const int plant = m_plantNo;
+    if (plant <= 0)
+        return;
+    if (PhotoListChanged)
+        PhotoListChanged();
+    else
+        ShowPlantPhotos(plant, false);
+    if (m_plantNo == plant && !isVisible())
+        ShowCurrentPhoto();
+}
+
+void TPhotoForm::ReloadFolderList()
+{
+    m_sources.ReloadFolders();
+    if (m_folderOpen)
+        fillFolderList();
+}
+
+void TPhotoForm::FloatToolBar()
+{
+    if (ToolBarFloating())
+        return;
+    const bool first = m_toolFloat == nullptr;
+    if (first) {
+        m_toolFloat = new QWidget(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+        m_toolFloat->setObjectName(QStringLiteral("PhotoToolBarWindow"));
+        m_toolFloat->setWindowTitle(QStringLiteral("Photo ToolBar"));
+        auto *l = new QVBoxLayout(m_toolFloat);
+        l->setContentsMargins(0, 0, 0, 0);
+        m_toolFloat->installEventFilter(this);
+    }
+    layout()->removeWidget(m_toolBar);
+    m_toolBar->setParent(m_toolFloat);
+    m_toolFloat->layout()->addWidget(m_toolBar);
+    m_toolBar->show();
+    m_toolFloat->setPalette(m_toolBar->palette());
+    // Cut after the last button plus 5 pixels.
+    const QSize hint = m_toolBar->sizeHint();
+    m_toolFloat->setFixedSize(hint.width() + 5, hint.height());
+    if (first)
+        m_toolFloat->move(m_tbarPosSet ? m_tbarPos : frameGeometry().topLeft());
+    m_toolFloat->show();
+    Action(QStringLiteral("FloatToolBar1"))->setEnabled(false);
+    if (!m_currentFile.isEmpty())
+        ShowCurrentPhoto();
+}
+
+void TPhotoForm::DockToolBar()
+{
+    if (!m_toolFloat || m_toolBar->parentWidget() == this)
+        return;
+    m_tbarPos = m_toolFloat->pos();
+    m_tbarPosSet = true;
+    m_toolFloat->layout()->removeWidget(m_toolBar);
+    m_toolBar->setParent(this);
+    placeToolBar();
+    m_toolFloat->hide();
+    applyChrome();
+    Action(QStringLiteral("FloatToolBar1"))->setEnabled(true);
+    if (isVisible())
+        activateWindow();
+    if (!m_currentFile.isEmpty())
+        ShowCurrentPhoto();
+}
+
+void TPhotoForm::placeToolBar()
+{
+    if (m_toolBar->parentWidget() != this)
+        return;
+    auto *l = static_cast<QVBoxLayout *>(layout());
+    l->removeWidget(m_toolBar);
+    l->insertWidget(m_tbBottom ? l->indexOf(m_status) : 0, m_toolBar);
+    m_toolBar->show();
+    applyChrome();
+}
+
+void TPhotoForm::SetToolBarBottom(bool bottom)
+{
+    m_tbBottom = bottom;
+    placeToolBar();
+    applySizeCaptions();
+    if (isVisible() && !m_currentFile.isEmpty())
+        ShowCurrentPhoto();
+}
+
+void TPhotoForm::SetFlatMode(bool flat)
+{
+    m_tbFlat = flat;
+    m_toolBar->setStyleSheet(flat ? QString() : QStringLiteral("QToolButton { border: 1px solid palette(mid); }"));
+    applySizeCaptions();
+}
+
+// --- following the main window, printing settings -----------------------------------
+
+void TPhotoForm::SetAnchor(tPhotoAnchor anchor)
+{
+    m_anchor = anchor;
+    applySizeCaptions();
+}
+
+void TPhotoForm::SetAutoMove(bool on)
+{
+    m_autoMove = on;
+    applySizeCaptions();
+}
+
+bool TPhotoForm::MovePhotoForm(int dx, int dy, int dw, int dh)
+{
+    if (!m_autoMove || (dx == 0 && dy == 0 && dw == 0 && dh == 0))
+        return false;
+    move(FollowMainWindow(pos(), m_anchor, dx, dy, dw, dh));
+    return true;
+}
+
+void TPhotoForm::SetPrintScale(int percent)
+{
+    m_printScale = std::clamp(percent, 20, 100);
+    applySizeCaptions();
+}
+
+void TPhotoForm::SetPrintPosition(int position)
+{
+    if (position >= 1 && position <= 9)
+        m_printPosition = position;
+    applySizeCaptions();
 }
 
 void TPhotoForm::SetFixedSize(int pixels)
@@ -691,7 +1271,12 @@ void TPhotoForm::AutoCycleTick()
 {
     if (!isVisible() || m_list.Count() < 2)
         return;
-    if (m_cycleFocused && !isActiveWindow())
+    if (m_folderOpen || !Action(QStringLiteral("NextPhoto1"))->isVisible())
+        return;
+    // "Only when Focused": the viewer, its floating tool bar or the Selected
+    // Plant text.
+    if (m_cycleFocused && !isActiveWindow() && !(m_toolFloat && m_toolFloat->isActiveWindow()) &&
+        !(OtherFocus && OtherFocus()))
         return;
     if (m_random) {
         int next = m_index;
@@ -750,7 +1335,7 @@ void TPhotoForm::GetPhotoFramecolours(std::uint32_t &high, std::uint32_t &low) c
     if (m_scheme == 13) {
         const QColor c = palette().highlight().color();
         high = static_cast<std::uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
-        low = scaled(high, m_frameLoPC);
+        low = ScaleFrameColour(high, m_frameLoPC);
     } else if (m_scheme == 19) {
         high = m_userHigh;
         low = m_userLow;
@@ -810,17 +1395,29 @@ void TPhotoForm::SelectPhotoTypes()
 
 void TPhotoForm::PrintPhotograph()
 {
-    if (m_currentFile.isEmpty() || m_image.isNull() || !PrintPhoto)
+    if (m_currentFile.isEmpty() || m_image.isNull() || m_printScale < 20 || !PrintPhoto)
         return;
-    const QStringList c = m_courtesy;
-    QString courtesy;
-    if (!c.isEmpty() && c.first() != kNoCourtesy)
-        courtesy = QStringLiteral("Photo courtesy of ") + c.join(QLatin1Char('\n'));
-    PrintPhoto(m_currentFile, m_plantNo, m_plantName, m_related, courtesy);
+    tPhotoPrint p;
+    p.file = m_currentFile;
+    p.plantNo = m_plantNo;
+    p.name = m_plantName;
+    p.related = m_related;
+    if (!m_courtesy.isEmpty() && m_courtesy.first() != kNoCourtesy)
+        p.courtesy = QStringLiteral("Photo courtesy of ") + m_courtesy.join(QLatin1Char('\n'));
+    p.scale = m_printScale / 100.0;
+    p.position = m_printPosition;
+    p.withLabel = m_withLabel;
+    PrintPhoto(p);
 }
 
 void TPhotoForm::keyPressEvent(QKeyEvent *event)
 {
+    if (m_folderOpen) // the folder view takes no viewer keys
+        return QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & Qt::ShiftModifier)) {
+        SetImageOnly(!m_imageOnly);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Right: ShowNextPhoto(); return;
     case Qt::Key_Left: ShowPreviousPhoto(); return;
@@ -834,8 +1431,27 @@ void TPhotoForm::keyPressEvent(QKeyEvent *event)
 bool TPhotoForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_photo && event->type() == QEvent::MouseButtonDblClick) {
+        m_dragging = false;
         ShowNextPhoto();
         return true;
+    }
+    // The photo acts as the window's caption: dragging it moves the window.
+    if (watched == m_photo && event->type() == QEvent::MouseButtonPress) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_dragging = true;
+            m_dragFrom = e->globalPosition().toPoint() - frameGeometry().topLeft();
+        }
+    } else if (watched == m_photo && event->type() == QEvent::MouseMove && m_dragging) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->buttons() & Qt::LeftButton)
+            move(e->globalPosition().toPoint() - m_dragFrom);
+    } else if (watched == m_photo && event->type() == QEvent::MouseButtonRelease) {
+        m_dragging = false;
+    }
+    if (watched == m_toolFloat && event->type() == QEvent::Close) {
+        DockToolBar();
+        return false;
     }
     if (watched == m_pause && event->type() == QEvent::MouseButtonRelease) {
         if (m_cycle.isActive())
@@ -873,6 +1489,33 @@ void TPhotoForm::GetPreferences(const TPrefsStore &st)
     SetPhotoFrameScheme(st.ReadInteger(kSection, QStringLiteral("FrameScheme"), 4));
     if (QAction *user = Action(QStringLiteral("Frame19")))
         user->setVisible(m_userHigh != 0 || m_userLow != 0);
+    m_withLabel = st.ReadBool(kSection, QStringLiteral("PhotoWithLabel"), false);
+    m_autoMove = st.ReadBool(kSection, QStringLiteral("AutoMove"), false);
+    m_anchor = PhotoAnchorFromInt(st.ReadInteger(kSection, QStringLiteral("AnchorLoc"), 0));
+    m_tbBottom = st.ReadInteger(kSection, QStringLiteral("TBlocation"), 0) == 3;
+    placeToolBar();
+    SetFlatMode(st.ReadBool(kSection, QStringLiteral("TBflat"), false));
+    m_tbarPosSet =
+        st.ValueExists(kSection, QStringLiteral("TBarX")) && st.ValueExists(kSection, QStringLiteral("TBarY"));
+    if (m_tbarPosSet)
+        m_tbarPos = QPoint(st.ReadInteger(kSection, QStringLiteral("TBarX"), 0),
+                           st.ReadInteger(kSection, QStringLiteral("TBarY"), 0));
+    // The window's place, kept on the desktop.
+    if (st.ValueExists(kSection, QStringLiteral("PhotoX")) && st.ValueExists(kSection, QStringLiteral("PhotoY"))) {
+        QPoint at(st.ReadInteger(kSection, QStringLiteral("PhotoX"), 0),
+                  st.ReadInteger(kSection, QStringLiteral("PhotoY"), 0));
+        if (const QScreen *scr = QGuiApplication::primaryScreen()) {
+            const QRect desk = scr->virtualGeometry();
+            at.setX(std::clamp(at.x(), desk.left(), std::max(desk.left(), desk.right() - 100)));
+            at.setY(std::clamp(at.y(), desk.top(), std::max(desk.top(), desk.bottom() - 100)));
+        }
+        move(at);
+        const int w = st.ReadInteger(kSection, QStringLiteral("PhotoW"), 0);
+        const int h = st.ReadInteger(kSection, QStringLiteral("PhotoH"), 0);
+        if (w > 0 && h > 0)
+            resize(w, h);
+    }
+    SetImageOnly(st.ReadBool(kSection, QStringLiteral("ImageOnly"), false));
     applySizeCaptions();
 }
 
@@ -894,6 +1537,17 @@ void TPhotoForm::SavePreferences(TPrefsStore &st) const
     st.WriteInteger(kSection, QStringLiteral("FrameScheme"), m_scheme);
     st.WriteInteger(kSection, QStringLiteral("FrameLoPC"), m_frameLoPC);
     st.WriteString(kSection, QStringLiteral("PhotoOrder"), m_sources.PhotoOrder());
+    st.WriteBool(kSection, QStringLiteral("PhotoWithLabel"), m_withLabel);
+    st.WriteBool(kSection, QStringLiteral("AutoMove"), m_autoMove);
+    st.WriteBool(kSection, QStringLiteral("ImageOnly"), m_imageOnly);
+    st.WriteInteger(kSection, QStringLiteral("AnchorLoc"), static_cast<int>(m_anchor));
+    st.WriteInteger(kSection, QStringLiteral("TBlocation"), m_tbBottom ? 3 : 0);
+    st.WriteBool(kSection, QStringLiteral("TBflat"), m_tbFlat);
+    if (m_toolFloat) {
+        const QPoint at = ToolBarFloating() ? m_toolFloat->pos() : m_tbarPos;
+        st.WriteInteger(kSection, QStringLiteral("TBarX"), at.x());
+        st.WriteInteger(kSection, QStringLiteral("TBarY"), at.y());
+    }
     st.WriteInteger(kSection, QStringLiteral("PhotoX"), x());
     st.WriteInteger(kSection, QStringLiteral("PhotoY"), y());
     st.WriteInteger(kSection, QStringLiteral("PhotoW"), width());
@@ -913,5 +1567,12 @@ void TPhotoForm::RestoreDefaults()
     m_sources.SetPhotoOrder(kDefaultPhotoOrder);
     m_sources.SetBasePhotos(bpNoOther);
     SetStayOnTopStatus(true);
+    m_withLabel = false;
+    m_autoMove = false;
+    m_anchor = tPhotoAnchor::TopLeft;
+    m_tbBottom = false;
+    placeToolBar();
+    SetFlatMode(false);
+    SetImageOnly(false);
     applySizeCaptions();
 }

@@ -17,11 +17,15 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
+class QFrame;
+class QSlider;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 class TAppServices;
 class TPhotoInfo;
 class TPhotoLoader;
@@ -45,27 +49,46 @@ private:
     QListWidget *m_list;
 };
 
-// A square tile showing one image (the Selected Plant page's strip).
-class TImageFrame : public QFrame {
+// The frame colour dialog: a highlight and a shadow colour on a sample
+// bevel; "Auto Shadow Colour" derives the shadow from the highlight by a
+// luminance percentage set in steps of 5.
+class TPhotoFrameDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TImageFrame(TPhotoLoader *loader, int side, QWidget *parent = nullptr);
-    // A trailing "*" marks a base-plant image; with findThumb the thumbnail
-    // is shown when it exists. Hidden when the file does not exist.
-    void InsertImage(bool findThumb, const QString &imageName, int number);
-    void InsertImageHint(const QString &text);
-    void ClearImage();
-    QString ImageName() const { return m_name; }
-    bool IsBase() const { return m_base; }
+    TPhotoFrameDlg(TPrompts &prompts, QWidget *parent = nullptr);
+    // Starts from high and low ($BBGGRR); true on OK, with the colours chosen.
+    bool Execute(std::uint32_t &high, std::uint32_t &low);
+    void SetColours(std::uint32_t high, std::uint32_t low);
+    std::uint32_t High() const { return m_high; }
+    std::uint32_t Low() const { return m_low; }
+    QCheckBox *AutoShadow() const { return m_auto; }
+    QSlider *ShadowPercent() const { return m_percent; }
 
 private:
-    TPhotoLoader *m_loader;
-    QLabel *m_image;
-    QLabel *m_marker;
-    int m_side;
-    int m_number = 0;
-    QString m_name;
-    bool m_base = false;
+    void chooseHigh();
+    void chooseLow();
+    void applyAuto();
+    void updateSample();
+
+    TPrompts &m_prompts;
+    std::uint32_t m_high = 0xF0F0F0, m_low = 0xB0B0B0;
+    QCheckBox *m_auto;
+    QSlider *m_percent;
+    QLabel *m_percentText;
+    QFrame *m_outer;
+    QFrame *m_inner;
+};
+
+// What the viewer hands to the print processor for "Print Photograph".
+struct tPhotoPrint {
+    QString file;
+    int plantNo = 0;
+    QString name;
+    QString related; // "*" for a related or base plant's photo
+    QString courtesy;
+    double scale = 0.5; // of the page's smaller side
+    int position = 5;   // TPicLoc, "Middle Centre"
+    bool withLabel = false;
 };
 
 class TPhotoForm : public QWidget {
@@ -84,11 +107,13 @@ public:
     std::function<QString(int plantNo)> PlantName;
     // Told after each photo was shown: its index and file.
     std::function<void(int index, const QString &file)> NewPhotoLoaded;
-    // The print hand-over: the photo's file, plant number and name, the
-    // related marker and the courtesy text.
-    std::function<void(const QString &file, int plantNo, const QString &name, const QString &related,
-                       const QString &courtesy)>
-        PrintPhoto;
+    // The print hand-over to the print processor.
+    std::function<void(const tPhotoPrint &print)> PrintPhoto;
+    // Told when the folder or type filters changed the shown plant's list.
+    std::function<void()> PhotoListChanged;
+    // Whether a window other than the viewer counts as focused for "Auto
+    // Cycle Only when Focused" (the Selected Plant text).
+    std::function<bool()> OtherFocus;
     // "p ..." lines, written when "LocalLog" is on.
     std::function<void(const QString &)> Log;
     // Messages of the message panel.
@@ -151,6 +176,51 @@ public:
     void SavePreferences(TPrefsStore &store) const;
     void RestoreDefaults();
 
+    // "Image Only": the photo alone, without border, menu, tool bar, name
+    // panel or status bar (Shift+Escape).
+    void SetImageOnly(bool on);
+    bool ImageOnly() const { return m_imageOnly; }
+    // The folder view: contributor folders to switch on and off.
+    void ShowPhotoFolders();
+    void FoldersFinished();
+    bool FolderViewOpen() const { return m_folderOpen; }
+    QListWidget *FolderList() const { return m_folderList; }
+    void ReloadFolderList();
+    // The tool bar in a small window of its own, and back.
+    void FloatToolBar();
+    void DockToolBar();
+    bool ToolBarFloating() const { return m_toolFloat && m_toolFloat->isVisible(); }
+    QWidget *ToolBarWindow() const { return m_toolFloat; }
+    QToolBar *ToolBar() const { return m_toolBar; }
+    void SetToolBarBottom(bool bottom);
+    void SetFlatMode(bool flat);
+    // The corner kept in place while resizing and following the main window.
+    void SetAnchor(tPhotoAnchor anchor);
+    tPhotoAnchor Anchor() const { return m_anchor; }
+    void SetAutoMove(bool on);
+    bool AutoMove() const { return m_autoMove; }
+    // The main window moved by (dx, dy) and grew by (dw, dh): with
+    // "AutoMove Photograph Page" on the viewer goes along. True when it moved.
+    bool MovePhotoForm(int dx, int dy, int dw, int dh);
+    // Printing: scale 20..100 percent, one of nine positions (1..9).
+    void SetPrintScale(int percent);
+    int PrintScale() const { return m_printScale; }
+    void SetPrintPosition(int position);
+    int PrintPosition() const { return m_printPosition; }
+    bool PhotoWithLabel() const { return m_withLabel; }
+    // The available height for the photo (a multiple of 100, at most 1000).
+    int Hmax() const;
+    void ChoosePreset(int value);
+    void ManualImageSize();
+    void AutoMaxImageSize();
+    void AutoImageRatio();
+    void UserFrameColours();
+    TPhotoFrameDlg *FrameDialog() const { return m_frameDlg; }
+    QMenu *SizesMenu() const { return m_sizesMenu; }
+    QMenu *PopupMenu() const { return m_popup; }
+    // Opens the picture's pop-up menu as a right click does.
+    void PopupMenuAboutToShow();
+
     QAction *Action(const QString &objectName) const { return m_actions.value(objectName); }
     QLabel *StatusPanel(int i) const { return m_panels.value(i); }
     QLabel *NamePanel() const { return m_name; }
@@ -161,6 +231,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QAction *addAction(QMenu *menu, const QString &caption, const QString &name, const QString &shortcut = {});
@@ -168,6 +239,14 @@ private:
     void loaded(quint64 ticket, const QString &file, const tPhotoImage &image);
     void applySizeCaptions();
     void updateStepping();
+    void rebuildPresets();
+    void fitToPhoto();
+    void placeToolBar();
+    void applyChrome();
+    void leaveFolderView();
+    void fillFolderList();
+    void tooltipTick();
+    QToolButton *toolButton(const QString &actionName) const;
     void log(const QString &line) const
     {
         if (m_localLog && Log)
@@ -186,6 +265,16 @@ private:
     QLabel *m_pause;
     QLabel *m_marker;
     QStatusBar *m_status;
+    QWidget *m_folderView;
+    QListWidget *m_folderList;
+    QWidget *m_toolFloat = nullptr;
+    TPhotoFrameDlg *m_frameDlg;
+    QMenu *m_sizesMenu = nullptr;
+    QMenu *m_popup = nullptr;
+    QAction *m_presetsEnd = nullptr; // the separator after the presets of the Sizes menu
+    QAction *m_popupPresetsEnd = nullptr;
+    QList<QAction *> m_presets;
+    QTimer m_tooltips;
     QList<QLabel *> m_panels;
     QHash<QString, QAction *> m_actions;
     QTimer m_cycle;
@@ -213,4 +302,18 @@ private:
     int m_scheme = 4;
     std::uint32_t m_userHigh = 0, m_userLow = 0;
     int m_frameLoPC = 50;
+    bool m_imageOnly = false;
+    bool m_folderOpen = false;
+    QSize m_beforeFolders;
+    tPhotoAnchor m_anchor = tPhotoAnchor::TopLeft;
+    bool m_autoMove = false;
+    bool m_withLabel = false;
+    bool m_tbBottom = false;
+    bool m_tbFlat = false;
+    QPoint m_tbarPos;
+    bool m_tbarPosSet = false;
+    int m_printScale = 50;
+    int m_printPosition = 5;
+    QPoint m_dragFrom;
+    bool m_dragging = false;
 };
