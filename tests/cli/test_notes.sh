@@ -33,7 +33,7 @@ grep -q "^#00470" "$work/all.txt" && fail "a withdrawn note (VALID N) is listed"
 q --db "$work/db" --no-cache notes 90 406 --json >"$work/notes.json"
 python3 - "$work/notes.json" <<'PY'
 import json, sys
-notes = json.load(open(sys.argv[1]))
+notes = json.load(open(sys.argv[1]))["plants"]
 assert [n["plant"] for n in notes] == [90, 406], notes
 assert notes[0]["text"].startswith("Planted two by the front fence"), notes[0]
 assert notes[0]["text"].count("\n") == 2 and "\r" not in notes[0]["text"], notes[0]
