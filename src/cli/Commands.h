@@ -66,3 +66,5 @@ int CmdSoundsLike(const QStringList &args, CliContext &ctx);
 int CmdGrowers(const QStringList &args, CliContext &ctx);
 int CmdNotes(const QStringList &args, CliContext &ctx);
 QString NotesHelp();
+int CmdReport(const QStringList &args, CliContext &ctx);
+QString ReportHelp();
