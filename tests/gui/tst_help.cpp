@@ -353,6 +353,22 @@ private Q_SLOTS:
                     .hasMatch());
     }
 
+    // Closing the program hides the tips and help windows, which would
+    // otherwise keep it running.
+    void closingHidesTipsAndHelp()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        QTRY_VERIFY(f.TipsForm()->isVisible());
+        w.action("LaunchHelpFile1")->trigger();
+        QVERIFY(f.HelpForm()->isVisible());
+        f.close();
+        QVERIFY(!f.isVisible());
+        QVERIFY(!f.TipsForm()->isVisible());
+        QVERIFY(!f.HelpForm()->isVisible());
+    }
+
     // Without a tips file the entry is off and nothing shows.
     void noTipsFileNoTips()
     {

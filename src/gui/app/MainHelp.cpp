@@ -143,6 +143,14 @@ void TQRYMainForm::LaunchHelpFile1Click()
     HelpButtonClick(HelpContext::Contents);
 }
 
+void TQRYMainForm::HideHelpWindows()
+{
+    if (m_tipsForm)
+        m_tipsForm->HideTipsForm();
+    if (m_helpForm)
+        m_helpForm->hide();
+}
+
 // --- tips ------------------------------------------------------------------------
 
 void TQRYMainForm::UpdateTipsEntry()

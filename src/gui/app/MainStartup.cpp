@@ -311,6 +311,7 @@ bool TQRYMainForm::FormCloseQuery()
 void TQRYMainForm::FormClose()
 {
     hide();
+    HideHelpWindows();
     if (m_settings.AutoSave)
         SavePreferences();
     m_msgForm->UserMessage(mkPlantora, clMsgRed, 1000, QStringLiteral("Closing Plantora"));

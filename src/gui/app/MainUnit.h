@@ -358,6 +358,9 @@ public:
     void UpdateTipsEntry();
     // "Application && File Information": the report on the log page.
     void FileInformationClick();
+    // The close sequence hides the tips and help windows, which would
+    // otherwise keep the program running.
+    void HideHelpWindows();
     // The font name dialog, shared by every window that chooses a face.
     TFontNameDialog *FontNameDialog() const { return m_fontNameDialog; }
 

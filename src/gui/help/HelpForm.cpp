@@ -3,6 +3,7 @@
 #include "core/help/HelpContexts.h"
 
 #include <QHBoxLayout>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -82,6 +83,9 @@ THelpForm::THelpForm(const QString &collectionFile, QWidget *parent) : QWidget(p
     m_sidebar->addTab(contentList, QStringLiteral("Contents"));
     connect(contentList, &QHelpContentWidget::linkActivated, m_browser,
             [this](const QUrl &url) { m_browser->setSource(url); });
+    // The contents open one level deep, so the topics show at once.
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contentList,
+            [contentList] { contentList->expandToDepth(0); });
 
     auto *indexPage = new QWidget;
     auto *indexLayout = new QVBoxLayout(indexPage);
