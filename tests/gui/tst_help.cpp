@@ -12,6 +12,7 @@
 #include "core/shell/PrefsStore.h"
 #include "gui/help/HelpForm.h"
 #include "gui/help/TipsForm.h"
+#include "gui/notebook/NoteBookForm.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/support/FontNameDialog.h"
 
@@ -143,6 +144,13 @@ private Q_SLOTS:
         // The status bar names its own page.
         pressF1(f.statusBar());
         QTRY_COMPARE(helpPage(), QString("vgsqStatusBar.htm"));
+
+        // The notebook on its page names its own.
+        if (QWidget *notebook = f.NoteBookForm()) {
+            w.showPage(tMainPage::NoteBook);
+            pressF1(notebook);
+            QTRY_COMPARE(helpPage(), QString("vgsqNoteBook.htm"));
+        }
 
         // The tips window.
         w.action("Tips1")->trigger();

@@ -13,6 +13,9 @@
 #include "gui/shell/LogPage.h"
 #include "gui/shell/StyleManager.h"
 #include "gui/support/FontNameDialog.h"
+#include "gui/support/SliderUnit.h"
+#include "gui/photos/PhotoForm.h"
+#include "gui/notebook/NoteBookForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +73,15 @@ int tagOf(QWidget *page) { return page ? page->property("pageTag").toInt() : -1;
 void TQRYMainForm::InitHelp()
 {
     qApp->installEventFilter(new THelpKeys(*this));
+    // The windows name their own pages; the pages of this window are named
+    // by CurrentHelpContext.
     statusBar()->setProperty("helpContext", int(HelpContext::StatusBar));
+    const std::pair<QWidget *, int> windows[] = {{m_photoForm, HelpContext::PhotoViewer},
+                                                 {m_slideForm, HelpContext::SliderBox},
+                                                 {m_noteBook, HelpContext::NoteBook}};
+    for (const auto &[window, context] : windows)
+        if (window && !window->property("helpContext").isValid())
+            window->setProperty("helpContext", context);
 
     m_tipsForm = new TTipsForm(m_folders.appDir + QStringLiteral("PlantoraTips.txt"), this);
     connect(m_tipsForm, &TTipsForm::showOnStartupClicked, this, [this](bool on) {
