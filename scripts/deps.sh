@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-gtk-platformtheme
+  qt6-tools-dev qt6-documentation-tools
   libjpeg62-turbo-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -70,3 +70,5 @@ int CmdNotes(const QStringList &args, CliContext &ctx);
 QString NotesHelp();
 int CmdList(const QStringList &args, CliContext &ctx);
 QString ListHelp();
+int CmdReport(const QStringList &args, CliContext &ctx);
+QString ReportHelp();

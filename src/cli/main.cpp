@@ -47,6 +47,7 @@ const CliCommand kCommands[] = {
      PhotoCountsHelp, CmdPhotoCounts},
     {"dbf", "dbf FILE [--records N]          show a table's header and records", DbfHelp, CmdDbf},
     {"url", "url SITE N [--taxon]             the URL a web lookup opens for a plant", UrlHelp, CmdUrl},
+    {"report", "report                          the application and file information report", ReportHelp, CmdReport},
 };
 
 void usage(QTextStream &s)

@@ -19,6 +19,9 @@
 #include "core/base/Prompts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -57,6 +60,42 @@ int leaderCount(RichPage &page)
     for (int i = 0; i < page.LineCount(); ++i)
         n += LeaderNumber(page.LineText(i)) > 0;
     return n;
+}
+
+} // namespace
+
+namespace {
+
+// The font name dialog answered as a person does when it shows: the
+// named face double-clicked, or Cancel when none is named.
+void answerFontDialog(const QString &face, QString *caption = nullptr)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, face, caption] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (caption)
+            *caption = dialog->windowTitle();
+        auto *list = dialog->findChild<QListWidget *>("FontList");
+        const QList<QListWidgetItem *> found =
+            face.isEmpty() ? QList<QListWidgetItem *>() : list->findItems(face, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        list->scrollToItem(found.first());
+        // Through the window system: press, release, press, double click, release.
+        QWidget *top = list->window();
+        const QPoint at = list->viewport()->mapTo(top, list->visualItemRect(found.first()).center());
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+        if (dialog->isVisible())
+            dialog->reject(); // the click missed: the test fails on the face, not by waiting
+    });
+    timer->start();
 }
 
 } // namespace
@@ -131,14 +170,11 @@ private Q_SLOTS:
         QCOMPARE(large->text(), QString("Criteria Font Size +2pt"));
         QVERIFY(!large->isChecked());
 
-        // A face chosen in the dialog is applied at once to every box.
-        tFontSpec chosen;
-        chosen.name = QStringLiteral("DejaVu Serif");
-        chosen.size = 14; // the dialog's size is not the stored size
-        w.prompts.fonts << std::optional<tFontSpec>(chosen);
+        // A face chosen in the font name dialog is applied at once to every box.
+        QString caption;
+        answerFontDialog("DejaVu Serif", &caption);
         w.action("CriteriaFont1")->trigger();
-        QCOMPARE(w.prompts.asked.last().what, QString("font"));
-        QCOMPARE(w.prompts.asked.last().caption, QString("Criteria Boxes Font Selection"));
+        QVERIFY(caption.startsWith("Criteria Boxes Font Selection ("));
         QCOMPARE(w.form->Settings().CFname, QString("DejaVu Serif"));
         QVERIFY(w.logText().contains("* SetCriteriaFonts \"DejaVu Serif\" 8pt"));
         for (QWidget *box : std::initializer_list<QWidget *>{form, basic, genus, minHeight}) {
@@ -163,6 +199,7 @@ private Q_SLOTS:
         QCOMPARE(form->Delegate()->PictureTop(), 3);
 
         // A cancelled dialog changes nothing; the values go to the preferences.
+        answerFontDialog(QString());
         w.action("CriteriaFont1")->trigger();
         QCOMPARE(w.form->Settings().CFname, QString("DejaVu Serif"));
         w.form->SavePreferences();

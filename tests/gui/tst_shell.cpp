@@ -154,8 +154,8 @@ private:
         QDir().mkpath(app);
         if (withData)
             writeDatabase(app + "/Data", omitTables);
-        touch(app + "/Help/vgsqContents.htm", "<html></html>\n");
-        touch(app + "/PlantoraTips.txt", "1. A tip.\n");
+        touch(app + "/plantora.qhc", "help collection\n");
+        touch(app + "/PlantoraTips.txt", "*A tip.\n");
         touch(app + "/Dictionaries/VGSdictionaries.html", "<html></html>\n");
         return app;
     }

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include "gui/search/CommonNameServer.h"
 #include "gui/search/CriteriaPages.h"
+#include "gui/help/HelpForm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -141,25 +142,7 @@ const tActionEntry kActionTable[] = {
     {"TiledHome1", arWaits, "the tile home screen"},
     {"TiledHomeButton", arWaits, "the tile home screen"},
     {"RestorePoints1", arWaits, "the restore point manager"},
-    {"AppFileInfo1", arWaits, "the application and file information report"},
     {"ThumbnailProcessor1", arNotTriggered, "starts plantora-thumbs beside the program (cli_test_thumbs tests it)"},
-    {"Help &Contents...", arWaits, "the help file (none is shipped)"},
-    {"&Quick Start Help", arWaits, "the help file (none is shipped)"},
-    {"&Really Quick Start Help", arWaits, "the help file (none is shipped)"},
-    {"Names Selection Help", arWaits, "the help file (none is shipped)"},
-    {"Criteria Option Selection Help", arWaits, "the help file (none is shipped)"},
-    {"&Marking Information Help", arWaits, "the help file (none is shipped)"},
-    {"Plant Information Help", arWaits, "the help file (none is shipped)"},
-    {"Photograph Page Help", arWaits, "the help file (none is shipped)"},
-    {"Plant Cards Help", arWaits, "the help file (none is shipped)"},
-    {"Plant NoteBook Help", arWaits, "the help file (none is shipped)"},
-    {"Plant Notes Help", arWaits, "the help file (none is shipped)"},
-    {"Photographic Images Help", arWaits, "the help file (none is shipped)"},
-    {"Error Messages Help", arWaits, "the help file (none is shipped)"},
-    {"No Results - Help!", arWaits, "the help file (none is shipped)"},
-    {"Short Cuts", arWaits, "the help file (none is shipped)"},
-    {"File Locations", arWaits, "the help file (none is shipped)"},
-    {"New Features in Plantora!", arWaits, "the help file (none is shipped)"},
 };
 
 // Web pages, help and dictionaries opened by the program, recorded instead.
@@ -235,6 +218,9 @@ QString windowState(tMainWindowRun &w, const TUrlRecorder &urls, const QStringLi
     s << QString::number(list.Anchor()) + u'-' + QString::number(list.Position());
     s << QString::number(f.LogEdit()->textCursor().anchor()) + u'-' + QString::number(f.LogEdit()->textCursor().position());
     s << QString::number(w.view().Info()->InfoPlant().PlantNumber);
+    // The help window and the page it shows.
+    if (f.HelpForm())
+        s << f.HelpForm()->CurrentPage() + QString::number(f.HelpForm()->isVisible());
     s << QString::number(urls.opened.size()) << QString::number(modals.size())
       << QString::number(w.prompts.asked.size()) << QString::number(w.launches) << QString::number(w.terminations);
     return s.join(u'\n');
@@ -725,7 +711,7 @@ private Q_SLOTS:
         tMainWindowRun w;
         // Every entry shown: the switches of the hidden ones.
         w.arguments = {"/Log", "/DescSearch", "/Plist"};
-        QVERIFY(m_copies.Start(w, {}, {"Dictionaries", "PlantoraTips.txt"}));
+        QVERIFY(m_copies.Start(w, {}, {"Dictionaries", "PlantoraTips.txt", "plantora.qhc", "plantora.qch"}));
         w.form->resize(1000, 700);
         TUrlRecorder urls;
         for (const char *scheme : {"file", "http", "https", "mailto"})
@@ -814,6 +800,9 @@ private:
     static void prepare(tMainWindowRun &w, const QString &key)
     {
         TSearchRunView &v = w.view();
+        // Help opens on a page of its own each time.
+        if (QWidget *help = w.form->HelpForm())
+            help->hide();
         if (key == "Start1" || key == "RunPauseButton")
             v.ClearSummary();
         else if (key == "FindString1" || key == "FindButton")

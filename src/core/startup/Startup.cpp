@@ -26,7 +26,7 @@ tAppFolders tAppFolders::Defaults(const QString &appDir, const QString &executab
     f.photoPath = f.appDir + QStringLiteral("Photos/");
     f.userPath = f.appDir + QStringLiteral("My Photos/");
     f.dictPath = f.appDir + QStringLiteral("Dictionaries/");
-    f.helpFile = f.appDir + QFileInfo(executableName).completeBaseName() + QStringLiteral(".chm");
+    f.helpFile = f.appDir + QFileInfo(executableName).completeBaseName() + QStringLiteral(".qhc");
     return f;
 }
 

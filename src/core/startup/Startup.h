@@ -24,7 +24,7 @@ struct tAppFolders {
     QString photoPath;  // main photo root
     QString userPath;   // user photo root
     QString dictPath;   // dictionary pages
-    QString helpFile;   // executable name with ".chm"; help pages beside it
+    QString helpFile;   // the help collection: executable name with ".qhc", beside it
 
     static tAppFolders Defaults(const QString &appDir, const QString &executableName);
 };

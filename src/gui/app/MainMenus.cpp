@@ -364,12 +364,7 @@ void TQRYMainForm::buildMenus()
     QMenu *help = addMenu(nullptr, QStringLiteral("&Help"), QStringLiteral("HelpMenu"));
     QMenu *helpPages = addMenu(help, QStringLiteral("Help Pages"), QStringLiteral("HelpPagesMenu"));
     connect(addAction(helpPages, QStringLiteral("Launch Help File"), QStringLiteral("LaunchHelpFile1")),
-            &QAction::triggered, this, [this] {
-                if (HelpFileExists())
-                    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.helpFile));
-                else
-                    m_prompts->Error(QStringLiteral("Cannot find the Plantora HelpFile"));
-            });
+            &QAction::triggered, this, &TQRYMainForm::LaunchHelpFile1Click);
     struct tHelpEntry {
         const char *caption;
         int context;
@@ -403,6 +398,7 @@ void TQRYMainForm::buildMenus()
     // The dictionary pages open through the web form (MainWeb.cpp).
     addAction(help, QStringLiteral("Offline Dictionaries"), QStringLiteral("OfflineDictionaries1"));
     addAction(help, QStringLiteral("Online Dictionaries"), QStringLiteral("OnlineDictionaries1"));
+    // The report and the tips entry are bound in MainHelp.cpp.
     addAction(help, QStringLiteral("Application && File Information"), QStringLiteral("AppFileInfo1"))->setEnabled(false);
     help->addSeparator();
     addAction(help, QStringLiteral("Version Check"), QStringLiteral("VersionCheck1"))->setEnabled(false);
@@ -641,11 +637,4 @@ void TQRYMainForm::UpdateHelpEntries()
     for (QAction *a : findChildren<QAction *>())
         if (a->property("helpContext").isValid())
             a->setEnabled(help);
-}
-
-void TQRYMainForm::showHelpContext(int context)
-{
-    LogMessage(QStringLiteral("  - HelpButton: Tag=%1").arg(context));
-    if (HelpFileExists())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.helpFile));
 }

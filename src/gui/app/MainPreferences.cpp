@@ -48,6 +48,7 @@ void TQRYMainForm::GetPreferences()
     const QString storedDb = m_settings.DBpath;
 
     syncOptionChecks();
+    UpdateTipsEntry();
     Action(QStringLiteral("OnlineDictionaries1"))->setEnabled(m_settings.WebOK);
     Action(QStringLiteral("ToolBarText1"))->setChecked(m_settings.TBtext);
     applyToolBarLayout();
@@ -222,6 +223,7 @@ void TQRYMainForm::RestoreDefaults()
     Action(QStringLiteral("SalesOnly1"))->setChecked(false);
 
     syncOptionChecks();
+    UpdateTipsEntry();
     applyToolBarLayout();
     applyLogFont();
     m_logPage->SetBackground(palette().color(QPalette::Base));

@@ -29,6 +29,7 @@
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
 #include "gui/search/SummaryPage.h"
+#include "gui/support/FontNameDialog.h"
 #include "gui/support/SliderUnit.h"
 
 #include <QAction>
@@ -523,15 +524,28 @@ void TQRYMainForm::SetCriteriaFonts()
 
 void TQRYMainForm::CriteriaFont1Click()
 {
-    // Only the face is chosen here; the size stays the stored one.
-    tFontSpec chosen;
-    chosen.name = CriteriaFont().face;
-    chosen.size = CriteriaFont().PointSize();
-    if (!m_prompts->ChooseFont(QStringLiteral("Criteria Boxes Font Selection"), chosen, false))
+    // Only the face is chosen here; the size stays the stored one. Apply
+    // tries a face on the boxes; Cancel puts the face of before back.
+    const QString before = m_settings.CFname;
+    TFontNameDialog &dialog = *m_fontNameDialog;
+    dialog.SetTitle(QStringLiteral("Criteria Boxes Font Selection"));
+    dialog.SetApplyCallback([this, &dialog] {
+        if (dialog.FontName().trimmed().isEmpty())
+            return;
+        m_settings.CFname = dialog.FontName();
+        SetCriteriaFonts();
+    });
+    const bool ok = dialog.Execute(CriteriaFont().face, false, 10, 8, tFontTypes::Both);
+    dialog.ClearApplyCallback();
+    const QString chosen = ok ? dialog.FontName().trimmed() : QString();
+    if (chosen.isEmpty()) {
+        if (m_settings.CFname != before) {
+            m_settings.CFname = before;
+            SetCriteriaFonts();
+        }
         return;
-    if (chosen.name.trimmed().isEmpty())
-        return;
-    m_settings.CFname = chosen.name;
+    }
+    m_settings.CFname = chosen;
     SetCriteriaFonts();
 }
 

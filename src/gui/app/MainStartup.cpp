@@ -79,8 +79,7 @@ void TQRYMainForm::FormShow()
     GetPreferences();
 
     QApplication::setApplicationDisplayName(QStringLiteral("Plantora"));
-    const QString tips = m_folders.appDir + QStringLiteral("PlantoraTips.txt");
-    Action(QStringLiteral("Tips1"))->setEnabled(QFileInfo(tips).isFile() && QFileInfo(tips).size() > 0);
+    UpdateTipsEntry();
     UpdateHelpEntries();
     m_firstShow = false;
     if (!m_idleHooked) {
@@ -312,6 +311,7 @@ bool TQRYMainForm::FormCloseQuery()
 void TQRYMainForm::FormClose()
 {
     hide();
+    HideHelpWindows();
     if (m_settings.AutoSave)
         SavePreferences();
     m_msgForm->UserMessage(mkPlantora, clMsgRed, 1000, QStringLiteral("Closing Plantora"));

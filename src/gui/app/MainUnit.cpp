@@ -109,9 +109,9 @@ tShellOptions tShellOptions::FromApplication()
 
 QString TQRYMainForm::HelpFileName(const QString &appDir)
 {
-    // The help pages ship in "Help" beside the program; their contents page
-    // stands for the whole help file.
-    return WithDelimiter(appDir) + QStringLiteral("Help/vgsqContents.htm");
+    // The help pages ship compiled into one help collection beside the
+    // program, named after it.
+    return WithDelimiter(appDir) + QStringLiteral("plantora.qhc");
 }
 
 TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWidget *parent)
@@ -183,6 +183,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitNoteBook();
     InitNotes();
     InitExport();
+    InitHelp();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

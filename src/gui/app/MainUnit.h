@@ -14,6 +14,8 @@
 //   MainWeb.cpp         web lookups, dictionaries, mail, version check
 //   MainNoteBook.cpp    the plant notebook and the transfers into it
 //   MainNotes.cpp       the notes page and the saving of its changes
+//   MainHelp.cpp        help window and F1, tips, the file information report,
+//                       the font name dialog
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -60,6 +62,9 @@ class TStyleManager;
 class TWebForm;
 class TNoteBookForm;
 class TNotesForm;
+class THelpForm;
+class TTipsForm;
+class TFontNameDialog;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -338,6 +343,32 @@ public:
     void NotesDatabaseChanged();
     // "Clear Notes": the note settled, then the page emptied.
     void NotesClear();
+    // --- help, tips, file information (MainHelp.cpp) ---------------------------
+    // The help window, F1, the tips window and the font name dialog set up.
+    void InitHelp();
+    // Help for a context: the skin-style question, the log lines, then the
+    // help window on the context's page (a failure is logged).
+    void HelpButtonClick(int context);
+    // The page of a context, after the "* SaveContext" log line.
+    QString ContextHelpFile(int context);
+    // "Launch Help File": the help window on its contents page.
+    void LaunchHelpFile1Click();
+    // The context of what the main window shows in front.
+    int CurrentHelpContext() const;
+    // The help window (made on first use); null before.
+    THelpForm *HelpForm() const { return m_helpForm; }
+    TTipsForm *TipsForm() const { return m_tipsForm; }
+    // "Plantora Tips": the next tip; its check mark stays as it was.
+    void Tips1Click();
+    // The tips entry's enabled state, check and caption from the settings.
+    void UpdateTipsEntry();
+    // "Application && File Information": the report on the log page.
+    void FileInformationClick();
+    // The close sequence hides the tips and help windows, which would
+    // otherwise keep the program running.
+    void HideHelpWindows();
+    // The font name dialog, shared by every window that chooses a face.
+    TFontNameDialog *FontNameDialog() const { return m_fontNameDialog; }
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
@@ -418,6 +449,8 @@ private:
     // MainExport.cpp: "Export Summary List..." (File menu and the list's pop-up).
     void InitExport();
     void ExportSummaryListClick();
+    // MainHelp.cpp
+    void showStartupTip();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -495,4 +528,8 @@ private:
     int m_quickPrintMode = 0;
     QString m_lastSaved[4];
     QMenu *m_quickPrintPopup = nullptr;
+    THelpForm *m_helpForm = nullptr;
+    TTipsForm *m_tipsForm = nullptr;
+    TFontNameDialog *m_fontNameDialog = nullptr;
+    bool m_helpYesToAll = false; // "Yes to All" answered to the skin-style question
 };

@@ -40,6 +40,8 @@ int TGuiPrompts::Message(int kind, const QString &caption, const QString &text, 
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(caption);
+    if (helpContext > 0)
+        box.setProperty("helpContext", helpContext); // F1 as the Help button
     box.setText(DisplayText(text));
     switch (kind) {
     case pkWarning: box.setIcon(QMessageBox::Warning); break;

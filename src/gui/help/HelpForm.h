@@ -1,0 +1,66 @@
+// HelpForm: the program's help window. The pages are HTML compiled at build
+// time into a help collection beside the program (the help file); the window
+// shows them in a text browser, with the collection's contents, index and
+// full-text search, and Back, Forward and Contents. It is opened on a page
+// by help context number (core/help/HelpContexts.h).
+//
+// The collection is opened read-only, so a program folder the user cannot
+// write to still shows help; the full-text search then has no index and
+// finds nothing, everything else works.
+#pragma once
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QWidget>
+
+class QHelpEngine;
+class QTabWidget;
+class QToolButton;
+
+// A browser that reads the pages out of the help collection.
+class THelpBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    THelpBrowser(QHelpEngine *engine, QWidget *parent = nullptr);
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    QHelpEngine *m_engine;
+};
+
+class THelpForm : public QWidget {
+    Q_OBJECT
+public:
+    // The namespace and folder of the pages inside the collection.
+    static QUrl PageUrl(const QString &page);
+
+    explicit THelpForm(const QString &collectionFile, QWidget *parent = nullptr);
+    ~THelpForm() override;
+
+    // True when the collection opened and holds the pages.
+    bool IsValid() const { return m_valid; }
+    // Whether the collection holds a page of that name.
+    bool HasPage(const QString &page) const;
+    // The page's text as the collection holds it (empty when missing).
+    QByteArray PageData(const QString &page) const;
+    // Shows a page ("vgsqContents.htm", an anchor may follow "#"); false when
+    // the collection does not hold it.
+    bool ShowPage(const QString &page);
+    // Shows the page of a help context.
+    bool ShowContext(int context);
+    // The page shown, without the folder ("vgsqKeywordSearch.htm").
+    QString CurrentPage() const;
+
+    THelpBrowser *Browser() const { return m_browser; }
+    QHelpEngine *Engine() const { return m_engine; }
+    QTabWidget *Sidebar() const { return m_sidebar; }
+
+private:
+    void buildSearch(QWidget *page);
+
+    QHelpEngine *m_engine = nullptr;
+    THelpBrowser *m_browser = nullptr;
+    QTabWidget *m_sidebar = nullptr;
+    bool m_valid = false;
+    bool m_indexed = false;
+};

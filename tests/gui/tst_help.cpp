@@ -1,0 +1,496 @@
+// Help, tips, the file information report and the font name dialog, driven
+// through the real main window on a copy of the sample database: F1 on
+// several windows opens the page of what shows, every context the program
+// uses names a page of the shipped help and every page's links resolve, the
+// tips window steps, picks and searches, the report lands on the log page,
+// and the criteria font is chosen in the font name dialog.
+#include "MainWindowHarness.h"
+
+#include "core/db/PlantDatabase.h"
+#include "core/help/FileReport.h"
+#include "core/help/HelpContexts.h"
+#include "core/shell/PrefsStore.h"
+#include "gui/help/HelpForm.h"
+#include "gui/help/TipsForm.h"
+#include "gui/notebook/NoteBookForm.h"
+#include "gui/search/CriteriaPages.h"
+#include "gui/support/FontNameDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QHelpContentModel>
+#include <QHelpEngine>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QStringList kShipped = {"Dictionaries", "PlantoraTips.txt", "plantora.qhc", "plantora.qch"};
+
+bool helpBuilt() { return QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/plantora.qhc")); }
+
+// Runs body on the next modal dialog as soon as it shows; a dialog body
+// leaves open (a check in it failed) is cancelled, so the test goes on.
+void onModal(const std::function<void(QWidget *)> &body)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, body] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            body(m);
+            if (auto *d = qobject_cast<QDialog *>(m); d && d->isVisible())
+                d->reject();
+        }
+    });
+    timer->start();
+}
+
+// A real double click on a list entry: through the window system, so the
+// list sees press, release, press, double click and release.
+void doubleClick(QListWidget *list, QListWidgetItem *item)
+{
+    QWidget *top = list->window();
+    const QPoint at = list->viewport()->mapTo(top, list->visualItemRect(item).center());
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// The tips of the shipped file, as a person reads them in the list.
+QStringList shippedTipTitles() { return TTipsFile(QStringLiteral(PLANTORA_APP_DIR "/PlantoraTips.txt")).ListLines(); }
+
+} // namespace
+
+class TstHelp : public QObject {
+    Q_OBJECT
+
+    TSampleCopies m_copies;
+
+    static void pressF1(QWidget *on)
+    {
+        on->activateWindow();
+        QTest::keyClick(on, Qt::Key_F1);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QuietPlatformMessages();
+        if (!TSampleCopies::SampleDatabaseBuilt())
+            QSKIP("no sample database");
+        if (!helpBuilt())
+            QSKIP("the help collection was not built (no qhelpgenerator)");
+        QVERIFY(m_copies.UseOwnConfig());
+        qputenv("PLANTORA_UPDATE_URL", "http://127.0.0.1:1/");
+    }
+
+    // With the shipped help, tips and dictionaries the health is Good; the
+    // help collection alone missing makes it Fair and says why.
+    void healthOfAFreshBuild()
+    {
+        tMainWindowRun good;
+        QVERIFY(m_copies.Start(good, {}, kShipped));
+        QCOMPARE(good.form->HealthStateText(), QString("Good"));
+        QCOMPARE(good.form->Health().Problems(), 0u);
+
+        tMainWindowRun noHelp;
+        QVERIFY(m_copies.Start(noHelp, {}, {"Dictionaries", "PlantoraTips.txt"}));
+        QCOMPARE(noHelp.form->HealthStateText(), QString("Fair"));
+        QVERIFY(noHelp.form->Health().HasProblem(hpNoHelp));
+        // Without it the context entries are off and the launch says why.
+        noHelp.action("LaunchHelpFile1")->trigger();
+        QCOMPARE(noHelp.prompts.messageTexts().last(), QString("Cannot find the Plantora HelpFile"));
+        for (QAction *a : noHelp.form->findChildren<QAction *>())
+            if (a->property("helpContext").isValid())
+                QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+    }
+
+    // F1 on the main window's pages, the tips window, the status bar and the
+    // font name dialog opens the page of what has the focus.
+    void f1OpensThePageOfWhatShows()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        auto helpPage = [&f] {
+            return f.HelpForm() && f.HelpForm()->isVisible() ? f.HelpForm()->CurrentPage() : QString();
+        };
+
+        // Quick Searches: Keyword.
+        w.action("KeywordSearch1")->trigger();
+        QWidget *keyword = f.QuickPage(2)->findChild<QWidget *>("KeyWordBox");
+        QVERIFY(keyword);
+        pressF1(keyword);
+        QTRY_COMPARE(helpPage(), QString("vgsqKeywordSearch.htm"));
+
+        // Normal Search: the Flower page.
+        w.showPage(tMainPage::NormalSearch);
+        f.CriteriaPages()->setCurrentWidget(f.CriteriaPage(3));
+        pressF1(f.CriteriaPage(3));
+        QTRY_COMPARE(helpPage(), QString("vgsqCriteriaFlower.htm"));
+
+        // The status bar names its own page.
+        pressF1(f.statusBar());
+        QTRY_COMPARE(helpPage(), QString("vgsqStatusBar.htm"));
+
+        // The notebook on its page names its own.
+        if (QWidget *notebook = f.NoteBookForm()) {
+            w.showPage(tMainPage::NoteBook);
+            pressF1(notebook);
+            QTRY_COMPARE(helpPage(), QString("vgsqNoteBook.htm"));
+        }
+
+        // The tips window.
+        w.action("Tips1")->trigger();
+        TTipsForm *tips = f.TipsForm();
+        QTRY_VERIFY(tips->isVisible());
+        pressF1(tips->NextButton());
+        QTRY_COMPARE(helpPage(), QString("vgsqTips.htm"));
+        tips->HideTipsForm();
+
+        // The font name dialog, opened from its menu entry.
+        QString seen;
+        onModal([&seen, &f](QWidget *dialog) {
+            pressF1(dialog->findChild<QListWidget *>("FontList"));
+            seen = f.HelpForm()->CurrentPage();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        w.action("CriteriaFont1")->trigger();
+        QCOMPARE(seen, QString("vgsqFontNames.htm"));
+
+        // Back in the help window goes to the page before.
+        QAction *back = f.HelpForm()->findChild<QAction *>("HelpBack");
+        QVERIFY(back && back->isEnabled());
+        back->trigger();
+        QCOMPARE(f.HelpForm()->CurrentPage(), QString("vgsqTips.htm"));
+    }
+
+    // Each entry of the Help menu opens the page of its context, and the
+    // detail log names the page.
+    void helpMenuEntriesOpenTheirPages()
+    {
+        tMainWindowRun w;
+        w.arguments = {"/Log"};
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        int entries = 0;
+        for (QAction *a : f.findChildren<QAction *>()) {
+            if (!a->property("helpContext").isValid())
+                continue;
+            ++entries;
+            const int context = a->property("helpContext").toInt();
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+            a->trigger();
+            QVERIFY(f.HelpForm() && f.HelpForm()->isVisible());
+            QCOMPARE(f.HelpForm()->CurrentPage(), HelpContextPage(context));
+            QVERIFY2(w.logText().contains(
+                         QString("  - HelpButton: Tag=%1 HelpFile=%2").arg(context).arg(HelpContextPage(context))),
+                     qPrintable(a->text()));
+        }
+        QCOMPARE(entries, 17);
+        w.action("LaunchHelpFile1")->trigger();
+        QCOMPARE(f.HelpForm()->CurrentPage(), QString("vgsqContents.htm"));
+    }
+
+    // Every context the program uses (menu entries, windows, message boxes)
+    // names a page of the shipped help, every page of the context table is
+    // there, and every link of every page leads to a page (and anchor) that
+    // is there.
+    void everyContextAndLinkResolves()
+    {
+        THelpForm help(QStringLiteral(PLANTORA_APP_DIR "/plantora.qhc"));
+        QVERIFY(help.IsValid());
+        QList<int> used = ListedHelpContexts();
+        // The windows' and message boxes' own contexts.
+        used << 1000 << 1004 << 1008 << 1009 << 1014 << 1016 << 1018 << 1021 << 1022 << 1023 << 1042 << 1043 << 1045
+             << 1047 << 1048 << 1049 << 1050 << 1051 << 1052 << 1054 << 1056 << 1057;
+        for (int context : used)
+            QVERIFY2(help.HasPage(HelpContextPage(context)), qPrintable(QString::number(context)));
+
+        const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+        QStringList problems;
+        for (const QString &page : AllHelpPages()) {
+            const QString text = QString::fromUtf8(help.PageData(page));
+            if (text.isEmpty()) {
+                problems << page + ": missing";
+                continue;
+            }
+            if (!text.contains("<h1>"))
+                problems << page + ": no heading";
+            for (auto it = href.globalMatch(text); it.hasNext();) {
+                const QString link = it.next().captured(1);
+                if (link.startsWith("http:") || link.startsWith("https:") || link.startsWith("mailto:"))
+                    continue;
+                const qsizetype hash = link.indexOf('#');
+                const QString target = hash < 0 ? link : hash == 0 ? page : link.left(hash);
+                if (!help.HasPage(target)) {
+                    problems << page + ": " + link;
+                    continue;
+                }
+                if (hash >= 0) {
+                    const QString anchor = link.mid(hash + 1);
+                    if (!QString::fromUtf8(help.PageData(target)).contains("id=\"" + anchor + "\""))
+                        problems << page + ": " + link + " (no anchor)";
+                }
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+        // The contents and index of the collection are filled.
+        QVERIFY(help.Engine()->contentModel());
+        QTRY_VERIFY(help.Engine()->contentModel()->rowCount() > 0);
+    }
+
+    // Under a skin style the question comes first: No shows nothing, Yes to
+    // All shows help and is not asked again.
+    void skinStyleAsksBeforeHelp()
+    {
+        tMainWindowRun w;
+        // A look from a style file, stored as the style menu stores it before
+        // the restart that applies it.
+        const auto storeStyle = [](const QString &dataDir) {
+            QDir app(dataDir);
+            app.cdUp();
+            const QString home = app.absolutePath().replace(QRegularExpression("/app(\\d+)$"), "/home\\1");
+            QDir().mkpath(home + "/config/Korvane");
+            TPrefsStore store(home + "/config/Korvane/Plantora.ini");
+            store.Open();
+            store.WriteString("Settings", "SkinStyle", "Eucalypt");
+            store.Close();
+        };
+        QVERIFY(m_copies.Start(w, storeStyle, kShipped + QStringList{"Styles"}));
+        TQRYMainForm &f = *w.form;
+        QCOMPARE(f.Menu("SkinStyleMenu")->title(), QString("Skin Style (Eucalypt)"));
+        const int asked = int(w.prompts.asked.size());
+        w.prompts.answers << mbNo;
+        w.action("LaunchHelpFile1")->trigger();
+        QCOMPARE(int(w.prompts.asked.size()), asked + 1);
+        QVERIFY(w.prompts.asked.last().text.startsWith("!!!!! Bug Warning: !!!!! Your current Style is \""));
+        QVERIFY(!f.HelpForm() || !f.HelpForm()->isVisible());
+        w.prompts.answers << mbYesToAll;
+        w.action("LaunchHelpFile1")->trigger();
+        QVERIFY(f.HelpForm() && f.HelpForm()->isVisible());
+        w.action("LaunchHelpFile1")->trigger();
+        QCOMPARE(int(w.prompts.asked.size()), asked + 2);
+    }
+
+    // The tips window through its menu entry: stepping with wrap-around, the
+    // caption, the start-up check mirrored in the menu, the pick list and its
+    // search, and the tip and flags kept in the preferences.
+    void tipsWindowStepsPicksAndRemembers()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        TTipsForm *tips = f.TipsForm();
+        const QStringList titles = shippedTipTitles();
+        const int count = int(titles.size());
+        QVERIFY(count >= 3);
+        QCOMPARE(tips->GetTipCount(), count);
+
+        // Shown at start-up: "Show on Startup" is on by default.
+        QTRY_VERIFY(tips->isVisible());
+        QCOMPARE(tips->windowTitle(), QString("Plantora Tips: #1 of %1").arg(count));
+        QCOMPARE(tips->TitleView()->toPlainText(), titles[0].mid(6));
+        QAction *entry = w.action("Tips1");
+        QVERIFY(entry->isChecked());
+        QCOMPARE(entry->text(), QString("Plantora Tips*"));
+
+        // Prev from the first wraps to the last; Next from there to the first.
+        QTest::mouseClick(tips->findChild<QPushButton *>("PrevTip"), Qt::LeftButton);
+        QCOMPARE(tips->windowTitle(), QString("Plantora Tips: #%1 of %1").arg(count));
+        QTest::mouseClick(tips->NextButton(), Qt::LeftButton);
+        QCOMPARE(tips->GetCurrentTip(), 1);
+        // The menu entry shows the next tip and keeps its check.
+        entry->trigger();
+        QCOMPARE(tips->GetCurrentTip(), 2);
+        QVERIFY(entry->isChecked());
+
+        // "Show on Startup" unticked: the menu follows.
+        QTest::mouseClick(tips->findChild<QCheckBox *>("ShowOnStartup"), Qt::LeftButton);
+        QVERIFY(!entry->isChecked());
+        QCOMPARE(entry->text(), QString("Plantora Tips"));
+
+        // Pick: the list of titles, searched twice and picked with YES.
+        QTest::mouseClick(tips->findChild<QPushButton *>("PickTip"), Qt::LeftButton);
+        QVERIFY(tips->ListMode());
+        QVERIFY(tips->SearchPanel()->isVisible() && !tips->ButtonPanel()->isVisible());
+        QCOMPARE(tips->windowTitle(), QString("Plantora Tips Contents (%1 tips)").arg(count));
+        QCOMPARE(tips->TextView()->document()->blockCount(), count);
+        QStringList hits;
+        for (int i = 0; i < count; ++i)
+            if (titles[i].contains("search", Qt::CaseInsensitive))
+                hits << QString::number(i + 1);
+        QVERIFY(hits.size() >= 2);
+        QTest::keyClicks(tips->SearchBox(), "SEARCH");
+        QVERIFY(!tips->YesButton()->isEnabled());
+        QTest::keyClick(tips->SearchBox(), Qt::Key_Return);
+        QVERIFY(tips->YesButton()->isEnabled());
+        QTest::mouseClick(tips->findChild<QPushButton *>("TipFindNext"), Qt::LeftButton);
+        QVERIFY(tips->TextView()->textCursor().hasSelection());
+        QTest::mouseClick(tips->YesButton(), Qt::LeftButton);
+        QVERIFY(!tips->ListMode());
+        QCOMPARE(tips->GetCurrentTip(), hits[1].toInt());
+        QCOMPARE(tips->windowTitle(), QString("Plantora Tips: #%1 of %2").arg(hits[1]).arg(count));
+
+        // Close fades the window out, then it is gone.
+        QTest::mouseClick(tips->findChild<QPushButton *>("CloseTips"), Qt::LeftButton);
+        QCOMPARE(tips->FadeState(), 2);
+        QTRY_VERIFY(!tips->isVisible());
+
+        // The preferences keep the tip and the start-up choice.
+        f.SavePreferences();
+        QFile file(f.PrefsFileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains(QString("CurrentTip=%1").arg(hits[1]), Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY(QRegularExpression("ShowTips=(0|false|False|FALSE)", QRegularExpression::CaseInsensitiveOption)
+                    .match(text)
+                    .hasMatch());
+    }
+
+    // Closing the program hides the tips and help windows, which would
+    // otherwise keep it running.
+    void closingHidesTipsAndHelp()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        QTRY_VERIFY(f.TipsForm()->isVisible());
+        w.action("LaunchHelpFile1")->trigger();
+        QVERIFY(f.HelpForm()->isVisible());
+        f.close();
+        QVERIFY(!f.isVisible());
+        QVERIFY(!f.TipsForm()->isVisible());
+        QVERIFY(!f.HelpForm()->isVisible());
+    }
+
+    // Without a tips file the entry is off and nothing shows.
+    void noTipsFileNoTips()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, {"Dictionaries", "plantora.qhc", "plantora.qch"}));
+        QVERIFY(!w.action("Tips1")->isEnabled());
+        QVERIFY(!w.form->TipsForm()->isVisible());
+        QVERIFY(w.form->Health().HasProblem(hpNoTips));
+    }
+
+    // "Application && File Information" writes the report onto the log
+    // page: the sample database's counts and files, the table headers, the
+    // pages in front; a second report follows after one separator.
+    void fileInformationReportOnTheLogPage()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        w.form->LogPage()->Clear();
+        QAction *entry = w.action("AppFileInfo1");
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QCOMPARE(f.ModePages()->currentWidget(), f.ModePage(tMainPage::LogErrors));
+        // Each line of the page ends with a line break.
+        const QStringList lines = w.logText().chopped(1).split('\n');
+        QVERIFY(lines.first().startsWith("Plantora Application & File Information: "));
+        QCOMPARE(lines.last(), ReportSeparator());
+        const int max = f.Database().MaxPlantNo();
+        for (const QString &want : {QString("Plantora Health Status \"Good\""), QString("No Command Switches: "),
+                                    QString::asprintf("Max Plant Number:   %6d ", max).trimmed(),
+                                    QString("#### Application Files: ") + w.appDir + "/",
+                                    QString("#### DBpath Files: ") + w.appDir + "/Data/",
+                                    QString("#### HEADER INFORMATION for: ") + w.appDir + "/Data/VGplname.dbf ####",
+                                    QString("---- Mode Page:  Quick Searches"), QString("---- Quick Page: Basic (F4)"),
+                                    QString("---- Crit. Page: Form"), QString("XXXX Could not find Plantora.ver XXXX")})
+            QVERIFY2(lines.contains(want), qPrintable(want + "\n---\n" + w.logText()));
+        for (const char *file : {"VGplname.dbf", "VGdescr.dbf", "GenusFam.txt", "plantora.qhc"}) {
+            const QRegularExpression line(
+                QString("^\\+\\+\\+\\+ %1 +\\d\\d/\\w\\w\\w/\\d{4} @ \\d\\d:\\d\\d:\\d\\d +\\d+ K?bytes \\+\\+\\+\\+$")
+                    .arg(QRegularExpression::escape(file)),
+                QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(w.logText()).hasMatch(), file);
+        }
+        QVERIFY(lines.contains(QString::asprintf("---- %5d", int(shippedTipTitles().size())) +
+                               " Tips in File Located in:  " + w.appDir + "/"));
+        QVERIFY(w.logText().contains(
+            QRegularExpression("^Monitor\\(s\\): Left   Top   Width  Height  PPI  Scale\\n  #0 \\[\\*\\]",
+                               QRegularExpression::MultilineOption)));
+
+        entry->trigger();
+        const QStringList twice = w.logText().chopped(1).split('\n');
+        QCOMPARE(twice.count(ReportSeparator()), 2);
+        QVERIFY(twice[lines.size()].startsWith("Plantora Application & File Information: "));
+    }
+
+    // The criteria font through the font name dialog: its filters refill the
+    // list and its caption, Apply tries a face on the boxes at once, Cancel
+    // puts the face back, OK keeps the chosen one.
+    void criteriaFontInTheFontNameDialog()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        TCriteriaBoxView *box = w.view().BoxView(C2_1, false);
+        const QString before = f.Settings().CFname;
+        QStringList fixedShown, allShown;
+        QString captionAll, captionFixed, applied;
+        onModal([&](QWidget *m) {
+            auto *d = qobject_cast<TFontNameDialog *>(m);
+            QVERIFY(d);
+            QListWidget *list = d->List();
+            captionAll = d->windowTitle();
+            for (int i = 0; i < list->count(); ++i)
+                allShown << list->item(i)->text();
+            d->MenuAction("FixedPitchOnly")->trigger();
+            captionFixed = d->windowTitle();
+            for (int i = 0; i < list->count(); ++i)
+                fixedShown << list->item(i)->text();
+            d->MenuAction("BothTypes")->trigger();
+            const QList<QListWidgetItem *> serif = list->findItems("DejaVu Serif", Qt::MatchExactly);
+            QVERIFY(!serif.isEmpty());
+            list->setCurrentItem(serif.first());
+            QVERIFY(d->ApplyButton()->isVisible());
+            QTest::mouseClick(d->ApplyButton(), Qt::LeftButton);
+            applied = box->font().family();
+            d->reject();
+        });
+        w.action("CriteriaFont1")->trigger();
+        QVERIFY(!allShown.isEmpty());
+        QCOMPARE(captionAll, QString("Criteria Boxes Font Selection (%1 fonts found)").arg(allShown.size()));
+        QCOMPARE(captionFixed, QString("Criteria Boxes Font Selection (%1 fonts found)").arg(fixedShown.size()));
+        QVERIFY(fixedShown.size() < allShown.size());
+        for (const QString &name : fixedShown)
+            QVERIFY2(QFontDatabase::isFixedPitch(name), qPrintable(name));
+        QVERIFY(fixedShown.contains("DejaVu Sans Mono"));
+        QCOMPARE(applied, QString("DejaVu Serif"));
+        // Cancelled: the face of before is back.
+        QCOMPARE(f.Settings().CFname, before);
+        QCOMPARE(box->font().family(), QFont(before).family());
+
+        // OK with a double click on a name keeps it.
+        onModal([](QWidget *m) {
+            auto *d = qobject_cast<TFontNameDialog *>(m);
+            QListWidget *list = d->List();
+            const QList<QListWidgetItem *> mono = list->findItems("DejaVu Sans Mono", Qt::MatchExactly);
+            QVERIFY(!mono.isEmpty());
+            list->scrollToItem(mono.first());
+            doubleClick(list, mono.first());
+        });
+        w.action("CriteriaFont1")->trigger();
+        QCOMPARE(f.Settings().CFname, QString("DejaVu Sans Mono"));
+        QCOMPARE(box->font().family(), QString("DejaVu Sans Mono"));
+    }
+};
+
+QTEST_MAIN(TstHelp)
+#include "tst_help.moc"
