@@ -35,6 +35,8 @@ const CliCommand kCommands[] = {
     {"boxes", "boxes [BOX]...                  the criteria boxes with their item letters", BoxesHelp, CmdBoxes},
     {"describe", "describe N... | ALL            the description text of plants, as the Selected Plant page shows it",
      DescribeHelp, CmdDescribe},
+    {"label", "label N... [--json]             the label lines of plants, as the label window shows them", LabelHelp,
+     CmdLabel},
     {"photos", "photos N... [--json]            a plant's photos in display order, with courtesy and thumbnail",
      PhotosHelp, CmdPhotos},
     {"photo-counts", "photo-counts [--json]           the photo counts of plants 1 to 100 and the photo totals",
