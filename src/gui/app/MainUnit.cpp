@@ -181,6 +181,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitPhotos();
     InitWeb();
     InitNoteBook();
+    InitCards();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -13,6 +13,7 @@
 //   MainPrint.cpp       the print processor, the print and save commands
 //   MainWeb.cpp         web lookups, dictionaries, mail, version check
 //   MainNoteBook.cpp    the plant notebook and the transfers into it
+//   MainCards.cpp       the label window and the plant cards
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -57,6 +58,10 @@ class TSlideQueryForm;
 class TStyleManager;
 class TWebForm;
 class TNoteBookForm;
+class TLabelForm;
+class TCardSet;
+class TDescriptionWriter;
+class TFontMeasure;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -321,6 +326,10 @@ public:
     // front; false when it is not.
     bool NoteBookStep(int step);
 
+    // --- the label window and the plant cards (MainCards.cpp) -------------------
+    TLabelForm *LabelForm() const { return m_labelForm; }
+    TCardSet *Cards() const { return m_cards; }
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -397,6 +406,8 @@ private:
     void InitWeb();
     // MainNoteBook.cpp
     void InitNoteBook();
+    // MainCards.cpp
+    void InitCards();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -434,6 +445,11 @@ private:
     std::unique_ptr<TPrefsClient> m_webPrefs;
     TNoteBookForm *m_noteBook = nullptr;
     std::unique_ptr<TPrefsClient> m_noteBookPrefs;
+    TLabelForm *m_labelForm = nullptr;
+    TCardSet *m_cards = nullptr;
+    std::shared_ptr<TFontMeasure> m_cardMeasure;
+    std::shared_ptr<TDescriptionWriter> m_cardWriter;
+    std::unique_ptr<TPrefsClient> m_cardPrefs;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;
