@@ -41,6 +41,8 @@ extern const char *const kPdfHelp;
 
 int CmdDbf(const QStringList &args, CliContext &ctx);
 int CmdDescribe(const QStringList &args, CliContext &ctx);
+int CmdLabel(const QStringList &args, CliContext &ctx);
+QString LabelHelp();
 int CmdPhotos(const QStringList &args, CliContext &ctx);
 int CmdPhotoCounts(const QStringList &args, CliContext &ctx);
 QString PhotosHelp();

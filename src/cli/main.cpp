@@ -40,6 +40,8 @@ const CliCommand kCommands[] = {
      ListHelp, CmdList},
     {"describe", "describe N...|LIST|NAME... | ALL   the description of plants, as the Selected Plant page shows it",
      DescribeHelp, CmdDescribe},
+    {"label", "label N... [--json]             the label lines of plants, as the label window shows them", LabelHelp,
+     CmdLabel},
     {"photos", "photos N... [--json]            a plant's photos in display order, with courtesy and thumbnail",
      PhotosHelp, CmdPhotos},
     {"notes", "notes N... | ALL [--json]       the user's stored notes of plants, read-only", NotesHelp, CmdNotes},

@@ -37,6 +37,7 @@ boxes 21
 photos 11
 photo-counts
 notes 406 90
+label 24 3
 url Google 5
 dbf "$db/VGplname.dbf" --records 2
 EOF2

@@ -676,7 +676,7 @@ private Q_SLOTS:
         if (w.action("SalesOnly1")->isChecked())
             w.action("SalesOnly1")->trigger();
         TInfoForm *info = w.view().Info();
-        QVERIFY(!info->Action("ShowLabel1")->isEnabled());
+        QVERIFY(info->Action("ShowLabel1")->isEnabled());
         // The photo viewer is bound to the page: its entries are live.
         QVERIFY(info->Action("AlwaysShowPhoto1")->isEnabled());
         QVERIFY(info->Menu("ThumbnailSizeMenu")->menuAction()->isEnabled());

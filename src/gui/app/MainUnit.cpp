@@ -184,6 +184,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitNotes();
     InitExport();
     InitHelp();
+    InitCards();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -16,6 +16,7 @@
 //   MainNotes.cpp       the notes page and the saving of its changes
 //   MainHelp.cpp        help window and F1, tips, the file information report,
 //                       the font name dialog
+//   MainCards.cpp       the label window and the plant cards
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -65,6 +66,10 @@ class TNotesForm;
 class THelpForm;
 class TTipsForm;
 class TFontNameDialog;
+class TLabelForm;
+class TCardSet;
+class TDescriptionWriter;
+class TFontMeasure;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -370,6 +375,10 @@ public:
     // The font name dialog, shared by every window that chooses a face.
     TFontNameDialog *FontNameDialog() const { return m_fontNameDialog; }
 
+    // --- the label window and the plant cards (MainCards.cpp) -------------------
+    TLabelForm *LabelForm() const { return m_labelForm; }
+    TCardSet *Cards() const { return m_cards; }
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -451,6 +460,8 @@ private:
     void ExportSummaryListClick();
     // MainHelp.cpp
     void showStartupTip();
+    // MainCards.cpp
+    void InitCards();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -490,6 +501,11 @@ private:
     std::unique_ptr<TPrefsClient> m_noteBookPrefs;
     TNotesForm *m_notesForm = nullptr;
     std::unique_ptr<TPrefsClient> m_notesPrefs;
+    TLabelForm *m_labelForm = nullptr;
+    TCardSet *m_cards = nullptr;
+    std::shared_ptr<TFontMeasure> m_cardMeasure;
+    std::shared_ptr<TDescriptionWriter> m_cardWriter;
+    std::unique_ptr<TPrefsClient> m_cardPrefs;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;

@@ -171,7 +171,8 @@ void TInfoForm::buildToolBar()
             &QAction::triggered, this, &TInfoForm::PrintInfo);
     connect(button(QStringLiteral("Hide Photo"), QStringLiteral("PhotoButton"), QStringLiteral("Show Photographs")),
             &QAction::triggered, this, &TInfoForm::ToggleShowPhotos);
-    connect(button(QStringLiteral("Plant Card"), QStringLiteral("CardButton"), QStringLiteral("Create Plant Card")),
+    connect(button(QStringLiteral("Plant Card"), QStringLiteral("CardButton"),
+                   QStringLiteral("Generate and Show a Plant Card")),
             &QAction::triggered, this, [this] {
                 if (m_hooks.CreatePlantCard && m_selected->HasPlant())
                     m_hooks.CreatePlantCard(InfoPlant());

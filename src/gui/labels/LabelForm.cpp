@@ -1,0 +1,60 @@
+#include "gui/labels/LabelForm.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+TLabelForm::TLabelForm(QWidget *parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("LabelForm"));
+    setWindowTitle(QStringLiteral("Label"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_edit = new QTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("PlantLabelEdit"));
+    m_edit->setReadOnly(true);
+    m_edit->setFont(QFont(QStringLiteral("Arial")));
+    layout->addWidget(m_edit);
+    SetLabelBackground(QColor(0xFF, 0xFF, 0xE0)); // light yellow
+    resize(360, 170);
+}
+
+void TLabelForm::SetLabelBackground(const QColor &colour)
+{
+    m_background = colour;
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Base, colour);
+    m_edit->setPalette(p);
+}
+
+void TLabelForm::PrepareLabel(const tPlantLabel &label, const tLabelLook &look)
+{
+    m_edit->clear();
+    if (label.IsEmpty())
+        return;
+    setWindowTitle(label.caption);
+    WriteLabelLines(m_edit, label.lines, look);
+}
+
+QStringList TLabelForm::Lines() const
+{
+    if (m_edit->document()->isEmpty())
+        return {};
+    QStringList lines;
+    for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+void TLabelForm::ShowLabelForm()
+{
+    if (!m_edit->document()->isEmpty())
+        show();
+}
+
+void TLabelForm::HideLabelForm()
+{
+    if (isVisible())
+        hide();
+}

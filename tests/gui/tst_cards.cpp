@@ -1,0 +1,245 @@
+// The label window and the plant cards through the main window over the
+// sample database: the label of a plant with a label record and a derived one,
+// cards filled from the Selected Plant page up to the count and one more, the
+// three layouts, expanding and reducing, and closing one card from "Close
+// Selection".
+#include "MainWindowHarness.h"
+#include "core/db/PlantDatabase.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/info/TextEditPage.h"
+#include "gui/labels/CardSet.h"
+#include "gui/labels/LabelForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+void showPlant(tMainWindowRun &w, int plant)
+{
+    w.form->showQuickPage(4);
+    auto *box = w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
+    QVERIFY(box);
+    box->setEditText(QString::number(plant));
+    w.action("Start1")->trigger();
+    QTRY_COMPARE(w.form->RunState(), rsIdle);
+    QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plant);
+}
+
+QStringList boxLines(QTextEdit *edit)
+{
+    QStringList lines;
+    if (edit->document()->isEmpty())
+        return lines;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+// Opens "Plant Card Management" from the Selected Plant page's menu as a
+// person does and chooses the entry with the caption (in a submenu too).
+bool manageCards(tMainWindowRun &w, const QString &caption)
+{
+    w.view().Info()->Action("PlantCardManagement1")->trigger();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu || menu->objectName() != "PlantCardManagementMenu")
+        return false;
+    QAction *found = nullptr;
+    const QList<QMenu *> menus = {menu, w.form->Cards()->CloseSelectionMenu()};
+    for (QMenu *m : menus)
+        for (QAction *a : m->actions())
+            if (a->text() == caption && a->isVisible())
+                found = a;
+    menu->close();
+    if (!found)
+        return false;
+    found->trigger();
+    return true;
+}
+
+// Plants with a description, with and without a label record.
+QList<int> describedPlants(TPlantDatabase &db, bool withLabel, int count)
+{
+    QList<int> out;
+    for (int p = 1; p <= db.MaxPlantNo() && out.size() < count; ++p)
+        if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) > 0 && (db.GetLabelRecordNo(p) > 0) == withLabel)
+            out << p;
+    return out;
+}
+
+} // namespace
+
+class TestCards : public QObject {
+    Q_OBJECT
+    TSampleCopies m_copies;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QuietPlatformMessages();
+        if (!TSampleCopies::SampleDatabaseBuilt())
+            QSKIP("the sample database was not built");
+        QVERIFY(m_copies.UseOwnConfig());
+    }
+
+    // "Show Label" shows the label record's lines in label order, or the
+    // lines derived from the description marked " *"; clearing the page
+    // hides the window.
+    void labelWindow()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TInfoForm *info = w.view().Info();
+        QAction *showLabel = info->Action("ShowLabel1");
+        QVERIFY(showLabel->isEnabled());
+        if (!showLabel->isChecked())
+            showLabel->trigger();
+        TPlantDatabase &db = w.form->Database();
+        const QList<int> labelled = describedPlants(db, true, 1);
+        const QList<int> unlabelled = describedPlants(db, false, 1);
+        QVERIFY(!labelled.isEmpty() && !unlabelled.isEmpty());
+
+        TLabelForm *label = w.form->LabelForm();
+        showPlant(w, labelled.first());
+        QTRY_VERIFY(label->isVisible());
+        QStringList record;
+        db.GetLabelRecord(labelled.first(), record);
+        for (QString &line : record)
+            line = line.trimmed(); // the fields' padding
+        QCOMPARE(label->windowTitle(), QString("Plant #%1: %2").arg(labelled.first()).arg(record.at(1)));
+        const QStringList lines = boxLines(label->PlantLabelEdit());
+        QCOMPARE(lines.first(), record.at(1));
+        const QString common = record.at(2).left(record.at(2).indexOf("Height: ")).trimmed();
+        QCOMPARE(lines.at(1), "(" + common + ")");
+        QVERIFY2(lines.at(2).startsWith("Height: "), qPrintable(lines.at(2)));
+        QCOMPARE(lines.mid(3), record.mid(3));
+
+        showPlant(w, unlabelled.first());
+        const QStringList derived = boxLines(label->PlantLabelEdit());
+        QVERIFY(derived.size() >= 4);
+        QCOMPARE(derived.first(), info->InfoPlant().PlantName.trimmed() + " *");
+        QVERIFY2(derived.at(3).contains(" with "), qPrintable(derived.at(3)));
+
+        // Unticked, the label follows the plant but stays hidden.
+        showLabel->trigger();
+        showPlant(w, labelled.first());
+        QVERIFY(!label->isVisible());
+    }
+
+    // A card count of three: three plants fill the three cards, the fourth
+    // request is refused with the message; the cards sit in the chosen
+    // layout; "More..." expands and reduces; one card closed from "Close
+    // Selection" is the next one filled.
+    void cardsFromSelectedPlantPage()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TInfoForm *info = w.view().Info();
+        TCardSet *cards = w.form->Cards();
+        QCOMPARE(cards->Count(), 8);
+        w.prompts.sliderValues << 3;
+        QVERIFY(manageCards(w, "Card Page Count (8)..."));
+        QCOMPARE(cards->Count(), 3);
+        QCOMPARE(w.prompts.sliderRequests.last().caption, QString("New Plant Card Count"));
+
+        TPlantDatabase &db = w.form->Database();
+        const QList<int> plants = describedPlants(db, true, 2) + describedPlants(db, false, 2);
+        QCOMPARE(plants.size(), 4);
+        QAction *button = info->Action("CardButton");
+        for (int i = 0; i < 3; ++i) {
+            showPlant(w, plants.at(i));
+            QVERIFY(button->isEnabled());
+            button->trigger();
+            TCardForm *card = cards->Card(i + 1);
+            QVERIFY(card->isVisible());
+            QCOMPARE(card->windowTitle(),
+                     QString("#%1: %2").arg(plants.at(i)).arg(boxLines(card->LabelRichEdit()).first().remove(" *")));
+            QCOMPARE(card->PlantNum(), plants.at(i));
+            QVERIFY(card->CardRichEdit()->toPlainText().contains(info->InfoPlant().PlantName));
+            QCOMPARE(card->GetCardState(), tCardState::Normal);
+            QVERIFY(cards->CardEntry(i + 1)->text().endsWith(card->windowTitle()));
+            QCOMPARE(cards->CloseEntry(i + 1)->text(), "Close " + cards->CardEntry(i + 1)->text());
+        }
+        // A derived label is marked on the card too.
+        QVERIFY(boxLines(cards->Card(3)->LabelRichEdit()).first().endsWith(" *"));
+        QVERIFY(!boxLines(cards->Card(1)->LabelRichEdit()).first().endsWith(" *"));
+
+        showPlant(w, plants.at(3));
+        const int asked = w.prompts.asked.size();
+        button->trigger();
+        QCOMPARE(w.prompts.asked.size(), asked + 1);
+        QVERIFY(w.prompts.asked.last().text.startsWith("SORRY: No spare Cards available!"));
+        QVERIFY(w.prompts.asked.last().text.endsWith("You will need to Close a Card."));
+        QVERIFY(button->isEnabled());
+
+        // The layouts: each card a step from the one before.
+        const struct {
+            const char *entry;
+            QPoint step;
+        } layouts[] = {
+            {" Cards Stacked Deep", {0, 200}}, {"Cards Stacked Shallow", {0, 25}}, {"Cards Cascaded", {20, 25}}};
+        for (const auto &l : layouts) {
+            QVERIFY(manageCards(w, l.entry));
+            for (int n = 2; n <= 3; ++n)
+                QCOMPARE(cards->Card(n)->pos() - cards->Card(n - 1)->pos(), l.step);
+        }
+        // Cascaded from the origin: the last card ends at the screen's right edge.
+        const QRect screen = cards->Card(1)->screen()->availableGeometry();
+        QCOMPARE(cards->Card(1)->pos(),
+                 QPoint(screen.right() + 1 - 2 * 20 - cards->Card(1)->width(), screen.top() + 50));
+
+        // Expand and reduce.
+        TCardForm *card = cards->Card(2);
+        const int reduced = card->height();
+        QCOMPARE(reduced, card->MinimumHeight());
+        QVERIFY(!card->Tabs()->isVisible());
+        QTest::mouseClick(card->MoreButton(), Qt::LeftButton);
+        QCOMPARE(card->height(), 600);
+        QVERIFY(card->Tabs()->isVisible());
+        QCOMPARE(card->MoreButton()->text(), QString("Less---"));
+        card->resize(card->width(), 500);
+        QTest::mouseClick(card->MoreButton(), Qt::LeftButton);
+        QCOMPARE(card->height(), reduced);
+        QCOMPARE(card->MoreButton()->text(), QString("More++"));
+        card->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(card));
+        QTest::keyClick(card, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(card->height(), 500); // the height it had when reduced
+
+        // Close card 2 from "Close Selection": it is free for the next plant.
+        const QString closeText = cards->CloseEntry(2)->text();
+        QVERIFY(manageCards(w, closeText));
+        QVERIFY(!cards->Card(2)->isVisible());
+        QVERIFY(cards->Card(2)->windowTitle().isEmpty());
+        QVERIFY(!cards->CloseEntry(2)->isVisible());
+        QVERIFY(cards->Card(1)->isVisible() && cards->Card(3)->isVisible());
+        button->trigger();
+        QCOMPARE(cards->Card(2)->PlantNum(), plants.at(3));
+        QVERIFY(cards->Card(2)->isVisible());
+
+        // A new search leaves the cards; clearing the page closes them all.
+        showPlant(w, plants.at(0));
+        QVERIFY(cards->Card(1)->isVisible() && cards->Card(2)->isVisible() && cards->Card(3)->isVisible());
+        w.showPage(tMainPage::SelectedPlant);
+        info->Action("ClearInfo1")->trigger();
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(!cards->Card(n)->isVisible());
+
+        // The count is kept in the preferences.
+        w.action("SavePrefs1")->trigger();
+        QFile prefs(w.home + "/config/Korvane/Plantora.ini");
+        QVERIFY(prefs.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(prefs.readAll());
+        QVERIFY(text.contains("/CardSettings]"));
+        QVERIFY(text.contains("CardPages=3"));
+    }
+};
+
+QTEST_MAIN(TestCards)
+#include "tst_cards.moc"
