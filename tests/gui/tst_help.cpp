@@ -13,8 +13,11 @@
 #include "gui/help/HelpForm.h"
 #include "gui/help/TipsForm.h"
 #include "gui/notebook/NoteBookForm.h"
+#include "gui/photos/PhotoForm.h"
+#include "gui/photos/PhotoInfo.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/support/FontNameDialog.h"
+#include "gui/web/WebUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,6 +154,21 @@ private Q_SLOTS:
             pressF1(notebook);
             QTRY_COMPARE(helpPage(), QString("vgsqNoteBook.htm"));
         }
+
+        // The photo information dialog names its own page, not the viewer's.
+        QVERIFY(f.PhotoForm() && f.PhotoForm()->Info());
+        pressF1(f.PhotoForm()->Info());
+        QTRY_COMPARE(helpPage(), QString("vgsqPhotoInformation.htm"));
+
+        // "Web URL Definitions" names the page of the web sites.
+        QString webPage;
+        onModal([&webPage, &f](QWidget *dialog) {
+            pressF1(dialog);
+            webPage = f.HelpForm()->CurrentPage();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        f.WebForm()->WebURLs(&f);
+        QCOMPARE(webPage, QString("vgsqWebCopyright.htm"));
 
         // The tips window.
         w.action("Tips1")->trigger();

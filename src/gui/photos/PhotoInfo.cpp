@@ -1,4 +1,5 @@
 #include "gui/photos/PhotoInfo.h"
+#include "core/help/HelpContexts.h"
 
 #include "core/photos/PhotoNames.h"
 #include "gui/photos/PhotoLoader.h"
@@ -31,6 +32,8 @@ TPhotoInfo::TPhotoInfo(TPhotoLoader *loader, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_loader(loader)
 {
     setObjectName(QStringLiteral("PhotoInfo"));
+    // Its own page, not the viewer's that it sits in.
+    setProperty("helpContext", int(HelpContext::PhotoInformation));
     setWindowTitle(QStringLiteral("Photograph Information"));
     m_namePanel = new QWidget(this);
     m_webPanel = new QWidget(this);

@@ -1,4 +1,5 @@
 #include "gui/web/WebUnit.h"
+#include "core/help/HelpContexts.h"
 #include "core/support/WholeFile.h"
 
 #include "core/base/AppServices.h"
@@ -35,6 +36,7 @@ constexpr std::uint32_t clLightOrange = 0x00C0DFFF; // $BBGGRR: red FF, green DF
 TWebURLsDialog::TWebURLsDialog(const tWebTemplates &current, QWidget *parent) : QDialog(parent), m_work(current)
 {
     setObjectName(QStringLiteral("WebURLsDialog"));
+    setProperty("helpContext", int(HelpContext::WebUrls));
     setWindowTitle(QStringLiteral("Web URL Definitions"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Web Site"), this));
