@@ -2,6 +2,7 @@
 // sizes as numbers and the description's sections item by item (a value the
 // page splits over two lines stays one item), and the misspellings whose
 // first hit must be the plant meant.
+#include "SampleDbFixture.h"
 #include "TestSupport.h"
 
 #include "core/db/PlantDatabase.h"
@@ -18,25 +19,9 @@
 
 namespace {
 
-class SampleRecords : public ::testing::Test {
+class SampleRecords : public SampleDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        const QString folder = QStringLiteral(PLANTORA_APP_DIR) + "/Data/";
-        if (!QFileInfo::exists(folder + "VGplname.dbf") || !QFileInfo::exists(folder + "VGdescr.dbf"))
-            GTEST_SKIP() << "no sample database in " << folder.toStdString();
-        ASSERT_TRUE(cache.isValid());
-        db = std::make_unique<TPlantDatabase>(services, engine);
-        tPlantDatabaseOptions o;
-        o.DatabaseFolder = folder;
-        o.CacheFolder = cache.path() + "/";
-        db->SetOptions(o);
-        db->SetDatabaseFolder(folder);
-        ASSERT_EQ(db->LoadDescriptionCodes(), 0);
-        ASSERT_EQ(db->PrepareGENERA(), 0);
-        ASSERT_EQ(db->CreateVGPlNameTable(), 0);
-        ASSERT_GT(db->MaxPlantNo(), 0);
-    }
+    void SetUp() override { LoadSample("VGdescr.dbf"); }
 
     QString section(const tPlantRecord &r, const QString &key) const
     {
@@ -46,10 +31,6 @@ protected:
         return "(none)";
     }
 
-    TRecordingServices services;
-    TDBFEngine engine;
-    QTemporaryDir cache;
-    std::unique_ptr<TPlantDatabase> db;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // left alone), which growers are valid and active, and the grower and
 // supplier listings on the sample database checked against VGPLSALE read
 // field by field; the sales totals agree with the same reading.
+#include "SampleDbFixture.h"
 #include "TestSupport.h"
 
 #include "support/RecordingServices.h"
@@ -112,23 +113,13 @@ TEST_F(GrowerListFile, WindowsLineEndsAndMissingFile)
 }
 
 // The sample database, with VGPLSALE read here record by record.
-class GrowerSample : public ::testing::Test {
+class GrowerSample : public SampleDatabaseTest {
 protected:
     void SetUp() override
     {
-        folder = QStringLiteral(PLANTORA_APP_DIR) + "/Data/";
-        if (!QFileInfo::exists(folder + "VGplname.dbf") || !QFileInfo::exists(folder + "VGplsale.dbf"))
-            GTEST_SKIP() << "no sample database in " << folder.toStdString();
-        ASSERT_TRUE(cache.isValid());
-        db = std::make_unique<TPlantDatabase>(services, engine);
-        tPlantDatabaseOptions o;
-        o.DatabaseFolder = folder;
-        o.CacheFolder = cache.path() + "/";
-        db->SetOptions(o);
-        db->SetDatabaseFolder(folder);
-        ASSERT_EQ(db->LoadDescriptionCodes(), 0);
-        ASSERT_EQ(db->PrepareGENERA(), 0);
-        ASSERT_EQ(db->CreateVGPlNameTable(), 0);
+        LoadSample("VGplsale.dbf");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         list = std::make_unique<TGrowerList>(*db, &host);
         ASSERT_TRUE(list->LoadTitles(TGrowerList::TitlesFile(folder)));
 
@@ -162,11 +153,6 @@ protected:
         }
     };
 
-    QString folder;
-    QTemporaryDir cache;
-    TRecordingServices services;
-    TDBFEngine engine;
-    std::unique_ptr<TPlantDatabase> db;
     TBoxHost host;
     std::unique_ptr<TGrowerList> list;
     QList<Sale> sales;

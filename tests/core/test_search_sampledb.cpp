@@ -1,6 +1,7 @@
 // Keyword and sounds-like searches over the sample database beside the
 // program: the keyword search lists exactly the plants whose note fields
 // hold the words, read here field by field through GetField.
+#include "SampleDbFixture.h"
 #include "TestSupport.h"
 
 #include "support/RecordingServices.h"
@@ -18,24 +19,13 @@
 
 namespace {
 
-class SampleDbSearch : public ::testing::Test {
+class SampleDbSearch : public SampleDatabaseTest {
 protected:
     void SetUp() override
     {
-        const QString folder = QStringLiteral(PLANTORA_APP_DIR) + "/Data/";
-        if (!QFileInfo::exists(folder + "VGplname.dbf") || !QFileInfo::exists(folder + "VGdescr.dbf"))
-            GTEST_SKIP() << "no sample database in " << folder.toStdString();
-        ASSERT_TRUE(cache.isValid());
-        db = std::make_unique<TPlantDatabase>(services, engine);
-        tPlantDatabaseOptions o;
-        o.DatabaseFolder = folder;
-        o.CacheFolder = cache.path() + "/";
-        db->SetOptions(o);
-        db->SetDatabaseFolder(folder);
-        ASSERT_EQ(db->LoadDescriptionCodes(), 0);
-        ASSERT_EQ(db->PrepareGENERA(), 0);
-        ASSERT_EQ(db->CreateVGPlNameTable(), 0);
-        ASSERT_GT(db->MaxPlantNo(), 0);
+        LoadSample("VGdescr.dbf");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         services.health.SetHealthOK();
         summary = std::make_unique<TSummaryList>(page, *db, services);
         run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
@@ -95,10 +85,6 @@ protected:
         return summary->SummaryPlants();
     }
 
-    QTemporaryDir cache;
-    TRecordingServices services;
-    TDBFEngine engine;
-    std::unique_ptr<TPlantDatabase> db;
     TCriteriaBoxes boxes;
     TSizeCriteria sizes;
     MemoryPage page;
