@@ -3,7 +3,11 @@
 #include "TestSupport.h"
 
 #include "core/web/Mail.h"
+#include "core/web/Publisher.h"
 #include "core/web/VersionCheck.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -100,6 +104,53 @@ TEST(VersionFile, UpdateUrlFollowsTheEnvironment)
     EXPECT_TRUE(VersionFileUrl().endsWith("/downloads/Plantora.ver"));
     if (!old.isEmpty())
         qputenv("PLANTORA_UPDATE_URL", old);
+}
+
+// The publisher's file: values taken over the built-in ones, every unusable
+// value refused with its key named, and no file at all meaning the defaults.
+TEST(Publisher, FileValuesReplaceTheBuiltInOnesOnlyWhenUsable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("Publisher.ini"));
+    QStringList problems;
+    const tPublisher none = ReadPublisherFile(name, &problems);
+    EXPECT_EQ(none.homePage, DefaultPublisher().homePage);
+    EXPECT_TRUE(problems.isEmpty());
+
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; the society's own\n[Publisher]\n"
+            "HomePage=https://society.test\n"
+            "ProgramPage=javascript:alert(1)\n"
+            "DownloadFolder=http://society.test/dl\n"
+            "SupportEmail=help@society.test\n"
+            "FeedbackEmail=a@b.test&body=x\n"
+            "UpdatesEmail=no-at-sign.test\n"
+            "GeneralEmail=\n"
+            "AuthorEmail= author@society.test \n");
+    f.close();
+    const tPublisher p = ReadPublisherFile(name, &problems);
+    EXPECT_EQ(p.homePage, "https://society.test");
+    EXPECT_EQ(p.programPage, DefaultPublisher().programPage);
+    EXPECT_EQ(p.downloadFolder, "http://society.test/dl/");
+    EXPECT_EQ(p.Mail(tMailTo::Support), "help@society.test");
+    EXPECT_EQ(p.Mail(tMailTo::Author), "author@society.test");
+    for (tMailTo kept : {tMailTo::Feedback, tMailTo::Updates, tMailTo::General, tMailTo::Membership})
+        EXPECT_EQ(p.Mail(kept), DefaultPublisher().Mail(kept));
+    EXPECT_EQ(problems.size(), 4) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems.join('\n').contains("FeedbackEmail \"a@b.test&body=x\" is not a usable address"));
+
+    // The running program's addresses follow the publisher set at start-up.
+    const tPublisher before = Publisher();
+    SetPublisher(p);
+    EXPECT_EQ(MailAddress(tMailTo::Support), "help@society.test");
+    const QByteArray old = qgetenv("PLANTORA_UPDATE_URL");
+    qunsetenv("PLANTORA_UPDATE_URL");
+    EXPECT_EQ(VersionFileUrl(), "http://society.test/dl/Plantora.ver");
+    if (!old.isEmpty())
+        qputenv("PLANTORA_UPDATE_URL", old);
+    SetPublisher(before);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
 #include "core/web/Mail.h"
+#include "core/web/Publisher.h"
+#include "core/web/VersionCheck.h"
 #include "core/web/WebSites.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/search/NamesHistoryCombo.h"
@@ -286,6 +288,37 @@ private Q_SLOTS:
         QVERIFY(saved.allKeys().join(' ').contains("DictPath"));
     }
 
+    // A society that hands the program out names its own pages and addresses
+    // beside the program; a slip in one value keeps the built-in one and says so.
+    void publisherFileNamesTheAddresses()
+    {
+        {
+            tMainWindowRun run;
+            QVERIFY(start(run, [](const QString &dataDir) {
+                QFile f(dataDir + "../Publisher.ini");
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("[Publisher]\nHomePage=https://society.test/\nFeedbackEmail=plants@society.test\n"
+                        "MembershipEmail=join@society.test?cc=someone@else.test\nDownloadFolder=https://society.test/get\n");
+            }));
+            run.action("SocietyWeb1")->trigger();
+            QCOMPARE(m_opened.last(), QStringLiteral("https://society.test/"));
+            run.action("FeedbackEmail1")->trigger();
+            QVERIFY2(m_opened.last().startsWith("mailto:plants@society.test?subject="), qPrintable(m_opened.last()));
+            run.action("MembershipEmail1")->trigger();
+            QVERIFY2(m_opened.last().startsWith("mailto:" + DefaultPublisher().Mail(tMailTo::Membership) + "?subject="),
+                     qPrintable(m_opened.last()));
+            QVERIFY2(run.logText().contains("Publisher.ini: MembershipEmail \"join@society.test?cc=someone@else.test\" is "
+                                            "not a usable address; the built-in one stays"),
+                     qPrintable(run.logText()));
+            QCOMPARE(VersionFileUrl(), QStringLiteral("https://society.test/get/Plantora.ver"));
+        }
+        // The next program started without the file is back on the built-in addresses.
+        tMainWindowRun second;
+        QVERIFY(start(second));
+        second.action("SocietyWeb1")->trigger();
+        QCOMPARE(m_opened.last(), DefaultPublisher().homePage);
+    }
+
     void contactMailsAndLetters()
     {
         tMainWindowRun run;
@@ -299,7 +332,7 @@ private Q_SLOTS:
                                       "?subject=VGS-SA%20Membership%20Enquiry&body=Enter your VGS-SA membership "
                                       "inquiry here.");
         run.action("SocietyWeb1")->trigger();
-        QCOMPARE(m_opened.last(), QString::fromLatin1(kSocietyHomePage));
+        QCOMPARE(m_opened.last(), Publisher().homePage);
 
         // Mail off: nothing handed on, the box shows what would have been sent.
         m_opened.clear();

@@ -1,24 +1,12 @@
 #include "core/web/Mail.h"
 
+#include "core/web/Publisher.h"
+
 #include <QLocale>
 
-// The addresses are the publisher's own; example.org stands until it has them.
-const char *const kSocietyHomePage = "https://www.plantora.example.org";
-const char *const kProgramPage = "https://www.plantora.example.org/plantora.html";
 const char *const kFormLetterFile = "FormLetter.txt";
 
-QString MailAddress(tMailTo to)
-{
-    switch (to) {
-    case tMailTo::Support: return QStringLiteral("support@plantora.example.org");
-    case tMailTo::Feedback: return QStringLiteral("feedback@plantora.example.org");
-    case tMailTo::Updates: return QStringLiteral("updates@plantora.example.org");
-    case tMailTo::General: return QStringLiteral("enquiries@plantora.example.org");
-    case tMailTo::Membership: return QStringLiteral("membership@plantora.example.org");
-    case tMailTo::Author: return QStringLiteral("author@plantora.example.org");
-    }
-    return {};
-}
+QString MailAddress(tMailTo to) { return Publisher().Mail(to); }
 
 const std::array<tContactMail, 5> kContactMails = {{
     {"Plantora Support Email", "SupportEmail1", tMailTo::Support, " Email Support", true, "Plantora Support"},

@@ -2,7 +2,7 @@
 // for the user's own mail program, the inquiry and feedback mails of the
 // Contact menu, the form letter, and the log page sent to the author. The
 // program never sends mail itself; with "Enable Emails" off it shows what
-// would have been sent. Addresses are one table here.
+// would have been sent. The addresses are the publisher's (core/web/Publisher.h).
 #pragma once
 
 #include <QDate>
@@ -14,9 +14,6 @@
 // The society's and the author's addresses by purpose.
 enum class tMailTo : int { Support = 0, Feedback = 1, Updates = 2, General = 3, Membership = 4, Author = 5 };
 QString MailAddress(tMailTo to);
-// The society's home page and the program's page there.
-extern const char *const kSocietyHomePage;
-extern const char *const kProgramPage;
 
 // "mailto:" + address (unless it holds "mailto:" in any case), then
 // "?subject=" with every blank written "%20", then "&body=" with the body as

@@ -1,15 +1,12 @@
 #include "core/web/VersionCheck.h"
 
+#include "core/web/Publisher.h"
+
 #include <QList>
 #include <QStringList>
 
 const char *const kVersionFile = "Plantora.ver";
 const char *const kSetupFile = "PlantoraSetup.zip";
-
-namespace {
-// The publisher's download folder; example.org stands until it has one.
-const char *const kDownloadFolder = "https://www.plantora.example.org/downloads/";
-} // namespace
 
 QString VersionRequestName(tVersionRequest r)
 {
@@ -25,7 +22,7 @@ QString UpdateDownloadFolder()
 {
     QString folder = qEnvironmentVariable("PLANTORA_UPDATE_URL");
     if (folder.isEmpty())
-        folder = QString::fromLatin1(kDownloadFolder);
+        folder = Publisher().downloadFolder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;

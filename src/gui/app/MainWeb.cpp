@@ -5,6 +5,7 @@
 #include "gui/app/MainUnit.h"
 
 #include "core/web/Mail.h"
+#include "core/web/Publisher.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
@@ -58,6 +59,10 @@ void TQRYMainForm::InitWeb()
         m_msgForm->UserMessage(kind, colour, holdMs, text);
     };
     host.LocalLog = [this](const QString &text) { LocalLog(ltWebURL, text); };
+    QStringList publisherProblems;
+    SetPublisher(ReadPublisherFile(m_folders.appDir + QLatin1String(kPublisherFile), &publisherProblems));
+    for (const QString &problem : publisherProblems)
+        m_startupNotes << QLatin1String(kPublisherFile) + QLatin1String(": ") + problem;
     m_web = new TWebForm(*this, *m_prompts, std::move(host), this);
     m_webPrefs = std::make_unique<TWebPrefs>(m_web);
     SetPrefsClient(pcWeb, m_webPrefs.get());
@@ -131,9 +136,9 @@ void TQRYMainForm::InitWeb()
     }
     contact->addSeparator();
     connect(addAction(contact, QStringLiteral("Plantora Update WebSite"), QStringLiteral("UpdateWebSite1")),
-            &QAction::triggered, this, [this] { m_web->WebCall(QLatin1String(kProgramPage)); });
+            &QAction::triggered, this, [this] { m_web->WebCall(Publisher().programPage); });
     connect(addAction(contact, QStringLiteral("VGS-SA Web"), QStringLiteral("SocietyWeb1")), &QAction::triggered,
-            this, [this] { m_web->WebCall(QLatin1String(kSocietyHomePage)); });
+            this, [this] { m_web->WebCall(Publisher().homePage); });
     for (int i = 3; i < 5; ++i) {
         const tContactMail &m = kContactMails[std::size_t(i)];
         connect(addAction(contact, QLatin1String(m.caption), QLatin1String(m.name)), &QAction::triggered, this,
