@@ -8,7 +8,7 @@
 #
 # A new folder under src/core/ must be placed in CORE_LAYERS; until it is,
 # every include from or into it fails with a message saying so.
-set(CORE_LAYERS support base shell dbf db search index info photos print web notes notebook labels help tiles startup)
+set(CORE_LAYERS support base shell dbf db search index info photos print web notes notebook labels help tiles restore startup)
 string(REPLACE ";" " < " order "${CORE_LAYERS}")
 
 set(forbidden "")

@@ -407,6 +407,10 @@ bool TPrefsStore::WriteBool(const QString &section, const QString &name, bool va
     return WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+QString TPrefsStore::EscapeText(const QString &text) { return escapeValue(text); }
+
+QString TPrefsStore::UnescapeText(QStringView text) { return unescapeValue(text); }
+
 QString TPrefsStore::ColourText(std::uint32_t colour)
 {
     return QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();

@@ -77,6 +77,9 @@ public:
     static QString ColourText(std::uint32_t colour); // eight upper-case hex digits
     static bool ParseInteger(const QString &text, int &value);
     static bool ParseColour(const QString &text, std::uint32_t &value);
+    // A value as one line of the file: backslash, line breaks and NUL escaped; Unescape reverses it.
+    static QString EscapeText(const QString &text);
+    static QString UnescapeText(QStringView text);
 
 private:
     struct tValue {
