@@ -1,20 +1,13 @@
 #include "core/labels/CardRules.h"
 
 #include "core/shell/PrefsStore.h"
+#include "core/support/ScreenPlacement.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 const QString kSection = QStringLiteral("CardSettings");
-
-qint64 distance(const QRect &r, const QRect &screen)
-{
-    const qint64 dx = std::max({0, screen.left() - r.right(), r.left() - screen.right()});
-    const qint64 dy = std::max({0, screen.top() - r.bottom(), r.top() - screen.bottom()});
-    return dx * dx + dy * dy;
-}
 
 } // namespace
 
@@ -106,22 +99,7 @@ QString CardMenuText(int plant, const QString &title)
 
 QPoint KeepCardOnScreen(const QPoint &pos, const QSize &size, const QList<QRect> &screens)
 {
-    if (screens.isEmpty())
-        return pos;
-    const QRect card(pos, size);
-    const QRect *nearest = nullptr;
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (const QRect &screen : screens) {
-        if (screen.intersects(card))
-            return pos;
-        if (const qint64 d = distance(card, screen); d < best) {
-            best = d;
-            nearest = &screen;
-        }
-    }
-    const int x = std::clamp(pos.x(), nearest->left(), std::max(nearest->left(), nearest->right() + 1 - size.width()));
-    const int y = std::clamp(pos.y(), nearest->top(), std::max(nearest->top(), nearest->bottom() + 1 - size.height()));
-    return {x, y};
+    return KeepOnScreen(pos, size, screens);
 }
 
 QString NoSpareCardsMessage()
