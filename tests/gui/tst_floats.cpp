@@ -155,6 +155,7 @@ private Q_SLOTS:
         QWidget *sheet = w.form->ModePage(pageTag(which));
         QVERIFY(sheet->isAncestorOf(widget));
         QVERIFY(!w.form->AnyFloating());
+        const QSize pageArea = current(w)->size();
 
         floatEntry(w, which)->trigger();
         TFloatingForm *f = w.form->FloatingForm(which);
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(!w.form->Menu("SkinStyleMenu")->isEnabled());
         // The first float without stored sizes: the size of the page it left,
         // within the screen.
-        QCOMPARE(f->GetFloatClientSize(), sheet->size().boundedTo(f->screen()->availableGeometry().size()));
+        QCOMPARE(f->GetFloatClientSize(), pageArea.boundedTo(f->screen()->availableGeometry().size()));
         if (which == ffLog) {
             QVERIFY(!w.action("HideLogPage1")->isVisible());
             QVERIFY(!w.action("ShowLogPage1")->isVisible());

@@ -291,8 +291,12 @@ void TQRYMainForm::floatEvent(int which, int event)
     switch (event) {
     case feBeforeFloat:
         s.dockedText[which] = screenRect(text);
+        // A page never shown has not been laid out: every page has the size
+        // of the one in front.
         if (sheet)
-            s.pageSize[which] = sheet->size();
+            s.pageSize[which] = sheet->isVisible() || !m_modePages->currentWidget()
+                ? sheet->size()
+                : m_modePages->currentWidget()->size();
         break;
 
     case feAfterFloat: {
