@@ -334,6 +334,15 @@ private Q_SLOTS:
         QCOMPARE(w.form->MainToolBar()->window(), static_cast<QWidget *>(w.form.get()));
         QVERIFY(w.form->Menu("SkinStyleMenu")->isEnabled());
 
+        // "Restore Defaults" docks the pages too, their windows moved to the corner.
+        w.form->NoteBookForm()->Action("FloatNoteBook1")->trigger();
+        w.form->FloatingForm(ffNB)->move(200, 150);
+        w.prompts.answers = {mbNo}; // not saved now
+        w.action("RestoreDefaults1")->trigger();
+        QVERIFY(!w.form->IsFloating(ffNB));
+        QCOMPARE(w.form->GetFloatingPosition(ffNB), w.form->screen()->availableGeometry().topLeft());
+        QVERIFY(w.form->ModePage(tMainPage::NoteBook)->isAncestorOf(w.form->NoteBookForm()));
+
         w.action("FloatLogPage1")->trigger();
         w.form->SetForcedClose(true);
         QVERIFY(w.form->close());
