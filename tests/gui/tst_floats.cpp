@@ -442,6 +442,11 @@ private Q_SLOTS:
         n->Action("AutoMove1")->setChecked(true);
         QTRY_COMPARE(notes->width(), w.form->width());
         QVERIFY(reachable(notes));
+        QCOMPARE(notes->x(), w.form->x());
+        // At the end of a move of the main window it follows.
+        w.form->move(30, 0);
+        QTRY_COMPARE(notes->x(), 30);
+        QVERIFY(reachable(notes));
 
         w.view().Info()->Action("FloatInfo1")->trigger();
         TFloatingForm *info = w.form->FloatingForm(ffInfo);
