@@ -84,12 +84,12 @@ TEST(FloatSettings, FirstFloatSizeComesFromTheStoreOrThePageWithinTheScreen)
         int w, h;
         QSize expected;
     } cases[] = {
-        {0, 0, {700, 500}},          // not set: the page's size
-        {640, 0, {700, 500}},        // both or neither
-        {640, 480, {640, 480}},      // stored
-        {99999, 480, {1280, 480}},   // wider than the screen
+        {0, 0, {700, 500}},        // not set: the page's size
+        {640, 0, {700, 500}},      // both or neither
+        {640, 480, {640, 480}},    // stored
+        {99999, 480, {1280, 480}}, // wider than the screen
         {INT_MAX, INT_MAX, {1280, 800}},
-        {3, 2, {50, 30}},            // too small to grab
+        {3, 2, {50, 30}}, // too small to grab
         {-5, 480, {700, 500}},
     };
     for (const auto &c : cases) {
@@ -102,7 +102,8 @@ TEST(FloatSettings, FirstFloatSizeComesFromTheStoreOrThePageWithinTheScreen)
 
 TEST(FloatSettings, RefusalsAfterAStyleChange)
 {
-    EXPECT_EQ(FloatRefusal(ffInfo), "SORRY: Selected Plant Page may not be Floated\runtil Plantora restart is executed!");
+    EXPECT_EQ(FloatRefusal(ffInfo),
+              "SORRY: Selected Plant Page may not be Floated\runtil Plantora restart is executed!");
     EXPECT_EQ(FloatRefusal(ffNB), "SORRY: NoteBook may not be Floated\runtil Plantora restart is executed!");
     EXPECT_EQ(FloatRefusal(ffNotes), "SORRY: Notes Page may not be Floated\runtil Plantora restart is executed!");
     EXPECT_TRUE(FloatRefusal(ffLog).isEmpty());
@@ -163,14 +164,14 @@ TEST(ScreenPlacement, WindowsStayReachable)
         QPoint pos;
         QPoint expected;
     } cases[] = {
-        {{100, 100}, {100, 100}},            // on the first screen
-        {{1500, 300}, {1500, 300}},          // on the second
-        {{1100, 100}, {1100, 100}},          // across both
-        {{-300, 100}, {-300, 100}},          // partly off the left edge, its right part showing
-        {{-390, 100}, {-360, 100}},          // too little showing
-        {{100, -150}, {100, 0}},             // title bar above the screen
-        {{5000, 100}, {2304 - 40, 100}},     // a monitor on the right that has gone
-        {{100, 790}, {100, 760}},            // at the foot
+        {{100, 100}, {100, 100}},        // on the first screen
+        {{1500, 300}, {1500, 300}},      // on the second
+        {{1100, 100}, {1100, 100}},      // across both
+        {{-300, 100}, {-300, 100}},      // partly off the left edge, its right part showing
+        {{-390, 100}, {-360, 100}},      // too little showing
+        {{100, -150}, {100, 0}},         // title bar above the screen
+        {{5000, 100}, {2304 - 40, 100}}, // a monitor on the right that has gone
+        {{100, 790}, {100, 760}},        // at the foot
         {{kFloatUnset, kFloatUnset}, {-360, 0}},
         {{INT_MAX, INT_MAX}, {2304 - 40, 768 - 40}},
         {{INT_MIN, 100}, {-360, 100}},
@@ -185,7 +186,7 @@ TEST(ScreenPlacement, WindowsStayReachable)
 TEST(ScreenPlacement, NearestScreenByOverlapThenDistance)
 {
     const QList<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
-    EXPECT_EQ(NearestScreen({1200, 0}, {400, 300}, screens), 1);  // more of it on the second
+    EXPECT_EQ(NearestScreen({1200, 0}, {400, 300}, screens), 1); // more of it on the second
     EXPECT_EQ(NearestScreen({-900, 900}, {400, 300}, screens), 0);
     EXPECT_EQ(NearestScreen({9000, 9000}, {400, 300}, screens), 1);
     EXPECT_EQ(NearestScreen({0, 0}, {400, 300}, {}), -1);

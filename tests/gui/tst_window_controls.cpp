@@ -817,6 +817,8 @@ private:
             w.form->LogPageLine("walk");
         else if (key == "HideLogPage1")
             w.form->LogPage1Click(true);
+        else if (key == "CloseAllFloats1")
+            w.action("FloatLogPage1")->trigger(); // something floating to close
         else if (key == "Next1" || key == "Previous1")
             w.showPage(tMainPage::NormalSearch);
         else if (key == "MainPhotoSource1" || key == "UserPhotoSource1")

@@ -13,24 +13,36 @@ const QString kSection = QStringLiteral("FloatSettings");
 QString FloatPrefix(int which)
 {
     switch (which) {
-    case ffInfo: return QStringLiteral("Info");
-    case ffNB: return QStringLiteral("NB");
-    case ffNotes: return QStringLiteral("Notes");
-    case ffLog: return QStringLiteral("Log");
-    case ffTBar: return QStringLiteral("TBar");
-    default: return QString();
+    case ffInfo:
+        return QStringLiteral("Info");
+    case ffNB:
+        return QStringLiteral("NB");
+    case ffNotes:
+        return QStringLiteral("Notes");
+    case ffLog:
+        return QStringLiteral("Log");
+    case ffTBar:
+        return QStringLiteral("TBar");
+    default:
+        return QString();
     }
 }
 
 QString FloatTitle(int which, bool horizontalToolBar)
 {
     switch (which) {
-    case ffInfo: return QStringLiteral("Selected Plant");
-    case ffNB: return QStringLiteral("NoteBook");
-    case ffNotes: return QStringLiteral("Notes");
-    case ffLog: return QStringLiteral("Log/Errors");
-    case ffTBar: return horizontalToolBar ? QStringLiteral("Plantora Main ToolBar") : QString();
-    default: return QString();
+    case ffInfo:
+        return QStringLiteral("Selected Plant");
+    case ffNB:
+        return QStringLiteral("NoteBook");
+    case ffNotes:
+        return QStringLiteral("Notes");
+    case ffLog:
+        return QStringLiteral("Log/Errors");
+    case ffTBar:
+        return horizontalToolBar ? QStringLiteral("Plantora Main ToolBar") : QString();
+    default:
+        return QString();
     }
 }
 
@@ -76,12 +88,20 @@ QString FloatRefusal(int which)
 {
     QString what;
     switch (which) {
-    case ffInfo: what = QStringLiteral("Selected Plant Page"); break;
-    case ffNB: what = QStringLiteral("NoteBook"); break;
-    case ffNotes: what = QStringLiteral("Notes Page"); break;
-    default: return QString();
+    case ffInfo:
+        what = QStringLiteral("Selected Plant Page");
+        break;
+    case ffNB:
+        what = QStringLiteral("NoteBook");
+        break;
+    case ffNotes:
+        what = QStringLiteral("Notes Page");
+        break;
+    default:
+        return QString();
     }
-    return QStringLiteral("SORRY: ") + what + QStringLiteral(" may not be Floated\runtil Plantora restart is executed!");
+    return QStringLiteral("SORRY: ") + what +
+           QStringLiteral(" may not be Floated\runtil Plantora restart is executed!");
 }
 
 QString FloatDockedLine(const QString &name, const QRect &r)
@@ -110,8 +130,7 @@ tNotesMove MoveNotesPlan(const tNotesMoveInput &in)
         const QRect &c = in.infoClient;
         m.lines << QString::asprintf("* MoveNotesForm; Info: TopLeft=%d:%d Size=%d:%d", f.x(), f.y(), c.width(),
                                      c.height())
-                << QString::asprintf("* MoveNotesForm; Notes: Size=%d:%d", in.notesSize.width(),
-                                     in.notesSize.height());
+                << QString::asprintf("* MoveNotesForm; Notes: Size=%d:%d", in.notesSize.width(), in.notesSize.height());
         m.topLeft = QPoint(f.x(), c.y() + c.height() + 35);
         m.width = c.width();
         m.lines << QString::asprintf("* MoveNotesForm; Info Floating: TopLeft=%d:%d Width=%d", m.topLeft.x(),

@@ -80,13 +80,13 @@ struct tNotesMove {
     QStringList lines;
 };
 struct tNotesMoveInput {
-    bool autoMove = false;      // the notes window's "AutoMove Notes Page"
+    bool autoMove = false; // the notes window's "AutoMove Notes Page"
     bool notesFloating = false;
     bool infoFloating = false;
-    QRect infoFrame;            // the floating Selected Plant window, frame and client (screen)
+    QRect infoFrame; // the floating Selected Plant window, frame and client (screen)
     QRect infoClient;
-    QSize notesSize;            // the notes window's frame
-    QRect mainFrame;            // the main window, frame and client (screen)
+    QSize notesSize; // the notes window's frame
+    QRect mainFrame; // the main window, frame and client (screen)
     QRect mainClient;
 };
 tNotesMove MoveNotesPlan(const tNotesMoveInput &in);

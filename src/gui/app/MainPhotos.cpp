@@ -6,6 +6,7 @@
 #include "core/db/PlantDatabase.h"
 #include "core/photos/PhotoCounts.h"
 #include "core/photos/PhotoNames.h"
+#include "core/shell/FloatSettings.h"
 #include "core/shell/LogWriter.h"
 #include "core/shell/PrefsStore.h"
 #include "core/web/Mail.h"
@@ -93,11 +94,14 @@ private:
 
 // The viewer follows the main window ("AutoMove Photograph Page"): every
 // move or resize of the main window is passed on as the change of its left,
-// top, width and height.
+// top, width and height. While the Selected Plant page floats its window is
+// the one followed instead (`active` says which is).
 class TPhotoFollower : public QObject {
 public:
-    TPhotoFollower(QWidget *main, TPhotoForm *form, std::function<void(const QString &)> log)
-        : QObject(main), m_main(main), m_form(form), m_log(std::move(log)), m_last(main->geometry())
+    TPhotoFollower(QWidget *main, TPhotoForm *form, std::function<void(const QString &)> log,
+                   std::function<bool()> active = {})
+        : QObject(main), m_main(main), m_form(form), m_log(std::move(log)), m_active(std::move(active)),
+          m_last(main->geometry())
     {
         main->installEventFilter(this);
     }
@@ -105,7 +109,7 @@ public:
     {
         if (watched == m_main && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
             const QRect now = m_main->geometry();
-            if (m_main->isVisible() && m_form->isVisible() &&
+            if ((!m_active || m_active()) && m_main->isVisible() && m_form->isVisible() &&
                 m_form->MovePhotoForm(now.x() - m_last.x(), now.y() - m_last.y(), now.width() - m_last.width(),
                                       now.height() - m_last.height()) &&
                 m_log)
@@ -120,10 +124,16 @@ private:
     QWidget *m_main;
     TPhotoForm *m_form;
     std::function<void(const QString &)> m_log;
+    std::function<bool()> m_active;
     QRect m_last;
 };
 
 } // namespace
+
+void TQRYMainForm::followWithPhotoForm(QWidget *window, std::function<bool()> active)
+{
+    new TPhotoFollower(window, m_photoForm, [this](const QString &line) { LogMessage(line); }, std::move(active));
+}
 
 void TQRYMainForm::InitPhotos()
 {
@@ -197,10 +207,10 @@ void TQRYMainForm::InitPhotos()
     form->PhotoListChanged = [info] { info->RefreshPhotos(); };
     form->OtherFocus = [this, info] {
         const QWidget *focus = QApplication::focusWidget();
-        return isActiveWindow() && focus && info->isAncestorOf(focus);
+        return info->isActiveWindow() && focus && info->isAncestorOf(focus);
     };
     form->PrintPhoto = [this](const tPhotoPrint &p) { PrintPhotograph(p); };
-    new TPhotoFollower(this, form, [this](const QString &line) { LogMessage(line); });
+    followWithPhotoForm(this, [this] { return !IsFloating(ffInfo); });
 
     struct TPhotoPrefs : TPrefsClient {
         explicit TPhotoPrefs(TPhotoForm *form) : form(form) {}

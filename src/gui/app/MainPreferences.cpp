@@ -81,6 +81,7 @@ void TQRYMainForm::GetPreferences()
             m_prefsClients[slot]->GetPreferences(store);
     m_logSettings.Read(store);
     ShowLogSettings();
+    getFloatPreferences(store);
     UpdateMainCaption();
     applySearchPreferences();
 }
@@ -160,6 +161,7 @@ void TQRYMainForm::SavePreferences()
     m_settings.SkinStyle = m_styles->ActiveName();
     WriteMainSettings(store, m_settings, m_appVersion, minimised, normal, m_folders.appDir);
     m_logSettings.Write(store);
+    saveFloatPreferences(store);
     m_msgForm->SavePreferences(store);
     for (int slot = 0; slot < pcCount; ++slot)
         if (m_prefsClients[slot])
@@ -234,6 +236,7 @@ void TQRYMainForm::RestoreDefaults()
     applyPageOrder(m_modePages, m_settings.ModePagesOrder);
     applyPageOrder(m_quickPages, m_settings.QuickPagesOrder);
     applyPageOrder(m_criteriaPages, m_settings.CriteriaPagesOrder);
+    restoreFloatDefaults();
     for (int slot = 0; slot < pcCount; ++slot)
         if (m_prefsClients[slot])
             m_prefsClients[slot]->RestoreDefaults();

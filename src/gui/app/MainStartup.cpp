@@ -284,6 +284,7 @@ void TQRYMainForm::UpdateMainCaption()
 
 bool TQRYMainForm::FormCloseQuery()
 {
+    CloseAllFloatingForms();
     LogMessageForced(QStringLiteral("* FormCloseQuery; Forced=") + (m_forcedClose ? QStringLiteral("YES") : QStringLiteral("NO ")));
     bool canClose = false;
     if (m_runState == rsNotReady || m_forcedClose) {

@@ -3,6 +3,7 @@
 
 #include "core/db/PlantDatabase.h"
 #include "core/search/SearchRun.h"
+#include "core/shell/FloatSettings.h"
 
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
@@ -185,6 +186,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitExport();
     InitHelp();
     InitCards();
+    InitFloats();
     resize(m_settings.MainW, m_settings.MainH);
 }
 
@@ -380,7 +382,10 @@ void TQRYMainForm::applyToolBarLayout()
     default: break;
     }
     const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
-    if (toolBarArea(m_toolBar) != area)
+    // A floating bar stays in its window; it lies along its new side.
+    if (IsFloating(ffTBar))
+        m_toolBar->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
+    else if (toolBarArea(m_toolBar) != area)
         addToolBar(area, m_toolBar);
     m_toolBar->setToolButtonStyle(text ? (horizontal ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon)
                                        : Qt::ToolButtonIconOnly);

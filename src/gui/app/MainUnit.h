@@ -17,6 +17,8 @@
 //   MainHelp.cpp        help window and F1, tips, the file information report,
 //                       the font name dialog
 //   MainCards.cpp       the label window and the plant cards
+//   MainFloats.cpp      the floating pages and tool bar, the windows that
+//                       follow the main window
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -70,6 +72,13 @@ class TLabelForm;
 class TCardSet;
 class TDescriptionWriter;
 class TFontMeasure;
+class TFloatingForm;
+class TPrefsStore;
+struct tFloatRecord;
+struct TMainFloats;
+struct TMainFloatsDeleter {
+    void operator()(TMainFloats *floats) const;
+};
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -379,6 +388,28 @@ public:
     TLabelForm *LabelForm() const { return m_labelForm; }
     TCardSet *Cards() const { return m_cards; }
 
+    // --- floating pages and tool bar (MainFloats.cpp); items are tFloatForms --
+    // "Float Selected Plant Page", "Float NoteBook", "Float Notes Page",
+    // "Float Log/Error Page", "Float ToolBar": refused after a style change
+    // for the first three; nothing while the item floats.
+    void FloatPage(int which);
+    // An item's "Stay On Top" entry.
+    void FloatStayOnTopClick(int which, bool on);
+    // Docks every floating item; also the first step of closing.
+    void CloseAllFloatingForms();
+    bool AnyFloating() const;
+    bool IsFloating(int which) const;
+    // The item's window position, or both coordinates kFloatUnset when it
+    // has no window.
+    QPoint GetFloatingPosition(int which) const;
+    // The item's window, made on its first float; null before.
+    TFloatingForm *FloatingForm(int which) const;
+    const tFloatRecord &FloatRecord(int which) const;
+    // After the main window (or the floating Selected Plant window) was
+    // moved or sized: the notes window follows.
+    void MoveForms();
+    void MoveNotesForm();
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -462,6 +493,14 @@ private:
     void showStartupTip();
     // MainCards.cpp
     void InitCards();
+    // MainFloats.cpp
+    void InitFloats();
+    void getFloatPreferences(const TPrefsStore &store);
+    void saveFloatPreferences(TPrefsStore &store);
+    void restoreFloatDefaults();
+    void floatEvent(int which, int event);
+    // MainPhotos.cpp: the photo viewer follows a window's moves while active says so.
+    void followWithPhotoForm(QWidget *window, std::function<bool()> active);
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -548,4 +587,6 @@ private:
     TTipsForm *m_tipsForm = nullptr;
     TFontNameDialog *m_fontNameDialog = nullptr;
     bool m_helpYesToAll = false; // "Yes to All" answered to the skin-style question
+    // Last: its windows give the pages back before anything else goes.
+    std::unique_ptr<TMainFloats, TMainFloatsDeleter> m_floats;
 };

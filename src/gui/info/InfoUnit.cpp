@@ -357,6 +357,14 @@ void TInfoForm::buildMenus()
                 if (m_hooks.FloatPage)
                     m_hooks.FloatPage();
             });
+    // Shown only while the page floats.
+    QAction *onTop = addAction(options, QStringLiteral("Stay On Top"), QStringLiteral("StayOnTop1"));
+    onTop->setCheckable(true);
+    onTop->setVisible(false);
+    connect(onTop, &QAction::triggered, this, [this](bool on) {
+        if (m_hooks.FloatStayOnTop)
+            m_hooks.FloatStayOnTop(on);
+    });
 
     QMenu *suppliers = Menu(QStringLiteral("SupplierMenu"));
     connect(addAction(suppliers, QStringLiteral("Show Suppliers Dialog"), QStringLiteral("ShowSuppliers1")),

@@ -106,8 +106,9 @@ struct tInfoHooks {
     // Lookup", ..., "Family", "Define Web URLs..."), with the plant and a text
     // (id, family, name).
     std::function<void(const QString &entry, const tPlantInfo &plant, const QString &text)> WebLookup;
-    // Floating the page.
+    // Floating the page, and its floating window kept on top or not.
     std::function<void()> FloatPage;
+    std::function<void(bool on)> FloatStayOnTop;
 };
 
 class TInfoForm : public QWidget {

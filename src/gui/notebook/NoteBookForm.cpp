@@ -352,6 +352,20 @@ void TNoteBookForm::buildMenu()
     connect(addAction(m, QStringLiteral("Refresh"), QStringLiteral("Refresh1"), QStringLiteral("Shift+F12")),
             &QAction::triggered, this, &TNoteBookForm::NoteBookRefresh);
     m->addSeparator();
+    connect(addAction(m, QStringLiteral("Float NoteBook"), QStringLiteral("FloatNoteBook1")), &QAction::triggered, this,
+            [this] {
+                if (m_hooks.FloatPage)
+                    m_hooks.FloatPage();
+            });
+    // Shown only while the notebook floats.
+    QAction *onTop = addAction(m, QStringLiteral("Stay On Top"), QStringLiteral("StayOnTop1"));
+    onTop->setCheckable(true);
+    onTop->setVisible(false);
+    connect(onTop, &QAction::triggered, this, [this](bool on) {
+        if (m_hooks.FloatStayOnTop)
+            m_hooks.FloatStayOnTop(on);
+    });
+    m->addSeparator();
     connect(addAction(m, QStringLiteral("Print TOC"), QStringLiteral("PrintTOC1")), &QAction::triggered, this,
             &TNoteBookForm::printTOC);
     connect(addAction(m, QStringLiteral("Print Page"), QStringLiteral("PrintPage1")), &QAction::triggered, this,

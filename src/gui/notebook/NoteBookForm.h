@@ -74,6 +74,9 @@ struct tNoteBookHooks {
     std::function<bool(RichPage &page, const tNoteBookPagePrint &print)> PrintPage;
     std::function<bool(const tNoteBookPagePrint &print)> PrintImage;
     std::function<void(RichPage &page)> SavePage;
+    // "Float NoteBook", and its floating window kept on top or not.
+    std::function<void()> FloatPage;
+    std::function<void(bool on)> FloatStayOnTop;
 };
 
 class TNoteBookForm : public QWidget {
@@ -84,6 +87,7 @@ public:
     ~TNoteBookForm() override;
 
     void SetHooks(const tNoteBookHooks &hooks) { m_hooks = hooks; }
+    const tNoteBookHooks &Hooks() const { return m_hooks; }
     // Where TOC files are looked for and saved by default ("Data" beside the program).
     void SetTOCFolder(const QString &folder) { m_tocFolder = folder; }
 

@@ -267,8 +267,11 @@ void TNotesForm::buildMenus()
     m_boxMenu = new QMenu(this);
     m_boxMenu->setObjectName(QStringLiteral("NotesBoxMenu"));
     m_menus.insert(m_boxMenu->objectName(), m_boxMenu);
-    QAction *floatPage = addAction(m_boxMenu, QStringLiteral("Float Notes Page"), QStringLiteral("FloatNotes1"));
-    floatPage->setEnabled(false); // the page stays docked
+    connect(addAction(m_boxMenu, QStringLiteral("Float Notes Page"), QStringLiteral("FloatNotes1")),
+            &QAction::triggered, this, [this] {
+                if (m_host.FloatPage)
+                    m_host.FloatPage();
+            });
     m_boxMenu->addSeparator();
     struct tEditCommand {
         const char *caption, *name, *key;
@@ -324,10 +327,8 @@ void TNotesForm::buildMenus()
             this, [this](bool on) {
                 m_settings.OnTop = on;
                 // Only a floating page is a window of its own to keep on top.
-                if (isWindow()) {
-                    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-                    show();
-                }
+                if (m_host.FloatStayOnTop && m_host.Floating && m_host.Floating())
+                    m_host.FloatStayOnTop(on);
             });
     connect(addCheck(options, QStringLiteral("Allow TABS"), QStringLiteral("AllowTabs1"), true), &QAction::toggled,
             this, [this](bool on) {
@@ -345,7 +346,12 @@ void TNotesForm::buildMenus()
                 m_notes.SetAutoUpdate(on);
             });
     connect(addCheck(options, QStringLiteral("AutoMove Notes Page"), QStringLiteral("AutoMove1"), false),
-            &QAction::toggled, this, [this](bool on) { m_settings.AutoMove = on; });
+            &QAction::toggled, this, [this](bool on) {
+                m_settings.AutoMove = on;
+                // Checked while the page floats, the window moves at once.
+                if (on && m_host.MoveNotesForm && m_host.Floating && m_host.Floating())
+                    m_host.MoveNotesForm();
+            });
     options->addSeparator();
     connect(addAction(options, QStringLiteral("Note Template File (?\?\?)..."), QStringLiteral("TemplateFile1")),
             &QAction::triggered, this, [this] { chooseTemplate(QStringLiteral("Define")); });
@@ -522,8 +528,8 @@ void TNotesForm::ShiftForm(int x, int y)
     log(QStringLiteral("s NotesForm; ShiftForm: TopLeft=%1:%2").arg(x).arg(y));
     if (m_settings.AutoMove) {
         log(QStringLiteral("s NotesForm; ShiftForm: Moving"));
-        if (isWindow())
-            move(x, y);
+        if (m_host.Floating && m_host.Floating())
+            window()->move(x, y);
     }
 }
 
@@ -660,11 +666,13 @@ void TNotesForm::GetPreferences(const TPrefsStore &store)
 
 void TNotesForm::SavePreferences(TPrefsStore &store)
 {
-    if (isWindow()) {
-        m_settings.NotesX = x();
-        m_settings.NotesY = y();
-        m_settings.NotesW = width();
-        m_settings.NotesH = height();
+    // The window's place is kept while the page floats in one.
+    if (m_host.Floating && m_host.Floating()) {
+        const QWidget *w = window();
+        m_settings.NotesX = w->x();
+        m_settings.NotesY = w->y();
+        m_settings.NotesW = w->width();
+        m_settings.NotesH = w->height();
     }
     const QFont f = m_edit->font();
     m_settings.NotesFName = f.family();

@@ -67,6 +67,13 @@ struct tNotesHost {
     std::function<void()> AppendToSelectedPlant;
     // Where the template dialogs start: the program's folder.
     std::function<QString()> ProgramFolder;
+    // "Float Notes Page"; the floating window kept on top or not; whether
+    // the page floats now; the window placed after the main window
+    // (MoveNotesForm).
+    std::function<void()> FloatPage;
+    std::function<void(bool on)> FloatStayOnTop;
+    std::function<bool()> Floating;
+    std::function<void()> MoveNotesForm;
 };
 
 class TNotesForm : public QWidget {

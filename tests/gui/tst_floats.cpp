@@ -1,0 +1,545 @@
+// The floating pages through the main window over the sample database: each
+// page and the tool bar floated from its own entry and docked again, their
+// widgets moved into the window and back and still at work there; the
+// Selected Plant page asked for while it floats; "Close All Floating Forms";
+// the refusal after a style change; the notes window following; a restart
+// with stored positions and sizes, sound ones and damaged ones.
+#include "MainWindowHarness.h"
+#include "core/shell/FloatSettings.h"
+#include "core/shell/PrefsStore.h"
+#include "gui/floats/FloatingForm.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/notebook/NoteBookForm.h"
+#include "gui/notes/NotesForm.h"
+#include "gui/photos/PhotoForm.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+bool tabShown(tMainWindowRun &w, tMainPage page)
+{
+    QTabWidget *tabs = w.form->ModePages();
+    return tabs->isTabVisible(tabs->indexOf(w.form->ModePage(page)));
+}
+
+QWidget *current(tMainWindowRun &w) { return w.form->ModePages()->currentWidget(); }
+
+// The widget that floats with each page, and its page.
+QWidget *pageWidget(tMainWindowRun &w, int which)
+{
+    switch (which) {
+    case ffInfo:
+        return w.view().Info();
+    case ffNB:
+        return w.form->NoteBookForm();
+    case ffNotes:
+        return w.form->NotesForm();
+    default:
+        return w.form->LogPage();
+    }
+}
+
+tMainPage pageTag(int which)
+{
+    const tMainPage pages[] = {tMainPage::SelectedPlant, tMainPage::NoteBook, tMainPage::Notes, tMainPage::LogErrors};
+    return pages[which];
+}
+
+// The page's own "Float" entry, as a person finds it.
+QAction *floatEntry(tMainWindowRun &w, int which)
+{
+    switch (which) {
+    case ffInfo:
+        return w.view().Info()->Action("FloatInfo1");
+    case ffNB:
+        return w.form->NoteBookForm()->Action("FloatNoteBook1");
+    case ffNotes:
+        return w.form->NotesForm()->Action("FloatNotes1");
+    case ffLog:
+        return w.action("FloatLogPage1");
+    default:
+        return w.action("FloatToolBar1");
+    }
+}
+
+QAction *onTopEntry(tMainWindowRun &w, int which)
+{
+    switch (which) {
+    case ffInfo:
+        return w.view().Info()->Action("StayOnTop1");
+    case ffNB:
+        return w.form->NoteBookForm()->Action("StayOnTop1");
+    case ffNotes:
+        return w.form->NotesForm()->Action("StayOnTop1");
+    default:
+        return w.action("LogStayOnTop1");
+    }
+}
+
+// Ten plants found, the first one shown on the Selected Plant page.
+void searchAndShow(tMainWindowRun &w)
+{
+    w.form->MatchSetLimitClick(10);
+    w.showPage(tMainPage::NormalSearch);
+    w.action("Start1")->trigger();
+    QTRY_COMPARE(w.form->RunState(), rsIdle);
+    w.showPage(tMainPage::SummaryList);
+    w.action("PlantInfoData1")->trigger();
+    QVERIFY(w.view().Info()->InfoPlant().PlantNumber > 0);
+}
+
+// Some part of the frame on a screen, its top edge on one.
+bool reachable(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QRect area = s->availableGeometry();
+        if (area.intersects(frame) && frame.top() >= area.top() && frame.top() < area.bottom())
+            return true;
+    }
+    return false;
+}
+
+QString storedText(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TstFloats : public QObject {
+    Q_OBJECT
+
+    TSampleCopies m_copies;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QuietPlatformMessages();
+        if (!TSampleCopies::SampleDatabaseBuilt())
+            QSKIP("no sample database");
+        QVERIFY(m_copies.UseOwnConfig());
+    }
+
+    // Each page floats from its own entry: its widget goes into a window of
+    // its own and works there, the tab goes, the main window shows another
+    // page; closing the window brings the widget back onto its page.
+    void eachPageFloatsAndDocks_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("Selected Plant") << int(ffInfo);
+        QTest::newRow("NoteBook") << int(ffNB);
+        QTest::newRow("Notes") << int(ffNotes);
+        QTest::newRow("Log/Errors") << int(ffLog);
+    }
+    void eachPageFloatsAndDocks()
+    {
+        QFETCH(int, which);
+        tMainWindowRun w;
+        w.arguments = {"/Log"};
+        QVERIFY(m_copies.Start(w));
+        w.form->LogSettings().Set(ltFloat, true);
+        w.action("ShowLogPage1")->trigger();
+        searchAndShow(w);
+        QWidget *widget = pageWidget(w, which);
+        QWidget *sheet = w.form->ModePage(pageTag(which));
+        QVERIFY(sheet->isAncestorOf(widget));
+        QVERIFY(!w.form->AnyFloating());
+        const QSize pageArea = current(w)->size();
+
+        floatEntry(w, which)->trigger();
+        TFloatingForm *f = w.form->FloatingForm(which);
+        QVERIFY(f);
+        QTRY_VERIFY(f->isVisible());
+        QCOMPARE(widget->window(), static_cast<QWidget *>(f));
+        QVERIFY(widget->isVisible());
+        QCOMPARE(f->windowTitle(), FloatTitle(which, true));
+        QVERIFY(w.form->IsFloating(which));
+        QVERIFY(!tabShown(w, pageTag(which)));
+        QCOMPARE(current(w), w.form->ModePage(which == ffInfo ? tMainPage::SummaryList : tMainPage::SelectedPlant));
+        QVERIFY(!floatEntry(w, which)->isVisible());
+        QVERIFY(onTopEntry(w, which)->isVisible());
+        QVERIFY(!w.form->Menu("SkinStyleMenu")->isEnabled());
+        // The first float without stored sizes: the size of the page it left,
+        // within the screen.
+        QCOMPARE(f->GetFloatClientSize(), pageArea.boundedTo(f->screen()->availableGeometry().size()));
+        if (which == ffLog) {
+            QVERIFY(!w.action("HideLogPage1")->isVisible());
+            QVERIFY(!w.action("ShowLogPage1")->isVisible());
+        }
+        if (which != ffLog) {
+            QTRY_VERIFY(w.logText().contains("*** Floating Data"));
+            QVERIFY(w.logText().contains(" Docked Posn   "));
+            QVERIFY(w.logText().contains(" Floating Posn "));
+        }
+
+        // Still at work in its window.
+        const int plant = w.view().Info()->InfoPlant().PlantNumber;
+        switch (which) {
+        case ffInfo:
+            w.action("NextPlant1")->trigger();
+            QVERIFY(w.view().Info()->InfoPlant().PlantNumber != plant);
+            QVERIFY(w.view().Info()->Page().PlainText().contains(w.view().Info()->InfoPlant().PlantName));
+            QCOMPARE(current(w), w.form->ModePage(tMainPage::SummaryList));
+            break;
+        case ffNB:
+            w.action("ThisPlantToNoteBook1")->trigger();
+            QCOMPARE(w.form->NoteBookForm()->TOC().PageCount(), 1);
+            QCOMPARE(w.form->NoteBookForm()->TOC().Page(1).plant, plant);
+            QVERIFY(w.form->NoteBookForm()->Grid()->isVisible());
+            break;
+        case ffNotes: {
+            TNotesForm *n = w.form->NotesForm();
+            if (!n->ReadOnlyButton()->isChecked())
+                QTest::mouseClick(n->ReadOnlyButton(), Qt::LeftButton);
+            QPlainTextEdit *edit = n->NotesEdit();
+            QVERIFY(edit->isVisible());
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(edit, "floating note");
+            QVERIFY(edit->toPlainText().contains("floating note"));
+            break;
+        }
+        default:
+            w.form->LogPageLine("a line while floating");
+            QVERIFY(w.form->LogEdit()->isVisible());
+            QVERIFY(w.logText().contains("a line while floating"));
+            break;
+        }
+
+        // Kept on top from its entry.
+        onTopEntry(w, which)->trigger();
+        QVERIFY(f->IsFloatOnTop());
+        QVERIFY(f->isVisible());
+
+        // The window closed as a person closes it: docked.
+        const QPoint floatedAt = f->pos();
+        f->close();
+        QVERIFY(!f->isVisible());
+        QVERIFY(!w.form->IsFloating(which));
+        QVERIFY(sheet->isAncestorOf(widget));
+        QVERIFY(tabShown(w, pageTag(which)));
+        QCOMPARE(current(w), sheet);
+        QVERIFY(widget->isVisible());
+        QVERIFY(floatEntry(w, which)->isVisible());
+        QVERIFY(!onTopEntry(w, which)->isVisible() || which == ffNotes);
+        QVERIFY(w.form->Menu("SkinStyleMenu")->isEnabled());
+        QCOMPARE(w.form->GetFloatingPosition(which), floatedAt);
+        if (which == ffNotes)
+            QVERIFY(w.form->NotesForm()->NotesEdit()->toPlainText().contains("floating note"));
+        if (which == ffInfo)
+            QTRY_VERIFY(w.logText().contains("Docking Data ***"));
+
+        // The second float of the run comes back where the first one was.
+        floatEntry(w, which)->trigger();
+        QCOMPARE(widget->window(), static_cast<QWidget *>(f));
+        QCOMPARE(f->pos(), floatedAt);
+        w.action("CloseAllFloats1")->trigger();
+        QVERIFY(!w.form->AnyFloating());
+        QVERIFY(sheet->isAncestorOf(widget));
+    }
+
+    // The Selected Plant page asked for while it floats: the Summary List
+    // shows, the page's window comes up.
+    void selectedPlantRequestedWhileFloating()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        w.view().Info()->Action("FloatInfo1")->trigger();
+        w.showPage(tMainPage::NormalSearch);
+        w.showPage(tMainPage::SelectedPlant);
+        QCOMPARE(current(w), w.form->ModePage(tMainPage::SummaryList));
+        w.action("PlantInfoData1")->trigger();
+        QCOMPARE(current(w), w.form->ModePage(tMainPage::SummaryList));
+        QVERIFY(w.view().Info()->isVisible());
+        // Another page floating with it goes to the Summary List too.
+        w.form->NoteBookForm()->Action("FloatNoteBook1")->trigger();
+        QCOMPARE(current(w), w.form->ModePage(tMainPage::SummaryList));
+    }
+
+    // The tool bar floats in a tool window on top, its buttons still work;
+    // docked it is back on its side of the main window.
+    void toolBarFloatsAndDocks()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        QToolBar *bar = w.form->MainToolBar();
+        QCOMPARE(w.form->toolBarArea(bar), Qt::TopToolBarArea);
+        w.action("FloatToolBar1")->trigger();
+        TFloatingForm *f = w.form->FloatingForm(ffTBar);
+        QVERIFY(f);
+        QCOMPARE(bar->window(), static_cast<QWidget *>(f));
+        QVERIFY(bar->isVisible());
+        QVERIFY(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(f->GetFormBorderStyle(), TFloatingForm::fbToolWindow);
+        QCOMPARE(f->windowTitle(), "Plantora Main ToolBar");
+        QVERIFY(!w.action("FloatToolBar1")->isVisible());
+        // As long as its buttons and 30 pixels more.
+        auto *home = qobject_cast<QToolButton *>(bar->widgetForAction(w.action("TiledHomeButton")));
+        QVERIFY(home && home->isVisible());
+        QVERIFY(f->width() > home->sizeHint().width() * 5);
+        QVERIFY(f->height() <= bar->height() + 2);
+
+        // Its Run button runs a search.
+        w.showPage(tMainPage::NormalSearch);
+        auto *run = qobject_cast<QToolButton *>(bar->widgetForAction(w.action("RunPauseButton")));
+        QVERIFY(run && run->isEnabled());
+        QTest::mouseClick(run, Qt::LeftButton);
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        QVERIFY(w.view().MatchCount() > 0);
+
+        // A new side while it floats: it lies along it, still floating.
+        w.action("TBLeft1")->trigger();
+        QCOMPARE(bar->window(), static_cast<QWidget *>(f));
+        QCOMPARE(bar->orientation(), Qt::Vertical);
+
+        f->close();
+        QVERIFY(!w.form->IsFloating(ffTBar));
+        QCOMPARE(bar->window(), static_cast<QWidget *>(w.form.get()));
+        QCOMPARE(w.form->toolBarArea(bar), Qt::LeftToolBarArea);
+        QVERIFY(bar->isVisible());
+        QVERIFY(w.action("FloatToolBar1")->isVisible());
+    }
+
+    // "Close All Floating Forms" docks every item; so does closing the
+    // program, before it saves.
+    void closeAllFloatingForms()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        w.view().Info()->Action("FloatInfo1")->trigger();
+        w.form->NoteBookForm()->Action("FloatNoteBook1")->trigger();
+        w.form->NotesForm()->Action("FloatNotes1")->trigger();
+        w.action("FloatLogPage1")->trigger();
+        w.action("FloatToolBar1")->trigger();
+        for (int which = 0; which < kFloatFormCount; ++which)
+            QVERIFY(w.form->IsFloating(which));
+        w.action("CloseAllFloats1")->trigger();
+        for (int which = 0; which < kFloatFormCount; ++which) {
+            QVERIFY(!w.form->IsFloating(which));
+            QVERIFY(!w.form->FloatingForm(which)->isVisible());
+        }
+        QCOMPARE(w.form->MainToolBar()->window(), static_cast<QWidget *>(w.form.get()));
+        QVERIFY(w.form->Menu("SkinStyleMenu")->isEnabled());
+
+        // "Restore Defaults" docks the pages too, their windows moved to the corner.
+        w.form->NoteBookForm()->Action("FloatNoteBook1")->trigger();
+        w.form->FloatingForm(ffNB)->move(200, 150);
+        w.prompts.answers = {mbNo}; // not saved now
+        w.action("RestoreDefaults1")->trigger();
+        QVERIFY(!w.form->IsFloating(ffNB));
+        QCOMPARE(w.form->GetFloatingPosition(ffNB), w.form->screen()->availableGeometry().topLeft());
+        QVERIFY(w.form->ModePage(tMainPage::NoteBook)->isAncestorOf(w.form->NoteBookForm()));
+
+        w.action("FloatLogPage1")->trigger();
+        w.form->SetForcedClose(true);
+        QVERIFY(w.form->close());
+        QVERIFY(!w.form->IsFloating(ffLog));
+        QVERIFY(!w.form->FloatingForm(ffLog)->isVisible());
+        QVERIFY(w.form->ModePage(tMainPage::LogErrors)->isAncestorOf(w.form->LogPage()));
+        // Saved docked, with the place the window had.
+        QVERIFY(storedText(w.form->PrefsFileName()).contains("LogFloating=0"));
+    }
+
+    // After a new style in this run the three pages refuse to float with
+    // their message; the log page and the tool bar still float.
+    void styleChangeInhibitsThePages()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        QAction *style = nullptr;
+        for (QAction *a : w.form->Menu("SkinStyleMenu")->actions())
+            if (!a->isSeparator() && !a->isChecked() && !style)
+                style = a;
+        QVERIFY(style);
+        w.prompts.answers = {mbNo, mbNo}; // no save first, no restart
+        style->trigger();
+        QVERIFY(w.prompts.messageTexts().join('\n').contains("Skin Style has been changed to"));
+        w.prompts.asked.clear();
+        const struct {
+            QAction *entry;
+            int which;
+        } refused[] = {{w.view().Info()->Action("FloatInfo1"), ffInfo},
+                       {w.form->NoteBookForm()->Action("FloatNoteBook1"), ffNB},
+                       {w.form->NotesForm()->Action("FloatNotes1"), ffNotes}};
+        for (const auto &r : refused) {
+            r.entry->trigger();
+            QVERIFY(!w.form->IsFloating(r.which));
+            QCOMPARE(w.prompts.asked.last().text, FloatRefusal(r.which));
+            QCOMPARE(w.prompts.asked.last().helpContext, kFloatRefusalHelp);
+            QCOMPARE(w.prompts.asked.last().buttons, kOKHelp);
+        }
+        QCOMPARE(w.prompts.asked.size(), 3);
+        w.action("FloatLogPage1")->trigger();
+        w.action("FloatToolBar1")->trigger();
+        QVERIFY(w.form->IsFloating(ffLog));
+        QVERIFY(w.form->IsFloating(ffTBar));
+        QCOMPARE(w.prompts.asked.size(), 3);
+    }
+
+    // With "AutoMove Photograph Page" on, the viewer follows the floating
+    // Selected Plant window, no longer the main window.
+    void photoViewerFollowsTheFloatingPage()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        TPhotoForm *v = w.form->PhotoForm();
+        v->Action("Anchor0")->trigger();
+        if (!v->Action("AutoMove1")->isChecked())
+            v->Action("AutoMove1")->trigger();
+        v->show();
+        v->move(300, 200);
+        QTRY_COMPARE(v->pos(), QPoint(300, 200));
+        w.view().Info()->Action("FloatInfo1")->trigger();
+        TFloatingForm *f = w.form->FloatingForm(ffInfo);
+        QTRY_VERIFY(f->isVisible());
+        // The plant has no photos here: the page's refresh hid the viewer.
+        v->show();
+        QTest::qWait(50);
+        const QPoint floated = v->pos();
+
+        w.form->move(w.form->x() + 50, w.form->y() + 10);
+        QTest::qWait(50);
+        QCOMPARE(v->pos(), floated);
+
+        f->move(f->x() + 30, f->y() + 20);
+        QTRY_COMPARE(v->pos(), floated + QPoint(30, 20));
+
+        // Docked again, the main window leads once more.
+        f->close();
+        v->show();
+        QTest::qWait(50);
+        const QPoint docked = v->pos();
+        w.form->move(w.form->x() - 50, w.form->y() - 10);
+        QTRY_COMPARE(v->pos(), docked - QPoint(50, 10));
+    }
+
+    // With "AutoMove Notes Page" on, the floating notes window goes below
+    // the main window at its client width, or below the floating Selected
+    // Plant window at that one's width; always where it can be reached.
+    void notesWindowFollows()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        w.form->move(0, 0);
+        TNotesForm *n = w.form->NotesForm();
+        n->Action("FloatNotes1")->trigger();
+        TFloatingForm *notes = w.form->FloatingForm(ffNotes);
+        n->Action("AutoMove1")->setChecked(true);
+        QTRY_COMPARE(notes->width(), w.form->width());
+        QVERIFY(reachable(notes));
+        QCOMPARE(notes->x(), w.form->x());
+        // At the end of a move of the main window it follows.
+        w.form->move(30, 0);
+        QTRY_COMPARE(notes->x(), 30);
+        QVERIFY(reachable(notes));
+
+        w.view().Info()->Action("FloatInfo1")->trigger();
+        TFloatingForm *info = w.form->FloatingForm(ffInfo);
+        info->SetFloatClientSize(600, 200);
+        info->SetFloatPos(40, 60);
+        w.form->MoveNotesForm();
+        QCOMPARE(notes->width(), 600);
+        QCOMPARE(notes->x(), info->x());
+        QVERIFY(reachable(notes));
+
+        // Off: the window stays where it is.
+        n->Action("AutoMove1")->setChecked(false);
+        notes->move(100, 100);
+        w.form->MoveNotesForm();
+        QCOMPARE(notes->pos(), QPoint(100, 100));
+    }
+
+    // Positions and sizes saved with the preferences come back on the first
+    // float after a restart; a stored "Floating" floats nothing at start.
+    void restartWithStoredPositions()
+    {
+        QString appDir, home;
+        QRect area;
+        QSize size;
+        {
+            tMainWindowRun w;
+            QVERIFY(m_copies.Start(w));
+            appDir = w.appDir;
+            home = w.home;
+            area = w.form->screen()->availableGeometry();
+            w.form->NoteBookForm()->Action("FloatNoteBook1")->trigger();
+            TFloatingForm *nb = w.form->FloatingForm(ffNB);
+            nb->SetFloatClientSize(520, 380);
+            nb->SetFloatPos(area.left() + 30, area.top() + 40);
+            // As large as the notebook allows.
+            size = nb->GetFloatClientSize();
+            QVERIFY(size != w.form->ModePage(tMainPage::NoteBook)->size());
+            w.form->NoteBookForm()->Action("StayOnTop1")->trigger();
+            w.action("SavePrefs1")->trigger();
+            const QString stored = storedText(w.form->PrefsFileName());
+            QVERIFY(stored.contains(QString("NBX=%1").arg(area.left() + 30)));
+            QVERIFY(stored.contains(QString("NBW=%1").arg(size.width())));
+            QVERIFY(stored.contains(QString("NBH=%1").arg(size.height())));
+            QVERIFY(stored.contains("NBOnTop=1"));
+            QVERIFY(stored.contains("NBFloating=1"));
+        }
+        tMainWindowRun w;
+        w.appDir = appDir;
+        w.home = home;
+        QVERIFY(w.start());
+        QVERIFY(!w.form->AnyFloating());
+        QVERIFY(!w.form->FloatingForm(ffNB));
+        QVERIFY(w.form->ModePage(tMainPage::NoteBook)->isAncestorOf(w.form->NoteBookForm()));
+        QCOMPARE(w.form->FloatRecord(ffNB).w, size.width());
+        w.form->NoteBookForm()->Action("FloatNoteBook1")->trigger();
+        TFloatingForm *nb = w.form->FloatingForm(ffNB);
+        QCOMPARE(nb->pos(), QPoint(area.left() + 30, area.top() + 40));
+        QCOMPARE(nb->GetFloatClientSize(), size);
+        QVERIFY(nb->IsFloatOnTop());
+        QVERIFY(w.form->NoteBookForm()->Action("StayOnTop1")->isChecked());
+    }
+
+    // Damaged or stale values (a monitor gone, garbage) still give windows
+    // the user can reach, no larger than the screen.
+    void restartWithDamagedPositions_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::newRow("monitor gone") << "InfoX=5000\nInfoY=3000\nInfoW=400\nInfoH=300\n";
+        QTest::newRow("above the screen") << "InfoX=10\nInfoY=-900\nInfoW=400\nInfoH=300\n";
+        QTest::newRow("largest numbers") << "InfoX=2147483647\nInfoY=-2147483648\nInfoW=2147483647\nInfoH=99999\n";
+        QTest::newRow("garbage") << "InfoX=left\nInfoY=\xff\xfe\nInfoW=-40\nInfoH=abc\nInfoOnTop=yes\n";
+    }
+    void restartWithDamagedPositions()
+    {
+        QFETCH(QString, values);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, [&w, &values](const QString &) {
+            QDir().mkpath(w.home + "/config/Korvane");
+            QFile f(w.home + "/config/Korvane/Plantora.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Software/Korvane/Plantora/FloatSettings]\n" + values.toLatin1() + "InfoFloating=1\n");
+        }));
+        QVERIFY(!w.form->AnyFloating());
+        w.view().Info()->Action("FloatInfo1")->trigger();
+        TFloatingForm *info = w.form->FloatingForm(ffInfo);
+        QVERIFY(info->isVisible());
+        QVERIFY2(reachable(info), qPrintable(QString("%1,%2").arg(info->x()).arg(info->y())));
+        const QRect area = info->screen()->availableGeometry();
+        QVERIFY(info->width() <= area.width());
+        QVERIFY(info->height() <= area.height());
+        QVERIFY(info->width() >= 50);
+    }
+};
+
+QTEST_MAIN(TstFloats)
+#include "tst_floats.moc"
