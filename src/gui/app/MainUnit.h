@@ -17,6 +17,7 @@
 //   MainHelp.cpp        help window and F1, tips, the file information report,
 //                       the font name dialog
 //   MainCards.cpp       the label window and the plant cards
+//   MainRestore.cpp     the restore point manager
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -68,6 +69,7 @@ class TTipsForm;
 class TFontNameDialog;
 class TLabelForm;
 class TCardSet;
+class TRegDumpForm;
 class TDescriptionWriter;
 class TFontMeasure;
 
@@ -379,6 +381,11 @@ public:
     TLabelForm *LabelForm() const { return m_labelForm; }
     TCardSet *Cards() const { return m_cards; }
 
+    // --- the restore point manager (MainRestore.cpp) ----------------------------
+    TRegDumpForm *RegDumpForm() const { return m_regDump; }
+    // "Restore Point Manager": the dialog, modal.
+    void RestorePointManagerClick();
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -462,6 +469,8 @@ private:
     void showStartupTip();
     // MainCards.cpp
     void InitCards();
+    // MainRestore.cpp
+    void InitRestore();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -506,6 +515,7 @@ private:
     std::shared_ptr<TFontMeasure> m_cardMeasure;
     std::shared_ptr<TDescriptionWriter> m_cardWriter;
     std::unique_ptr<TPrefsClient> m_cardPrefs;
+    TRegDumpForm *m_regDump = nullptr;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;
