@@ -54,8 +54,10 @@ TRegDumpForm::TRegDumpForm(TPrompts &prompts, tRegDumpHost host, QWidget *parent
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 190);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    m_list->setWordWrap(false);
+    m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QTableWidget::customContextMenuRequested, this, &TRegDumpForm::fileListMenu);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ExamineRow(row); });
