@@ -187,6 +187,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitHelp();
     InitCards();
     InitFloats();
+    InitRestore();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -19,6 +19,7 @@
 //   MainCards.cpp       the label window and the plant cards
 //   MainFloats.cpp      the floating pages and tool bar, the windows that
 //                       follow the main window
+//   MainRestore.cpp     the restore point manager
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -70,6 +71,7 @@ class TTipsForm;
 class TFontNameDialog;
 class TLabelForm;
 class TCardSet;
+class TRegDumpForm;
 class TDescriptionWriter;
 class TFontMeasure;
 class TFloatingForm;
@@ -409,6 +411,10 @@ public:
     // moved or sized: the notes window follows.
     void MoveForms();
     void MoveNotesForm();
+    // --- the restore point manager (MainRestore.cpp) ----------------------------
+    TRegDumpForm *RegDumpForm() const { return m_regDump; }
+    // "Restore Point Manager": the dialog, modal.
+    void RestorePointManagerClick();
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
@@ -501,6 +507,8 @@ private:
     void floatEvent(int which, int event);
     // MainPhotos.cpp: the photo viewer follows a window's moves while active says so.
     void followWithPhotoForm(QWidget *window, std::function<bool()> active);
+    // MainRestore.cpp
+    void InitRestore();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -545,6 +553,7 @@ private:
     std::shared_ptr<TFontMeasure> m_cardMeasure;
     std::shared_ptr<TDescriptionWriter> m_cardWriter;
     std::unique_ptr<TPrefsClient> m_cardPrefs;
+    TRegDumpForm *m_regDump = nullptr;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;
