@@ -17,6 +17,7 @@
 //   MainHelp.cpp        help window and F1, tips, the file information report,
 //                       the font name dialog
 //   MainCards.cpp       the label window and the plant cards
+//   MainTiles.cpp       the tile home screen and when it shows
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -68,6 +69,8 @@ class TTipsForm;
 class TFontNameDialog;
 class TLabelForm;
 class TCardSet;
+class TTileForm;
+enum class tTileRequest : int;
 class TDescriptionWriter;
 class TFontMeasure;
 
@@ -90,6 +93,8 @@ struct tShellOptions {
     std::function<void(int code)> terminate;
     // The automatic version check after start-up (window tests turn it off).
     bool versionCheck = true;
+    // The tile home screen (window tests that are not about it turn it off).
+    bool tileScreen = true;
 
     static tShellOptions FromApplication();
 };
@@ -379,6 +384,13 @@ public:
     TLabelForm *LabelForm() const { return m_labelForm; }
     TCardSet *Cards() const { return m_cards; }
 
+    // --- the tile home screen (MainTiles.cpp) ------------------------------------
+    TTileForm *TileForm() const { return m_tileForm; }
+    // Shows the screen when the request and "Tiled Interface" call for it.
+    void ShowTileform(tTileRequest request);
+    // Whether a page or the tool bar floats: the screen stays away then.
+    void SetFloatingCheck(std::function<bool()> check) { m_anyFloating = std::move(check); }
+
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
     void startupFinished();
@@ -462,6 +474,11 @@ private:
     void showStartupTip();
     // MainCards.cpp
     void InitCards();
+    // MainTiles.cpp
+    void InitTiles();
+    void applyTiledInterface();
+    void tiledHome(bool forced);
+    void tileChosen(int result);
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -548,4 +565,8 @@ private:
     TTipsForm *m_tipsForm = nullptr;
     TFontNameDialog *m_fontNameDialog = nullptr;
     bool m_helpYesToAll = false; // "Yes to All" answered to the skin-style question
+    TTileForm *m_tileForm = nullptr;
+    std::unique_ptr<TPrefsClient> m_tilePrefs;
+    std::function<bool()> m_anyFloating;
+    bool m_tileResetQuiet = false;
 };
