@@ -31,6 +31,7 @@ struct tMainWindowRun {
     int launches = 0;     // restarts asked for
     int terminations = 0; // ends asked for
     bool versionCheck = false; // the automatic version check after start-up
+    bool tileScreen = false;   // the tile home screen (at start-up and after resets)
 
     // FormCreate, the first show, the idle handler and a settled run state.
     bool start()
@@ -54,6 +55,7 @@ struct tMainWindowRun {
         };
         o.terminate = [this](int) { ++terminations; };
         o.versionCheck = versionCheck;
+        o.tileScreen = tileScreen;
         QDir().mkpath(home + "/logs");
         form = std::make_unique<TQRYMainForm>(o, &prompts);
         if (!form->FormCreate())

@@ -570,7 +570,7 @@ private Q_SLOTS:
         w.form->MatchSetLimitClick(10);
         w.showPage(tMainPage::NormalSearch);
         QAction *reset = w.action("ResetInfoButton");
-        QCOMPARE(reset->toolTip(), QString("Clear Criteria Selections Only"));
+        QCOMPARE(reset->toolTip(), QString("Clear Criteria Selections Only (Tiled Interface ON)"));
         w.action("Start1")->trigger();
         QTabWidget *pages = w.form->ModePages();
         const int summaryTab = pages->indexOf(w.form->ModePage(tMainPage::SummaryList));

@@ -139,8 +139,6 @@ const tActionEntry kActionTable[] = {
     {"Stop1", arWaits, "a search in progress (enabled only while one runs)"},
     {"StopButton", arWaits, "a search in progress (enabled only while one runs)"},
     {"Demo1", arNotTriggered, "plays until a key or a click ends it (tst_growers drives it)"},
-    {"TiledHome1", arWaits, "the tile home screen"},
-    {"TiledHomeButton", arWaits, "the tile home screen"},
     {"ThumbnailProcessor1", arNotTriggered, "starts plantora-thumbs beside the program (cli_test_thumbs tests it)"},
 };
 

@@ -4,6 +4,7 @@
 // is TSearchRunView's; this file binds it to the window's menus and buttons.
 #include "gui/app/MainUnit.h"
 
+#include "core/tiles/TileScreen.h"
 #include "gui/app/MainDemo.h"
 #include "gui/app/MainSales.h"
 #include "gui/app/MainStatusHost.h"
@@ -480,6 +481,8 @@ void TQRYMainForm::UpdateResetButton()
     const tResetButton r = ResetButtonFor(currentMainPage(), m_settings.FullReset);
     button->setText(r.caption);
     button->setToolTip(r.hint);
+    if (r.picture < 2) // a search page's reset may bring up the tile screen
+        button->setToolTip(r.hint + u' ' + TiledInterfaceHintSuffix(m_settings.TiledIface));
     const QStyle::StandardPixmap pictures[] = {QStyle::SP_DialogResetButton, QStyle::SP_BrowserReload,
                                                QStyle::SP_DialogDiscardButton};
     button->setIcon(style()->standardIcon(pictures[std::clamp(r.picture, 0, 2)]));

@@ -3,6 +3,7 @@
 #include "gui/app/MainUnit.h"
 
 #include "core/db/PlantDatabase.h"
+#include "core/tiles/TileScreen.h"
 #include "core/dbf/DBFEngine.h"
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/search/SearchRunView.h"
@@ -305,6 +306,8 @@ bool TQRYMainForm::FormCloseQuery()
         canClose = false;
         show();
     }
+    if (!canClose)
+        ShowTileform(tTileRequest::Close);
     LogMessageForced(QStringLiteral("* FormCloseQuery; CanClose=") + (canClose ? QStringLiteral("YES") : QStringLiteral("NO ")));
     return canClose;
 }

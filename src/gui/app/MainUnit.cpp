@@ -188,6 +188,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitCards();
     InitFloats();
     InitRestore();
+    InitTiles();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -20,6 +20,7 @@
 //   MainFloats.cpp      the floating pages and tool bar, the windows that
 //                       follow the main window
 //   MainRestore.cpp     the restore point manager
+//   MainTiles.cpp       the tile home screen and when it shows
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -72,6 +73,8 @@ class TFontNameDialog;
 class TLabelForm;
 class TCardSet;
 class TRegDumpForm;
+class TTileForm;
+enum class tTileRequest : int;
 class TDescriptionWriter;
 class TFontMeasure;
 class TFloatingForm;
@@ -101,6 +104,8 @@ struct tShellOptions {
     std::function<void(int code)> terminate;
     // The automatic version check after start-up (window tests turn it off).
     bool versionCheck = true;
+    // The tile home screen (window tests that are not about it turn it off).
+    bool tileScreen = true;
 
     static tShellOptions FromApplication();
 };
@@ -415,6 +420,10 @@ public:
     TRegDumpForm *RegDumpForm() const { return m_regDump; }
     // "Restore Point Manager": the dialog, modal.
     void RestorePointManagerClick();
+    // --- the tile home screen (MainTiles.cpp) ------------------------------------
+    TTileForm *TileForm() const { return m_tileForm; }
+    // Shows the screen when the request and "Tiled Interface" call for it.
+    void ShowTileform(tTileRequest request);
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.
@@ -509,6 +518,11 @@ private:
     void followWithPhotoForm(QWidget *window, std::function<bool()> active);
     // MainRestore.cpp
     void InitRestore();
+    // MainTiles.cpp
+    void InitTiles();
+    void applyTiledInterface();
+    void tiledHome(bool forced);
+    void tileChosen(int result);
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -598,4 +612,7 @@ private:
     bool m_helpYesToAll = false; // "Yes to All" answered to the skin-style question
     // Last: its windows give the pages back before anything else goes.
     std::unique_ptr<TMainFloats, TMainFloatsDeleter> m_floats;
+    TTileForm *m_tileForm = nullptr;
+    std::unique_ptr<TPrefsClient> m_tilePrefs;
+    bool m_tileResetQuiet = false;
 };

@@ -584,6 +584,7 @@ void TSearchRunView::SelectionReset()
     m_run->SelectionReset();
     m_window->SummaryTabContents(false);
     RefreshCriteria();
+    Q_EMIT resetFinished(false);
 }
 
 void TSearchRunView::FullReset()
@@ -594,4 +595,5 @@ void TSearchRunView::FullReset()
     if (m_info)
         m_info->ClearPlantInfo();
     RefreshCriteria();
+    Q_EMIT resetFinished(true);
 }

@@ -161,6 +161,8 @@ Q_SIGNALS:
     void startRequested();
     // A full reset begins (the notes page settles and empties its note).
     void fullResetStarted();
+    // At the end of a reset (full or selection only): the tile screen may follow.
+    void resetFinished(bool full);
 
 private:
     void readOptions();
