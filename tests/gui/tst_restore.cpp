@@ -224,6 +224,23 @@ private Q_SLOTS:
         QCOMPARE(storedValue(w, "Settings", "ShowOld"), QString("0"));
         QCOMPARE(w.form->MatchLimit(), 33);
         QCOMPARE(restorePoints(w.appDir).filter("BeforeRestore-").size(), 1);
+
+        // A file far larger than any restore point is refused unread.
+        {
+            QFile huge(w.appDir + "/Reg/huge.Reg");
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(kMaxRestorePointSize + 1));
+        }
+        QVERIFY(withManager(w, [&](TRegDumpForm *dlg) {
+            doubleClickRow(dlg, rowOf(dlg, "huge.Reg"));
+            QCOMPARE(w.prompts.messageTexts().last(), "Not a Restore file (too large)!\r" + w.appDir + "/Reg/huge.Reg");
+            QCOMPARE(dlg->InfoLabel()->text(), QString("Plantora Registry Information: Current"));
+            doubleClickRow(dlg, rowOf(dlg, "damaged.Reg"));
+            QCOMPARE(dlg->InfoLabel()->text(), QString("Plantora Registry Information: damaged.Reg"));
+            QTest::mouseClick(button(dlg, "RegButton"), Qt::LeftButton); // back to the current preferences
+            QCOMPARE(dlg->InfoLabel()->text(), QString("Plantora Registry Information: Current"));
+            QVERIFY(dlg->Text()->toPlainText().contains("\nMaxMatches=33\n"));
+        }));
     }
 
     void allowEditShowsTheWarningLightAndSavesTheEditedText()

@@ -31,6 +31,13 @@ const QString kFileTitle = QStringLiteral("Plantora Registry Information: ");
 
 QString quoted(const QString &name) { return u'"' + name + u'"'; }
 
+// A file far larger than any restore point is refused unread, and said so.
+QString readFailure(tRestoreRead read)
+{
+    return read == tRestoreRead::TooLarge ? QStringLiteral("Not a Restore file (too large)!\r")
+                                          : QStringLiteral("File not Found!\r");
+}
+
 } // namespace
 
 TRegDumpForm::TRegDumpForm(TPrompts &prompts, tRegDumpHost host, QWidget *parent)
@@ -355,8 +362,9 @@ void TRegDumpForm::ExamineRow(int row)
     m_nameBox->setText(name);
     const QString path = Folder() + name;
     QStringList lines;
-    if (ReadRestorePointFile(path, lines) != tRestoreRead::Ok) {
-        m_prompts.Error(QStringLiteral("File not Found!\r") + path);
+    const tRestoreRead read = ReadRestorePointFile(path, lines);
+    if (read != tRestoreRead::Ok) {
+        m_prompts.Error(readFailure(read) + path);
         return;
     }
     showLines(lines, kFileTitle + name);
@@ -397,9 +405,7 @@ void TRegDumpForm::RestoreClick()
     QStringList lines;
     const tRestoreRead read = ReadRestorePointFile(path, lines);
     if (read != tRestoreRead::Ok) {
-        m_prompts.Error((read == tRestoreRead::TooLarge ? QStringLiteral("Not a Restore file (too large)!\r")
-                                                        : QStringLiteral("File not Found!\r"))
-                        + path);
+        m_prompts.Error(readFailure(read) + path);
         finish();
         return;
     }
