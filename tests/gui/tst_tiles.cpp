@@ -12,6 +12,7 @@
 #include "gui/web/WebUnit.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 
@@ -203,6 +204,21 @@ private Q_SLOTS:
         QCOMPARE(tiles(run)->result(), 0);
         QCOMPARE(f.ModePages()->currentWidget(), f.ModePage(tMainPage::SummaryList));
         QVERIFY(f.isVisible());
+    }
+
+    // Moving the screen moves the main window with it, so that closing the
+    // screen shows the window where the screen was.
+    void theWindowFollowsTheScreen()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        QVERIFY(screenShown(run));
+        const QPoint to = tiles(run)->pos() + QPoint(40, 25);
+        tiles(run)->move(to);
+        QTRY_COMPARE(run.form->geometry(), tiles(run)->geometry());
+        QTest::keyClick(tiles(run), Qt::Key_Escape);
+        QVERIFY(screenGone(run));
+        QCOMPARE(run.form->geometry().topLeft(), tiles(run)->geometry().topLeft());
     }
 
     // Without the help file and the dictionaries those five tiles are not
@@ -403,6 +419,44 @@ private Q_SLOTS:
         QCOMPARE(saved.ReadInteger("TileSettings", "BGmode", -1), 5);
         QCOMPARE(saved.ReadString("TileSettings", "UserColSet", {}), QString("1,2,3,4,5,6,7,8,10,9,11,13,12"));
         QCOMPARE(saved.ReadBool("TileSettings", "TrackBar", false), true);
+        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(screenGone(run));
+    }
+
+    // "Tile BackGround Colour" (user set only): a swatch clicked and OK
+    // recolour the tile and keep the index; Cancel goes back to the entry colour.
+    void recolourATile()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        QVERIFY(screenShown(run));
+        TTileForm *form = tiles(run);
+        QVERIFY(!form->TileMenu(1)->findChild<QAction *>("TileColour1")->isEnabled()); // set 34
+        form->ColourSlider()->setValue(0);
+        form->ConfigMenu()->findChild<QAction *>("UserColourGroup2")->trigger(); // "Cool (blues)": tile 1 takes 16
+        QCOMPARE(form->ColourIndex(1), 16);
+
+        auto pick = [](int index, bool ok) {
+            QTimer::singleShot(0, [index, ok] {
+                auto *dialog = qobject_cast<TTileColourDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QCOMPARE(dialog->windowTitle(), QString("Colour Selection for Tile #1"));
+                const int i = index - 1;
+                QTest::mouseClick(dialog->Swatches(), Qt::LeftButton, {}, QPoint((i % 10) * 40 + 20, (i / 10) * 40 + 20));
+                QCOMPARE(dialog->Selected(), index);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(ok ? "TileColourOK" : "TileColourCancel"),
+                                  Qt::LeftButton);
+            });
+        };
+        pick(50, true);
+        form->TileMenu(1)->findChild<QAction *>("TileColour1")->trigger();
+        QCOMPARE(form->ColourIndex(1), 50);
+        QCOMPARE(form->Settings().UserColSet[0], 50);
+        QCOMPARE(form->Frame(1)->Colour(), QColor(0xFF, 0xFF, 0x00)); // $00FFFF: yellow
+        QCOMPARE(form->Frame(1)->TextColour(), QColor(Qt::black));
+        pick(3, false);
+        form->TileMenu(1)->findChild<QAction *>("TileColour1")->trigger();
+        QCOMPARE(form->ColourIndex(1), 50);
         QTest::keyClick(form, Qt::Key_Escape);
         QVERIFY(screenGone(run));
     }

@@ -37,9 +37,10 @@ void TQRYMainForm::InitTiles()
     };
     hooks.MinimizeProgram = [this] { showMinimized(); };
     // Closing the screen shows the main window where the screen was.
-    hooks.FormMoved = [this](const QRect &frame) {
-        if (frame.topLeft() != pos())
-            move(frame.topLeft());
+    hooks.FormMoved = [this](const QRect &client) {
+        const QPoint by = client.topLeft() - geometry().topLeft();
+        if (!by.isNull())
+            move(pos() + by);
     };
     tiles->SetHooks(hooks);
     connect(tiles, &QDialog::finished, this, &TQRYMainForm::tileChosen);

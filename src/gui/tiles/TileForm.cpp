@@ -284,6 +284,18 @@ TTileForm::TTileForm(TPrompts &prompts, const QString &version, QWidget *parent)
     });
     connect(m_setBox, &QSpinBox::valueChanged, m_slider, &QSlider::setValue);
     buildConfigMenu();
+    // The screen goes with the window it covers when that one closes.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool TTileForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hidden, not rejected: the window may be on its way out, and a result
+    // would reach it half destroyed.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous() && isVisible())
+        hide();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTileForm::log(const QString &text)
