@@ -1,5 +1,5 @@
 // The tile home screen through the real main window: shown at start-up as
-// "Tiled Interface" says, every tile clicked and the page or window it
+// "Tiled Interface Mode..." says, every tile clicked and the page or window it
 // opens, a tile dragged onto another and the layout kept across a restart,
 // "Tiled Home", its override, "Close and Disable", a refused close, the log
 // lines, and the screen drawn over the common window sizes.
@@ -304,6 +304,23 @@ private Q_SLOTS:
         QTest::keyClick(tiles(run), Qt::Key_Escape);
         QVERIFY(screenGone(run));
         QVERIFY(run.logText().contains("* ShowTileform; Completed"));
+
+        // Large tiles in a small window: one line for each tile left out for
+        // want of room, and those tiles hidden.
+        run.form->resize(1024, 720);
+        run.action("TiledHome1")->trigger();
+        QVERIFY(screenShown(run));
+        run.form->LogPage()->Clear();
+        tiles(run)->ConfigMenu()->findChild<QAction *>("TileSize3")->trigger();
+        QVERIFY(run.logText().contains("t BuildTiles; Not showing #3: \"Name Search\""));
+        QVERIFY(run.logText().contains("t BuildTiles; Not showing #13: \"Exit/Close\""));
+        QVERIFY(!run.logText().contains("Not showing #8")); // left out for want of the help file
+        QVERIFY(!tiles(run)->Frame(13)->isVisible());
+        QCOMPARE(tiles(run)->ShownTiles(), (QList<int>{1, 2}));
+        tiles(run)->ConfigMenu()->findChild<QAction *>("AutoSizeTiles1")->trigger();
+        QCOMPARE(tiles(run)->ShownTiles().size(), 8);
+        QTest::keyClick(tiles(run), Qt::Key_Escape);
+        QVERIFY(screenGone(run));
 
         // A selection clear shows it in "Startup + Any Reset".
         run.action("SelnReset1")->trigger();

@@ -1,6 +1,6 @@
 // The main window's side of the tile home screen: the screen made at
 // start-up, when it is shown (start-up, resets, a refused close, "Tiled
-// Home" and its override), what a chosen tile opens, the "Tiled Interface"
+// Home" and its override), what a chosen tile opens, the "Tiled Interface Mode..."
 // entries, and the screen's preferences and log flag.
 #include "gui/app/MainUnit.h"
 

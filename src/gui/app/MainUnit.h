@@ -386,7 +386,7 @@ public:
 
     // --- the tile home screen (MainTiles.cpp) ------------------------------------
     TTileForm *TileForm() const { return m_tileForm; }
-    // Shows the screen when the request and "Tiled Interface" call for it.
+    // Shows the screen when the request and "Tiled Interface Mode..." call for it.
     void ShowTileform(tTileRequest request);
     // Whether a page or the tool bar floats: the screen stays away then.
     void SetFloatingCheck(std::function<bool()> check) { m_anyFloating = std::move(check); }
