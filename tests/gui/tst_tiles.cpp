@@ -459,7 +459,8 @@ private Q_SLOTS:
                 QVERIFY(dialog);
                 QCOMPARE(dialog->windowTitle(), QString("Colour Selection for Tile #1"));
                 const int i = index - 1;
-                QTest::mouseClick(dialog->Swatches(), Qt::LeftButton, {}, QPoint((i % 10) * 40 + 20, (i / 10) * 40 + 20));
+                QTest::mouseClick(dialog->Swatches(), Qt::LeftButton, {},
+                                  QPoint((i % 10) * 40 + 20, (i / 10) * 40 + 20));
                 QCOMPARE(dialog->Selected(), index);
                 QTest::mouseClick(dialog->findChild<QPushButton *>(ok ? "TileColourOK" : "TileColourCancel"),
                                   Qt::LeftButton);

@@ -44,8 +44,8 @@ void TQRYMainForm::InitTiles()
     };
     tiles->SetHooks(hooks);
     connect(tiles, &QDialog::finished, this, &TQRYMainForm::tileChosen);
-    m_logSettings.Register(ltTile, {[tiles] { return tiles->GetTileLogMode(); },
-                                    [tiles](bool on) { tiles->SetTileLogMode(on); }});
+    m_logSettings.Register(
+        ltTile, {[tiles] { return tiles->GetTileLogMode(); }, [tiles](bool on) { tiles->SetTileLogMode(on); }});
 
     struct TTilePrefs : TPrefsClient {
         TTilePrefs(TQRYMainForm *main, TTileForm *form) : main(main), form(form) {}
@@ -122,7 +122,9 @@ void TQRYMainForm::tileChosen(int result)
 {
     const tTileOutcome outcome = TileOutcome(result);
     switch (outcome.action) {
-    case tTileAction::QuickPage: showQuickPage(outcome.page); break;
+    case tTileAction::QuickPage:
+        showQuickPage(outcome.page);
+        break;
     case tTileAction::NormalSearch:
         m_modePages->setCurrentWidget(ModePage(tMainPage::NormalSearch));
         m_criteriaPages->setCurrentWidget(CriteriaPage(0));
@@ -137,12 +139,15 @@ void TQRYMainForm::tileChosen(int result)
         if (QAction *a = Action(QStringLiteral("OfflineDictionaries1")); a && a->isEnabled())
             a->trigger();
         break;
-    case tTileAction::CloseProgram: close(); break;
+    case tTileAction::CloseProgram:
+        close();
+        break;
     case tTileAction::Disable:
         if (QAction *enable = Action(QStringLiteral("TiledIface1")))
             enable->setChecked(false);
         break;
-    case tTileAction::Nothing: break;
+    case tTileAction::Nothing:
+        break;
     }
     LogMessage(QStringLiteral("* ShowTileform; Completed"));
 }
