@@ -35,10 +35,10 @@ TEST(TileColours, ColourSetsStepThroughThePalette)
     const struct {
         int set, tile, index;
     } cases[] = {
-        {34, 1, 34},  {34, 13, 46}, // the default set
-        {1, 1, 1},    {1, 13, 13},  {70, 1, 70}, {70, 2, 1}, // wraps round the palette
-        {71, 1, 1},   {71, 2, 4},   {71, 3, 7},  // k div 70 = 1: three entries apart
-        {141, 2, 6},  {210, 1, 70}, {210, 2, 5}, // five apart
+        {34, 1, 34}, {34, 13, 46},                          // the default set
+        {1, 1, 1},   {1, 13, 13},  {70, 1, 70}, {70, 2, 1}, // wraps round the palette
+        {71, 1, 1},  {71, 2, 4},   {71, 3, 7},              // k div 70 = 1: three entries apart
+        {141, 2, 6}, {210, 1, 70}, {210, 2, 5},             // five apart
     };
     for (const auto &c : cases)
         EXPECT_EQ(ColourSetIndex(c.set, c.tile), c.index) << c.set << " " << c.tile;
@@ -52,7 +52,8 @@ TEST(TileColours, TextIsWhiteOnDarkTiles)
         std::uint32_t bgr;
         bool white;
     } cases[] = {{0x000000, true},  {0xFFFFFF, false}, {0x0000FF, true}, // red: 510/6 = 85
-                 {0x00FF00, true},  {0xFFFF00, false}, {0xA97313, true},  {0x08F491, false}, {0x7F7F7F, true}, {0x808080, false}};
+                 {0x00FF00, true},  {0xFFFF00, false}, {0xA97313, true},
+                 {0x08F491, false}, {0x7F7F7F, true},  {0x808080, false}};
     for (const auto &c : cases)
         EXPECT_EQ(TextIsWhite(c.bgr), c.white) << std::hex << c.bgr;
 }
@@ -178,12 +179,9 @@ TEST(TileMoves, DroppingATileExchangesOrMovesIt)
         int tile, target, column, row;
         bool changed;
     } cases[] = {
-        {"on another tile", 1, 4, 0, 0, true},
-        {"on the cell of another tile", 1, 0, 3, 4, true},
-        {"on itself", 2, 2, 0, 0, false},
-        {"on its own cell", 2, 0, 1, 4, false},
-        {"on a free cell", 8, 0, 4, 2, true},
-        {"full tile in the last slot", 1, 0, 4, 10, false},
+        {"on another tile", 1, 4, 0, 0, true}, {"on the cell of another tile", 1, 0, 3, 4, true},
+        {"on itself", 2, 2, 0, 0, false},      {"on its own cell", 2, 0, 1, 4, false},
+        {"on a free cell", 8, 0, 4, 2, true},  {"full tile in the last slot", 1, 0, 4, 10, false},
         {"off the grid", 3, 0, 0, 0, false},
     };
     for (const auto &c : cases) {
@@ -202,8 +200,8 @@ TEST(TileMoves, DroppingATileExchangesOrMovesIt)
     DropTile(p, shown, 8, 0, 4, 2);
     EXPECT_EQ(p[7], (tTilePos{4, 2, true}));
     // A half tile may grow only into a free slot below it.
-    EXPECT_FALSE(CanMakeFull(start, shown, 8));  // tile 10 is below
-    EXPECT_TRUE(CanMakeFull(start, shown, 13));  // slot 7 of column 3 is free
+    EXPECT_FALSE(CanMakeFull(start, shown, 8)); // tile 10 is below
+    EXPECT_TRUE(CanMakeFull(start, shown, 13)); // slot 7 of column 3 is free
 }
 
 TEST(TileScreenRules, WhenTheScreenShows)

@@ -1,5 +1,5 @@
 // The tile home screen through the real main window: shown at start-up as
-// "Tiled Interface" says, every tile clicked and the page or window it
+// "Tiled Interface Mode..." says, every tile clicked and the page or window it
 // opens, a tile dragged onto another and the layout kept across a restart,
 // "Tiled Home", its override, "Close and Disable", a refused close, the log
 // lines, and the screen drawn over the common window sizes.
@@ -12,6 +12,7 @@
 #include "gui/web/WebUnit.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 
@@ -205,6 +206,21 @@ private Q_SLOTS:
         QVERIFY(f.isVisible());
     }
 
+    // Moving the screen moves the main window with it, so that closing the
+    // screen shows the window where the screen was.
+    void theWindowFollowsTheScreen()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        QVERIFY(screenShown(run));
+        const QPoint to = tiles(run)->pos() + QPoint(40, 25);
+        tiles(run)->move(to);
+        QTRY_COMPARE(run.form->geometry(), tiles(run)->geometry());
+        QTest::keyClick(tiles(run), Qt::Key_Escape);
+        QVERIFY(screenGone(run));
+        QCOMPARE(run.form->geometry().topLeft(), tiles(run)->geometry().topLeft());
+    }
+
     // Without the help file and the dictionaries those five tiles are not
     // shown and the others keep their places.
     void tilesNeedTheirFiles()
@@ -288,6 +304,23 @@ private Q_SLOTS:
         QTest::keyClick(tiles(run), Qt::Key_Escape);
         QVERIFY(screenGone(run));
         QVERIFY(run.logText().contains("* ShowTileform; Completed"));
+
+        // Large tiles in a small window: one line for each tile left out for
+        // want of room, and those tiles hidden.
+        run.form->resize(1024, 720);
+        run.action("TiledHome1")->trigger();
+        QVERIFY(screenShown(run));
+        run.form->LogPage()->Clear();
+        tiles(run)->ConfigMenu()->findChild<QAction *>("TileSize3")->trigger();
+        QVERIFY(run.logText().contains("t BuildTiles; Not showing #3: \"Name Search\""));
+        QVERIFY(run.logText().contains("t BuildTiles; Not showing #13: \"Exit/Close\""));
+        QVERIFY(!run.logText().contains("Not showing #8")); // left out for want of the help file
+        QVERIFY(!tiles(run)->Frame(13)->isVisible());
+        QCOMPARE(tiles(run)->ShownTiles(), (QList<int>{1, 2}));
+        tiles(run)->ConfigMenu()->findChild<QAction *>("AutoSizeTiles1")->trigger();
+        QCOMPARE(tiles(run)->ShownTiles().size(), 8);
+        QTest::keyClick(tiles(run), Qt::Key_Escape);
+        QVERIFY(screenGone(run));
 
         // A selection clear shows it in "Startup + Any Reset".
         run.action("SelnReset1")->trigger();
@@ -403,6 +436,45 @@ private Q_SLOTS:
         QCOMPARE(saved.ReadInteger("TileSettings", "BGmode", -1), 5);
         QCOMPARE(saved.ReadString("TileSettings", "UserColSet", {}), QString("1,2,3,4,5,6,7,8,10,9,11,13,12"));
         QCOMPARE(saved.ReadBool("TileSettings", "TrackBar", false), true);
+        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(screenGone(run));
+    }
+
+    // "Tile BackGround Colour" (user set only): a swatch clicked and OK
+    // recolour the tile and keep the index; Cancel goes back to the entry colour.
+    void recolourATile()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        QVERIFY(screenShown(run));
+        TTileForm *form = tiles(run);
+        QVERIFY(!form->TileMenu(1)->findChild<QAction *>("TileColour1")->isEnabled()); // set 34
+        form->ColourSlider()->setValue(0);
+        form->ConfigMenu()->findChild<QAction *>("UserColourGroup2")->trigger(); // "Cool (blues)": tile 1 takes 16
+        QCOMPARE(form->ColourIndex(1), 16);
+
+        auto pick = [](int index, bool ok) {
+            QTimer::singleShot(0, [index, ok] {
+                auto *dialog = qobject_cast<TTileColourDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QCOMPARE(dialog->windowTitle(), QString("Colour Selection for Tile #1"));
+                const int i = index - 1;
+                QTest::mouseClick(dialog->Swatches(), Qt::LeftButton, {},
+                                  QPoint((i % 10) * 40 + 20, (i / 10) * 40 + 20));
+                QCOMPARE(dialog->Selected(), index);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(ok ? "TileColourOK" : "TileColourCancel"),
+                                  Qt::LeftButton);
+            });
+        };
+        pick(50, true);
+        form->TileMenu(1)->findChild<QAction *>("TileColour1")->trigger();
+        QCOMPARE(form->ColourIndex(1), 50);
+        QCOMPARE(form->Settings().UserColSet[0], 50);
+        QCOMPARE(form->Frame(1)->Colour(), QColor(0xFF, 0xFF, 0x00)); // $00FFFF: yellow
+        QCOMPARE(form->Frame(1)->TextColour(), QColor(Qt::black));
+        pick(3, false);
+        form->TileMenu(1)->findChild<QAction *>("TileColour1")->trigger();
+        QCOMPARE(form->ColourIndex(1), 50);
         QTest::keyClick(form, Qt::Key_Escape);
         QVERIFY(screenGone(run));
     }

@@ -19,9 +19,12 @@ bool covers(const tTilePos &p, int column, int row)
 int TileSizePercent(int tileSize)
 {
     switch (tileSize) {
-    case 2: return 71;
-    case 3: return 100;
-    default: return 50;
+    case 2:
+        return 71;
+    case 3:
+        return 100;
+    default:
+        return 50;
     }
 }
 
@@ -62,8 +65,8 @@ QList<int> TilesThatFit(const tTilePositions &positions, const tTileGeometry &g,
         if (!condition[std::size_t(j - 1)])
             continue;
         const QRect r = g.TileRect(positions[std::size_t(j - 1)]);
-        if (r.x() + r.width() > formWidth - g.spacing || r.y() + r.height() > formHeight - 50
-            || r.width() <= 0 || r.height() <= 0) {
+        if (r.x() + r.width() > formWidth - g.spacing || r.y() + r.height() > formHeight - 50 || r.width() <= 0 ||
+            r.height() <= 0) {
             if (hidden)
                 hidden->append(j);
             continue;
@@ -184,8 +187,8 @@ bool ParseTilePos(const QString &text, tTilePos &p)
     const int column = parts[0].trimmed().toInt(&ok[0]);
     const int row = parts[1].trimmed().toInt(&ok[1]);
     const int half = parts[2].trimmed().toInt(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2] || column < 1 || column > kTileMaxColumn || row < 1 || row > kTileMaxRowSlot
-        || (half != 0 && half != 1))
+    if (!ok[0] || !ok[1] || !ok[2] || column < 1 || column > kTileMaxColumn || row < 1 || row > kTileMaxRowSlot ||
+        (half != 0 && half != 1))
         return false;
     p = tTilePos{column, row, half == 1};
     return true;

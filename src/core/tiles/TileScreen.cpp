@@ -28,13 +28,20 @@ bool TileScreenWanted(tTileRequest request, bool enabled, int mode, bool anythin
     if (mode < 0 || mode > 3)
         mode = 0;
     switch (request) {
-    case tTileRequest::Full: return enabled && (mode == 2 || mode == 3);
-    case tTileRequest::Any: return enabled && mode == 3;
-    case tTileRequest::Start: return enabled && mode != 0;
-    case tTileRequest::Home: return enabled;
-    case tTileRequest::Forced: return true;
-    case tTileRequest::Close: return enabled;
-    case tTileRequest::None: break;
+    case tTileRequest::Full:
+        return enabled && (mode == 2 || mode == 3);
+    case tTileRequest::Any:
+        return enabled && mode == 3;
+    case tTileRequest::Start:
+        return enabled && mode != 0;
+    case tTileRequest::Home:
+        return enabled;
+    case tTileRequest::Forced:
+        return true;
+    case tTileRequest::Close:
+        return enabled;
+    case tTileRequest::None:
+        break;
     }
     return false;
 }
@@ -42,21 +49,36 @@ bool TileScreenWanted(tTileRequest request, bool enabled, int mode, bool anythin
 tTileOutcome TileOutcome(int result)
 {
     switch (result) {
-    case 101: return {tTileAction::QuickPage, 0};   // "Basic (F4)"
-    case 102: return {tTileAction::NormalSearch, 0};
-    case 103: return {tTileAction::QuickPage, 1};   // "Genus+Species (F5)"
-    case 104: return {tTileAction::QuickPage, 5};   // "Sounds Like (Shift+F5)"
-    case 105: return {tTileAction::QuickPage, 3};   // "Common Name (F7)"
-    case 106: return {tTileAction::QuickPage, 2};   // "Keyword (F6)"
-    case 107: return {tTileAction::QuickPage, 4};   // "Plant Number (F8)"
-    case 108: return {tTileAction::HelpContext, HelpContext::Contents};
-    case 109: return {tTileAction::HelpContext, 1012}; // "&Really Quick Start Help"
-    case 110: return {tTileAction::HelpContext, 1017}; // "Short Cuts"
-    case 111: return {tTileAction::HelpContext, 1046}; // "New Features in Plantora!"
-    case 112: return {tTileAction::Dictionaries, 0};
-    case 113: return {tTileAction::CloseProgram, 0};
-    case kTileResultDisable: return {tTileAction::Disable, 0};
-    default: return {};
+    case 101:
+        return {tTileAction::QuickPage, 0}; // "Basic (F4)"
+    case 102:
+        return {tTileAction::NormalSearch, 0};
+    case 103:
+        return {tTileAction::QuickPage, 1}; // "Genus+Species (F5)"
+    case 104:
+        return {tTileAction::QuickPage, 5}; // "Sounds Like (Shift+F5)"
+    case 105:
+        return {tTileAction::QuickPage, 3}; // "Common Name (F7)"
+    case 106:
+        return {tTileAction::QuickPage, 2}; // "Keyword (F6)"
+    case 107:
+        return {tTileAction::QuickPage, 4}; // "Plant Number (F8)"
+    case 108:
+        return {tTileAction::HelpContext, HelpContext::Contents};
+    case 109:
+        return {tTileAction::HelpContext, 1012}; // "&Really Quick Start Help"
+    case 110:
+        return {tTileAction::HelpContext, 1017}; // "Short Cuts"
+    case 111:
+        return {tTileAction::HelpContext, 1046}; // "New Features in Plantora!"
+    case 112:
+        return {tTileAction::Dictionaries, 0};
+    case 113:
+        return {tTileAction::CloseProgram, 0};
+    case kTileResultDisable:
+        return {tTileAction::Disable, 0};
+    default:
+        return {};
     }
 }
 

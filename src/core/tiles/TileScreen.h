@@ -17,12 +17,12 @@ bool TileScreenWanted(tTileRequest request, bool enabled, int mode, bool anythin
 // What the main window does with the screen's result.
 enum class tTileAction : int {
     Nothing = 0,
-    QuickPage,      // page: the quick page's tag
-    NormalSearch,   // the "Form" criteria page
-    HelpContext,    // page: the help context
-    Dictionaries,   // the offline dictionaries page
+    QuickPage,    // page: the quick page's tag
+    NormalSearch, // the "Form" criteria page
+    HelpContext,  // page: the help context
+    Dictionaries, // the offline dictionaries page
     CloseProgram,
-    Disable,        // "Close and Disable"
+    Disable, // "Close and Disable"
 };
 struct tTileOutcome {
     tTileAction action = tTileAction::Nothing;
@@ -47,8 +47,8 @@ struct tTileDetails {
 QString TileDetailsText(const tTileDetails &d);
 
 QString CloseAndDisableQuestion();
-QString SpacingCaption(int spacing);        // "Inter-Tile Spacing (%d)..."
-QString FontSizeCaption(int relative);      // "Font Relative Size (%d)..."
+QString SpacingCaption(int spacing);           // "Inter-Tile Spacing (%d)..."
+QString FontSizeCaption(int relative);         // "Font Relative Size (%d)..."
 QString TitleFontCaption(const QString &name); // "Title Font (%s)..."
 QString TextFontCaption(const QString &name);  // "Text Font (%s)..."
 QString SpacingPrompt();

@@ -63,8 +63,8 @@ bool ParsePaletteRow(const QString &text, int row, tPalette &palette)
 void ReadTileSettings(const TPrefsStore &st, tTileSettings &s)
 {
     const tTileSettings d;
-    s.ColourSet = inRange(st.ReadInteger(kSection, QStringLiteral("ColourSet"), s.ColourSet), 0, kMaxColourSet,
-                          d.ColourSet);
+    s.ColourSet =
+        inRange(st.ReadInteger(kSection, QStringLiteral("ColourSet"), s.ColourSet), 0, kMaxColourSet, d.ColourSet);
     s.UserColSet = ParseUserColSet(st.ReadString(kSection, QStringLiteral("UserColSet"), UserColSetText(s.UserColSet)));
     s.TrackBar = st.ReadBool(kSection, QStringLiteral("TrackBar"), s.TrackBar);
     s.Locked = st.ReadBool(kSection, QStringLiteral("Locked"), s.Locked);
@@ -88,7 +88,8 @@ void ReadTileSettings(const TPrefsStore &st, tTileSettings &s)
     tTilePositions positions = s.Positions;
     for (int j = 1; j <= kTileCount; ++j) {
         tTilePos p;
-        if (ParseTilePos(st.ReadString(kSection, QStringLiteral("Tile%1").arg(j, 2, 10, QLatin1Char('0')), QString()), p))
+        if (ParseTilePos(st.ReadString(kSection, QStringLiteral("Tile%1").arg(j, 2, 10, QLatin1Char('0')), QString()),
+                         p))
             positions[std::size_t(j - 1)] = p;
     }
     s.Positions = TilePositionsValid(positions) ? positions : d.Positions;

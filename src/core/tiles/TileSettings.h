@@ -9,22 +9,22 @@
 class TPrefsStore;
 
 struct tTileSettings {
-    int ColourSet = 34;              // "ColourSet": 1..210, 0 = the user set
-    std::array<int, kTileCount> UserColSet{}; // "UserColSet": palette indices, 0 = draw at random
-    bool TrackBar = false;           // "TrackBar": the colour-set slider shown
-    bool Locked = false;             // "Locked": "Lock Tiles"
-    int TileSize = 1;                // "TileSize": 1 small, 2 medium, 3 large
-    bool AutoTiles = true;           // "AutoTiles": "AutoSize Tiles"
-    int TileSpace = 10;              // "TileSpace": 0..30
+    int ColourSet = 34;                                        // "ColourSet": 1..210, 0 = the user set
+    std::array<int, kTileCount> UserColSet{};                  // "UserColSet": palette indices, 0 = draw at random
+    bool TrackBar = false;                                     // "TrackBar": the colour-set slider shown
+    bool Locked = false;                                       // "Locked": "Lock Tiles"
+    int TileSize = 1;                                          // "TileSize": 1 small, 2 medium, 3 large
+    bool AutoTiles = true;                                     // "AutoTiles": "AutoSize Tiles"
+    int TileSpace = 10;                                        // "TileSpace": 0..30
     QString TitleFontName = QStringLiteral("Times New Roman"); // "TitleFontName"
     QString TextFontName = QStringLiteral("Tahoma");           // "TextFontName"
-    int RelativeFontSize = 0;        // "RelativeFontSize": -4..4
-    bool LocalLog = true;            // "LocalLog": the "t " detail lines
-    bool Tile3D = true;              // "Tile3D": "3D Tile Outlines"
-    int BGmode = 1;                  // "BGmode": 1..6
-    std::uint32_t UserBG = 0x005599; // "UserBG": "$" + eight hex digits
+    int RelativeFontSize = 0;                                  // "RelativeFontSize": -4..4
+    bool LocalLog = true;                                      // "LocalLog": the "t " detail lines
+    bool Tile3D = true;                                        // "Tile3D": "3D Tile Outlines"
+    int BGmode = 1;                                            // "BGmode": 1..6
+    std::uint32_t UserBG = 0x005599;                           // "UserBG": "$" + eight hex digits
     tTilePositions Positions = TileLayoutPositions(tTileLayout::VerticalMixed); // "Tile01".."Tile13"
-    tPalette Palette = BuiltInPalette(); // "SetColours1".."SetColours7"
+    tPalette Palette = BuiltInPalette();                                        // "SetColours1".."SetColours7"
 };
 
 // Values out of range become their defaults; positions that overlap or leave

@@ -8,8 +8,8 @@ namespace {
 using C = tTileCondition;
 
 const std::array<tTileDef, kTileCount> kTiles = {{
-    {1, 0, "Basic Search/Home", "8 Selected Criteria*",
-     "\rCommon basic search criteria.\r(* Subset of Normal Search)", "\r(Ideal entry point, or to access Menus)",
+    {1, 0, "Basic Search/Home", "8 Selected Criteria*", "\rCommon basic search criteria.\r(* Subset of Normal Search)",
+     "\r(Ideal entry point, or to access Menus)",
      "<==  This is your Home Page  ==>\r90% of your searches will start here.\rAlso entry to access all Menus",
      C::Always},
     {2, 0, "Normal Search", "47 Criteria Available", "\rFull-function searches\rof Plant descriptions.",
@@ -28,8 +28,8 @@ const std::array<tTileDef, kTileCount> kTiles = {{
      "If you only know a plant by its common name,\rthen here is the place to start.\rWARNING: No guarantees - many "
      "variations",
      C::Always},
-    {6, 2, "Keyword Search", "Find explanatory keywords", "\rKeywords within descriptions\rare associated with criteria.",
-     "\r(Details often not specified in criteria)",
+    {6, 2, "Keyword Search", "Find explanatory keywords",
+     "\rKeywords within descriptions\rare associated with criteria.", "\r(Details often not specified in criteria)",
      "For those occasions when you are looking for\rsomething not well covered in other searches.\rLooks for keywords "
      "in Plantora Database.",
      C::Always},
@@ -210,7 +210,7 @@ const std::array<tUserColourGroup, 8> &UserColourGroups() { return kGroups; }
 QString BackgroundCaption(int mode)
 {
     static const char *const captions[kBackgroundModes] = {
-        "Plantora Window Background",    "Plantora Caption Background",  "Metropolis UI Blue Background",
+        "Plantora Window Background",     "Plantora Caption Background",   "Metropolis UI Blue Background",
         "Metropolis UI Green Background", "Metropolis UI Dark Background", "User Defined Background"};
     return mode >= 1 && mode <= kBackgroundModes ? QString::fromLatin1(captions[mode - 1]) : QString();
 }
@@ -218,10 +218,14 @@ QString BackgroundCaption(int mode)
 std::uint32_t FixedBackgroundColour(int mode)
 {
     switch (mode) {
-    case 3: return 0xA97313;
-    case 4: return 0x376C09;
-    case 5: return 0x1A1A1A;
-    default: return 0;
+    case 3:
+        return 0xA97313;
+    case 4:
+        return 0x376C09;
+    case 5:
+        return 0x1A1A1A;
+    default:
+        return 0;
     }
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 
 constexpr int kTileCount = 13;
-constexpr int kTileTagBase = 100;       // a tile's tag is 100 + its number
-constexpr int kTileResultDisable = 99;  // "Close and Disable"
+constexpr int kTileTagBase = 100;      // a tile's tag is 100 + its number
+constexpr int kTileResultDisable = 99; // "Close and Disable"
 constexpr int kTileMaxColumn = 5;
 constexpr int kTileMaxRowSlot = 10;
 constexpr int kPaletteSize = 70;
@@ -20,8 +20,8 @@ constexpr int kMaxColourSet = 210;
 enum class tTileCondition : int { Always, HelpFile, OfflineDictionaries };
 
 struct tTileDef {
-    int number;   // 1..13
-    int icon;     // 0..6
+    int number; // 1..13
+    int icon;   // 0..6
     const char *title;
     const char *line1;
     const char *line2; // "\r" is a line break

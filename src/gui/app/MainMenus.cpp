@@ -330,7 +330,7 @@ void TQRYMainForm::buildMenus()
     addOption(settings, QStringLiteral("Enable Auto Version Check"), QStringLiteral("EnableVerCheck1"),
               &tMainSettings::VerCheckOK);
     addOption(settings, QStringLiteral("Enable Web URLs"), QStringLiteral("EnableWeb1"), &tMainSettings::WebOK);
-    QMenu *tiled = addMenu(settings, QStringLiteral("Tiled Interface"), QStringLiteral("TiledInterfaceMenu"));
+    QMenu *tiled = addMenu(settings, QStringLiteral("Tiled Interface Mode..."), QStringLiteral("TiledInterfaceMenu"));
     addOption(tiled, QStringLiteral("Enable Tiled Interface"), QStringLiteral("TiledIface1"), &tMainSettings::TiledIface);
     tiled->addSeparator();
     auto *tiledGroup = new QActionGroup(this);

@@ -1,6 +1,6 @@
 // The main window's side of the tile home screen: the screen made at
 // start-up, when it is shown (start-up, resets, a refused close, "Tiled
-// Home" and its override), what a chosen tile opens, the "Tiled Interface"
+// Home" and its override), what a chosen tile opens, the "Tiled Interface Mode..."
 // entries, and the screen's preferences and log flag.
 #include "gui/app/MainUnit.h"
 
@@ -37,14 +37,15 @@ void TQRYMainForm::InitTiles()
     };
     hooks.MinimizeProgram = [this] { showMinimized(); };
     // Closing the screen shows the main window where the screen was.
-    hooks.FormMoved = [this](const QRect &frame) {
-        if (frame.topLeft() != pos())
-            move(frame.topLeft());
+    hooks.FormMoved = [this](const QRect &client) {
+        const QPoint by = client.topLeft() - geometry().topLeft();
+        if (!by.isNull())
+            move(pos() + by);
     };
     tiles->SetHooks(hooks);
     connect(tiles, &QDialog::finished, this, &TQRYMainForm::tileChosen);
-    m_logSettings.Register(ltTile, {[tiles] { return tiles->GetTileLogMode(); },
-                                    [tiles](bool on) { tiles->SetTileLogMode(on); }});
+    m_logSettings.Register(
+        ltTile, {[tiles] { return tiles->GetTileLogMode(); }, [tiles](bool on) { tiles->SetTileLogMode(on); }});
 
     struct TTilePrefs : TPrefsClient {
         TTilePrefs(TQRYMainForm *main, TTileForm *form) : main(main), form(form) {}
@@ -121,7 +122,9 @@ void TQRYMainForm::tileChosen(int result)
 {
     const tTileOutcome outcome = TileOutcome(result);
     switch (outcome.action) {
-    case tTileAction::QuickPage: showQuickPage(outcome.page); break;
+    case tTileAction::QuickPage:
+        showQuickPage(outcome.page);
+        break;
     case tTileAction::NormalSearch:
         m_modePages->setCurrentWidget(ModePage(tMainPage::NormalSearch));
         m_criteriaPages->setCurrentWidget(CriteriaPage(0));
@@ -136,12 +139,15 @@ void TQRYMainForm::tileChosen(int result)
         if (QAction *a = Action(QStringLiteral("OfflineDictionaries1")); a && a->isEnabled())
             a->trigger();
         break;
-    case tTileAction::CloseProgram: close(); break;
+    case tTileAction::CloseProgram:
+        close();
+        break;
     case tTileAction::Disable:
         if (QAction *enable = Action(QStringLiteral("TiledIface1")))
             enable->setChecked(false);
         break;
-    case tTileAction::Nothing: break;
+    case tTileAction::Nothing:
+        break;
     }
     LogMessage(QStringLiteral("* ShowTileform; Completed"));
 }

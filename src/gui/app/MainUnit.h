@@ -422,7 +422,7 @@ public:
     void RestorePointManagerClick();
     // --- the tile home screen (MainTiles.cpp) ------------------------------------
     TTileForm *TileForm() const { return m_tileForm; }
-    // Shows the screen when the request and "Tiled Interface" call for it.
+    // Shows the screen when the request and "Tiled Interface Mode..." call for it.
     void ShowTileform(tTileRequest request);
 
 Q_SIGNALS:

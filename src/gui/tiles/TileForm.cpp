@@ -219,7 +219,10 @@ void TTileFrame::paintEvent(QPaintEvent *)
     }
 }
 
-void TTileFrame::mousePressEvent(QMouseEvent *e) { Q_EMIT pressed(m_number, e->globalPosition().toPoint(), e->button()); }
+void TTileFrame::mousePressEvent(QMouseEvent *e)
+{
+    Q_EMIT pressed(m_number, e->globalPosition().toPoint(), e->button());
+}
 void TTileFrame::mouseMoveEvent(QMouseEvent *e) { Q_EMIT moved(m_number, e->globalPosition().toPoint()); }
 void TTileFrame::mouseReleaseEvent(QMouseEvent *e)
 {
@@ -234,8 +237,8 @@ TTileForm::TTileForm(TPrompts &prompts, const QString &version, QWidget *parent)
 {
     setObjectName(QStringLiteral("TileForm"));
     setWindowTitle(QStringLiteral("Plantora"));
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setProperty("helpContext", kHelpContext);
     setAutoFillBackground(false);
@@ -284,6 +287,18 @@ TTileForm::TTileForm(TPrompts &prompts, const QString &version, QWidget *parent)
     });
     connect(m_setBox, &QSpinBox::valueChanged, m_slider, &QSlider::setValue);
     buildConfigMenu();
+    // The screen goes with the window it covers when that one closes.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool TTileForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hidden, not rejected: the window may be on its way out, and a result
+    // would reach it half destroyed.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous() && isVisible())
+        hide();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTileForm::log(const QString &text)
@@ -304,9 +319,15 @@ std::array<bool, kTileCount> TTileForm::conditions() const
     std::array<bool, kTileCount> c{};
     for (int j = 1; j <= kTileCount; ++j) {
         switch (TileDefinition(j).condition) {
-        case tTileCondition::HelpFile: c[std::size_t(j - 1)] = help; break;
-        case tTileCondition::OfflineDictionaries: c[std::size_t(j - 1)] = dict; break;
-        case tTileCondition::Always: c[std::size_t(j - 1)] = true; break;
+        case tTileCondition::HelpFile:
+            c[std::size_t(j - 1)] = help;
+            break;
+        case tTileCondition::OfflineDictionaries:
+            c[std::size_t(j - 1)] = dict;
+            break;
+        case tTileCondition::Always:
+            c[std::size_t(j - 1)] = true;
+            break;
         }
     }
     return c;
@@ -333,12 +354,20 @@ void TTileForm::applyColours()
         m_indices = m_settings.UserColSet;
     }
     switch (m_settings.BGmode) {
-    case 2: m_background = palette().color(QPalette::Active, QPalette::Highlight); break;
+    case 2:
+        m_background = palette().color(QPalette::Active, QPalette::Highlight);
+        break;
     case 3:
     case 4:
-    case 5: m_background = fromBGR(FixedBackgroundColour(m_settings.BGmode)); break;
-    case 6: m_background = fromBGR(m_settings.UserBG); break;
-    default: m_background = m_sampled.isValid() ? m_sampled : palette().color(QPalette::Window); break;
+    case 5:
+        m_background = fromBGR(FixedBackgroundColour(m_settings.BGmode));
+        break;
+    case 6:
+        m_background = fromBGR(m_settings.UserBG);
+        break;
+    default:
+        m_background = m_sampled.isValid() ? m_sampled : palette().color(QPalette::Window);
+        break;
     }
     const QColor outline = contrastOn(m_background);
     QPalette buttons = m_configButton->palette();
@@ -374,7 +403,9 @@ void TTileForm::layoutTiles(bool logLines)
     m_shown = TilesThatFit(m_settings.Positions, m_geometry, formW, formH, conditions(), &hidden);
     if (logLines)
         for (int j : hidden)
-            log(QStringLiteral("t BuildTiles; Not showing #%1: \"%2\"").arg(j).arg(QString::fromUtf8(TileDefinition(j).title)));
+            log(QStringLiteral("t BuildTiles; Not showing #%1: \"%2\"")
+                    .arg(j)
+                    .arg(QString::fromUtf8(TileDefinition(j).title)));
     applyColours();
     // The grid stands in the middle of the room the tiles have.
     QRect used;
@@ -542,7 +573,8 @@ void TTileForm::buildConfigMenu()
     });
     auto fontEntry = [this](bool titleFont) {
         QString face = titleFont ? m_settings.TitleFontName : m_settings.TextFontName;
-        const QString title = titleFont ? QStringLiteral("Tile Title Font Selection") : QStringLiteral("Tile Text Font Selection");
+        const QString title =
+            titleFont ? QStringLiteral("Tile Title Font Selection") : QStringLiteral("Tile Text Font Selection");
         if (!m_hooks.ChooseFontName || !m_hooks.ChooseFontName(title, face) || face.trimmed().isEmpty())
             return;
         (titleFont ? m_settings.TitleFontName : m_settings.TextFontName) = face.trimmed();
@@ -637,7 +669,8 @@ void TTileForm::updateConfigMenu()
     check("Tile3D1", m_settings.Tile3D);
     check("TileTrackBar1", m_settings.TrackBar);
     for (int s = 1; s <= 3; ++s)
-        check(QStringLiteral("TileSize%1").arg(s).toLatin1().constData(), !m_settings.AutoTiles && m_settings.TileSize == s);
+        check(QStringLiteral("TileSize%1").arg(s).toLatin1().constData(),
+              !m_settings.AutoTiles && m_settings.TileSize == s);
     for (int mode = 1; mode <= kBackgroundModes; ++mode)
         check(QStringLiteral("TileBackground%1").arg(mode).toLatin1().constData(), m_settings.BGmode == mode);
     if (QAction *a = action("TileSpacing1"))
@@ -821,7 +854,9 @@ void TTileForm::onTileReleased(int number, const QPoint &global, Qt::MouseButton
     int column = 0, row = 0;
     const bool onGrid = CellAt(m_geometry, at, column, row);
     if (DropTile(m_settings.Positions, everyTile(), number, target, onGrid ? column : 0, onGrid ? row : 0)) {
-        log(QStringLiteral("t TileMoved; #%1 to %2").arg(number).arg(TilePosText(m_settings.Positions[std::size_t(number - 1)])));
+        log(QStringLiteral("t TileMoved; #%1 to %2")
+                .arg(number)
+                .arg(TilePosText(m_settings.Positions[std::size_t(number - 1)])));
         BuildTiles();
     } else {
         frame->move(m_frameStart);
@@ -951,7 +986,8 @@ protected:
     {
         QPainter p(this);
         const int index = m_entry ? m_dialog->m_entry : m_dialog->m_selected;
-        const QColor c = index >= 1 ? fromBGR(m_dialog->m_palette[std::size_t(index - 1)]) : palette().color(QPalette::Window);
+        const QColor c =
+            index >= 1 ? fromBGR(m_dialog->m_palette[std::size_t(index - 1)]) : palette().color(QPalette::Window);
         p.fillRect(rect(), c);
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -1020,7 +1056,8 @@ TTileColourDialog::TTileColourDialog(const tPalette &palette, QWidget *parent) :
 void TTileColourDialog::ClickAt(const QPoint &point)
 {
     const QImage image = m_swatches->grab().toImage();
-    const QColor c = image.pixelColor(std::clamp(point.x(), 0, image.width() - 1), std::clamp(point.y(), 0, image.height() - 1));
+    const QColor c =
+        image.pixelColor(std::clamp(point.x(), 0, image.width() - 1), std::clamp(point.y(), 0, image.height() - 1));
     // An outline (pure black or white) clears the choice; the palette
     // holds neither colour.
     if (c == QColor(Qt::black) || c == QColor(Qt::white)) {

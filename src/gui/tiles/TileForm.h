@@ -24,12 +24,12 @@ class TPrompts;
 // What the screen needs of the program.
 struct tTileHooks {
     std::function<bool()> HelpFileExists;
-    std::function<bool()> DictionariesEnabled;      // "Offline Dictionaries" enabled
-    std::function<void(const QString &)> LocalLog;   // "t " lines (the window checks the switch)
+    std::function<bool()> DictionariesEnabled;     // "Offline Dictionaries" enabled
+    std::function<void(const QString &)> LocalLog; // "t " lines (the window checks the switch)
     std::function<void(const QString &)> ProcessMessage;
     std::function<bool(const QString &title, QString &face)> ChooseFontName;
     std::function<void()> MinimizeProgram;
-    std::function<void(const QRect &)> FormMoved;    // the main window follows the screen
+    std::function<void(const QRect &)> FormMoved; // the main window follows the screen's client area
 };
 
 class TTileFrame : public QWidget {
@@ -107,6 +107,7 @@ public:
     int ColourIndex(int number) const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
