@@ -185,6 +185,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitExport();
     InitHelp();
     InitCards();
+    InitWhy();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

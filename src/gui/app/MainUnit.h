@@ -17,6 +17,7 @@
 //   MainHelp.cpp        help window and F1, tips, the file information report,
 //                       the font name dialog
 //   MainCards.cpp       the label window and the plant cards
+//   MainWhy.cpp         "Why not listed?"
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -70,6 +71,7 @@ class TLabelForm;
 class TCardSet;
 class TDescriptionWriter;
 class TFontMeasure;
+class TWhyNotDialog;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -375,6 +377,13 @@ public:
     // The font name dialog, shared by every window that chooses a face.
     TFontNameDialog *FontNameDialog() const { return m_fontNameDialog; }
 
+    // --- "Why not listed?" (MainWhy.cpp) ------------------------------------------
+    // The dialog shown with a plant filled in (empty: the one typed last).
+    void WhyNotListedClick(const QString &plant);
+    // Why the plants a typed text names are not listed by the current search.
+    QStringList WhyNotLines(const QString &typed);
+    TWhyNotDialog *WhyNotDialog() const { return m_whyDialog; }
+
     // --- the label window and the plant cards (MainCards.cpp) -------------------
     TLabelForm *LabelForm() const { return m_labelForm; }
     TCardSet *Cards() const { return m_cards; }
@@ -462,6 +471,8 @@ private:
     void showStartupTip();
     // MainCards.cpp
     void InitCards();
+    // MainWhy.cpp
+    void InitWhy();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -506,6 +517,7 @@ private:
     std::shared_ptr<TFontMeasure> m_cardMeasure;
     std::shared_ptr<TDescriptionWriter> m_cardWriter;
     std::unique_ptr<TPrefsClient> m_cardPrefs;
+    TWhyNotDialog *m_whyDialog = nullptr;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;
