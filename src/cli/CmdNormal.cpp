@@ -2,6 +2,7 @@
 // of the Normal Search and the Basic page, given as box codes and item letters.
 #include "cli/CliExport.h"
 #include "cli/Commands.h"
+#include "cli/CriteriaArgs.h"
 #include "cli/QuerySupport.h"
 
 #include "core/search/NamesCriteria.h"
@@ -114,10 +115,10 @@ struct tCriteriaArgs {
     bool speciesGiven = false, synonymGiven = false;
 };
 
-int runCriteria(const QStringList &args, CliContext &ctx, bool basic)
+} // namespace
+
+int LoadCriteria(TQuerySession &s, const QStringList &args, bool basic, const TQuerySession::tOwnFlag &own)
 {
-    const char *command = basic ? "basic" : "normal";
-    TQuerySession s(ctx, command, args);
     tCriteriaArgs c;
     for (int i = 0; i < args.size(); ++i) {
         const int taken = s.TakeFlag(args, i);
@@ -125,6 +126,13 @@ int runCriteria(const QStringList &args, CliContext &ctx, bool basic)
             return -taken;
         if (taken > 0)
             continue;
+        if (own) {
+            const int mine = own(args, i);
+            if (mine < 0)
+                return -mine;
+            if (mine > 0)
+                continue;
+        }
         const QString &a = args.at(i);
         auto value = [&](QString &into) {
             if (i + 1 >= args.size())
@@ -276,7 +284,16 @@ int runCriteria(const QStringList &args, CliContext &ctx, bool basic)
     names.Family.Exclude = c.familyExclude;
     names.Species.SetText(c.species);
     names.Synonym.SetText(c.synonym);
+    return ExitOk;
+}
 
+namespace {
+
+int runCriteria(const QStringList &args, CliContext &ctx, bool basic)
+{
+    TQuerySession s(ctx, basic ? "basic" : "normal", args);
+    if (const int rc = LoadCriteria(s, args, basic); rc != ExitOk)
+        return rc;
     return s.RunAndWrite(basic ? skBasic : skNormal);
 }
 
@@ -366,3 +383,5 @@ QString BoxesHelp()
                           "boxes of the Basic page) and under each its items with the letters that\n"
                           "normal and basic take, read from the database's description codes.\n");
 }
+
+QString CriteriaArgsHelp() { return QLatin1String(kCriteriaHelp) + QLatin1String(kNormalOnlyHelp); }

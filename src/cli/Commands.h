@@ -74,3 +74,5 @@ int CmdList(const QStringList &args, CliContext &ctx);
 QString ListHelp();
 int CmdReport(const QStringList &args, CliContext &ctx);
 QString ReportHelp();
+int CmdWhy(const QStringList &args, CliContext &ctx);
+QString WhyHelp();

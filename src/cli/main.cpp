@@ -36,6 +36,8 @@ const CliCommand kCommands[] = {
     {"growers", "growers [LIST] [--json]         the growers, or the plants the listed growers offer", GrowersHelp,
      CmdGrowers},
     {"boxes", "boxes [BOX]...                  the criteria boxes with their item letters", BoxesHelp, CmdBoxes},
+    {"why", "why N|NAME [criteria] [--basic]   why a plant is not listed by the Normal or Basic search", WhyHelp,
+     CmdWhy},
     {"list", "list [options]                  every plant: number, name, family, common names, description, photos",
      ListHelp, CmdList},
     {"describe", "describe N...|LIST|NAME... | ALL   the description of plants, as the Selected Plant page shows it",

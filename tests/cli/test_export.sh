@@ -40,6 +40,7 @@ notes 406 90
 label 24 3
 url Google 5
 dbf "$db/VGplname.dbf" --records 2
+why 343 21:A --all-plants
 EOF2
 $py - "$schema" "$work" "$i" <<'PY'
 import json, sys, jsonschema

@@ -12,7 +12,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 leaders() { grep -o '^#[0-9]*' | tr -d '#'; }
 
 # --- help ------------------------------------------------------------------
-for cmd in basic normal genus-species keyword common numbers sounds-like growers boxes describe label dbf url; do
+for cmd in basic normal genus-species keyword common numbers sounds-like growers boxes describe label dbf url why; do
   out=$(q "$cmd" --help) || fail "$cmd --help exits $?"
   grep -q "^Usage: plantora-query $cmd" <<<"$out" || fail "$cmd --help: $out"
 done
@@ -33,6 +33,7 @@ bad=(
   "numbers --bogus" "growers --bogus" "boxes 99" "nocommand"
   "label" "label 0" "label 999999" "label 5 --bogus"
   "url" "url 11" "url 13 5" "url Nosite 5" "url Google 0" "url Google 999999" "url Google 5 --taxon" "url 11 5 6"
+  "why" "why 21:A" "why Nosuch plantname" "why 5 99:A" "why 5 --basic 37:A" "why 5 --csv"
 )
 for args in "${bad[@]}"; do
   set +e

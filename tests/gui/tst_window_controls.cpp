@@ -183,6 +183,10 @@ QString windowState(tMainWindowRun &w, const TUrlRecorder &urls, const QStringLi
                  + QString::number(a->isVisible());
     for (const QMenu *m : f.findChildren<QMenu *>())
         s << m->title();
+    // Windows of the program that are shown (a dialog that is not modal).
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && !qobject_cast<const QMenu *>(top))
+            s << QStringLiteral("window ") + top->objectName() + top->windowTitle();
     for (int i = 0; i < 6; ++i)
         s << w.panel(i);
     s << w.logText() << w.view().Summary().Page().PlainText() << w.view().Info()->Page().PlainText()

@@ -92,25 +92,37 @@ bool CodeOccurs(const char *codes, int len, const char code[2])
     return false;
 }
 
-bool tBoxTest::Test(const char *codes, int len) const
+tBoxVerdict tBoxTest::Verdict(const char *codes, int len) const
 {
-    if (!exists)
-        return false;
+    tBoxVerdict v;
+    if (!exists) {
+        v.rule = tBoxRule::NoBox;
+        return v;
+    }
     for (const auto &c : excluded)
-        if (CodeOccurs(codes, len, c.data()))
-            return false;
+        if (CodeOccurs(codes, len, c.data())) {
+            v.rule = tBoxRule::Excluded;
+            v.code = c;
+            return v;
+        }
     if (override)
-        return true;
+        return v;
     if (all) {
         for (const auto &c : wanted)
-            if (!CodeOccurs(codes, len, c.data()))
-                return false;
-        return true;
+            if (!CodeOccurs(codes, len, c.data())) {
+                v.rule = tBoxRule::Missing;
+                v.code = c;
+                return v;
+            }
+        return v;
     }
     for (const auto &c : wanted)
-        if (CodeOccurs(codes, len, c.data()))
-            return true;
-    return false;
+        if (CodeOccurs(codes, len, c.data())) {
+            v.code = c;
+            return v;
+        }
+    v.rule = tBoxRule::NoneWanted;
+    return v;
 }
 
 // ---------------------------------------------------------------------------

@@ -148,6 +148,21 @@ private:
     TCriteriaBox *m_twin = nullptr;
 };
 
+// Which rule of a box decided a codes text: the test itself answers with it,
+// so an explanation of a refused plant names the rule the search applied.
+enum class tBoxRule : std::uint8_t {
+    Pass = 0,
+    NoBox = 1,      // the code names no box
+    Excluded = 2,   // an excluded (greyed) code occurs; code = it (ANY mode passes with code = the one found)
+    NoneWanted = 3, // ANY mode: no checked code occurs
+    Missing = 4,    // ALL mode: a checked code is absent; code = the first such
+};
+struct tBoxVerdict {
+    tBoxRule rule = tBoxRule::Pass;
+    std::array<char, 2> code{};
+    bool Passes() const { return rule == tBoxRule::Pass; }
+};
+
 // One box compiled for a run: the codes to look for, resolved once, tested
 // against raw bytes without allocation.
 struct tBoxTest {
@@ -160,7 +175,9 @@ struct tBoxTest {
     // True when the box lets every plant through.
     bool PassesAll() const { return exists && override && excluded.empty(); }
     // FieldTest over an upper-cased, right-trimmed codes text.
-    bool Test(const char *codes, int len) const;
+    bool Test(const char *codes, int len) const { return Verdict(codes, len).Passes(); }
+    // The same, with the rule that failed.
+    tBoxVerdict Verdict(const char *codes, int len) const;
 };
 
 // Whether a two-character code occurs anywhere in a text.

@@ -153,6 +153,7 @@ void TCriteriaTest::Compile(const TCriteriaBoxes &boxes, const TSizeCriteria &si
         tStep st;
         st.kind = stBox;
         st.section = (code >> 4) - 2;
+        st.code = code;
         st.test = boxes.Compile(code);
         // A box that lets every plant through costs nothing to leave out.
         if (!st.test.PassesAll())
@@ -183,6 +184,7 @@ void TCriteriaTest::Compile(const TCriteriaBoxes &boxes, const TSizeCriteria &si
         tStep st;
         st.kind = stWater;
         st.section = 2;
+        st.code = kWaterBoxCode;
         m_full.push_back(st);
     }
     m_soilTexts.clear();
@@ -203,6 +205,7 @@ void TCriteriaTest::Compile(const TCriteriaBoxes &boxes, const TSizeCriteria &si
         tStep st;
         st.kind = stWarnings;
         st.section = 9;
+        st.code = kWarningsBoxCode;
         st.test = boxes.Compile(kWarningsBoxCode);
         m_full.push_back(std::move(st));
     }
@@ -264,20 +267,24 @@ void TCriteriaTest::appendWords(const std::vector<std::string> &texts, char boxD
         m_words.resize(m_words.size() - 2);
 }
 
-bool TCriteriaTest::water(const TDescrReader &reader)
+tBoxVerdict TCriteriaTest::waterVerdict(const TDescrReader &reader)
 {
+    m_estimateLen = 0;
     if (m_waterOverride)
-        return true;
+        return {};
     const tCodesText &c4 = codes(2, reader);
     if (std::memchr(c4.s, '9', static_cast<std::size_t>(c4.n)))
-        return m_waterTest.Test(c4.s, c4.n);
-    if (!m_settings.estimatedWater)
-        return false;
+        return m_waterTest.Verdict(c4.s, c4.n);
+    if (!m_settings.estimatedWater) {
+        tBoxVerdict none;
+        none.rule = tBoxRule::NoneWanted;
+        return none;
+    }
     m_words.clear();
     appendWords(m_soilTexts, '3', c4);
     m_words += ' ';
     appendWords(m_toleratesTexts, '5', c4);
-    char est[6];
+    char *est = m_estimate;
     int n = 0;
     auto has = [&](const char *w) { return m_words.find(w) != std::string::npos; };
     if (has("Dry") || has("Drought")) {
@@ -292,57 +299,113 @@ bool TCriteriaTest::water(const TDescrReader &reader)
         est[n++] = '9';
         est[n++] = 'C';
     }
-    return m_waterTest.Test(est, n);
+    m_estimateLen = n;
+    return m_waterTest.Verdict(est, n);
 }
 
-bool TCriteriaTest::run(const std::vector<tStep> &steps, const TDescrReader &reader)
+tSizeRange TCriteriaTest::sizeRange(tStepKind kind, const TDescrReader &reader, QByteArray *text, bool *measured) const
 {
-    m_prepared.fill(false);
-    for (const tStep &st : steps) {
+    const bool plant = kind == stHeight || kind == stWidth;
+    const bool first = kind == stHeight || kind == stLength;
+    int ml = 0;
+    int cl = 0;
+    const char *m = reader.Field(plant ? (first ? m_plHt : m_plWi) : (first ? m_flLe : m_flDi), ml);
+    const char *k = reader.Field(plant ? (first ? m_c11 : m_c12) : (first ? m_c31 : m_c32), cl);
+    if (text) {
+        const QByteArray mt = QByteArray(m, ml).trimmed();
+        *measured = !mt.isEmpty();
+        *text = *measured ? mt : QByteArray(k, cl).trimmed();
+    }
+    return plant ? PlantSizeToRange(m, ml, k, cl, m_sizes.factors) : FlowerSizeToRange(m, ml, k, cl);
+}
+
+int TCriteriaTest::failingStep(const std::vector<tStep> &steps, const TDescrReader &reader, int from)
+{
+    if (from == 0)
+        m_prepared.fill(false);
+    for (int i = from; i < static_cast<int>(steps.size()); ++i) {
+        const tStep &st = steps[static_cast<std::size_t>(i)];
         switch (st.kind) {
         case stBox: {
             const tCodesText &c = codes(st.section, reader);
             if (!st.test.Test(c.s, c.n))
-                return false;
+                return i;
             break;
         }
         case stWarnings: {
             const tCodesText &c = codes(st.section, reader);
             if (st.test.Test(c.s, c.n))
-                return false;
+                return i;
             break;
         }
         case stHeight:
         case stWidth: {
-            const bool h = st.kind == stHeight;
-            int ml = 0;
-            int cl = 0;
-            const char *m = reader.Field(h ? m_plHt : m_plWi, ml);
-            const char *k = reader.Field(h ? m_c11 : m_c12, cl);
-            const tSizeRange r = PlantSizeToRange(m, ml, k, cl, m_sizes.factors);
-            if (!(h ? m_sizes.height : m_sizes.width).Matches(r))
-                return false;
+            const tSizeRange r = sizeRange(st.kind, reader, nullptr, nullptr);
+            if (!(st.kind == stHeight ? m_sizes.height : m_sizes.width).Matches(r))
+                return i;
             break;
         }
         case stLength:
         case stDiameter: {
-            const bool l = st.kind == stLength;
-            int ml = 0;
-            int cl = 0;
-            const char *m = reader.Field(l ? m_flLe : m_flDi, ml);
-            const char *k = reader.Field(l ? m_c31 : m_c32, cl);
-            const tSizeRange r = FlowerSizeToRange(m, ml, k, cl);
-            if (!(l ? m_sizes.length : m_sizes.diameter).Matches(r))
-                return false;
+            const tSizeRange r = sizeRange(st.kind, reader, nullptr, nullptr);
+            if (!(st.kind == stLength ? m_sizes.length : m_sizes.diameter).Matches(r))
+                return i;
             break;
         }
         case stWater:
             if (!water(reader))
-                return false;
+                return i;
             break;
         }
     }
-    return true;
+    return -1;
+}
+
+std::vector<tCriteriaFailure> TCriteriaTest::Failures(bool full, const TDescrReader &reader)
+{
+    std::vector<tCriteriaFailure> out;
+    const std::vector<tStep> &steps = full ? m_full : m_basic;
+    for (int i = failingStep(steps, reader, 0); i >= 0; i = failingStep(steps, reader, i + 1)) {
+        const tStep &st = steps[static_cast<std::size_t>(i)];
+        tCriteriaFailure f;
+        f.box = st.code;
+        switch (st.kind) {
+        case stBox:
+        case stWarnings: {
+            f.kind = st.kind == stBox ? tCriteriaFailure::fkBox : tCriteriaFailure::fkWarnings;
+            const tCodesText &c = codes(st.section, reader);
+            f.verdict = st.test.Verdict(c.s, c.n);
+            f.codes = QByteArray(c.s, c.n);
+            if (st.section == 0 && m_settings.assumeShrub) {
+                int len = 0;
+                const char *p = reader.Field(m_codeFields[0], len);
+                f.assumedShrub = std::memchr(p, '1', static_cast<std::size_t>(len)) == nullptr;
+            }
+            break;
+        }
+        case stHeight:
+        case stWidth:
+        case stLength:
+        case stDiameter:
+            f.kind = st.kind == stHeight   ? tCriteriaFailure::fkHeight
+                     : st.kind == stWidth  ? tCriteriaFailure::fkWidth
+                     : st.kind == stLength ? tCriteriaFailure::fkLength
+                                           : tCriteriaFailure::fkDiameter;
+            f.range = sizeRange(st.kind, reader, &f.sizeText, &f.sizeMeasured);
+            break;
+        case stWater: {
+            f.kind = tCriteriaFailure::fkWater;
+            f.verdict = waterVerdict(reader);
+            const tCodesText &c4 = codes(2, reader);
+            f.waterRecorded = std::memchr(c4.s, '9', static_cast<std::size_t>(c4.n)) != nullptr;
+            f.waterEstimated = !f.waterRecorded && m_settings.estimatedWater;
+            f.codes = f.waterRecorded ? QByteArray(c4.s, c4.n) : QByteArray(m_estimate, m_estimateLen);
+            break;
+        }
+        }
+        out.push_back(std::move(f));
+    }
+    return out;
 }
 
 bool TCriteriaTest::Basic(const TDescrReader &reader) { return run(m_basic, reader); }

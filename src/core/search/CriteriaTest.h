@@ -92,6 +92,22 @@ struct tCodesText {
     int n = 0;
 };
 
+// One step of a test that refused a record, as the test saw it: for an
+// explanation in words of why a plant is not listed.
+struct tCriteriaFailure {
+    enum tKind : std::uint8_t { fkBox, fkHeight, fkWidth, fkLength, fkDiameter, fkWater, fkWarnings };
+    tKind kind = fkBox;
+    std::uint8_t box = 0;       // the box tested (boxes, water, warnings)
+    tBoxVerdict verdict;        // the rule of the box that failed
+    QByteArray codes;           // the codes text as the box saw it (form and season rules applied)
+    bool assumedShrub = false;  // the form code was put in by "Assume "Shrub" if no Form in DBF"
+    bool waterRecorded = false; // water: the plant has a water code of its own
+    bool waterEstimated = false; // water: no code, the estimate from the soil words was tested
+    tSizeRange range;           // sizes: the plant's range
+    QByteArray sizeText;        // sizes: the text it was read from (measured, else class)
+    bool sizeMeasured = false;
+};
+
 class TCriteriaTest {
 public:
     struct tSettings {
@@ -110,6 +126,11 @@ public:
     // water and the warnings.
     bool Full(const TDescrReader &reader);
 
+    // Every step of the basic (full false) or full test that the record read
+    // last fails, in the order the test runs them. The tests above stop at
+    // the first of these, so a record passes exactly when this is empty.
+    std::vector<tCriteriaFailure> Failures(bool full, const TDescrReader &reader);
+
     // How many steps each test runs (boxes that restrict nothing are left out).
     int BasicSteps() const { return static_cast<int>(m_basic.size()); }
     int FullSteps() const { return static_cast<int>(m_full.size()); }
@@ -121,12 +142,17 @@ private:
     struct tStep {
         tStepKind kind = stBox;
         int section = 0;
+        std::uint8_t code = 0;
         tBoxTest test;
     };
 
-    bool run(const std::vector<tStep> &steps, const TDescrReader &reader);
+    // The first step at or after `from` that fails; -1 when none does.
+    int failingStep(const std::vector<tStep> &steps, const TDescrReader &reader, int from);
+    bool run(const std::vector<tStep> &steps, const TDescrReader &reader) { return failingStep(steps, reader, 0) < 0; }
+    tSizeRange sizeRange(tStepKind kind, const TDescrReader &reader, QByteArray *text, bool *measured) const;
+    tBoxVerdict waterVerdict(const TDescrReader &reader);
     const tCodesText &codes(int section, const TDescrReader &reader);
-    bool water(const TDescrReader &reader);
+    bool water(const TDescrReader &reader) { return waterVerdict(reader).Passes(); }
     void appendWords(const std::vector<std::string> &texts, char boxDigit, const tCodesText &c);
 
     std::vector<tStep> m_basic;
@@ -144,4 +170,6 @@ private:
     std::vector<std::string> m_soilTexts;
     std::vector<std::string> m_toleratesTexts;
     std::string m_words; // scratch, keeps its capacity between records
+    char m_estimate[6] = {};
+    int m_estimateLen = 0;
 };

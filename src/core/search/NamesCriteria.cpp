@@ -112,19 +112,27 @@ void TNamesTest::Prepare(const TNamesCriteria &criteria, const TGenusFamilies &g
     m_genusOrFamilyActive = genusActive || familyActive;
 
     const QStringList &families = genera.GenusFamilies();
-    m_verdict.assign(static_cast<std::size_t>(n), 1);
+    m_families = families;
+    m_genusExclude = g.Exclude;
+    m_familyExclude = f.Exclude;
+    m_genusCount = genusActive ? g.CheckedCount() : 0;
+    m_familyCount = familyActive ? f.CheckedCount() : 0;
+    // The genus and the family tests each decided once per genus of the list.
+    m_verdict.assign(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
-        bool pass = true;
-        if (genusActive)
-            pass = g.Checked(i) != g.Exclude;
-        if (pass && familyActive) {
+        std::uint8_t failed = 0;
+        if (genusActive && g.Checked(i) == g.Exclude)
+            failed |= nfGenus;
+        if (familyActive) {
             const bool famChecked = i < families.size() && f.Checked(f.IndexOf(families.at(i)));
-            pass = famChecked != f.Exclude;
+            if (famChecked == f.Exclude)
+                failed |= nfFamily;
         }
-        m_verdict[static_cast<std::size_t>(i)] = pass ? 1 : 0;
+        m_verdict[static_cast<std::size_t>(i)] = failed;
     }
     // A genus not in the list counts as unchecked, and so does its family.
-    m_unlistedVerdict = (!genusActive || g.Exclude) && (!familyActive || f.Exclude);
+    m_unlistedVerdict = static_cast<std::uint8_t>((genusActive && !g.Exclude ? unsigned(nfGenus) : 0u) |
+                                                  (familyActive && !f.Exclude ? unsigned(nfFamily) : 0u));
 
     m_speciesBoxText = SubspeciesFragment(criteria.Species.Text(), subspFormat);
     m_species = criteria.EnableSpecies ? m_speciesBoxText : QString();
@@ -141,18 +149,47 @@ int TNamesTest::genusIndex(const QString &genus) const
     return *it;
 }
 
-bool TNamesTest::MatchTexts(const QString &genus, const QString &species, const QString &synonym) const
+unsigned TNamesTest::Failures(const QString &genus, const QString &species, const QString &synonym) const
 {
+    unsigned failed = 0;
     if (m_genusOrFamilyActive) {
         const int i = genusIndex(genus);
-        if (!(i < 0 ? m_unlistedVerdict : m_verdict[static_cast<std::size_t>(i)] != 0))
-            return false;
+        failed |= i < 0 ? m_unlistedVerdict : m_verdict[static_cast<std::size_t>(i)];
     }
     if (!m_species.isEmpty() && !QStringView(species).contains(m_species, Qt::CaseInsensitive))
-        return false;
+        failed |= nfSpecies;
     if (!m_synonym.isEmpty() && !QStringView(synonym).contains(m_synonym, Qt::CaseInsensitive))
-        return false;
-    return true;
+        failed |= nfSynonym;
+    return failed;
+}
+
+QStringList TNamesTest::Reasons(const TPlantTable &plants, int plant) const
+{
+    QStringList out;
+    if (!plants.InTable(plant))
+        return {QStringLiteral("Names: no such plant")};
+    const tPlantTexts &t = plants.Texts(plant);
+    static const QString none;
+    const QString &synonym = plants.IsValidPlantRange(plant) ? t.Synonym : none;
+    const unsigned failed = Failures(t.Genus, t.Species, synonym);
+    const int i = genusIndex(t.Genus);
+    if (failed & nfGenus)
+        out << (m_genusExclude ? QStringLiteral("Genus: %1 is excluded").arg(t.Genus)
+                               : QStringLiteral("Genus: %1 is not among the %2 genera ticked").arg(t.Genus).arg(m_genusCount));
+    if (failed & nfFamily) {
+        const QString family = i >= 0 && i < m_families.size() ? m_families.at(i) : QString();
+        if (family.isEmpty())
+            out << QStringLiteral("Family: the genus %1 has no family in the genera list").arg(t.Genus);
+        else
+            out << (m_familyExclude ? QStringLiteral("Family: %1 is excluded").arg(family)
+                                    : QStringLiteral("Family: %1 is not among the %2 families ticked").arg(family).arg(m_familyCount));
+    }
+    if (failed & nfSpecies)
+        out << QStringLiteral("Species: \"%1\" does not contain \"%2\"").arg(t.Species, m_species);
+    if (failed & nfSynonym)
+        out << (synonym.isEmpty() ? QStringLiteral("Synonym: this plant has none (wanted \"%1\")").arg(m_synonym)
+                                  : QStringLiteral("Synonym: \"%1\" does not contain \"%2\"").arg(synonym, m_synonym));
+    return out;
 }
 
 bool TNamesTest::Match(const TPlantTable &plants, int plant) const
@@ -303,6 +340,11 @@ bool TNamesKindTest::Prepare(TSearchRun &run)
 bool TNamesKindTest::Accept(TSearchRun &run, const tSearchCandidate &candidate)
 {
     return m_test.Match(run.Database().Plants(), candidate.plant);
+}
+
+QStringList TNamesKindTest::Reasons(TSearchRun &run, const tSearchCandidate &candidate)
+{
+    return m_test.Reasons(run.Database().Plants(), candidate.plant);
 }
 
 bool TGenusSpeciesKindTest::Prepare(TSearchRun &run)

@@ -87,15 +87,28 @@ public:
     bool Match(const TPlantTable &plants, int plant) const;
     // The same over the texts: genus (the formatted name before its first
     // blank), species part (after it) and synonym.
-    bool MatchTexts(const QString &genus, const QString &species, const QString &synonym) const;
+    bool MatchTexts(const QString &genus, const QString &species, const QString &synonym) const
+    {
+        return Failures(genus, species, synonym) == 0;
+    }
+    // The tests that fail, as tNamesFailure bits; 0 when the plant passes.
+    enum tNamesFailure : unsigned { nfGenus = 1, nfFamily = 2, nfSpecies = 4, nfSynonym = 8 };
+    unsigned Failures(const QString &genus, const QString &species, const QString &synonym) const;
+    // The failing tests of a plant in words, one line each.
+    QStringList Reasons(const TPlantTable &plants, int plant) const;
 
 private:
     int genusIndex(const QString &genus) const;
 
     QStringList m_genera;
     std::vector<int> m_sorted;            // genus indices sorted without regard to case
-    std::vector<std::uint8_t> m_verdict;  // per genus index: genus and family tests passed
-    bool m_unlistedVerdict = true;        // for a genus not in the list
+    std::vector<std::uint8_t> m_verdict;  // per genus index: the genus and family tests failed (nf bits)
+    std::uint8_t m_unlistedVerdict = 0;   // the same for a genus not in the list
+    QStringList m_families;               // the family of each genus index
+    bool m_genusExclude = false;
+    bool m_familyExclude = false;
+    int m_genusCount = 0;                 // genera ticked, 0 when the test takes no part
+    int m_familyCount = 0;
     bool m_genusOrFamilyActive = false;
     QString m_species;                    // empty: no species test
     QString m_synonym;                    // empty: no synonym test
@@ -169,6 +182,7 @@ public:
     explicit TNamesKindTest(TNamesCriteria &criteria) : m_criteria(criteria) {}
     bool Prepare(TSearchRun &run) override;
     bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
+    QStringList Reasons(TSearchRun &run, const tSearchCandidate &candidate) override;
 
 private:
     TNamesCriteria &m_criteria;

@@ -47,12 +47,13 @@ void TSearchRun::SetKindTest(tSearchKind kind, TSearchKindTest *test)
         m_tests[kind] = test;
 }
 
-bool TSearchRun::PassesPlantFilters(int plant) const
+unsigned TSearchRun::PlantFilterFailures(int plant) const
 {
     const TPlantTable &t = m_db.Plants();
     if (!t.IsValidPlantNo(plant))
-        return false;
+        return pfInvalid;
     const tPlantNumbers &n = t.At(plant);
+    unsigned failed = 0;
     if (m_options.pubFilter) {
         bool on;
         switch (n.PubCode) {
@@ -70,15 +71,15 @@ bool TSearchRun::PassesPlantFilters(int plant) const
             break;
         }
         if (!on)
-            return false;
+            failed |= pfPublication;
     }
     if (!m_options.showOld && t.IsValidPlantRange(n.NewNumber)) // replaced by a new plant
-        return false;
+        failed |= pfOld;
     if (m_options.digitalMustExist && !n.DigitalFlag)
-        return false;
+        failed |= pfDigital;
     if (m_options.salesMode && m_options.showSalesOnly && n.SaleCount <= 0)
-        return false;
-    return true;
+        failed |= pfSales;
+    return failed;
 }
 
 void TSearchRun::refuseRun()

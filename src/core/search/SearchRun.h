@@ -11,6 +11,7 @@
 #include "core/search/SearchHost.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <chrono>
@@ -97,6 +98,15 @@ struct tSearchOptions {
     TCriteriaTest::tSettings criteria; // form and water rules
 };
 
+// The global plant filters, as bits of PlantFilterFailures.
+enum tPlantFilter : unsigned {
+    pfInvalid = 1,     // no plant of that number
+    pfPublication = 2, // "Pub. Filter Enabled": its publication option is off
+    pfOld = 4,         // replaced by a new number, "Show OLD Plants" off
+    pfDigital = 8,     // "Digital Photo(s) Must Exist": none
+    pfSales = 16,      // "Show Sales Plants Only": not on sale
+};
+
 // A plant handed to a kind's test.
 struct tSearchCandidate {
     int position = 0; // position in the walk
@@ -120,6 +130,12 @@ public:
     // ends the scan at once without visiting a plant.
     virtual bool Prepare(TSearchRun & /*run*/) { return true; }
     virtual bool Accept(TSearchRun & /*run*/, const tSearchCandidate & /*candidate*/) { return true; }
+    // Why Accept refuses a plant, one text per test that fails; empty
+    // exactly when Accept takes it. Kinds that can say more override it.
+    virtual QStringList Reasons(TSearchRun &run, const tSearchCandidate &candidate)
+    {
+        return Accept(run, candidate) ? QStringList() : QStringList{QStringLiteral("refused by the page's own test")};
+    }
     // Name kinds whose test Prepare already ran over the whole table: one
     // bit per plant number, clear for a plant Accept would refuse, so the
     // name scan passes such plants by. Null: every plant is offered.
@@ -161,7 +177,10 @@ public:
     void ReportSearchResult();
 
     // --- Pieces -----------------------------------------------------------------
-    bool PassesPlantFilters(int plant) const;
+    bool PassesPlantFilters(int plant) const { return PlantFilterFailures(plant) == 0; }
+    // The filters a plant fails, as tPlantFilter bits (0: it passes). An
+    // invalid number gives pfInvalid alone.
+    unsigned PlantFilterFailures(int plant) const;
     // The match limit or the Summary List text limit reached: stopped.
     void CheckMatchLimit();
     // A match: into the Summary List, counted, shown, the limit tested.
@@ -174,6 +193,9 @@ public:
     QString SearchTimeText() const;
     static QString SearchTimeText(double seconds);
 
+    // The criteria the scans read.
+    TCriteriaBoxes &Boxes() { return m_boxes; }
+    TSizeCriteria &Sizes() { return m_sizes; }
     // The description records of the current criteria scan.
     TDescrReader &Reader() { return m_reader; }
     TPlantDatabase &Database() { return m_db; }

@@ -189,6 +189,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitFloats();
     InitRestore();
     InitTiles();
+    InitWhy();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

@@ -21,6 +21,7 @@
 //                       follow the main window
 //   MainRestore.cpp     the restore point manager
 //   MainTiles.cpp       the tile home screen and when it shows
+//   MainWhy.cpp         "Why not listed?"
 #pragma once
 
 #include "core/base/AppServices.h"
@@ -84,6 +85,7 @@ struct TMainFloats;
 struct TMainFloatsDeleter {
     void operator()(TMainFloats *floats) const;
 };
+class TWhyNotDialog;
 
 // How the program was started; tests replace the folders, the files and the
 // actions that leave the process.
@@ -391,6 +393,13 @@ public:
     // The font name dialog, shared by every window that chooses a face.
     TFontNameDialog *FontNameDialog() const { return m_fontNameDialog; }
 
+    // --- "Why not listed?" (MainWhy.cpp) ------------------------------------------
+    // The dialog shown with a plant filled in (empty: the one typed last).
+    void WhyNotListedClick(const QString &plant);
+    // Why the plants a typed text names are not listed by the current search.
+    QStringList WhyNotLines(const QString &typed);
+    TWhyNotDialog *WhyNotDialog() const { return m_whyDialog; }
+
     // --- the label window and the plant cards (MainCards.cpp) -------------------
     TLabelForm *LabelForm() const { return m_labelForm; }
     TCardSet *Cards() const { return m_cards; }
@@ -523,6 +532,8 @@ private:
     void applyTiledInterface();
     void tiledHome(bool forced);
     void tileChosen(int result);
+    // MainWhy.cpp
+    void InitWhy();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).
@@ -568,6 +579,7 @@ private:
     std::shared_ptr<TDescriptionWriter> m_cardWriter;
     std::unique_ptr<TPrefsClient> m_cardPrefs;
     TRegDumpForm *m_regDump = nullptr;
+    TWhyNotDialog *m_whyDialog = nullptr;
 
     tRunState m_runState = rsNotReady;
     bool m_firstShow = true;

@@ -69,6 +69,10 @@ QMenu *TSummaryPageView::BuildPopup()
         m_extraEntries(menu);
         menu->addSeparator();
     }
+    for (const auto &more : m_moreEntries) {
+        more(menu);
+        menu->addSeparator();
+    }
     const bool empty = Page().IsEmpty();
     const struct {
         const char *caption;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class TSummaryList;
@@ -31,6 +32,9 @@ public:
     QMenu *BuildPopup();
     // Entries of other windows added to the pop-up (after the list's own).
     void SetExtraEntries(std::function<void(QMenu *menu)> add) { m_extraEntries = std::move(add); }
+    // Further entries of other parts of the window, after those, each group
+    // followed by a separator.
+    void AddExtraEntries(std::function<void(QMenu *menu)> add) { m_moreEntries.push_back(std::move(add)); }
 
 Q_SIGNALS:
     void showRequested();          // "Full Information for Selected Plant"
@@ -50,4 +54,5 @@ private:
     TSummaryList *m_summary = nullptr;
     std::function<bool()> m_runActive;
     std::function<void(QMenu *)> m_extraEntries;
+    std::vector<std::function<void(QMenu *)>> m_moreEntries;
 };
