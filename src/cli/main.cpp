@@ -36,6 +36,7 @@ const CliCommand kCommands[] = {
     {"growers", "growers [LIST] [--json]         the growers, or the plants the listed growers offer", GrowersHelp,
      CmdGrowers},
     {"boxes", "boxes [BOX]...                  the criteria boxes with their item letters", BoxesHelp, CmdBoxes},
+    {"counts", "counts [--basic] [criteria]      the live count of every item of every criteria box", CountsHelp, CmdCounts},
     {"list", "list [options]                  every plant: number, name, family, common names, description, photos",
      ListHelp, CmdList},
     {"describe", "describe N...|LIST|NAME... | ALL   the description of plants, as the Selected Plant page shows it",
