@@ -177,6 +177,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
 
     createDatabase();
     InitSearch();
+    InitLiveCounts();
     InitPrinting();
     InitPhotos();
     InitWeb();
