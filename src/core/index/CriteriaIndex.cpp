@@ -73,21 +73,6 @@ int prepareCodes(const char *p, int len, int section, char *out, bool &hasFormCo
     return n;
 }
 
-// Bit n - 1 for every item n (1..32) whose code, the box digit and
-// chr(64 + n), occurs anywhere in the text.
-std::uint32_t itemMask(const char *s, int n, char digit)
-{
-    std::uint32_t m = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        if (s[i] != digit)
-            continue;
-        const int item = static_cast<unsigned char>(s[i + 1]) - 64;
-        if (item >= 1 && item <= kMaxItemBit)
-            m |= 1u << (item - 1);
-    }
-    return m;
-}
-
 // The words of a box as the description writes them (aligned pairs of box
 // digit and letter, joined by ", "), as the water estimate reads them.
 void appendWords(std::string &words, const std::vector<std::string> &texts, char digit, const char *s, int n)
@@ -110,8 +95,13 @@ void appendWords(std::string &words, const std::vector<std::string> &texts, char
 // high end. The comparisons are the matching rule's own.
 std::uint8_t rankOf(const tSizeRange &r, tSizeListKind kind)
 {
-    const int mins = static_cast<int>(SizeMinItems(kind).size());
-    const int maxs = static_cast<int>(SizeMaxItems(kind).size());
+    // The list lengths, made once: the build asks for every record.
+    static const int plantMins = static_cast<int>(SizeMinItems(slPlantSize).size());
+    static const int plantMaxs = static_cast<int>(SizeMaxItems(slPlantSize).size());
+    static const int flowerMins = static_cast<int>(SizeMinItems(slFlowerSize).size());
+    static const int flowerMaxs = static_cast<int>(SizeMaxItems(slFlowerSize).size());
+    const int mins = kind == slPlantSize ? plantMins : flowerMins;
+    const int maxs = kind == slPlantSize ? plantMaxs : flowerMaxs;
     constexpr double inf = std::numeric_limits<double>::infinity();
     int low = 0;
     while (low < mins && SizeRangeMatches(tSizeRange{r.low, -inf}, SizeMinValue(kind, low), 0))
@@ -296,6 +286,14 @@ int TCriteriaIndex::Build(TPlantDatabase &db, const TCriteriaBoxes &boxes, const
             texts->push_back(b->ItemText(i).toLatin1().toStdString());
     }
 
+    // The index box of each box digit in each field.
+    std::array<std::array<int, 256>, 10> boxOf;
+    for (auto &row : boxOf)
+        row.fill(-1);
+    for (int b = 0; b < kIndexBoxCount; ++b) {
+        const std::uint8_t bc = kIndexBoxCodes[static_cast<std::size_t>(b)];
+        boxOf[static_cast<std::size_t>((bc >> 4) - 2)][static_cast<unsigned char>(boxDigit(bc))] = b;
+    }
     // First every mask in full, then packed once the widths are known.
     std::vector<std::array<std::uint32_t, kIndexBoxCount>> masks(static_cast<std::size_t>(count) + 1);
     std::array<std::uint32_t, kIndexBoxCount> seen{};
@@ -321,12 +319,18 @@ int TCriteriaIndex::Build(TPlantDatabase &db, const TCriteriaBoxes &boxes, const
                 flags |= tIndexEntry::efNoFormCode;
         }
         auto &m = masks[static_cast<std::size_t>(d)];
-        for (int b = 0; b < kIndexBoxCount; ++b) {
-            const std::uint8_t bc = kIndexBoxCodes[static_cast<std::size_t>(b)];
-            const int s = (bc >> 4) - 2;
-            m[static_cast<std::size_t>(b)] = itemMask(text[s], len[s], boxDigit(bc));
-            seen[static_cast<std::size_t>(b)] |= m[static_cast<std::size_t>(b)];
+        // One pass over each field: every box digit followed by an item letter.
+        for (int s = 0; s < 10; ++s) {
+            const char *t = text[s];
+            for (int i = 0; i + 1 < len[s]; ++i) {
+                const int b = boxOf[static_cast<std::size_t>(s)][static_cast<unsigned char>(t[i])];
+                const int item = static_cast<unsigned char>(t[i + 1]) - 64;
+                if (b >= 0 && item >= 1 && item <= kMaxItemBit)
+                    m[static_cast<std::size_t>(b)] |= 1u << (item - 1);
+            }
         }
+        for (int b = 0; b < kIndexBoxCount; ++b)
+            seen[static_cast<std::size_t>(b)] |= m[static_cast<std::size_t>(b)];
         const char *c4 = text[2];
         if (std::memchr(c4, '9', static_cast<std::size_t>(len[2]))) {
             flags |= tIndexEntry::efHasWater;
@@ -461,6 +465,8 @@ tIndexCacheResult TCriteriaIndex::ReadCacheBytes(const QByteArray &bytes, const 
     s.headerRecords = static_cast<std::int32_t>(get32(p + 28));
     const auto entries = static_cast<std::int32_t>(get32(p + 32));
     const std::uint64_t minF = get64(p + 36), maxF = get64(p + 44), texts = get64(p + 52);
+    if (p[27] != 0)
+        return tIndexCacheResult::Damaged;
     if (!(s == source) || entries != count || count < 0 || minF != bitsOf(factors.minFactor) ||
         maxF != bitsOf(factors.maxFactor) || texts != textsCheck)
         return tIndexCacheResult::Stale;
@@ -477,6 +483,14 @@ tIndexCacheResult TCriteriaIndex::ReadCacheBytes(const QByteArray &bytes, const 
     if (words != m_words || size != kHeaderBytes + qint64(count) * entryBytes + 8) {
         Clear();
         return tIndexCacheResult::Damaged;
+    }
+    // The bits of each word that belong to a box: no other may be set.
+    std::vector<std::uint64_t> used(static_cast<std::size_t>(m_words), 0);
+    for (int b = 0; b < kIndexBoxCount; ++b) {
+        const int w = m_width[static_cast<std::size_t>(b)];
+        if (w > 0)
+            used[m_word[static_cast<std::size_t>(b)]] |= (w == 64 ? ~0ull : (1ull << w) - 1)
+                                                         << m_shift[static_cast<std::size_t>(b)];
     }
     const int mins[2] = {static_cast<int>(SizeMinItems(slPlantSize).size()),
                          static_cast<int>(SizeMinItems(slFlowerSize).size())};
@@ -503,8 +517,14 @@ tIndexCacheResult TCriteriaIndex::ReadCacheBytes(const QByteArray &bytes, const 
             }
             m_ranks[i][static_cast<std::size_t>(k)] = r;
         }
-        for (int w = 0; w < m_words; ++w)
-            m_masks[i * m_words + w] = get64(e + 6 + 8 * w);
+        for (int w = 0; w < m_words; ++w) {
+            const std::uint64_t word = get64(e + 6 + 8 * w);
+            if (word & ~used[static_cast<std::size_t>(w)]) {
+                Clear();
+                return tIndexCacheResult::Damaged;
+            }
+            m_masks[i * m_words + w] = word;
+        }
     }
     m_source = s;
     m_factors = factors;
@@ -706,32 +726,43 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
                 ++fails;
                 failed = -1;
             }
-        for (int b : shown)
-            m[static_cast<std::size_t>(b)] = effectiveMask(d, b, c);
+        // Masks are taken as the tests need them: a plant that fails two
+        // constraints counts nowhere.
         bool noWater = false;
-        m[static_cast<std::size_t>(kWaterBox)] =
-            waterMask(m[static_cast<std::size_t>(kWaterBox)], m_flags[di], c.estimated, noWater);
+        auto maskOf = [&](int b) {
+            if (b == kWaterBox)
+                return waterMask(Mask(d, kWaterBox), m_flags[di], c.estimated, noWater);
+            return effectiveMask(d, b, c);
+        };
         for (std::size_t s = 0; s < c.steps.size() && fails < 2; ++s) {
             const int b = c.steps[s];
+            m[static_cast<std::size_t>(b)] = maskOf(b);
             if (!c.box[static_cast<std::size_t>(b)].passes(m[static_cast<std::size_t>(b)])) {
                 ++fails;
                 failed = b;
             }
         }
-        if (c.water && fails < 2 &&
-            (noWater || !c.box[static_cast<std::size_t>(kWaterBox)].passes(m[static_cast<std::size_t>(kWaterBox)]))) {
-            ++fails;
-            failed = kWaterBox;
+        if (c.water && fails < 2) {
+            m[static_cast<std::size_t>(kWaterBox)] = maskOf(kWaterBox);
+            if (noWater || !c.box[static_cast<std::size_t>(kWaterBox)].passes(m[static_cast<std::size_t>(kWaterBox)])) {
+                ++fails;
+                failed = kWaterBox;
+            }
         }
-        if (c.warnings && fails < 2 &&
-            c.box[static_cast<std::size_t>(kWarningsBox)].passes(m[static_cast<std::size_t>(kWarningsBox)])) {
-            ++fails;
-            failed = kWarningsBox;
+        if (c.warnings && fails < 2) {
+            m[static_cast<std::size_t>(kWarningsBox)] = maskOf(kWarningsBox);
+            if (c.box[static_cast<std::size_t>(kWarningsBox)].passes(m[static_cast<std::size_t>(kWarningsBox)])) {
+                ++fails;
+                failed = kWarningsBox;
+            }
         }
         if (fails >= 2 || (fails == 1 && failed < 0))
             continue;
-        if (fails == 0)
+        if (fails == 0) {
             ++out.matches;
+            for (int b : shown)
+                m[static_cast<std::size_t>(b)] = maskOf(b);
+        }
         auto add = [&](int b, bool boxPasses) {
             tAcc &a = acc[static_cast<std::size_t>(b)];
             const tBoxQuery &q = c.box[static_cast<std::size_t>(b)];
