@@ -169,6 +169,7 @@ private Q_SLOTS:
         w.action("Start1")->trigger();
         QCOMPARE(w.form->RunState(), rsIdle);
         QCOMPARE(view.MatchCount(), expected);
+        QVERIFY(view.Run().LastRunAnswered()); // the run took its verdicts from the index
 
         // A filter of the menus: the counts follow without another tick.
         showCriteriaPage(w, 5);

@@ -37,6 +37,9 @@ void TLiveCountsView::DatabaseLoaded()
 {
     m_search.ReadRunOptions();
     m_loaded = m_index.Load(m_db, m_search.Boxes(), m_search.Sizes().factors) == 0;
+    // The window's Normal and Basic runs take their verdicts from the same
+    // index; it answers only for VGDESCR as it is, else the run scans.
+    m_search.Run().SetCriteriaAnswer(m_loaded ? &m_index : nullptr);
     Schedule();
 }
 

@@ -34,7 +34,8 @@ public:
     void SetEnabled(bool on);
     bool IsEnabled() const { return m_enabled; }
     // After the database was loaded: the index is read from its cache or
-    // built, and the counts shown.
+    // built, handed to the run for its Normal and Basic searches, and the
+    // counts shown.
     void DatabaseLoaded();
     // Counts again at the next turn of the event loop; many changes in one
     // turn count once.
