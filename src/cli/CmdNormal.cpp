@@ -289,11 +289,13 @@ int LoadCriteria(TQuerySession &s, const QStringList &args, bool basic, const TQ
 
 namespace {
 
-int runCriteria(const QStringList &args, CliContext &ctx, bool basic)
+int runCriteria(const QStringList &args, CliContext &ctx, bool basic, bool counts = false)
 {
-    TQuerySession s(ctx, basic ? "basic" : "normal", args);
+    TQuerySession s(ctx, counts ? "counts" : basic ? "basic" : "normal", args);
     if (const int rc = LoadCriteria(s, args, basic); rc != ExitOk)
         return rc;
+    if (counts)
+        return WriteCriteriaCounts(s, basic ? skBasic : skNormal);
     return s.RunAndWrite(basic ? skBasic : skNormal);
 }
 
@@ -317,7 +319,26 @@ QString BasicHelp()
            QStringLiteral("Example: plantora-query basic 21:D 44:A --height ..2m\n");
 }
 
+QString CountsHelp()
+{
+    return QStringLiteral("Usage: plantora-query counts [--basic] [BOX:LETTERS]... [--all BOX]... [sizes] [names] [options]\n"
+                          "The live counts the criteria pages show: for every item of every criteria box\n"
+                          "the number of plants the search would list with that item ticked (an ANY box:\n"
+                          "those passing every other criterion that have the item; an ALL box: those\n"
+                          "passing everything, this box too, that have it; an excluded item: what\n"
+                          "excluding it leaves), the plants of each box without data, and the number\n"
+                          "Run would list now. --basic: the Basic page and its nine boxes.\n") +
+           QLatin1String(kCriteriaHelp) + QLatin1String(kNormalOnlyHelp) + QLatin1String(kSearchFlagsHelp) +
+           QStringLiteral("Example: plantora-query counts 21:D --height 1m..3m --json\n");
+}
+
 int CmdNormal(const QStringList &args, CliContext &ctx) { return runCriteria(args, ctx, false); }
+int CmdCounts(const QStringList &args, CliContext &ctx)
+{
+    QStringList rest = args;
+    const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    return runCriteria(rest, ctx, basic, true);
+}
 int CmdBasic(const QStringList &args, CliContext &ctx) { return runCriteria(args, ctx, true); }
 
 // The boxes and their item letters, read from the description codes.

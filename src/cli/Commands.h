@@ -62,6 +62,8 @@ QString UrlHelp();
 QString GrowersHelp();
 int CmdNormal(const QStringList &args, CliContext &ctx);
 int CmdBoxes(const QStringList &args, CliContext &ctx);
+int CmdCounts(const QStringList &args, CliContext &ctx);
+QString CountsHelp();
 int CmdGenusSpecies(const QStringList &args, CliContext &ctx);
 int CmdKeyword(const QStringList &args, CliContext &ctx);
 int CmdCommon(const QStringList &args, CliContext &ctx);

@@ -363,9 +363,21 @@ bool TQuerySession::reportBoxes()
     return !failed;
 }
 
+TCriteriaIndex &TQuerySession::Index()
+{
+    applyFlags();
+    if (!m_index) {
+        m_index = std::make_unique<TCriteriaIndex>();
+        m_index->Load(*m_db, m_boxes, m_sizes.factors);
+    }
+    return *m_index;
+}
+
 int TQuerySession::RunSearch(tSearchKind kind, bool &written)
 {
     applyFlags();
+    if (kind == skNormal || kind == skBasic)
+        m_run->SetCriteriaAnswer(&Index());
     m_errorsReported = int(m_services.Errors().size());
     m_run->RunOrPause(kind);
     const bool ok = reportBoxes();
@@ -456,6 +468,16 @@ int TQuerySession::WriteSummary(tSearchKind kind)
              m.hasMatch() ? QJsonValue(m.captured(1).toDouble()) : QJsonValue(QJsonValue::Null));
     o.insert(QStringLiteral("result"), result);
     o.insert(QStringLiteral("plants"), plants);
+    if ((kind == skNormal || kind == skBasic) && m_index) {
+        // The boxes of the run that drop plants for lack of data.
+        QJsonArray without;
+        const tLiveCounts counts = m_index->Counts(*m_run, kind, m_boxes, m_sizes);
+        for (const auto &[code, count] : RestrictingWithoutData(counts, m_boxes))
+            without.append(QJsonObject{{QStringLiteral("code"), QString::asprintf("%02X", code)},
+                                       {QStringLiteral("name"), m_boxes.Box(code)->Name()},
+                                       {QStringLiteral("plants"), count}});
+        o.insert(QStringLiteral("withoutData"), without);
+    }
     WriteJson(m_ctx, o);
     return ExitOk;
 }

@@ -10,6 +10,7 @@
 #include "cli/ConsoleServices.h"
 
 #include "core/db/PlantDatabase.h"
+#include "core/index/CriteriaIndex.h"
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/NamesSearchPages.h"
 #include "core/base/RunControl.h"
@@ -115,6 +116,9 @@ public:
     TNamesSearchPages &Pages() { return *m_pages; }
     TSummaryList &Summary() { return *m_summary; }
     TSearchRun &Run() { return *m_run; }
+    // The criteria index, loaded (or built) on first use, with the flags
+    // applied; Normal and Basic runs take their verdicts from it.
+    TCriteriaIndex &Index();
     TConsolePrompts &Prompts() { return m_prompts; }
 
     // Where the caches of a database given with --db go: a folder of it
@@ -142,10 +146,15 @@ private:
     std::unique_ptr<TSummaryList> m_summary;
     TRunControl m_control;
     std::unique_ptr<TSearchRun> m_run;
+    std::unique_ptr<TCriteriaIndex> m_index;
     TConsolePrompts m_prompts;
     int m_promptsReported = 0;
     int m_errorsReported = 0;
 };
+
+// The live counts of every criteria box for the session's criteria, as the
+// Normal (or Basic) pages show them beside their items.
+int WriteCriteriaCounts(TQuerySession &session, tSearchKind kind);
 
 // Prints the session's Summary List into ctx.pdfFile as the window prints it.
 int WriteSummaryPdf(TQuerySession &session);

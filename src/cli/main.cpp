@@ -38,6 +38,7 @@ const CliCommand kCommands[] = {
     {"boxes", "boxes [BOX]...                  the criteria boxes with their item letters", BoxesHelp, CmdBoxes},
     {"why", "why N|NAME [criteria] [--basic]   why a plant is not listed by the Normal or Basic search", WhyHelp,
      CmdWhy},
+    {"counts", "counts [--basic] [criteria]      the live count of every item of every criteria box", CountsHelp, CmdCounts},
     {"list", "list [options]                  every plant: number, name, family, common names, description, photos",
      ListHelp, CmdList},
     {"describe", "describe N...|LIST|NAME... | ALL   the description of plants, as the Selected Plant page shows it",

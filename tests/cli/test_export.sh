@@ -34,6 +34,7 @@ sounds-like 'Acasia picnantha' --strict
 growers
 growers 3
 boxes 21
+counts 21:D --height ..2m
 photos 11
 photo-counts
 notes 406 90

@@ -12,7 +12,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 leaders() { grep -o '^#[0-9]*' | tr -d '#'; }
 
 # --- help ------------------------------------------------------------------
-for cmd in basic normal genus-species keyword common numbers sounds-like growers boxes describe label dbf url why; do
+for cmd in basic normal genus-species keyword common numbers sounds-like growers boxes counts describe label dbf url why; do
   out=$(q "$cmd" --help) || fail "$cmd --help exits $?"
   grep -q "^Usage: plantora-query $cmd" <<<"$out" || fail "$cmd --help: $out"
 done
@@ -31,6 +31,7 @@ bad=(
   "basic --genus Banksia" "genus-species" "genus-species Nogenus" "genus-species --any-genus"
   "genus-species Banksia spin extra" "keyword" "common" "common --botanic" "sounds-like" "sounds-like Banksia --level 9"
   "numbers --bogus" "growers --bogus" "boxes 99" "nocommand"
+  "counts 99:A" "counts 21:Z" "counts --basic 37:A" "counts --basic --genus Banksia" "counts --csv"
   "label" "label 0" "label 999999" "label 5 --bogus"
   "url" "url 11" "url 13 5" "url Nosite 5" "url Google 0" "url Google 999999" "url Google 5 --taxon" "url 11 5 6"
   "why" "why 21:A" "why Nosuch plantname" "why 5 99:A" "why 5 --basic 37:A" "why 5 --csv"

@@ -190,6 +190,9 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     }
     if (go && kind != skKeyword)
         m_criteria.Compile(m_boxes, m_sizes, m_options.criteria, m_reader);
+    m_answered = go && m_answer && (kind == skNormal || kind == skBasic) &&
+                 m_answer->Answer(kind, m_boxes, m_sizes, m_options.criteria, m_verdicts);
+    const std::size_t verdictCount = m_answered ? m_verdicts.size() : 0;
 
     const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
     const bool shown = m_host != &m_nullHost; // without a window nothing is formatted for it
@@ -219,7 +222,12 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
         t.GetBestDescrNumber(plant, m_options.bestRelated, c.descrNo, c.descFlag);
         if (c.descrNo == 0)
             continue;
-        const int code = matchDescription(c, kind);
+        const std::uint8_t verdict = static_cast<std::size_t>(c.descrNo) < verdictCount
+                                         ? m_verdicts[static_cast<std::size_t>(c.descrNo)]
+                                         : std::uint8_t(TCriteriaAnswer::cvRead);
+        const int code = verdict == TCriteriaAnswer::cvFail
+                             ? 0
+                             : matchDescription(c, kind, verdict == TCriteriaAnswer::cvPass);
         if (code != 0) {
             m_host->ErrorBox(QStringLiteral("Error %1: %2 in VGDESCR Record %3\r\nProcessing Aborted at Plant #%4")
                                  .arg(code)
@@ -243,7 +251,7 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     page.EndUpdate();
 }
 
-int TSearchRun::matchDescription(const tSearchCandidate &c, tSearchKind kind)
+int TSearchRun::matchDescription(const tSearchCandidate &c, tSearchKind kind, bool tested)
 {
     const int rc = m_reader.Read(c.descrNo);
     if (rc != 0) {
@@ -252,9 +260,9 @@ int TSearchRun::matchDescription(const tSearchCandidate &c, tSearchKind kind)
         m_control.SetRunState(rsIdle);
         return 1151;
     }
-    if (kind == skNormal && !m_criteria.Full(m_reader))
+    if (!tested && kind == skNormal && !m_criteria.Full(m_reader))
         return 0;
-    if (kind == skBasic && !m_criteria.Basic(m_reader))
+    if (!tested && kind == skBasic && !m_criteria.Basic(m_reader))
         return 0;
     TSearchKindTest *second = m_tests[kind];
     if (second && !second->Accept(*this, c))

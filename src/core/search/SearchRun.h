@@ -117,6 +117,25 @@ struct tSearchCandidate {
 
 class TSearchRun;
 
+// A faster road to the box and size tests of the Normal and Basic searches:
+// a verdict for every description at once. The run still walks the plants in
+// its order, applies the filters, chooses each plant's description and hands
+// a match to the second stage and the Summary List exactly as the scan does;
+// a verdict only spares it the test of the record.
+class TCriteriaAnswer {
+public:
+    enum : std::uint8_t {
+        cvFail = 0, // the description fails the test
+        cvPass = 1, // it passes
+        cvRead = 2, // not known: the record is read and tested
+    };
+    virtual ~TCriteriaAnswer() = default;
+    // Fills one verdict per description number (index 0 unused; a number
+    // beyond the end counts as cvRead). False: no answer, the run scans.
+    virtual bool Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
+                        const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts) = 0;
+};
+
 // The tests of one search kind. Criteria kinds (Normal, Basic, Keyword) call
 // Accept as the second stage, after the box and size tests, with the
 // description record read (TSearchRun::Reader()); name kinds (Genus+Species,
@@ -156,6 +175,12 @@ public:
     // work without: Normal then applies no names criteria.
     void SetKindTest(tSearchKind kind, TSearchKindTest *test);
     TSearchKindTest *KindTest(tSearchKind kind) const { return m_tests[kind]; }
+    // The verdicts of an index for Normal and Basic runs (not owned);
+    // nullptr: every record is read and tested.
+    void SetCriteriaAnswer(TCriteriaAnswer *answer) { m_answer = answer; }
+    TCriteriaAnswer *CriteriaAnswer() const { return m_answer; }
+    // Whether the last criteria scan took its verdicts from the answer.
+    bool LastRunAnswered() const { return m_answered; }
 
     // --- The controls -----------------------------------------------------------
     // Run or pause with the kind SelectSearchKind chose: refuses when the health
@@ -225,7 +250,9 @@ public:
     void AddResetListener(std::function<void(bool full)> listener) { m_resetListeners.push_back(std::move(listener)); }
 
 private:
-    int matchDescription(const tSearchCandidate &c, tSearchKind kind);
+    // tested: the box and size tests are known to pass; the record is
+    // still read, so a record that cannot be read stops the run as ever.
+    int matchDescription(const tSearchCandidate &c, tSearchKind kind, bool tested = false);
     void clearForRun();
     void refuseRun();
     void reset(bool full);
@@ -252,4 +279,7 @@ private:
 
     TDescrReader m_reader;
     TCriteriaTest m_criteria;
+    TCriteriaAnswer *m_answer = nullptr;
+    bool m_answered = false;
+    std::vector<std::uint8_t> m_verdicts;
 };

@@ -89,6 +89,7 @@ void ReadMainSettings(const TPrefsStore &store, tMainSettings &s)
     r.b("ShowLog", s.ShowLog);
     r.b("ShowOld", s.ShowOld);
     r.b("QuickDescr", s.QuickDescr);
+    r.b("LiveCounts", s.LiveCounts);
     r.b("EmailsOK", s.EmailsOK);
     r.b("VerCheckOK", s.VerCheckOK);
     r.b("WebOK", s.WebOK);
@@ -188,6 +189,7 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
     w.b("ShowLog", s.ShowLog);
     w.b("ShowOld", s.ShowOld);
     w.b("QuickDescr", s.QuickDescr);
+    w.b("LiveCounts", s.LiveCounts);
     w.b("EmailsOK", s.EmailsOK);
     w.b("VerCheckOK", s.VerCheckOK);
     w.b("WebOK", s.WebOK);

@@ -51,6 +51,7 @@ struct tMainSettings {
     bool ShowLog = false;
     bool ShowOld = false;
     bool QuickDescr = true;
+    bool LiveCounts = true; // "LiveCounts": counts beside the criteria items
     bool EmailsOK = true;
     bool VerCheckOK = true;
     bool WebOK = true;

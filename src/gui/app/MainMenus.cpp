@@ -226,6 +226,7 @@ void TQRYMainForm::buildMenus()
     connect(photos, &QAction::toggled, Action(QStringLiteral("PhotosButton")), &QAction::setChecked);
     connect(Action(QStringLiteral("PhotosButton")), &QAction::toggled, photos, &QAction::setChecked);
     addCheck(options, QStringLiteral("Best Related Description"), QStringLiteral("BestRelated1"), true);
+    addOption(options, QStringLiteral("Show &Live Counts"), QStringLiteral("LiveCounts1"), &tMainSettings::LiveCounts);
 
     QMenu *match = addMenu(options, MatchLimitCaption(m_settings.MaxMatches, m_settings.MatchesOff), QStringLiteral("MatchLimitMenu"));
     m_matchGroup = new QActionGroup(this);

@@ -128,6 +128,7 @@ public:
     void MarkLogTab() override { m_form.TabContents(m_form.ModePage(tMainPage::LogErrors), true); }
     void ShowLogPageNow() override { m_form.ShowLogPage1Click(); }
     QWidget *DialogParent() const override { return &m_form; }
+    void CriteriaChanged() override { m_form.LiveCountsChanged(); }
 
 private:
     void showPage(tMainPage tag)

@@ -178,6 +178,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
 
     createDatabase();
     InitSearch();
+    InitLiveCounts();
     InitPrinting();
     InitPhotos();
     InitWeb();

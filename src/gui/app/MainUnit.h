@@ -55,6 +55,7 @@ class TLogPage;
 class TMsgForm;
 class TPlantDatabase;
 class TSearchRunView;
+class TLiveCountsView;
 class TPhotoForm;
 struct tPhotoPrint;
 class TSizeRangeDialog;
@@ -266,6 +267,14 @@ public:
     void UpdateSearchActions();
     bool quickPageShowing(int quickTag) const;
     void showQuickPage(int quickTag);
+
+    // --- live counts (MainCounts.cpp) -------------------------------------------
+    // The counts beside the criteria items and the status-bar field, kept in
+    // step with every tick, size, filter and option.
+    void InitLiveCounts();
+    TLiveCountsView *LiveCounts() const { return m_liveCounts; }
+    // A criteria box, size or name changed: the counts follow.
+    void LiveCountsChanged();
 
     // --- photographs (MainPhotos.cpp) -------------------------------------------
     // The photo viewer bound to the Selected Plant page, its menu entries and
@@ -597,6 +606,7 @@ private:
 
     QTabWidget *m_modePages = nullptr;
     QTabWidget *m_quickPages = nullptr;
+    TLiveCountsView *m_liveCounts = nullptr;
     QTabWidget *m_criteriaPages = nullptr;
     TLogPage *m_logPage = nullptr;
     QToolBar *m_toolBar = nullptr;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -132,6 +133,20 @@ void TCheckListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QRect textRect = opt.rect;
     textRect.setLeft(pictureRect.right() + 1 + kGap);
     painter->setFont(opt.font);
+    const QVariant count = index.data(kLiveCountRole);
+    if (count.isValid()) {
+        const QString number = QString::number(count.toInt());
+        const int width = opt.fontMetrics.horizontalAdvance(number) + 2 * kGap;
+        QRect countRect = textRect;
+        countRect.setLeft(std::max(textRect.left(), textRect.right() - width));
+        countRect.setRight(countRect.right() - kGap);
+        textRect.setRight(countRect.left() - 1);
+        QColor ink = selected ? opt.palette.color(group, QPalette::HighlightedText) : opt.palette.color(group, QPalette::Text);
+        if (count.toInt() == 0)
+            ink = opt.palette.color(QPalette::Disabled, QPalette::Text);
+        painter->setPen(ink);
+        painter->drawText(countRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, number);
+    }
     painter->setPen(selected ? opt.palette.color(group, QPalette::HighlightedText)
                              : opt.palette.color(group, QPalette::Text));
     const QString text = opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, textRect.width());

@@ -35,6 +35,10 @@ private:
     int m_itemHeight = 0;
 };
 
+// An item's live count (an int), drawn at the right of the item; 0 is drawn
+// dimmed. Items without it show no count.
+constexpr int kLiveCountRole = Qt::UserRole + 17;
+
 class TCheckListDelegate : public TItemHeightDelegate {
     Q_OBJECT
 public:

@@ -70,6 +70,22 @@ void TCriteriaBoxView::Refresh()
     setToolTip(QStringLiteral("Match: %1 (right click for options)").arg(mode));
 }
 
+void TCriteriaBoxView::SetCounts(const std::vector<int> &counts)
+{
+    for (int i = 0; i < count(); ++i) {
+        const QVariant v = i < static_cast<int>(counts.size()) ? QVariant(counts[static_cast<std::size_t>(i)]) : QVariant();
+        if (item(i)->data(kLiveCountRole) != v)
+            item(i)->setData(kLiveCountRole, v);
+    }
+}
+
+int TCriteriaBoxView::CountAt(int row) const
+{
+    const QListWidgetItem *it = item(row);
+    const QVariant v = it ? it->data(kLiveCountRole) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
 void TCriteriaBoxView::mousePressEvent(QMouseEvent *event)
 {
     QListWidget::mousePressEvent(event);

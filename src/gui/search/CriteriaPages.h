@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -32,6 +33,10 @@ public:
     // The picture an item is drawn with (CheckListBoxDrawItem).
     int PictureAt(int row) const;
     TCheckListDelegate *Delegate() const { return m_delegate; }
+    // The live counts beside the items, item 0 first; empty: none shown.
+    void SetCounts(const std::vector<int> &counts);
+    // The count shown beside an item, -1 when none is.
+    int CountAt(int row) const;
 
 Q_SIGNALS:
     // After a change made through this box (the window enables "Full Reset").

@@ -1,0 +1,850 @@
+#include "core/index/CriteriaIndex.h"
+
+#include "core/db/PlantDatabase.h"
+#include "core/support/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+const std::array<std::uint8_t, kIndexBoxCount> kIndexBoxCodes = {
+    0x21, 0x22, 0x23, 0x24, 0x25, 0x32, 0x33, 0x34, 0x36, 0x37, 0x38, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48,
+    0x49, 0x51, 0x52, 0x53, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x71, 0x88, 0x91, 0xA1, 0xB1, 0xB3,
+};
+
+int IndexBoxOf(std::uint8_t code)
+{
+    for (int i = 0; i < kIndexBoxCount; ++i)
+        if (kIndexBoxCodes[static_cast<std::size_t>(i)] == code)
+            return i;
+    return -1;
+}
+
+namespace {
+
+constexpr std::uint32_t kFormat = 1;
+constexpr int kMaxItemBit = 32;              // items 1..32: one 32-bit mask per box
+constexpr int kC21 = 0;                      // the index's box number of C2_1
+constexpr std::uint32_t kShrubBit = 1u << 3; // item 4, "1D"
+const int kWaterBox = IndexBoxOf(C4_9);
+const int kWarningsBox = IndexBoxOf(CB_1);
+
+constexpr std::array<std::uint8_t, 9> kBasicBoxes = {0x21, 0x41, 0x42, 0x43, 0x44, 0x46, 0x48, 0x45, 0x63};
+constexpr std::array<std::uint8_t, 25> kFullBoxes = {0x23, 0x24, 0x25, 0x22, 0x37, 0x34, 0x33, 0x38, 0x32,
+                                                     0x36, 0x47, 0x51, 0x52, 0x53, 0x64, 0x68, 0x66, 0x67,
+                                                     0x61, 0x65, 0x62, 0x71, 0x88, 0x91, 0xA1};
+constexpr std::uint8_t kBushTucker = 0xB3;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+char boxDigit(std::uint8_t code) { return "0123456789ABCDEF"[code & 15]; }
+
+// A codes field as the box tests read it: right-trimmed, at most 255
+// characters, upper case; the seasons field with its extra season codes.
+int prepareCodes(const char *p, int len, int section, char *out, bool &hasFormCode)
+{
+    while (len > 0 && static_cast<unsigned char>(p[len - 1]) <= ' ')
+        --len;
+    len = std::clamp(len, 0, 255);
+    hasFormCode = std::memchr(p, '1', static_cast<std::size_t>(len)) != nullptr;
+    for (int i = 0; i < len; ++i)
+        out[i] = upper(p[i]);
+    int n = len;
+    if (section == 1) {
+        int seasons = 0;
+        for (char letter : {'A', 'B', 'C', 'D'}) {
+            const char code[2] = {'7', letter};
+            if (CodeOccurs(out, n, code))
+                ++seasons;
+        }
+        for (int k = 0; k < seasons - 1; ++k) {
+            out[n++] = '7';
+            out[n++] = static_cast<char>('E' + k);
+        }
+    }
+    return n;
+}
+
+// The words of a box as the description writes them (aligned pairs of box
+// digit and letter, joined by ", "), as the water estimate reads them.
+void appendWords(std::string &words, const std::vector<std::string> &texts, char digit, const char *s, int n)
+{
+    const std::size_t start = words.size();
+    for (int i = 0; i + 1 < n; i += 2) {
+        if (s[i] != digit)
+            continue;
+        const int entry = static_cast<unsigned char>(s[i + 1]) - 64;
+        if (entry > 0 && entry < static_cast<int>(texts.size()))
+            words += texts[static_cast<std::size_t>(entry)];
+        words += ", ";
+    }
+    if (words.size() >= start + 2 && words.compare(words.size() - 2, 2, ", ") == 0)
+        words.resize(words.size() - 2);
+}
+
+// Place of a range among the choice lists: low nibble how many minimum items
+// the low end reaches, high nibble the first maximum item that holds the
+// high end. The comparisons are the matching rule's own.
+std::uint8_t rankOf(const tSizeRange &r, tSizeListKind kind)
+{
+    // The list lengths, made once: the build asks for every record.
+    static const int plantMins = static_cast<int>(SizeMinItems(slPlantSize).size());
+    static const int plantMaxs = static_cast<int>(SizeMaxItems(slPlantSize).size());
+    static const int flowerMins = static_cast<int>(SizeMinItems(slFlowerSize).size());
+    static const int flowerMaxs = static_cast<int>(SizeMaxItems(slFlowerSize).size());
+    const int mins = kind == slPlantSize ? plantMins : flowerMins;
+    const int maxs = kind == slPlantSize ? plantMaxs : flowerMaxs;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    int low = 0;
+    while (low < mins && SizeRangeMatches(tSizeRange{r.low, -inf}, SizeMinValue(kind, low), 0))
+        ++low;
+    int high = 0;
+    while (high < maxs && !SizeRangeMatches(tSizeRange{inf, r.high}, 0, SizeMaxValue(kind, high)))
+        ++high;
+    return static_cast<std::uint8_t>(low | (high << 4));
+}
+
+bool sizePasses(std::uint8_t rank, int minIdx, int maxIdx) { return minIdx < (rank & 15) && maxIdx >= (rank >> 4); }
+
+struct tBoxQuery {
+    std::uint32_t wanted = 0;
+    std::uint32_t excluded = 0;
+    bool override = true;
+    bool all = false;
+    bool active = false; // restricts something: a step of the test
+
+    bool passes(std::uint32_t m) const
+    {
+        if (m & excluded)
+            return false;
+        if (override)
+            return true;
+        if (all)
+            return (m & wanted) == wanted;
+        return (m & wanted) != 0;
+    }
+};
+
+// Reads a box's states into a query; false when a set item lies beyond
+// what the index keeps.
+bool boxQuery(const TCriteriaBox &box, tBoxQuery &q)
+{
+    q = tBoxQuery();
+    q.override = box.IsSet(0);
+    q.all = box.IsAllMode();
+    for (int i = 1; i < box.Count(); ++i) {
+        const tItemState s = box.State(i);
+        if (s == isUnchecked)
+            continue;
+        if (i > kMaxItemBit)
+            return false;
+        (s == isChecked ? q.wanted : q.excluded) |= 1u << (i - 1);
+    }
+    q.active = !(q.override && q.excluded == 0);
+    return true;
+}
+
+void put32(QByteArray &b, std::uint32_t v)
+{
+    v = qToLittleEndian(v);
+    b.append(reinterpret_cast<const char *>(&v), 4);
+}
+void put64(QByteArray &b, std::uint64_t v)
+{
+    v = qToLittleEndian(v);
+    b.append(reinterpret_cast<const char *>(&v), 8);
+}
+std::uint32_t get32(const char *p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return qFromLittleEndian(v);
+}
+std::uint64_t get64(const char *p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return qFromLittleEndian(v);
+}
+std::uint64_t bitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+// magic, format, file size, time, date + pad, header records, count,
+// two factors, texts check, widths, words.
+constexpr int kHeaderBytes = 4 + 4 + 8 + 8 + 4 + 4 + 4 + 8 + 8 + 8 + kIndexBoxCount + 1;
+
+} // namespace
+
+struct TCriteriaIndex::tCompiled {
+    bool basic = false;
+    std::array<tBoxQuery, kIndexBoxCount> box{};
+    std::vector<int> steps; // index box numbers of the ordinary box steps
+    bool water = false;     // the water step (item 0 of the water box not set)
+    bool estimated = true;
+    bool warnings = false; // the warnings step
+    bool shrub = true;
+    std::array<int, 4> minIdx{};
+    std::array<int, 4> maxIdx{};
+    int sizes = 2;
+};
+
+void TCriteriaIndex::Clear()
+{
+    m_count = 0;
+    m_built = false;
+    m_words = 0;
+    m_masks.clear();
+    m_flags.clear();
+    m_read.clear();
+    m_ranks.clear();
+    m_width.fill(0);
+}
+
+void TCriteriaIndex::layout(const std::array<std::uint32_t, kIndexBoxCount> &seen)
+{
+    for (int b = 0; b < kIndexBoxCount; ++b)
+        m_width[static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>(32 - std::countl_zero(seen[static_cast<std::size_t>(b)]));
+    // Boxes are packed into 64-bit words in list order; a box never spans two.
+    int word = 0;
+    int used = 0;
+    for (int b = 0; b < kIndexBoxCount; ++b) {
+        const int w = m_width[static_cast<std::size_t>(b)];
+        if (used + w > 64) {
+            ++word;
+            used = 0;
+        }
+        m_word[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(word);
+        m_shift[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(used);
+        used += w;
+    }
+    m_words = used > 0 || word > 0 ? word + 1 : 0;
+}
+
+std::uint32_t TCriteriaIndex::Mask(int d, int box) const
+{
+    const auto b = static_cast<std::size_t>(box);
+    const int w = m_width[b];
+    if (w == 0 || d < 1 || d > m_count)
+        return 0;
+    const std::uint64_t word = m_masks[static_cast<std::size_t>(d) * m_words + m_word[b]];
+    return static_cast<std::uint32_t>((word >> m_shift[b]) & ((w == 64 ? ~0ull : (1ull << w) - 1)));
+}
+
+QString TCriteriaIndex::CacheFile(const TPlantDatabase &db) { return db.DatabaseCacheFolder() + CriteriaIndexFileName; }
+
+std::uint64_t TCriteriaIndex::TextsCheck(const TCriteriaBoxes &boxes)
+{
+    QByteArray all;
+    for (std::uint8_t code : {std::uint8_t(0x43), std::uint8_t(0x45)}) {
+        const TCriteriaBox *b = boxes.Box(code);
+        for (int i = 0; b && i < b->Count(); ++i) {
+            all += b->ItemText(i).toLatin1();
+            all += '\n';
+        }
+        all += '\f';
+    }
+    return SizeCacheChecksum(all.constData(), static_cast<std::size_t>(all.size()));
+}
+
+int TCriteriaIndex::Build(TPlantDatabase &db, const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors)
+{
+    Clear();
+    m_fromCache = false;
+    m_db = &db;
+    m_boxes = &boxes;
+    TDescrReader reader;
+    const int rc = reader.Open(db.Engine());
+    if (rc != 0)
+        return rc;
+    m_source = SizeSourceOf(db.DatabaseFolder() + DBFFileName(VGDESCR));
+    m_factors = factors;
+    m_textsCheck = TextsCheck(boxes);
+    const int count = std::max(reader.RecordCount(), 0);
+
+    std::array<tRecordField, 10> fields{};
+    for (int s = 0; s < 10; ++s) {
+        QByteArray name("C");
+        name += "23456789AB"[s];
+        fields[static_cast<std::size_t>(s)] = reader.Resolve(name);
+    }
+    const tRecordField plHt = reader.Resolve("PL_HT"), plWi = reader.Resolve("PL_WI"), c11 = reader.Resolve("C1_1"),
+                       c12 = reader.Resolve("C1_2"), flLe = reader.Resolve("FL_LE"), flDi = reader.Resolve("FL_DI"),
+                       c31 = reader.Resolve("C3_1"), c32 = reader.Resolve("C3_2");
+    std::vector<std::string> soil, tolerates;
+    for (const auto &[code, texts] : {std::pair<std::uint8_t, std::vector<std::string> *>{0x43, &soil},
+                                      std::pair<std::uint8_t, std::vector<std::string> *>{0x45, &tolerates}}) {
+        const TCriteriaBox *b = boxes.Box(code);
+        for (int i = 0; b && i < b->Count(); ++i)
+            texts->push_back(b->ItemText(i).toLatin1().toStdString());
+    }
+
+    // The index box of each box digit in each field.
+    std::array<std::array<int, 256>, 10> boxOf;
+    for (auto &row : boxOf)
+        row.fill(-1);
+    for (int b = 0; b < kIndexBoxCount; ++b) {
+        const std::uint8_t bc = kIndexBoxCodes[static_cast<std::size_t>(b)];
+        boxOf[static_cast<std::size_t>((bc >> 4) - 2)][static_cast<unsigned char>(boxDigit(bc))] = b;
+    }
+    // First every mask in full, then packed once the widths are known.
+    std::vector<std::array<std::uint32_t, kIndexBoxCount>> masks(static_cast<std::size_t>(count) + 1);
+    std::array<std::uint32_t, kIndexBoxCount> seen{};
+    m_flags.assign(static_cast<std::size_t>(count) + 1, 0);
+    m_read.assign(static_cast<std::size_t>(count) + 1, 0);
+    m_ranks.assign(static_cast<std::size_t>(count) + 1, {0, 0, 0, 0});
+    char text[10][264];
+    int len[10];
+    std::string words;
+    for (int d = 1; d <= count; ++d) {
+        const int code = reader.Read(d);
+        if (code != 0) {
+            m_read[static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(std::clamp(code, 1, 255));
+            continue;
+        }
+        std::uint8_t flags = 0;
+        for (int s = 0; s < 10; ++s) {
+            int n = 0;
+            const char *p = reader.Field(fields[static_cast<std::size_t>(s)], n);
+            bool formCode = true;
+            len[s] = prepareCodes(p, n, s, text[s], formCode);
+            if (s == 0 && !formCode)
+                flags |= tIndexEntry::efNoFormCode;
+        }
+        auto &m = masks[static_cast<std::size_t>(d)];
+        // One pass over each field: every box digit followed by an item letter.
+        for (int s = 0; s < 10; ++s) {
+            const char *t = text[s];
+            for (int i = 0; i + 1 < len[s]; ++i) {
+                const int b = boxOf[static_cast<std::size_t>(s)][static_cast<unsigned char>(t[i])];
+                const int item = static_cast<unsigned char>(t[i + 1]) - 64;
+                if (b >= 0 && item >= 1 && item <= kMaxItemBit)
+                    m[static_cast<std::size_t>(b)] |= 1u << (item - 1);
+            }
+        }
+        for (int b = 0; b < kIndexBoxCount; ++b)
+            seen[static_cast<std::size_t>(b)] |= m[static_cast<std::size_t>(b)];
+        const char *c4 = text[2];
+        if (std::memchr(c4, '9', static_cast<std::size_t>(len[2]))) {
+            flags |= tIndexEntry::efHasWater;
+        } else {
+            words.clear();
+            appendWords(words, soil, '3', c4, len[2]);
+            words += ' ';
+            appendWords(words, tolerates, '5', c4, len[2]);
+            auto has = [&](const char *w) { return words.find(w) != std::string::npos; };
+            if (has("Dry") || has("Drought"))
+                flags |= tIndexEntry::efEstLow;
+            if (has("Damp") || has("Summer water"))
+                flags |= tIndexEntry::efEstMedium;
+            if (has("Wetland") || has("Boggy"))
+                flags |= tIndexEntry::efEstHigh;
+        }
+        m_flags[static_cast<std::size_t>(d)] = flags;
+
+        auto plant = [&](const tRecordField &mf, const tRecordField &cf) {
+            int ml = 0, cl = 0;
+            const char *mp = reader.Field(mf, ml);
+            const char *cp = reader.Field(cf, cl);
+            return rankOf(PlantSizeToRange(mp, ml, cp, cl, factors), slPlantSize);
+        };
+        auto flower = [&](const tRecordField &mf, const tRecordField &cf) {
+            int ml = 0, cl = 0;
+            const char *mp = reader.Field(mf, ml);
+            const char *cp = reader.Field(cf, cl);
+            return rankOf(FlowerSizeToRange(mp, ml, cp, cl), slFlowerSize);
+        };
+        m_ranks[static_cast<std::size_t>(d)] = {plant(plHt, c11), plant(plWi, c12), flower(flLe, c31),
+                                                flower(flDi, c32)};
+    }
+    reader.Close();
+
+    layout(seen);
+    m_masks.assign((static_cast<std::size_t>(count) + 1) * static_cast<std::size_t>(m_words), 0);
+    for (int d = 1; d <= count; ++d)
+        for (int b = 0; b < kIndexBoxCount; ++b) {
+            const auto bb = static_cast<std::size_t>(b);
+            if (m_width[bb])
+                m_masks[static_cast<std::size_t>(d) * m_words + m_word[bb]] |=
+                    std::uint64_t(masks[static_cast<std::size_t>(d)][bb]) << m_shift[bb];
+        }
+    m_count = count;
+    m_built = true;
+    return 0;
+}
+
+int TCriteriaIndex::Load(TPlantDatabase &db, const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors)
+{
+    m_db = &db;
+    m_boxes = &boxes;
+    const tSizeSource source = SizeSourceOf(db.DatabaseFolder() + DBFFileName(VGDESCR));
+    const bool useCache = !db.Options().NoCache && source.valid() && !db.DatabaseCacheFolder().isEmpty();
+    if (useCache) {
+        QFile f(CacheFile(db));
+        if (f.open(QIODevice::ReadOnly)) {
+            // No cache of this table is larger than an entry of every record
+            // with all boxes at full width.
+            const qint64 records = std::max<qint64>(source.headerRecords, 0);
+            const qint64 limit = kHeaderBytes + 8 + records * (6 + 8 * kIndexBoxCount) + 6 + 8 * kIndexBoxCount;
+            if (f.size() <= limit) {
+                const tIndexCacheResult r =
+                    ReadCacheBytes(f.readAll(), source, source.headerRecords, factors, TextsCheck(boxes));
+                if (r == tIndexCacheResult::Loaded) {
+                    m_fromCache = true;
+                    return 0;
+                }
+            }
+        }
+    }
+    const int rc = Build(db, boxes, factors);
+    if (rc == 0 && useCache && m_source == source) {
+        QDir().mkpath(db.DatabaseCacheFolder());
+        if (!WriteFileWhole(CacheFile(db), CacheBytes()))
+            db.Services().LogMessageForced(QLatin1String("* * DescrIndex; Could not write ") + CacheFile(db));
+    }
+    return rc;
+}
+
+bool TCriteriaIndex::IsCurrent(const TPlantDatabase &db) const
+{
+    return m_built && SizeSourceOf(db.DatabaseFolder() + DBFFileName(VGDESCR)) == m_source;
+}
+
+QByteArray TCriteriaIndex::CacheBytes() const
+{
+    QByteArray b;
+    if (!m_built)
+        return b;
+    b.reserve(kHeaderBytes + 8 + (m_count + 1) * (6 + 8 * m_words));
+    b.append("VGIX", 4);
+    put32(b, kFormat);
+    put64(b, static_cast<std::uint64_t>(m_source.fileSize));
+    put64(b, static_cast<std::uint64_t>(m_source.modified));
+    b.append(reinterpret_cast<const char *>(m_source.headerDate), 3);
+    b.append('\0');
+    put32(b, static_cast<std::uint32_t>(m_source.headerRecords));
+    put32(b, static_cast<std::uint32_t>(m_count));
+    put64(b, bitsOf(m_factors.minFactor));
+    put64(b, bitsOf(m_factors.maxFactor));
+    put64(b, m_textsCheck);
+    b.append(reinterpret_cast<const char *>(m_width.data()), kIndexBoxCount);
+    b.append(static_cast<char>(m_words));
+    for (int d = 1; d <= m_count; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        b.append(static_cast<char>(m_read[i]));
+        b.append(static_cast<char>(m_flags[i]));
+        b.append(reinterpret_cast<const char *>(m_ranks[i].data()), 4);
+        for (int w = 0; w < m_words; ++w)
+            put64(b, m_masks[i * m_words + w]);
+    }
+    put64(b, SizeCacheChecksum(b.constData(), static_cast<std::size_t>(b.size())));
+    return b;
+}
+
+tIndexCacheResult TCriteriaIndex::ReadCacheBytes(const QByteArray &bytes, const tSizeSource &source, int count,
+                                                 const tSizeRangeFactors &factors, std::uint64_t textsCheck)
+{
+    Clear();
+    const char *p = bytes.constData();
+    const qint64 size = bytes.size();
+    if (size < kHeaderBytes + 8 || std::memcmp(p, "VGIX", 4) != 0 || get32(p + 4) != kFormat)
+        return tIndexCacheResult::Damaged;
+    if (get64(p + size - 8) != SizeCacheChecksum(p, static_cast<std::size_t>(size - 8)))
+        return tIndexCacheResult::Damaged;
+    tSizeSource s;
+    s.fileSize = static_cast<qint64>(get64(p + 8));
+    s.modified = static_cast<qint64>(get64(p + 16));
+    std::memcpy(s.headerDate, p + 24, 3);
+    s.headerRecords = static_cast<std::int32_t>(get32(p + 28));
+    const auto entries = static_cast<std::int32_t>(get32(p + 32));
+    const std::uint64_t minF = get64(p + 36), maxF = get64(p + 44), texts = get64(p + 52);
+    if (p[27] != 0)
+        return tIndexCacheResult::Damaged;
+    if (!(s == source) || entries != count || count < 0 || minF != bitsOf(factors.minFactor) ||
+        maxF != bitsOf(factors.maxFactor) || texts != textsCheck)
+        return tIndexCacheResult::Stale;
+    std::array<std::uint32_t, kIndexBoxCount> seen{};
+    for (int b = 0; b < kIndexBoxCount; ++b) {
+        const int w = static_cast<unsigned char>(p[60 + b]);
+        if (w > kMaxItemBit)
+            return tIndexCacheResult::Damaged;
+        seen[static_cast<std::size_t>(b)] = w == 0 ? 0 : (w == 32 ? ~0u : (1u << w) - 1);
+    }
+    layout(seen);
+    const int words = static_cast<unsigned char>(p[60 + kIndexBoxCount]);
+    const qint64 entryBytes = 6 + 8 * qint64(m_words);
+    if (words != m_words || size != kHeaderBytes + qint64(count) * entryBytes + 8) {
+        Clear();
+        return tIndexCacheResult::Damaged;
+    }
+    // The bits of each word that belong to a box: no other may be set.
+    std::vector<std::uint64_t> used(static_cast<std::size_t>(m_words), 0);
+    for (int b = 0; b < kIndexBoxCount; ++b) {
+        const int w = m_width[static_cast<std::size_t>(b)];
+        if (w > 0)
+            used[m_word[static_cast<std::size_t>(b)]] |= (w == 64 ? ~0ull : (1ull << w) - 1)
+                                                         << m_shift[static_cast<std::size_t>(b)];
+    }
+    const int mins[2] = {static_cast<int>(SizeMinItems(slPlantSize).size()),
+                         static_cast<int>(SizeMinItems(slFlowerSize).size())};
+    const int maxs[2] = {static_cast<int>(SizeMaxItems(slPlantSize).size()),
+                         static_cast<int>(SizeMaxItems(slFlowerSize).size())};
+    m_flags.assign(static_cast<std::size_t>(count) + 1, 0);
+    m_read.assign(static_cast<std::size_t>(count) + 1, 0);
+    m_ranks.assign(static_cast<std::size_t>(count) + 1, {0, 0, 0, 0});
+    m_masks.assign((static_cast<std::size_t>(count) + 1) * static_cast<std::size_t>(m_words), 0);
+    const char *e = p + kHeaderBytes;
+    for (int d = 1; d <= count; ++d, e += entryBytes) {
+        const auto i = static_cast<std::size_t>(d);
+        m_read[i] = static_cast<std::uint8_t>(e[0]);
+        m_flags[i] = static_cast<std::uint8_t>(e[1]);
+        if (m_flags[i] > 31) {
+            Clear();
+            return tIndexCacheResult::Damaged;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const auto r = static_cast<std::uint8_t>(e[2 + k]);
+            if ((r & 15) > mins[k / 2] || (r >> 4) > maxs[k / 2]) {
+                Clear();
+                return tIndexCacheResult::Damaged;
+            }
+            m_ranks[i][static_cast<std::size_t>(k)] = r;
+        }
+        for (int w = 0; w < m_words; ++w) {
+            const std::uint64_t word = get64(e + 6 + 8 * w);
+            if (word & ~used[static_cast<std::size_t>(w)]) {
+                Clear();
+                return tIndexCacheResult::Damaged;
+            }
+            m_masks[i * m_words + w] = word;
+        }
+    }
+    m_source = s;
+    m_factors = factors;
+    m_textsCheck = textsCheck;
+    m_count = count;
+    m_built = true;
+    return tIndexCacheResult::Loaded;
+}
+
+bool TCriteriaIndex::compile(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
+                             const TCriteriaTest::tSettings &settings, tCompiled &c) const
+{
+    c = tCompiled();
+    c.basic = kind == skBasic;
+    c.shrub = settings.assumeShrub;
+    c.estimated = settings.estimatedWater;
+    for (int b = 0; b < kIndexBoxCount; ++b) {
+        const TCriteriaBox *box = boxes.Box(kIndexBoxCodes[static_cast<std::size_t>(b)]);
+        if (!box || !boxQuery(*box, c.box[static_cast<std::size_t>(b)]))
+            return false;
+    }
+    auto step = [&](std::uint8_t code) {
+        const int b = IndexBoxOf(code);
+        if (c.box[static_cast<std::size_t>(b)].active)
+            c.steps.push_back(b);
+    };
+    for (std::uint8_t code : kBasicBoxes)
+        step(code);
+    if (!c.basic) {
+        for (std::uint8_t code : kFullBoxes)
+            step(code);
+        step(kBushTucker);
+        // Water and warnings take part only while their item 0 is not set.
+        c.water = !c.box[static_cast<std::size_t>(kWaterBox)].override;
+        c.warnings = !c.box[static_cast<std::size_t>(kWarningsBox)].override;
+    }
+    c.sizes = c.basic ? 2 : 4;
+    const TSizePair *pairs[4] = {&sizes.height, &sizes.width, &sizes.length, &sizes.diameter};
+    for (int k = 0; k < c.sizes; ++k) {
+        const tSizeListKind lk = k < 2 ? slPlantSize : slFlowerSize;
+        c.minIdx[static_cast<std::size_t>(k)] = pairs[k]->MinIndex();
+        c.maxIdx[static_cast<std::size_t>(k)] = pairs[k]->MaxIndex();
+        if (pairs[k]->MinIndex() < 0 || pairs[k]->MinIndex() >= SizeMinItems(lk).size() || pairs[k]->MaxIndex() < 0 ||
+            pairs[k]->MaxIndex() >= SizeMaxItems(lk).size())
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The water box's mask for an entry: the field's codes when it has one,
+// else the estimate's (when estimated levels are on). noWater: the plant
+// fails every water selection.
+std::uint32_t waterMask(std::uint32_t stored, std::uint8_t flags, bool estimated, bool &noWater)
+{
+    noWater = false;
+    if (flags & tIndexEntry::efHasWater)
+        return stored;
+    if (!estimated) {
+        noWater = true;
+        return 0;
+    }
+    std::uint32_t m = 0;
+    if (flags & tIndexEntry::efEstLow)
+        m |= 1u;
+    if (flags & tIndexEntry::efEstMedium)
+        m |= 2u;
+    if (flags & tIndexEntry::efEstHigh)
+        m |= 4u;
+    return m;
+}
+
+} // namespace
+
+bool TCriteriaIndex::Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
+                            const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts)
+{
+    if (kind != skNormal && kind != skBasic)
+        return false;
+    if (!refresh(sizes.factors))
+        return false;
+    tCompiled c;
+    if (!compile(kind, boxes, sizes, settings, c))
+        return false;
+    verdicts.assign(static_cast<std::size_t>(m_count) + 1, TCriteriaAnswer::cvRead);
+    for (int d = 1; d <= m_count; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (m_read[i] != 0)
+            continue;
+        verdicts[i] = passes(d, c) ? TCriteriaAnswer::cvPass : TCriteriaAnswer::cvFail;
+    }
+    return true;
+}
+
+bool TCriteriaIndex::refresh(const tSizeRangeFactors &factors)
+{
+    const bool sameFactors = bitsOf(factors.minFactor) == bitsOf(m_factors.minFactor) &&
+                             bitsOf(factors.maxFactor) == bitsOf(m_factors.maxFactor);
+    if (m_built && sameFactors && (!m_db || IsCurrent(*m_db)))
+        return true;
+    // Another single size range, or VGDESCR changed: built again when the
+    // database is known, else no answer.
+    if (!m_db || !m_boxes)
+        return false;
+    return Build(*m_db, *m_boxes, factors) == 0;
+}
+
+std::uint32_t TCriteriaIndex::effectiveMask(int d, int box, const tCompiled &c) const
+{
+    std::uint32_t m = Mask(d, box);
+    if (box == kC21 && c.shrub && (m_flags[static_cast<std::size_t>(d)] & tIndexEntry::efNoFormCode))
+        m |= kShrubBit;
+    return m;
+}
+
+bool TCriteriaIndex::passes(int d, const tCompiled &c) const
+{
+    const auto i = static_cast<std::size_t>(d);
+    for (int k = 0; k < c.sizes; ++k)
+        if (!sizePasses(m_ranks[i][static_cast<std::size_t>(k)], c.minIdx[static_cast<std::size_t>(k)],
+                        c.maxIdx[static_cast<std::size_t>(k)]))
+            return false;
+    for (int b : c.steps)
+        if (!c.box[static_cast<std::size_t>(b)].passes(effectiveMask(d, b, c)))
+            return false;
+    if (c.water) {
+        bool noWater = false;
+        const std::uint32_t m = waterMask(Mask(d, kWaterBox), m_flags[i], c.estimated, noWater);
+        if (noWater || !c.box[static_cast<std::size_t>(kWaterBox)].passes(m))
+            return false;
+    }
+    if (c.warnings) {
+        // The warnings box only excludes: a plant its test passes fails.
+        tBoxQuery q = c.box[static_cast<std::size_t>(kWarningsBox)];
+        if (q.passes(Mask(d, kWarningsBox)))
+            return false;
+    }
+    return true;
+}
+
+tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCriteriaBoxes &boxes,
+                                   const TSizeCriteria &sizes)
+{
+    tLiveCounts out;
+    if ((kind != skNormal && kind != skBasic) || !refresh(sizes.factors))
+        return out;
+    tCompiled c;
+    if (!compile(kind, boxes, sizes, run.Options().criteria, c))
+        return out;
+
+    // The boxes shown and their constraint numbers: ordinary steps, water,
+    // warnings; the sizes fail as constraint -1.
+    std::vector<int> shown;
+    if (c.basic) {
+        for (std::uint8_t code : kBasicBoxes)
+            shown.push_back(IndexBoxOf(code));
+    } else {
+        for (int b = 0; b < kIndexBoxCount; ++b)
+            shown.push_back(b);
+    }
+    struct tAcc {
+        std::array<int, kMaxItemBit> bits{};
+        int others = 0; // every other constraint passes
+        int noExcluded = 0;
+        int noWanted = 0; // warnings: none of its ticked codes
+        int passing = 0;  // the box passes too
+        int without = 0;
+    };
+    std::vector<tAcc> acc(kIndexBoxCount);
+
+    const TPlantTable &t = run.Database().Plants();
+    const tSearchOptions &o = run.Options();
+    TSearchKindTest *second = kind == skNormal ? run.KindTest(skNormal) : nullptr;
+    if (second && !second->Prepare(run))
+        second = nullptr;
+    const int maxPlant = run.Database().MaxPlantNo();
+    std::array<std::uint32_t, kIndexBoxCount> m{};
+    for (int v = 1; v <= maxPlant; ++v) {
+        const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
+        if (!run.PassesPlantFilters(plant))
+            continue;
+        tSearchCandidate cand;
+        cand.position = v;
+        cand.plant = plant;
+        t.GetBestDescrNumber(plant, o.bestRelated, cand.descrNo, cand.descFlag);
+        const int d = cand.descrNo;
+        if (d < 1 || d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
+            continue;
+        if (second && !second->Accept(run, cand))
+            continue;
+        const auto di = static_cast<std::size_t>(d);
+        // Which constraints fail: none, one (which), or more.
+        int fails = 0;
+        int failed = -2;
+        for (int k = 0; k < c.sizes && fails < 2; ++k)
+            if (!sizePasses(m_ranks[di][static_cast<std::size_t>(k)], c.minIdx[static_cast<std::size_t>(k)],
+                            c.maxIdx[static_cast<std::size_t>(k)])) {
+                ++fails;
+                failed = -1;
+            }
+        // Masks are taken as the tests need them: a plant that fails two
+        // constraints counts nowhere.
+        bool noWater = false;
+        auto maskOf = [&](int b) {
+            if (b == kWaterBox)
+                return waterMask(Mask(d, kWaterBox), m_flags[di], c.estimated, noWater);
+            return effectiveMask(d, b, c);
+        };
+        for (std::size_t s = 0; s < c.steps.size() && fails < 2; ++s) {
+            const int b = c.steps[s];
+            m[static_cast<std::size_t>(b)] = maskOf(b);
+            if (!c.box[static_cast<std::size_t>(b)].passes(m[static_cast<std::size_t>(b)])) {
+                ++fails;
+                failed = b;
+            }
+        }
+        if (c.water && fails < 2) {
+            m[static_cast<std::size_t>(kWaterBox)] = maskOf(kWaterBox);
+            if (noWater || !c.box[static_cast<std::size_t>(kWaterBox)].passes(m[static_cast<std::size_t>(kWaterBox)])) {
+                ++fails;
+                failed = kWaterBox;
+            }
+        }
+        if (c.warnings && fails < 2) {
+            m[static_cast<std::size_t>(kWarningsBox)] = maskOf(kWarningsBox);
+            if (c.box[static_cast<std::size_t>(kWarningsBox)].passes(m[static_cast<std::size_t>(kWarningsBox)])) {
+                ++fails;
+                failed = kWarningsBox;
+            }
+        }
+        if (fails >= 2 || (fails == 1 && failed < 0))
+            continue;
+        if (fails == 0) {
+            ++out.matches;
+            for (int b : shown)
+                m[static_cast<std::size_t>(b)] = maskOf(b);
+        }
+        auto add = [&](int b, bool boxPasses) {
+            tAcc &a = acc[static_cast<std::size_t>(b)];
+            const tBoxQuery &q = c.box[static_cast<std::size_t>(b)];
+            const std::uint32_t mm = m[static_cast<std::size_t>(b)];
+            ++a.others;
+            if (boxPasses)
+                ++a.passing;
+            if (mm == 0)
+                ++a.without;
+            auto each = [&](std::uint32_t bits) {
+                while (bits) {
+                    ++a.bits[static_cast<std::size_t>(std::countr_zero(bits))];
+                    bits &= bits - 1;
+                }
+            };
+            if (b == kWarningsBox) {
+                if (!(mm & q.wanted)) {
+                    ++a.noWanted;
+                    each(mm);
+                }
+                return;
+            }
+            if (b == kWaterBox && noWater)
+                return;
+            if (mm & q.excluded)
+                return;
+            ++a.noExcluded;
+            if (!q.all || (mm & q.wanted) == q.wanted)
+                each(mm);
+        };
+        if (fails == 0) {
+            for (int b : shown)
+                add(b, true);
+        } else {
+            add(failed, false);
+        }
+    }
+
+    for (int b : shown) {
+        const std::uint8_t code = kIndexBoxCodes[static_cast<std::size_t>(b)];
+        const TCriteriaBox *box = boxes.Box(code);
+        const tAcc &a = acc[static_cast<std::size_t>(b)];
+        tBoxCounts bc;
+        bc.code = code;
+        bc.withoutData = a.without;
+        bc.items.assign(static_cast<std::size_t>(box->Count()), 0);
+        const bool warnings = b == kWarningsBox;
+        // Item 0: the box lets every plant through but its excluded codes;
+        // water and warnings then take no part at all.
+        bc.items[0] = (warnings || b == kWaterBox) ? a.others : a.noExcluded;
+        for (int n = 1; n < box->Count(); ++n) {
+            int v = 0;
+            if (n > kMaxItemBit)
+                v = 0;
+            else if (box->State(n) == isGreyed || (warnings && box->State(n) == isChecked))
+                v = a.passing; // what excluding it leaves
+            else if (warnings)
+                v = a.noWanted - a.bits[static_cast<std::size_t>(n - 1)];
+            else
+                v = a.bits[static_cast<std::size_t>(n - 1)];
+            bc.items[static_cast<std::size_t>(n)] = v;
+        }
+        out.boxes.push_back(std::move(bc));
+    }
+    out.valid = true;
+    return out;
+}
+
+std::vector<std::pair<std::uint8_t, int>> RestrictingWithoutData(const tLiveCounts &counts, const TCriteriaBoxes &boxes)
+{
+    std::vector<std::pair<std::uint8_t, int>> out;
+    for (const tBoxCounts &bc : counts.boxes) {
+        const TCriteriaBox *box = boxes.Box(bc.code);
+        // A plant without data passes the warnings box, a box whose item 0
+        // is set, and an ALL box with nothing ticked; every other box drops it.
+        if (!box || bc.withoutData <= 0 || box->IsExclusion() || box->IsSet(0))
+            continue;
+        bool ticked = false;
+        for (int n = 1; n < box->Count() && !ticked; ++n)
+            ticked = box->State(n) == isChecked;
+        if (!box->IsAllMode() || ticked)
+            out.emplace_back(bc.code, bc.withoutData);
+    }
+    return out;
+}
