@@ -160,7 +160,7 @@ void TQRYMainForm::ClearLogPage1Click()
 QString TQRYMainForm::SaveLogPage(const QString &suffix)
 {
     QString name;
-    const tLogSaveResult rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, LogEdit()->toPlainText(), name);
+    const tLogSaveResult rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, m_logPage->PlainText(), name);
     if (rc == tLogSaveResult::Ok)
         return name;
     // An unwritable log folder is reported; the program carries on.
