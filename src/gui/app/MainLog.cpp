@@ -72,7 +72,16 @@ void TQRYMainForm::ShowAdvisoryMessage(const QString &text)
 void TQRYMainForm::TabContents(QWidget *sheet, bool isActive)
 {
     int index = -1;
-    QTabWidget *tabs = tabsOf(sheet, &index);
+    QTabWidget *tabs = nullptr;
+    // The log page is marked for every line it gets: its docked tab is
+    // found from the page itself rather than by asking each tab its tag.
+    if (sheet == m_logPage && m_logPage->parentWidget()) {
+        index = m_modePages->indexOf(m_logPage->parentWidget());
+        if (index >= 0)
+            tabs = m_modePages;
+    }
+    if (!tabs)
+        tabs = tabsOf(sheet, &index);
     if (!tabs)
         return;
     const QString marker = m_settings.ActiveMarker.isEmpty() ? QStringLiteral("*") : m_settings.ActiveMarker;
