@@ -168,6 +168,17 @@ void logPage(tMainWindowRun &run)
     const double c = double(timer.nsecsElapsed()) / 1e6;
     std::printf("Log/Errors page, %d lines                       window %8.1f ms  core %7.1f ms  ratio %5.1f\n",
                 count, w, c, ratio(w, c));
+    // The page's own share: the same lines written straight onto the page,
+    // without the main window's marking of the tab for each.
+    run.form->LogPage()->Clear();
+    QCoreApplication::processEvents();
+    timer.restart();
+    for (const QString &line : lines)
+        run.form->LogPage()->LineAdd(line);
+    QCoreApplication::processEvents();
+    const double p = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("  the page alone (TLogPage::LineAdd)            window %8.1f ms  core %7.1f ms  ratio %5.1f\n", p, c,
+                ratio(p, c));
     run.form->LogPage()->Clear();
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace {
 
 MemoryPage pageOf(std::initializer_list<const char *> lines)
@@ -96,4 +99,90 @@ TEST(RichPage, ReformatDetectsLineKinds)
 
     EXPECT_EQ(ReformatWaitText(QStringLiteral("Summary List"), true),
               QStringLiteral("WAIT: Reformat Summary List: Emphasised Headers"));
+}
+
+namespace {
+
+// The positions a page must report, summed from its lines.
+void expectPositionsOf(const MemoryPage &p, const char *after)
+{
+    int start = 0;
+    for (int i = 0; i < p.LineCount(); ++i) {
+        ASSERT_EQ(p.LineStart(i), start) << after << ", line " << i;
+        const int length = static_cast<int>(p.LineText(i).size());
+        ASSERT_EQ(p.LineOfPosition(start), i) << after;
+        ASSERT_EQ(p.LineOfPosition(start + length), i) << after; // the line break
+        start += length + 1;
+    }
+    ASSERT_EQ(p.TextLength(), start) << after;
+    ASSERT_EQ(p.LineStart(p.LineCount()), start) << after;
+    ASSERT_EQ(p.LineOfPosition(start), p.LineCount()) << after;
+    ASSERT_EQ(p.LineOfPosition(start + 10), p.LineCount()) << after;
+    ASSERT_EQ(p.LineOfPosition(-3), 0) << after;
+}
+
+} // namespace
+
+TEST(RichPage, KeptLineStartsFollowEveryChange)
+{
+    // Each step is followed by the same questions a step through a long list
+    // asks; the answers must be those of the page's lines at that moment.
+    MemoryPage p;
+    struct Step {
+        const char *what;
+        std::function<void(MemoryPage &)> change;
+    };
+    const Step steps[] = {
+        {"empty page", [](MemoryPage &) {}},
+        {"appends", [](MemoryPage &m) { for (const char *l : {"#1", "Acacia", "", "(Wattle)", "__________"}) m.AppendLine(QString::fromLatin1(l), lsPlain); }},
+        {"insert at the top", [](MemoryPage &m) { m.InsertLine(0, QStringLiteral("head line"), lsLeader); }},
+        {"insert in the middle", [](MemoryPage &m) { m.InsertLine(3, QStringLiteral("x"), lsPlain); }},
+        {"append after an insert", [](MemoryPage &m) { m.AppendLine(QStringLiteral("tail"), lsPlain); }},
+        {"block insert", [](MemoryPage &m) { m.InsertLines(2, {QStringLiteral("b1"), QString(), QStringLiteral("b3 longer")}, {}); }},
+        {"block insert at the end", [](MemoryPage &m) { m.InsertLines(m.LineCount(), {QStringLiteral("e1"), QStringLiteral("e2")}, {}); }},
+        {"text with a break is cut", [](MemoryPage &m) { m.InsertLine(1, QStringLiteral("one\ntwo"), lsPlain); }},
+        {"delete in the middle", [](MemoryPage &m) { m.DeleteLines(4, 3); }},
+        {"delete past the end", [](MemoryPage &m) { m.DeleteLines(m.LineCount() - 2, 10); }},
+        {"delete from before the top", [](MemoryPage &m) { m.DeleteLines(-1, 2); }},
+        {"restyle", [](MemoryPage &m) { m.SetLineStyle(0, lsPlantName); }},
+        {"clear", [](MemoryPage &m) { m.Clear(); }},
+        {"append after clear", [](MemoryPage &m) { m.AppendLine(QStringLiteral("again"), lsPlain); }},
+    };
+    for (const Step &s : steps) {
+        s.change(p);
+        expectPositionsOf(p, s.what);
+    }
+
+    // Many changes at random places, asked about between them.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int n = p.LineCount();
+        const QString text(next(12), QLatin1Char('a' + next(26)));
+        switch (next(5)) {
+        case 0:
+        case 1:
+            p.AppendLine(text, lsPlain);
+            break;
+        case 2:
+            p.InsertLine(next(n + 1), text, lsPlain);
+            break;
+        case 3:
+            p.InsertLines(next(n + 1), {text, text + text}, {});
+            break;
+        default:
+            p.DeleteLines(next(n + 1), next(4));
+            break;
+        }
+        if (round % 3 == 0)
+            expectPositionsOf(p, "random changes");
+        // A question near the end only, as stepping to the last entry asks.
+        if (p.LineCount() > 0) {
+            EXPECT_EQ(p.LineOfPosition(p.TextLength() - 1), p.LineCount() - 1);
+        }
+    }
+    expectPositionsOf(p, "random changes");
 }

@@ -490,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(w.action("FindButton")->isEnabled());
         w.prompts.texts << std::optional<QString>(QStringLiteral("setcriteriafonts"));
         w.action("FindButton")->trigger();
-        QCOMPARE(w.form->LogEdit()->textCursor().selectedText(), QString("SetCriteriaFonts"));
+        QCOMPARE(w.form->LogPage()->Page().SelectedText(), QString("SetCriteriaFonts"));
         QVERIFY(w.action("FindNext1")->isEnabled());
 
         // The Run picture tells whether only sales plants are searched.

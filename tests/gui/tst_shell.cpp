@@ -135,7 +135,7 @@ struct tRun {
         return QTest::qWaitFor([this] { return form->IdleHandlerDone(); }, 5000);
     }
 
-    QString logText() const { return form->LogEdit()->toPlainText(); }
+    QString logText() const { return form->LogPage()->PlainText(); }
 };
 
 } // namespace

@@ -324,6 +324,89 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), page.PlainText());
     }
 
+    // Stepping visits every entry in order, from either end, and keeps doing
+    // so after entries near the end and at the top were deleted: each step
+    // selects the whole entry it lands on.
+    void steppingAndDeletingAlongTheList()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->MatchSetLimitClick(40);
+        w.showPage(tMainPage::NormalSearch);
+        w.action("Start1")->trigger();
+        QCOMPARE(w.form->RunState(), rsIdle);
+        w.showPage(tMainPage::SummaryList);
+        TSummaryList &summary = w.view().Summary();
+        RichPage &page = summary.Page();
+        std::vector<int> listed = summary.SummaryPlants();
+        QVERIFY(listed.size() >= 20);
+
+        // Where the entry of a plant begins and ends on the page now.
+        auto expectOn = [&](int plant, const char *step) {
+            const auto lead = leaders(page);
+            const auto at = std::find_if(lead.begin(), lead.end(), [plant](const auto &l) { return l.second == plant; });
+            QVERIFY2(at != lead.end(), step);
+            QCOMPARE(summary.Current().PlantNumber, plant);
+            QCOMPARE(page.SelectionStart(), page.LineStart(at->first));
+            int separator = at->first;
+            while (separator < page.LineCount() && !page.LineText(separator).contains("__________"))
+                ++separator;
+            QVERIFY2(at + 1 == lead.end() || separator < (at + 1)->first, step);
+            QCOMPARE(page.SelectionEnd(), page.LineEnd(separator));
+            QCOMPARE(w.panel(1), QStringLiteral("Plant: %1").arg(plant));
+        };
+        auto walk = [&](const std::vector<int> &plants) {
+            w.action("FirstPlant1")->trigger();
+            expectOn(plants.front(), "first");
+            for (std::size_t i = 1; i < plants.size(); ++i) {
+                w.action("NextPlant1")->trigger();
+                expectOn(plants[i], "next");
+            }
+            w.action("LastPlant1")->trigger();
+            expectOn(plants.back(), "last");
+            for (std::size_t i = plants.size() - 1; i-- > 0;) {
+                w.action("PreviousPlant1")->trigger();
+                expectOn(plants[i], "previous");
+            }
+        };
+        walk(listed);
+
+        // The entry before the last deleted: the page loses exactly it, and
+        // the steps around it land on its neighbours.
+        w.action("LastPlant1")->trigger();
+        w.action("PreviousPlant1")->trigger();
+        auto leaderOf = [&page](int plant) {
+            for (const auto &l : leaders(page))
+                if (l.second == plant)
+                    return l.first;
+            return -1;
+        };
+        const QString before = page.PlainText();
+        const int cutFrom = page.LineStart(leaderOf(listed[listed.size() - 2]));
+        const int cutTo = page.LineStart(leaderOf(listed.back()));
+        // Delete works on the Summary List page, which a step may have left.
+        w.showPage(tMainPage::SummaryList);
+        w.action("DeleteSummary1")->trigger();
+        QCOMPARE(page.PlainText(), before.left(cutFrom) + before.mid(cutTo));
+        listed.erase(listed.end() - 2);
+        w.action("NextPlant1")->trigger();
+        expectOn(listed.back(), "next after the delete");
+        w.action("PreviousPlant1")->trigger();
+        expectOn(listed[listed.size() - 2], "previous after the delete");
+
+        // The first entry deleted: every later line moved up; the walk
+        // still meets each remaining entry where it now stands.
+        w.action("FirstPlant1")->trigger();
+        w.showPage(tMainPage::SummaryList);
+        w.action("DeleteSummary1")->trigger();
+        listed.erase(listed.begin());
+        std::vector<int> kept;
+        for (const auto &l : leaders(page))
+            kept.push_back(l.second);
+        QCOMPARE(kept, listed);
+        walk(listed);
+    }
+
     // The page draws its lines in their styles and follows the steps: the
     // entry stepped to is scrolled into view and drawn selected.
     void drawnInStylesAndScrolledToTheStep()

@@ -217,7 +217,7 @@ QString windowState(tMainWindowRun &w, const TUrlRecorder &urls, const QStringLi
       << QString::number(int(f.MainToolBar()->toolButtonStyle()));
     const TLinePage &list = w.view().SummaryView()->Page();
     s << QString::number(list.Anchor()) + u'-' + QString::number(list.Position());
-    s << QString::number(f.LogEdit()->textCursor().anchor()) + u'-' + QString::number(f.LogEdit()->textCursor().position());
+    s << QString::number(f.LogEdit()->Page().Anchor()) + u'-' + QString::number(f.LogEdit()->Page().Position());
     s << QString::number(w.view().Info()->InfoPlant().PlantNumber);
     // The help window and the page it shows.
     if (f.HelpForm())

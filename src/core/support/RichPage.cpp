@@ -84,6 +84,12 @@ void MemoryPage::AppendLine(const QString &text, int style)
         InsertLine(LineCount(), text, style);
         return;
     }
+    if (m_startsKnown == LineCount()) {
+        m_starts.push_back(m_length);
+        ++m_startsKnown;
+    } else {
+        m_starts.push_back(0);
+    }
     m_lines.push_back(tLine{text, std::clamp(style, 0, 5)});
     m_length += static_cast<int>(text.size()) + 1;
     clampSelection();
@@ -106,12 +112,44 @@ QString oneLine(const QString &text)
 
 } // namespace
 
-int MemoryPage::startOf(int line) const
+void MemoryPage::settleStarts(int upTo) const
 {
+    upTo = std::min(upTo, LineCount() - 1);
+    if (upTo < m_startsKnown)
+        return;
     int pos = 0;
-    for (int i = 0; i < line; ++i)
-        pos += static_cast<int>(m_lines[static_cast<std::size_t>(i)].text.size()) + 1;
-    return pos;
+    if (m_startsKnown > 0) {
+        const auto last = static_cast<std::size_t>(m_startsKnown - 1);
+        pos = m_starts[last] + static_cast<int>(m_lines[last].text.size()) + 1;
+    }
+    for (int i = m_startsKnown; i <= upTo; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        m_starts[at] = pos;
+        pos += static_cast<int>(m_lines[at].text.size()) + 1;
+    }
+    m_startsKnown = upTo + 1;
+}
+
+int MemoryPage::LineStart(int line) const
+{
+    const int n = LineCount();
+    line = std::clamp(line, 0, n);
+    if (line == n)
+        return m_length;
+    settleStarts(line);
+    return m_starts[static_cast<std::size_t>(line)];
+}
+
+int MemoryPage::LineOfPosition(int pos) const
+{
+    const int n = LineCount();
+    if (pos <= 0 || n == 0)
+        return 0;
+    if (pos >= m_length)
+        return n;
+    settleStarts(n - 1);
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), pos);
+    return static_cast<int>(it - m_starts.begin()) - 1;
 }
 
 void MemoryPage::InsertLine(int before, const QString &text, int style)
@@ -119,8 +157,10 @@ void MemoryPage::InsertLine(int before, const QString &text, int style)
     before = std::clamp(before, 0, LineCount());
     const QString line = oneLine(text);
     // Only a selection past the insertion point needs to know where that is.
-    const int insertAt = before == LineCount() ? m_length : m_selEnd > 0 ? startOf(before) : 0;
+    const int insertAt = before == LineCount() ? m_length : m_selEnd > 0 ? LineStart(before) : 0;
     m_lines.insert(m_lines.begin() + before, tLine{line, std::clamp(style, 0, 5)});
+    m_starts.insert(m_starts.begin() + before, 0);
+    m_startsKnown = std::min(m_startsKnown, before);
     const int added = static_cast<int>(line.size()) + 1;
     m_length += added;
     // Positions after the insertion point move with their text.
@@ -134,7 +174,7 @@ void MemoryPage::InsertLine(int before, const QString &text, int style)
 void MemoryPage::InsertLines(int before, const QStringList &lines, const std::vector<int> &styles)
 {
     before = std::clamp(before, 0, LineCount());
-    const int insertAt = before == LineCount() ? m_length : m_selEnd > 0 ? startOf(before) : 0;
+    const int insertAt = before == LineCount() ? m_length : m_selEnd > 0 ? LineStart(before) : 0;
     std::vector<tLine> block;
     block.reserve(static_cast<std::size_t>(lines.size()));
     int added = 0;
@@ -145,6 +185,8 @@ void MemoryPage::InsertLines(int before, const QStringList &lines, const std::ve
     }
     // One move of the lines after the block, however many lines it holds.
     m_lines.insert(m_lines.begin() + before, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    m_starts.insert(m_starts.begin() + before, block.size(), 0);
+    m_startsKnown = std::min(m_startsKnown, before);
     m_length += added;
     if (m_selStart > insertAt)
         m_selStart += added;
@@ -179,6 +221,8 @@ void MemoryPage::DeleteLines(int first, int count)
     for (int i = first; i < first + count; ++i)
         removed += static_cast<int>(m_lines[static_cast<std::size_t>(i)].text.size()) + 1;
     m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + count);
+    m_starts.erase(m_starts.begin() + first, m_starts.begin() + first + count);
+    m_startsKnown = std::min(m_startsKnown, first);
     m_length -= removed;
     auto shift = [&](int p) {
         if (p <= from)
@@ -202,6 +246,8 @@ void MemoryPage::SetLineStyle(int line, int style)
 void MemoryPage::Clear()
 {
     m_lines.clear();
+    m_starts.clear();
+    m_startsKnown = 0;
     m_length = 0;
     m_selStart = m_selEnd = 0;
 }

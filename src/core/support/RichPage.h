@@ -64,11 +64,15 @@ public:
     virtual void BeginUpdate() {}
     virtual void EndUpdate() {}
 
+    // Position of the first character of line, and the line a position lies
+    // on (LineCount() for the end of the page). Worked out by walking the
+    // lines from the top; a page that keeps its line starts answers at once.
+    virtual int LineStart(int line) const;
+    virtual int LineOfPosition(int pos) const;
+
     // Helpers over the above.
     bool IsEmpty() const { return LineCount() == 0; }
-    int LineStart(int line) const;     // position of the first character of line
-    int LineEnd(int line) const;       // position of line's line break
-    int LineOfPosition(int pos) const; // LineCount() for the end of the page
+    int LineEnd(int line) const; // position of line's line break
     int CaretLine() const { return LineOfPosition(SelectionStart()); }
     void SetCaret(int pos) { SetSelection(pos, pos); }
     void SelectLines(int first, int last); // from the start of first to the end of last
@@ -92,6 +96,8 @@ public:
     int SelectionEnd() const override { return m_selEnd; }
     void SetSelection(int start, int end) override;
     int TextLength() const override { return m_length; }
+    int LineStart(int line) const override;
+    int LineOfPosition(int pos) const override;
 
 private:
     struct tLine {
@@ -99,9 +105,16 @@ private:
         int style = lsPlain;
     };
     void clampSelection();
-    int startOf(int line) const; // LineStart without going through the interface
+    // Brings the kept line starts up to date as far as line `upTo`.
+    void settleStarts(int upTo) const;
 
     std::vector<tLine> m_lines;
+    // m_starts[i] is the position of line i for i < m_startsKnown. Appends
+    // keep it whole; an insert or delete makes it stale from that line on,
+    // and the next question sums the lines from there once. So a step at
+    // the end of a long list costs what one at the top does.
+    mutable std::vector<int> m_starts;
+    mutable int m_startsKnown = 0;
     int m_length = 0;
     int m_selStart = 0;
     int m_selEnd = 0;

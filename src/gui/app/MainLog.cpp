@@ -72,7 +72,16 @@ void TQRYMainForm::ShowAdvisoryMessage(const QString &text)
 void TQRYMainForm::TabContents(QWidget *sheet, bool isActive)
 {
     int index = -1;
-    QTabWidget *tabs = tabsOf(sheet, &index);
+    QTabWidget *tabs = nullptr;
+    // The log page is marked for every line it gets: its docked tab is
+    // found from the page itself rather than by asking each tab its tag.
+    if (sheet == m_logPage && m_logPage->parentWidget()) {
+        index = m_modePages->indexOf(m_logPage->parentWidget());
+        if (index >= 0)
+            tabs = m_modePages;
+    }
+    if (!tabs)
+        tabs = tabsOf(sheet, &index);
     if (!tabs)
         return;
     const QString marker = m_settings.ActiveMarker.isEmpty() ? QStringLiteral("*") : m_settings.ActiveMarker;
@@ -160,7 +169,7 @@ void TQRYMainForm::ClearLogPage1Click()
 QString TQRYMainForm::SaveLogPage(const QString &suffix)
 {
     QString name;
-    const tLogSaveResult rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, LogEdit()->toPlainText(), name);
+    const tLogSaveResult rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, m_logPage->PlainText(), name);
     if (rc == tLogSaveResult::Ok)
         return name;
     // An unwritable log folder is reported; the program carries on.

@@ -4,6 +4,7 @@
 #include "gui/info/InfoUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/GuiPrompts.h"
+#include "gui/search/LinePageView.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
 #include "core/search/SearchRun.h"

@@ -377,11 +377,8 @@ void TQRYMainForm::QuickPrintClick()
 
 void TQRYMainForm::PrintLogPageClick(tPrintTarget target)
 {
-    if (LogEdit()->document()->isEmpty())
-        return;
-    if (!m_logFindPage)
-        m_logFindPage = std::make_unique<TTextEditPage>(LogEdit());
-    if (m_logFindPage->IsEmpty())
+    RichPage &log = m_logPage->Page();
+    if (log.IsEmpty())
         return;
     m_modePages->setCurrentWidget(ModePage(tMainPage::LogErrors));
     // The log prints in the plain style throughout; the pages keep their looks.
@@ -390,7 +387,7 @@ void TQRYMainForm::PrintLogPageClick(tPrintTarget target)
     tTextPagePrint page;
     page.logPage = true;
     page.pageFace = m_settings.EF.name;
-    PrintTextPage(prAllPages, *m_logFindPage, page, target);
+    PrintTextPage(prAllPages, log, page, target);
     m_settings.Emphasize = emphasis;
 }
 
@@ -424,10 +421,8 @@ void TQRYMainForm::Save1Click()
         break;
     }
     case tMainPage::LogErrors: {
-        if (!m_logFindPage)
-            m_logFindPage = std::make_unique<TTextEditPage>(LogEdit());
         const tFontSpec f = m_settings.EF;
-        SavePageAs(*m_logFindPage, 3, true,
+        SavePageAs(m_logPage->Page(), 3, true,
                    [f](int) { return tLineFont{f.name, std::max(8, f.size), f.colour, f.bold, f.italic}; });
         break;
     }

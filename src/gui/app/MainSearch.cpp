@@ -124,7 +124,7 @@ public:
         m_form.SetRunState(state);
         m_form.UpdateSearchActions();
     }
-    QTextEdit *LogEditor() const override { return m_form.LogEdit(); }
+    TLogPage *LogEditor() const override { return m_form.LogPage(); }
     void MarkLogTab() override { m_form.TabContents(m_form.ModePage(tMainPage::LogErrors), true); }
     void ShowLogPageNow() override { m_form.ShowLogPage1Click(); }
     QWidget *DialogParent() const override { return &m_form; }
@@ -390,11 +390,8 @@ RichPage *TQRYMainForm::findPage(bool &summary)
     summary = tag == tMainPage::SummaryList;
     if (summary)
         return &m_search->Summary().Page();
-    if (tag == tMainPage::LogErrors) {
-        if (!m_logFindPage)
-            m_logFindPage = std::make_unique<TTextEditPage>(LogEdit());
-        return m_logFindPage.get();
-    }
+    if (tag == tMainPage::LogErrors)
+        return &m_logPage->Page();
     return nullptr;
 }
 

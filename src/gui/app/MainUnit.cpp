@@ -286,7 +286,7 @@ QWidget *TQRYMainForm::CriteriaPage(int tag) const
     return nullptr;
 }
 
-QTextEdit *TQRYMainForm::LogEdit() const { return m_logPage->LogEdit(); }
+TLinePageView *TQRYMainForm::LogEdit() const { return m_logPage->LogEdit(); }
 
 QTabWidget *TQRYMainForm::tabsOf(QWidget *sheet, int *index) const
 {

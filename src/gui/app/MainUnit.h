@@ -50,6 +50,7 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class QTextEdit;
+class TLinePageView;
 class QToolBar;
 class TLogPage;
 class TMsgForm;
@@ -229,7 +230,7 @@ public:
     QWidget *ModePage(tMainPage tag) const;
     QWidget *QuickPage(int tag) const;
     QWidget *CriteriaPage(int tag) const;
-    QTextEdit *LogEdit() const;
+    TLinePageView *LogEdit() const;
     TLogPage *LogPage() const { return m_logPage; }
     TMsgForm *MsgForm() const { return m_msgForm; }
     TSlideQueryForm *SlideQueryForm() const { return m_slideForm; }
@@ -614,7 +615,6 @@ private:
     QLabel *m_runTimeLabel = nullptr;
     QMenu *m_updateRateMenu = nullptr;
     TSizeRangeDialog *m_sizeRangeDlg = nullptr;
-    std::unique_ptr<TTextEditPage> m_logFindPage; // the Log/Errors page for the string search
     int m_updateRate = 100;
     TMsgForm *m_msgForm = nullptr;
     TSlideQueryForm *m_slideForm = nullptr;

@@ -163,18 +163,16 @@ void TQRYMainForm::GenericEmail(const QString &address, const QString &subject, 
 
 void TQRYMainForm::EmailLogPageClick()
 {
-    QTextEdit *edit = LogEdit();
-    if (!LogPageWorthMailing(edit->document()->blockCount() - (edit->document()->lastBlock().text().isEmpty() ? 1 : 0))) {
+    if (!LogPageWorthMailing(m_logPage->LineCount())) {
         m_prompts->Information(EmailLogNothingText());
         m_modePages->setCurrentWidget(ModePage(tMainPage::LogErrors));
         return;
     }
     if (m_prompts->Confirm(EmailLogQuestion(), Btn(mbYes) | Btn(mbCancel)) != mbYes)
         return;
-    const QTextCursor kept = edit->textCursor();
-    edit->selectAll();
-    edit->copy();
-    edit->setTextCursor(kept);
+    // The whole page goes to the clipboard for the mail; the page's own
+    // selection stays as it was.
+    QApplication::clipboard()->setText(m_logPage->PlainText());
     GenericEmail(MailAddress(tMailTo::Author), ProgramName() + QStringLiteral(" Log File"), EmailLogBody());
 }
 

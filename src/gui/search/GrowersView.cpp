@@ -7,6 +7,7 @@
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/search/NumberListPages.h"
+#include "gui/shell/LogPage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -70,16 +71,16 @@ void appendStyled(QTextEdit *edit, const tGrowerLine &line, const QColor &plain 
 // The Log/Errors page as a grower sink.
 class TLogSink : public TGrowerSink {
 public:
-    TLogSink(TStatusHost &host, QTextEdit *edit, std::function<void()> mark)
-        : m_host(host), m_edit(edit), m_mark(std::move(mark))
+    TLogSink(TStatusHost &host, TLogPage *page, std::function<void()> mark)
+        : m_host(host), m_page(page), m_mark(std::move(mark))
     {
     }
     void Clear() override { m_host.ClearLogPage(); }
-    bool HasText() const override { return m_edit && !m_edit->document()->isEmpty(); }
+    bool HasText() const override { return m_page && m_page->LineCount() > 0; }
     void Append(const tGrowerLine &line) override
     {
-        if (m_edit)
-            appendStyled(m_edit, line);
+        if (m_page)
+            m_page->LineAdd(line.Text, formatOf(line.Style, Qt::black));
     }
     void MarkTab() override
     {
@@ -89,7 +90,7 @@ public:
 
 private:
     TStatusHost &m_host;
-    QTextEdit *m_edit;
+    TLogPage *m_page;
     std::function<void()> m_mark;
 };
 
@@ -243,8 +244,8 @@ void TGrowersView::DatabaseLoaded()
 
 bool TGrowersView::listGrower(int grower, bool preClear)
 {
-    QTextEdit *edit = m_window.LogEdit ? m_window.LogEdit() : nullptr;
-    TLogSink sink(m_host, edit, m_window.MarkLogTab);
+    TLogPage *log = m_window.LogEdit ? m_window.LogEdit() : nullptr;
+    TLogSink sink(m_host, log, m_window.MarkLogTab);
     const bool copy = m_page && m_page->SummaryCopyChk() && m_page->SummaryCopyChk()->isChecked();
     const bool best = m_window.BestRelated ? m_window.BestRelated() : true;
     if (!m_list->IsActiveGrower(grower))
@@ -262,9 +263,9 @@ void TGrowersView::finished(bool listed)
     const bool preClear = m_page && m_page->ClearLogChk() && m_page->ClearLogChk()->isChecked();
     if (!preClear)
         return;
-    if (QTextEdit *edit = m_window.LogEdit ? m_window.LogEdit() : nullptr) {
-        edit->moveCursor(QTextCursor::Start);
-        edit->verticalScrollBar()->setValue(0);
+    if (TLogPage *log = m_window.LogEdit ? m_window.LogEdit() : nullptr) {
+        log->Page().SetCaret(0);
+        log->Page().ScrollToCaret();
     }
     if (m_page && m_page->SummaryCopyChk() && m_page->SummaryCopyChk()->isChecked())
         m_summary.SummaryEditHead();

@@ -17,6 +17,7 @@
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
+class TLogPage;
 class QTimer;
 class TInfoForm;
 class TNamesSearchPages;
@@ -67,7 +68,7 @@ private:
 
 // What the grower view needs of the main window.
 struct tGrowersWindow {
-    std::function<QTextEdit *()> LogEdit; // the Log/Errors page's text
+    std::function<TLogPage *()> LogEdit; // the Log/Errors page
     std::function<void()> MarkLogTab;     // its tab marked as holding news
     std::function<void()> ShowLog;        // the page shown and brought to the front
     std::function<bool()> BestRelated;    // "Best Related Description"

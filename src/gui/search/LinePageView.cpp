@@ -37,25 +37,65 @@ void TLinePage::AppendLine(const QString &text, int style)
 {
     const int at = LineCount();
     MemoryPage::AppendLine(text, style);
+    if (!m_looks.empty())
+        m_looks.resize(static_cast<std::size_t>(LineCount()), 0);
     m_view.pageChanged(at);
 }
 
 void TLinePage::InsertLine(int before, const QString &text, int style)
 {
+    const int n = LineCount();
     MemoryPage::InsertLine(before, text, style);
+    if (!m_looks.empty())
+        m_looks.insert(m_looks.begin() + std::clamp(before, 0, n), static_cast<std::size_t>(LineCount() - n), 0);
     m_view.pageChanged(std::max(0, before));
 }
 
 void TLinePage::InsertLines(int before, const QStringList &lines, const std::vector<int> &styles)
 {
+    const int n = LineCount();
     MemoryPage::InsertLines(before, lines, styles);
+    if (!m_looks.empty())
+        m_looks.insert(m_looks.begin() + std::clamp(before, 0, n), static_cast<std::size_t>(LineCount() - n), 0);
     m_view.pageChanged(std::max(0, before));
 }
 
 void TLinePage::DeleteLines(int first, int count)
 {
+    const int n = LineCount();
     MemoryPage::DeleteLines(first, count);
+    if (!m_looks.empty()) {
+        const auto from = m_looks.begin() + std::clamp(first, 0, n);
+        m_looks.erase(from, from + (n - LineCount()));
+    }
     m_view.pageChanged(std::max(0, first));
+}
+
+int TLinePage::AddLook(const tLineLook &look)
+{
+    const auto it = std::find(m_lookTable.begin(), m_lookTable.end(), look);
+    if (it != m_lookTable.end())
+        return lsPlain + 1 + static_cast<int>(it - m_lookTable.begin());
+    // A line keeps its look in one byte.
+    if (m_lookTable.size() >= 250)
+        return lsPlain;
+    m_lookTable.push_back(look);
+    m_view.stylesChanged();
+    return lsPlain + static_cast<int>(m_lookTable.size());
+}
+
+void TLinePage::AppendLineInLook(const QString &text, int look)
+{
+    if (look <= lsPlain || look > lsPlain + static_cast<int>(m_lookTable.size())) {
+        AppendLine(text, std::clamp(look, 0, int(lsPlain)));
+        return;
+    }
+    if (m_looks.empty())
+        m_looks.assign(static_cast<std::size_t>(LineCount()), 0);
+    AppendLine(text, lsPlain);
+    m_looks.resize(static_cast<std::size_t>(LineCount()), 0);
+    if (!m_looks.empty())
+        m_looks.back() = static_cast<std::uint8_t>(look - lsPlain);
 }
 
 void TLinePage::SetLineStyle(int line, int style)
@@ -70,6 +110,7 @@ void TLinePage::SetLineStyle(int line, int style)
 void TLinePage::Clear()
 {
     MemoryPage::Clear();
+    m_looks.clear();
     m_caretAtEnd = false;
     m_view.pageChanged(0);
 }
@@ -114,22 +155,58 @@ void TLinePageView::setReadOnly(bool on)
 
 void TLinePageView::stylesChanged()
 {
-    for (int s = 0; s < 6; ++s) {
-        const tLineFont lf = LineStyleFont(m_page.PageFont(), m_page.Emphasis(), s);
-        QFont f = font();
-        f.setFamilies({lf.face});
-        f.setPointSize(lf.size);
-        f.setBold(lf.bold);
-        f.setItalic(lf.italic);
-        const auto i = static_cast<std::size_t>(s);
+    const std::vector<tLineLook> &own = m_page.Looks();
+    const std::size_t count = 6 + own.size();
+    m_fonts.resize(count);
+    m_colours.resize(count);
+    m_heights.resize(count);
+    m_charWidths.resize(count);
+    m_longest.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        QFont f;
+        QColor colour;
+        if (i > lsPlain) {
+            const tLineLook &look = own[i - lsPlain - 1];
+            f = m_fonts[lsPlain];
+            f.setBold(look.bold);
+            f.setItalic(look.italic);
+            f.setUnderline(look.underline);
+            colour = look.colour.isValid() ? look.colour : m_colours[lsPlain];
+        } else if (m_single) {
+            f = m_singleFont;
+            colour = m_singleColour;
+        } else {
+            const tLineFont lf = LineStyleFont(m_page.PageFont(), m_page.Emphasis(), static_cast<int>(i));
+            f = font();
+            f.setFamilies({lf.face});
+            f.setPointSize(lf.size);
+            f.setBold(lf.bold);
+            f.setItalic(lf.italic);
+            colour = ColourFromBGR(lf.colour);
+        }
         m_fonts[i] = f;
-        m_colours[i] = ColourFromBGR(lf.colour);
+        m_colours[i] = colour;
         const QFontMetrics fm(f);
         m_heights[i] = std::max(1, fm.lineSpacing());
         m_charWidths[i] = std::max(1, fm.averageCharWidth());
     }
     m_repaint = true;
     pageChanged(0);
+}
+
+void TLinePageView::SetSingleFont(const QFont &font, const QColor &colour)
+{
+    m_single = true;
+    m_singleFont = font;
+    m_singleColour = colour;
+    setFont(font);
+    stylesChanged();
+}
+
+void TLinePageView::FollowEnd()
+{
+    m_followEnd = true;
+    pageChanged(m_page.LineCount());
 }
 
 void TLinePageView::selectionChanged()
@@ -140,7 +217,7 @@ void TLinePageView::selectionChanged()
 
 int TLinePageView::lineHeight(int line) const
 {
-    return m_heights[static_cast<std::size_t>(m_page.LineStyle(line))];
+    return m_heights[lookOf(line)];
 }
 
 void TLinePageView::pageChanged(int fromLine)
@@ -149,7 +226,7 @@ void TLinePageView::pageChanged(int fromLine)
         m_measured = fromLine;
     m_changedFrom = std::min(m_changedFrom, fromLine);
     if (fromLine == 0)
-        m_longest.fill(0);
+        std::fill(m_longest.begin(), m_longest.end(), 0);
     // However many lines a run writes between two turns of the event loop,
     // the view catches up once.
     if (!m_relayoutQueued) {
@@ -170,7 +247,7 @@ void TLinePageView::measure()
     int start = m_starts[static_cast<std::size_t>(m_measured)];
     for (int i = m_measured; i < n; ++i) {
         const QString text = m_page.LineText(i);
-        const auto style = static_cast<std::size_t>(m_page.LineStyle(i));
+        const auto style = lookOf(i);
         const int length = static_cast<int>(text.size());
         m_longest[style] = std::max(m_longest[style], length);
         if (!m_tabs && text.contains(QLatin1Char('\t')))
@@ -188,6 +265,10 @@ void TLinePageView::relayout()
     m_relayoutQueued = false;
     measure();
     updateScrollBars();
+    if (m_followEnd) {
+        m_followEnd = false;
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
     // Lines written below the view (a run that goes on past the first
     // screen) change only the scroll bar.
     const int lastInSight = lineAtY(verticalScrollBar()->value() + viewport()->height());
@@ -203,7 +284,7 @@ void TLinePageView::updateScrollBars()
     // The page ends with the empty line after its last line break.
     const int height = lineTop(n) + m_heights[lsPlain] + 2 * kMargin;
     int width = 0;
-    for (std::size_t s = 0; s < 6; ++s)
+    for (std::size_t s = 0; s < m_longest.size(); ++s)
         width = std::max(width, m_longest[s] * m_charWidths[s] * 11 / 10);
     if (m_tabs)
         width += 2 * int(kTabDistance);
@@ -256,7 +337,7 @@ QRect TLinePageView::PositionRect(int pos)
     const int n = m_page.LineCount();
     pos = std::clamp(pos, 0, m_page.TextLength());
     const int line = lineOfPosition(pos);
-    const int style = line < n ? m_page.LineStyle(line) : int(lsPlain);
+    const int style = line < n ? m_page.LineLook(line) : int(lsPlain);
     qreal x = 0;
     if (line < n) {
         QTextLayout layout(m_page.LineText(line), m_fonts[static_cast<std::size_t>(style)]);
@@ -279,7 +360,7 @@ int TLinePageView::PositionAt(const QPoint &point)
     if (line >= n)
         return m_page.TextLength();
     const QString text = m_page.LineText(line);
-    QTextLayout layout(text, m_fonts[static_cast<std::size_t>(m_page.LineStyle(line))]);
+    QTextLayout layout(text, m_fonts[lookOf(line)]);
     layLine(layout);
     const qreal x = point.x() + horizontalScrollBar()->value() - kMargin;
     const int column = std::clamp(layout.lineAt(0).xToCursor(x), 0, static_cast<int>(text.size()));
@@ -323,7 +404,7 @@ void TLinePageView::paintEvent(QPaintEvent *event)
     selected.setBackground(palette().brush(group, QPalette::Highlight));
     selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     for (int i = first; i <= last; ++i) {
-        const auto style = static_cast<std::size_t>(m_page.LineStyle(i));
+        const auto style = lookOf(i);
         const QString text = m_page.LineText(i);
         const int length = static_cast<int>(text.size());
         QTextLayout layout(text, m_fonts[style]);

@@ -18,10 +18,21 @@
 #include <QColor>
 #include <QFont>
 
-#include <array>
+#include <cstdint>
 #include <vector>
 
 class TLinePageView;
+
+// A look of its own that a line can be drawn in besides the six styles:
+// the plain style's font made bold, italic or underlined, in a colour (the
+// plain style's own when invalid). The log page draws grower listings so.
+struct tLineLook {
+    QColor colour;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const tLineLook &) const = default;
+};
 
 class TLinePage : public MemoryPage {
 public:
@@ -43,6 +54,19 @@ public:
     void SetSelection(int start, int end) override;
     void ScrollToCaret() override;
 
+    // Looks of the page's own: AddLook gives the number of a look (6 and
+    // up; the same number for the same look), AppendLineInLook writes a
+    // plain line drawn in it. LineLook is the look a line is drawn in: its
+    // style unless it was written in a look of the page's own.
+    int AddLook(const tLineLook &look);
+    const std::vector<tLineLook> &Looks() const { return m_lookTable; }
+    void AppendLineInLook(const QString &text, int look);
+    int LineLook(int line) const
+    {
+        const auto at = static_cast<std::size_t>(line);
+        return at < m_looks.size() && m_looks[at] != 0 ? lsPlain + m_looks[at] : LineStyle(line);
+    }
+
     // The fixed end of the selection and the end the caret stands at.
     int Anchor() const { return m_caretAtEnd ? SelectionStart() : SelectionEnd(); }
     int Position() const { return m_caretAtEnd ? SelectionEnd() : SelectionStart(); }
@@ -53,6 +77,10 @@ private:
     tFontSpec m_pageFont{QStringLiteral("Courier New"), 9, false, false, 0};
     tEmphasisSettings m_emphasis;
     bool m_caretAtEnd = false;
+    std::vector<tLineLook> m_lookTable;
+    // Per line: 0 for the line's style, k for look 5 + k. Kept only once a
+    // line was written in a look of the page's own.
+    std::vector<std::uint8_t> m_looks;
 };
 
 class TLinePageView : public QAbstractScrollArea {
@@ -73,6 +101,12 @@ public:
     int PositionAt(const QPoint &point);
     // Scrolls so that the position is in sight.
     void EnsureVisible(int pos);
+    // Every style drawn in this font and colour instead of the page font's
+    // six styles (a page of one style, such as the log).
+    void SetSingleFont(const QFont &font, const QColor &colour);
+    // The newest line scrolled into view once the view has caught up with
+    // the page; any number of lines written in between scroll it once.
+    void FollowEnd();
 
 public Q_SLOTS:
     void copy();
@@ -108,6 +142,7 @@ private:
     int lineAtY(int y) const;        // document y; LineCount() below the last line
     int lineOfPosition(int pos) const;
     int lineHeight(int line) const;
+    std::size_t lookOf(int line) const { return static_cast<std::size_t>(m_page.LineLook(line)); }
     int lineStart(int line) const { return m_starts[static_cast<std::size_t>(line)]; }
     int lineTop(int line) const { return m_tops[static_cast<std::size_t>(line)]; }
     void moveTo(int pos, bool keepAnchor);
@@ -115,11 +150,16 @@ private:
     QString selectedText() const;
 
     TLinePage m_page;
-    std::array<QFont, 6> m_fonts;
-    std::array<QColor, 6> m_colours;
-    std::array<int, 6> m_heights{};
-    std::array<int, 6> m_charWidths{};
-    std::array<int, 6> m_longest{}; // characters of the longest line of each style
+    // Per look: the six styles, then the page's own looks.
+    std::vector<QFont> m_fonts;
+    std::vector<QColor> m_colours;
+    std::vector<int> m_heights;
+    std::vector<int> m_charWidths;
+    std::vector<int> m_longest; // characters of the longest line of each look
+    bool m_single = false;      // SetSingleFont in force
+    QFont m_singleFont;
+    QColor m_singleColour;
+    bool m_followEnd = false;
     bool m_tabs = false;            // some line holds a tab
     // m_tops[i], m_starts[i]: document y and position of line i, for
     // i <= m_measured; one entry past the last line for the end of the page.

@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QTextEdit;
+class TLogPage;
 class QTimer;
 class TGrowersView;
 class RichPage;
@@ -54,7 +55,7 @@ public:
     virtual void CriteriaChanged() {}
     // The Log/Errors page's text, its tab marked as holding news, and the
     // parent of the search's dialogs.
-    virtual QTextEdit *LogEditor() const { return nullptr; }
+    virtual TLogPage *LogEditor() const { return nullptr; }
     virtual void MarkLogTab() {}
     // The Log/Errors page made visible, if hidden, and brought to the front.
     virtual void ShowLogPageNow() {}
