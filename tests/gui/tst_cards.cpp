@@ -322,6 +322,19 @@ private Q_SLOTS:
         QVERIFY(cards->Card(10)->CloseButton()->isFlat() && cards->Card(10)->MoreButton()->autoRaise());
         flat->trigger();
         QVERIFY(!cards->Card(10)->CloseButton()->isFlat() && !card->MoreButton()->autoRaise());
+
+        // Closing the program closes the cards and the label window, which
+        // would otherwise keep it running.
+        if (!info->Action("ShowLabel1")->isChecked())
+            info->Action("ShowLabel1")->trigger();
+        showPlant(w, plants.at(0));
+        info->Action("CardButton")->trigger();
+        QVERIFY(w.form->LabelForm()->isVisible());
+        QVERIFY(cards->Card(1)->isVisible() && cards->Card(2)->isVisible());
+        w.prompts.answers = {mbYes}; // "Do you really want to CLOSE Plantora Now?"
+        QVERIFY(w.form->close());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
     }
 };
 

@@ -378,6 +378,9 @@ public:
     // --- the label window and the plant cards (MainCards.cpp) -------------------
     TLabelForm *LabelForm() const { return m_labelForm; }
     TCardSet *Cards() const { return m_cards; }
+    // The close sequence closes the cards and hides the label window, which
+    // would otherwise keep the program running.
+    void HideCardWindows();
 
 Q_SIGNALS:
     // After the initial load has finished and "Ready!" is shown.

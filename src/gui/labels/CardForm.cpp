@@ -444,7 +444,10 @@ void TCardForm::DisplayCard(tCardMode mode)
         // is placed by it.
         m_firstShow = false;
         move(m_cardTopLeft);
+        show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         showMinimized();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         showNormal();
     }
     SetCardPos(m_cardTopLeft);
