@@ -249,6 +249,11 @@ private Q_SLOTS:
             }
             if (!text.contains("<h1>"))
                 problems << page + ": no heading";
+            // Every picture of a page is in the collection.
+            static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+            for (auto it = img.globalMatch(text); it.hasNext();)
+                if (const QString picture = it.next().captured(1); help.PageData(picture).isEmpty())
+                    problems << page + ": " + picture + " (no picture)";
             for (auto it = href.globalMatch(text); it.hasNext();) {
                 const QString link = it.next().captured(1);
                 if (link.startsWith("http:") || link.startsWith("https:") || link.startsWith("mailto:"))
