@@ -1,6 +1,7 @@
 // Program entry: the application object with the global exception handler,
 // the main window and its three start-up moments.
 #include "gui/app/MainUnit.h"
+#include "gui/app/ShotScenes.h"
 #include "core/startup/Startup.h"
 #include "gui/search/CommonNameServer.h"
 
@@ -56,12 +57,12 @@ QString screenshotFile(const QStringList &args)
     return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : QString();
 }
 
-void takeScreenshot(TQRYMainForm &form, const QString &file)
+void takeScreenshot(TQRYMainForm &form, const QString &file, const QRect &area = {})
 {
     QPixmap shot;
     if (QScreen *screen = form.screen()) {
         // The screen area of the window, so the message panel on top of it shows too.
-        const QRect r = form.frameGeometry();
+        const QRect r = area.isEmpty() ? form.frameGeometry() : area;
         shot = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height());
     }
     if (shot.isNull())
@@ -95,19 +96,22 @@ int main(int argc, char *argv[])
         return 0;
 
     const QString shotFile = screenshotFile(QCoreApplication::arguments());
+    const tShotScene scene = ShotSceneFromArguments(QCoreApplication::arguments());
     if (!shotFile.isEmpty()) {
-        QObject::connect(&form, &TQRYMainForm::startupFinished, &form, [&form, shotFile] {
-            QTimer::singleShot(800, &form, [&form, shotFile] {
-                takeScreenshot(form, QDir::current().absoluteFilePath(shotFile));
-                form.SetForcedClose(true);
-                form.close();
+        QObject::connect(&form, &TQRYMainForm::startupFinished, &form, [&form, shotFile, scene] {
+            QTimer::singleShot(800, &form, [&form, shotFile, scene] {
+                PlayShotScene(form, scene, [&form, shotFile](const QRect &area) {
+                    takeScreenshot(form, QDir::current().absoluteFilePath(shotFile), area);
+                    form.SetForcedClose(true);
+                    form.close();
+                });
             });
         });
     }
     if (!shotFile.isEmpty()) {
         // A question left open (no database, a second copy) is what the user
         // would see: after a while the whole screen is taken as it is.
-        QTimer::singleShot(20000, &app, [shotFile] {
+        QTimer::singleShot(scene.name.isEmpty() ? 20000 : 45000, &app, [shotFile] {
             if (QScreen *screen = QGuiApplication::primaryScreen())
                 screen->grabWindow(0).save(QDir::current().absoluteFilePath(shotFile));
             ::_exit(3);

@@ -219,3 +219,25 @@ TEST(CardRules, KeepsCardsOnScreen)
         EXPECT_EQ(KeepCardOnScreen(c.pos, card, screens), c.expected) << c.pos.x() << "," << c.pos.y();
     EXPECT_EQ(KeepCardOnScreen({5000, 5000}, card, {}), QPoint(5000, 5000));
 }
+
+// "Cards Dump" names the monitor of each card: the one that shows most of it,
+// the nearest for a card off every screen, none without screens.
+TEST(CardRules, MonitorOfACard)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+    const QSize card(400, 300);
+    const struct {
+        QPoint pos;
+        int monitor;
+    } cases[] = {
+        {{100, 100}, 0},   // wholly on the first
+        {{1300, 100}, 1},  // wholly on the second
+        {{1000, 100}, 0},  // 280 pixels on the first, 120 on the second
+        {{1200, 100}, 1},  // 80 on the first, 320 on the second
+        {{3000, 100}, 1},  // off every screen, nearest the second
+        {{-900, -900}, 0}, // off every screen, nearest the first
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CardMonitor(c.pos, card, screens), c.monitor) << c.pos.x() << "," << c.pos.y();
+    EXPECT_EQ(CardMonitor({100, 100}, card, {}), -1);
+}

@@ -483,3 +483,46 @@ TEST(PageSave, LinesToAFileStopWhenTheRunStops)
     EXPECT_EQ(WriteLinesToFile(lines, file + QStringLiteral("/x"), run), fwFailed);
     EXPECT_EQ(run.State(), rsIdle);
 }
+
+// The label lines under a printed photo: each in its label style, under the
+// photo; a line wider than the page is wrapped at its blanks and the block
+// moves left only as far as its widest line needs, so nothing runs off the
+// page and no word is lost.
+TEST_F(PrintProcessorTest, PhotoLabelLinesStayOnThePage)
+{
+    QStringList words;
+    for (int i = 0; i < 30; ++i)
+        words << QStringLiteral("word%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString longLine = words.join(QLatin1Char(' ')); // 209 characters, 2090 wide
+    p.SetParams(19, QStringLiteral("Acacia"), QString(), QString());
+    p.SetPhotoLabel({QStringLiteral("Acacia"), QStringLiteral("(Wattle)"), QStringLiteral("Height: 2m"), longLine});
+    p.SetImage(100, 100, QStringLiteral("00019F.jpg"));
+    ASSERT_EQ(p.PrintPicture(0.5, plTopright), poPrinted);
+    const int W = int(std::lround(0.99 * dev.width));
+    QStringList plain;
+    int lastY = -1;
+    for (const auto &d : dev.drawn) {
+        EXPECT_GE(d.x, 0) << d.text.toStdString();
+        EXPECT_LE(d.x + 10 * int(d.text.size()), W) << d.text.toStdString();
+        EXPECT_GT(d.y, lastY) << d.text.toStdString(); // one below the other
+        lastY = d.y;
+        if (d.text.startsWith(QStringLiteral("word"))) {
+            EXPECT_EQ(d.font.size, 8);
+            plain << d.text;
+        }
+    }
+    EXPECT_GT(plain.size(), 1);
+    EXPECT_EQ(plain.join(QLatin1Char(' ')), longLine);
+    EXPECT_EQ(dev.find(QStringLiteral("Acacia"))->font.size, 12);
+    EXPECT_EQ(dev.find(QStringLiteral("Height: 2m"))->font.size, 10);
+
+    // Lines that fit start under the photo's left edge.
+    dev.drawn.clear();
+    dev.images.clear();
+    p.SetPhotoLabel({QStringLiteral("Acacia"), QStringLiteral("(Wattle)")});
+    p.SetImage(100, 100, QStringLiteral("00019F.jpg"));
+    ASSERT_EQ(p.PrintPicture(0.5, plTopright), poPrinted);
+    ASSERT_EQ(dev.images.size(), 1u);
+    EXPECT_EQ(dev.find(QStringLiteral("Acacia"))->x, dev.images[0].x);
+    EXPECT_EQ(dev.find(QStringLiteral("(Wattle)"))->x, dev.images[0].x);
+}

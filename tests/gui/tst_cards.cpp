@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -238,6 +239,102 @@ private Q_SLOTS:
         const QString text = QString::fromUtf8(prefs.readAll());
         QVERIFY(text.contains("/CardSettings]"));
         QVERIFY(text.contains("CardPages=3"));
+    }
+
+    // A card's very first showing passes once through minimised and back;
+    // later showings do not. "Cards Dump" names each card's monitor (-1
+    // before it is placed). "&Flat Buttons" gives every card's buttons the
+    // flat look, cards made later too.
+    void firstShowMonitorsAndFlatButtons()
+    {
+        tMainWindowRun w;
+        w.arguments << "/Log"; // the detail lines on the log page
+        QVERIFY(m_copies.Start(w));
+        w.action("SelectAllLog1")->trigger();
+        TInfoForm *info = w.view().Info();
+        TCardSet *cards = w.form->Cards();
+        TCardForm *card = cards->Card(1);
+
+        QAction *dump = cards->Action("CardsDump1");
+        QVERIFY(dump && !dump->isVisible());
+        dump->trigger();
+        QVERIFY2(w.logText().contains(
+                     QString::asprintf("i Card #1  Monitor:-1 Left:%-5d Top:%-5d", kUnplacedCard, kUnplacedCard)),
+                 qPrintable(w.logText()));
+        QVERIFY(w.logText().contains(QString(39, '-')));
+
+        struct TStates : QObject {
+            QList<Qt::WindowStates> seen;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::WindowStateChange)
+                    seen << static_cast<QWidget *>(o)->windowState();
+                return false;
+            }
+        } states;
+        card->installEventFilter(&states);
+        const QList<int> plants = describedPlants(w.form->Database(), true, 2);
+        QCOMPARE(plants.size(), 2);
+        showPlant(w, plants.at(0));
+        QVERIFY(card->FirstShow());
+        info->Action("CardButton")->trigger();
+        QVERIFY(!card->FirstShow());
+        // The window system answers in its own time: minimised, then normal.
+        QTRY_VERIFY(states.seen.size() >= 2);
+        QTest::qWait(200);
+        QVERIFY(states.seen.first().testFlag(Qt::WindowMinimized));
+        QVERIFY(!states.seen.last().testFlag(Qt::WindowMinimized));
+        QVERIFY(card->isVisible());
+        QVERIFY(!card->isMinimized());
+        QCOMPARE(card->GetCardState(), tCardState::Normal);
+        QCOMPARE(card->pos(), card->GetCardPos());
+
+        // Shown again for another plant: no minimising.
+        QTest::mouseClick(card->CloseButton(), Qt::LeftButton);
+        QVERIFY(!card->isVisible());
+        states.seen.clear();
+        showPlant(w, plants.at(1));
+        info->Action("CardButton")->trigger();
+        QTest::qWait(200); // the window system's answers
+        QCOMPARE(cards->Card(1)->PlantNum(), plants.at(1));
+        for (Qt::WindowStates s : states.seen)
+            QVERIFY(!s.testFlag(Qt::WindowMinimized));
+        card->removeEventFilter(&states);
+
+        // Every card is placed now, all on the one screen there is.
+        dump->trigger();
+        for (int n = 1; n <= cards->Count(); ++n) {
+            const QPoint at = cards->Card(n)->GetCardPos();
+            QVERIFY2(
+                w.logText().contains(QString::asprintf("i Card #%-2d Monitor:0 Left:%-5d Top:%-5d", n, at.x(), at.y())),
+                qPrintable(QString::number(n)));
+        }
+
+        // "&Flat Buttons" of the main window.
+        QAction *flat = w.action("Flat1");
+        QVERIFY(!flat->isChecked());
+        QVERIFY(!card->CloseButton()->isFlat() && !card->MoreButton()->autoRaise());
+        flat->trigger();
+        QVERIFY(card->CloseButton()->isFlat() && card->MoreButton()->autoRaise());
+        w.prompts.sliderValues << 10;
+        QVERIFY(manageCards(w, "Card Page Count (8)..."));
+        QCOMPARE(cards->Count(), 10);
+        QVERIFY(cards->Card(10)->CloseButton()->isFlat() && cards->Card(10)->MoreButton()->autoRaise());
+        flat->trigger();
+        QVERIFY(!cards->Card(10)->CloseButton()->isFlat() && !card->MoreButton()->autoRaise());
+
+        // Closing the program closes the cards and the label window, which
+        // would otherwise keep it running.
+        if (!info->Action("ShowLabel1")->isChecked())
+            info->Action("ShowLabel1")->trigger();
+        showPlant(w, plants.at(0));
+        info->Action("CardButton")->trigger();
+        QVERIFY(w.form->LabelForm()->isVisible());
+        QVERIFY(cards->Card(1)->isVisible() && cards->Card(2)->isVisible());
+        w.prompts.answers = {mbYes}; // "Do you really want to CLOSE Plantora Now?"
+        QVERIFY(w.form->close());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
     }
 };
 

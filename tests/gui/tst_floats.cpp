@@ -12,6 +12,7 @@
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/notes/NotesForm.h"
 #include "gui/photos/PhotoForm.h"
+#include "gui/search/LinePageView.h"
 
 #include <QGuiApplication>
 #include <QMenu>

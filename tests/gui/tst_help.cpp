@@ -12,6 +12,7 @@
 #include "core/shell/PrefsStore.h"
 #include "gui/help/HelpForm.h"
 #include "gui/help/TipsForm.h"
+#include "gui/info/InfoUnit.h"
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -247,6 +249,11 @@ private Q_SLOTS:
             }
             if (!text.contains("<h1>"))
                 problems << page + ": no heading";
+            // Every picture of a page is in the collection.
+            static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+            for (auto it = img.globalMatch(text); it.hasNext();)
+                if (const QString picture = it.next().captured(1); help.PageData(picture).isEmpty())
+                    problems << page + ": " + picture + " (no picture)";
             for (auto it = href.globalMatch(text); it.hasNext();) {
                 const QString link = it.next().captured(1);
                 if (link.startsWith("http:") || link.startsWith("https:") || link.startsWith("mailto:"))
@@ -507,6 +514,86 @@ private Q_SLOTS:
         w.action("CriteriaFont1")->trigger();
         QCOMPARE(f.Settings().CFname, QString("DejaVu Sans Mono"));
         QCOMPARE(box->font().family(), QString("DejaVu Sans Mono"));
+    }
+
+    // A page font and the notes font are chosen by name in the font name
+    // dialog, which then has a size field: the Selected Plant page takes
+    // face and size, the notes page lists fixed-pitch faces only; both are in
+    // the preferences file afterwards. Cancel changes nothing.
+    void pageFontsInTheFontNameDialog()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        // The program's prompts hand font questions to this same dialog.
+        w.prompts.fontDialog = [&f](const QString &title, tFontSpec &font, bool fixedPitchOnly) {
+            return f.FontNameDialog()->ChooseFont(title, font, fixedPitchOnly);
+        };
+        // Picks `face` and types `size` into the size field, then OK.
+        auto choose = [](TFontNameDialog *d, const QString &face, int size) {
+            QListWidget *list = d->List();
+            const QList<QListWidgetItem *> found = list->findItems(face, Qt::MatchExactly);
+            QVERIFY2(!found.isEmpty(), qPrintable(face));
+            list->scrollToItem(found.first());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+            QCOMPARE(list->currentItem()->text(), face);
+            QSpinBox *sizeBox = d->FontSizeBox();
+            QVERIFY(sizeBox->isVisible());
+            sizeBox->setFocus();
+            sizeBox->selectAll();
+            QTest::keyClicks(sizeBox, QString::number(size));
+            QCOMPARE(sizeBox->value(), size);
+            // The large sample shows the face at that size.
+            QCOMPARE(d->SizeBox()->text(), QString("%1pt").arg(size));
+            QTest::mouseClick(d->findChild<QPushButton *>("FontOK"), Qt::LeftButton);
+        };
+
+        QString caption;
+        bool sizeShown = false;
+        onModal([&](QWidget *m) {
+            auto *d = qobject_cast<TFontNameDialog *>(m);
+            QVERIFY(d);
+            caption = d->windowTitle();
+            sizeShown = d->FontSizeBox()->isVisible();
+            choose(d, "DejaVu Serif", 13);
+        });
+        w.action("InfoFont1")->trigger();
+        QVERIFY2(caption.startsWith("Select Font Required for Selected Plant ("), qPrintable(caption));
+        QVERIFY(sizeShown);
+        QCOMPARE(w.view().Info()->Settings().Font.name, QString("DejaVu Serif"));
+        QCOMPARE(w.view().Info()->Settings().Font.size, 13);
+
+        // Cancelled: the font stays.
+        onModal([](QWidget *m) { qobject_cast<QDialog *>(m)->reject(); });
+        w.action("InfoFont1")->trigger();
+        QCOMPARE(w.view().Info()->Settings().Font.name, QString("DejaVu Serif"));
+
+        // The notes font: fixed-pitch faces only while "Fixed Pitch Fonts Only" is on.
+        QStringList listed;
+        onModal([&](QWidget *m) {
+            auto *d = qobject_cast<TFontNameDialog *>(m);
+            QVERIFY(d);
+            caption = d->windowTitle();
+            for (int i = 0; i < d->List()->count(); ++i)
+                listed << d->List()->item(i)->text();
+            choose(d, "DejaVu Sans Mono", 12);
+        });
+        w.action("NotesFont1")->trigger();
+        QVERIFY2(caption.startsWith("Select Font Required for Notes Page ("), qPrintable(caption));
+        QVERIFY(listed.contains("DejaVu Sans Mono"));
+        QVERIFY(!listed.contains("DejaVu Serif"));
+        for (const QString &name : listed)
+            QVERIFY2(QFontDatabase::isFixedPitch(name), qPrintable(name));
+        // Only the face and the size came from the dialog.
+        QVERIFY(!f.FontNameDialog()->FontSizeBox()->isVisible());
+
+        w.action("SavePrefs1")->trigger();
+        TPrefsStore stored(f.PrefsFileName());
+        QCOMPARE(stored.Open(), tPrefsResult::Ok);
+        QCOMPARE(stored.ReadString("NotesSettings", "NotesFName", {}), QString("DejaVu Sans Mono"));
+        QCOMPARE(stored.ReadInteger("NotesSettings", "NotesFSize", 0), 12);
+        QCOMPARE(stored.ReadString("InfoSettings", "InfoFName", {}), QString("DejaVu Serif"));
+        QCOMPARE(stored.ReadInteger("InfoSettings", "InfoFSize", 0), 13);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "core/photos/PhotoSizing.h"
 #include "core/shell/PrefsStore.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/labels/LabelForm.h"
 #include "gui/photos/ImageFrame.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -552,6 +554,79 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(plant));
         QCOMPARE(run("pdfimages", {"-list", plant}).split('\n', Qt::SkipEmptyParts).size(), 3);
         info()->Action("PrintPhoto1")->trigger();
+    }
+
+    // "Label with Photo" prints the label window's lines under the photo, in
+    // their styles (the name larger than the free text); without it only the
+    // plant's name is printed there.
+    void labelWithPhotoPrintsTheLabelLines()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("poppler's tools are not installed");
+        TPhotoForm *v = viewer();
+        QTRY_VERIFY(v->isVisible() && !v->Loading() && !v->ShownImage().isNull());
+        TLabelForm *labelForm = m_run.form->LabelForm();
+        QCOMPARE(labelForm->PlantNumber(), m_plant);
+        QStringList label;
+        for (const QString &line : labelForm->Lines())
+            if (!line.trimmed().isEmpty())
+                label << line.simplified();
+        QVERIFY2(label.size() >= 3, qPrintable(label.join('|')));
+        const QString name = label.first();
+        const QString last = label.last();
+        v->Action("PrintPos2")->trigger(); // top centre: room below for the lines
+        m_run.prompts.sliderValues << 30;
+        v->Action("PrintScale1")->trigger();
+
+        auto printed = [&](bool withLabel) {
+            if (v->PhotoWithLabel() != withLabel)
+                v->Action("PrintLabel1")->trigger();
+            const QString pdf = m_root.path() + (withLabel ? "/label.pdf" : "/nolabel.pdf");
+            TPrintOutForm::MakePdfPrinter(m_run.form->PrintOutForm()->Printer(), pdf);
+            m_run.prompts.printChoices << tPrintChoice{};
+            v->Action("Printing1")->trigger();
+            return pdf;
+        };
+        const QString with = printed(true);
+        QVERIFY(QFile::exists(with));
+        QStringList lines;
+        for (const QString &line : run("pdftotext", {"-layout", with, "-"}).split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+        // Every label line, in order, whole: a line wider than the page is
+        // wrapped onto the next printed lines, never cut off.
+        const QString all = lines.join(' ');
+        qsizetype at = 0;
+        for (const QString &want : label) {
+            const qsizetype found = all.indexOf(want, at);
+            QVERIFY2(found >= 0, qPrintable(want + "\n---\n" + lines.join('\n')));
+            at = found + want.size();
+        }
+        QVERIFY(lines.contains(name)); // the name on a line of its own
+        // The name line in its large style, the free text in the small one.
+        const QString boxes = run("pdftotext", {"-bbox", with, "-"});
+        auto wordHeight = [&](const QString &word) {
+            const QRegularExpression re(
+                QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">%1</word>")
+                    .arg(QRegularExpression::escape(word.toHtmlEscaped())));
+            const QRegularExpressionMatch m = re.match(boxes);
+            return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : 0.0;
+        };
+        const double nameHeight = wordHeight(name.section(' ', 0, 0));
+        const double textHeight = wordHeight(last.section(' ', 0, 0));
+        QVERIFY2(nameHeight > 0 && textHeight > 0, qPrintable(name + " / " + last));
+        QVERIFY2(nameHeight > textHeight * 1.3, qPrintable(QString("%1 %2").arg(nameHeight).arg(textHeight)));
+
+        // Without the option: the name only.
+        const QString without = printed(false);
+        QVERIFY(QFile::exists(without));
+        const QString plain = run("pdftotext", {"-layout", without, "-"}).simplified();
+        QVERIFY2(plain.contains(m_run.form->Database().GetPlantName(m_plant).simplified().section(' ', 0, 0)),
+                 qPrintable(plain));
+        QVERIFY2(!plain.contains(last), qPrintable(plain));
+        v->Action("PrintPos5")->trigger();
     }
 
     void preferencesKeepTheViewerSettings()

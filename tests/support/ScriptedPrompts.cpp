@@ -81,8 +81,13 @@ bool TScriptedPrompts::SliderQuery(const tSliderRequest &request, int &value)
     return true;
 }
 
-bool TScriptedPrompts::ChooseFont(const QString &title, tFontSpec &font, bool)
+bool TScriptedPrompts::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly)
 {
+    if (fonts.isEmpty() && fontDialog) {
+        const bool ok = fontDialog(title, font, fixedPitchOnly);
+        asked.append(tPromptRecord{QStringLiteral("font"), 0, title, font.name, 0, 0, ok ? mbOK : mbCancel});
+        return ok;
+    }
     std::optional<tFontSpec> f;
     if (!fonts.isEmpty())
         f = fonts.takeFirst();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One question as asked, as the scripted prompts record it.
@@ -43,6 +44,9 @@ public:
     QList<std::optional<QString>> texts;     // InputQuery, folders, file names; nullopt cancels
     QList<std::optional<int>> sliderValues;  // nullopt cancels
     QList<std::optional<tFontSpec>> fonts;
+    // With no scripted font left, font questions go here when it is set (a
+    // test hands them to the program's own font dialog).
+    std::function<bool(const QString &title, tFontSpec &font, bool fixedPitchOnly)> fontDialog;
     QList<std::optional<std::uint32_t>> colours;
     QList<std::optional<tPrintChoice>> printChoices; // nullopt cancels
     QList<int> saveFilters;                  // the filter chosen with each SaveFileName

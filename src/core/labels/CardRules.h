@@ -76,5 +76,10 @@ QString CardMenuText(int plant, const QString &title);
 // stays where it is.
 QPoint KeepCardOnScreen(const QPoint &pos, const QSize &size, const QList<QRect> &screens);
 
+// The number of the monitor a card is on (its index in `screens`): the one
+// that shows the most of it, or, for a card off every screen, the nearest;
+// -1 when there are no screens.
+int CardMonitor(const QPoint &pos, const QSize &size, const QList<QRect> &screens);
+
 // "SORRY: No spare Cards available!" with its second part.
 QString NoSpareCardsMessage();

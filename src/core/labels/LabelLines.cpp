@@ -186,6 +186,7 @@ tPlantLabel MakePlantLabel(int plant, const QStringList &raw, bool derive, const
         lines = raw;
     if (lines.size() <= 1)
         return label;
+    label.plant = plant;
     label.title = titleFormat.arg(plant);
     label.caption = label.title + QLatin1String(": ") + lines.at(1);
     label.lines = lines.mid(1);

@@ -40,6 +40,7 @@ struct tPlantLabel {
     QString caption;   // title + ": " + name; empty when there is no label
     QStringList lines; // name + marker, common names, sizes, free text
     bool derived = false;
+    int plant = 0; // the plant the label is of; 0 when there is no label
     bool IsEmpty() const { return lines.isEmpty(); }
 };
 

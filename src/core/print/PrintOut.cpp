@@ -476,20 +476,38 @@ bool TPrintProcessor::pictureProcess(int position, double scale)
     }
     const int PW = m_device->PageWidth();
     const int PH = m_device->PageHeight();
-    const int n = int(m_photoLabel.size());
+    // A label line wider than the printable width is wrapped at its blanks
+    // (each piece in the line's style), so that no text runs off the page.
+    const int W = int(std::lround(0.99 * PW));
+    struct tLabelPiece {
+        int style;
+        QString text;
+    };
+    QList<tLabelPiece> pieces;
+    for (int i = 1; i <= int(m_photoLabel.size()); ++i) {
+        selectLabelStyle(i);
+        for (const QString &piece : wrapToWidth(m_photoLabel.at(i - 1), W))
+            pieces.append({i, piece});
+    }
+    const int n = int(pieces.size());
     selectLabelStyle(1);
     int T = m_device->TextHeight(QStringLiteral("Yy"));
-    for (int i = 2; i <= n; ++i) {
-        selectLabelStyle(i);
-        T += m_device->TextHeight(m_photoLabel.at(i - 1));
+    int widest = 0;
+    for (int i = 1; i <= n; ++i) {
+        selectLabelStyle(pieces.at(i - 1).style);
+        if (i > 1)
+            T += m_device->TextHeight(pieces.at(i - 1).text);
+        widest = std::max(widest, m_device->TextWidth(pieces.at(i - 1).text));
     }
     const tPicturePlacement p = PlacePicture(m_image.width, m_image.height, PW, PH, m_y, T, scale, position);
     int ty = p.y + p.h + 10;
     if (n > 0) {
-        for (int i = 1; i <= n; ++i) {
-            selectLabelStyle(i);
-            m_device->DrawText(p.x, ty, m_photoLabel.at(i - 1));
-            ty += m_device->TextHeight(m_photoLabel.at(i - 1)) + 2;
+        // Under the photo, moved left only as far as the widest line needs.
+        const int tx = std::clamp(p.x, 0, std::max(0, W - widest));
+        for (const tLabelPiece &piece : pieces) {
+            selectLabelStyle(piece.style);
+            m_device->DrawText(tx, ty, piece.text);
+            ty += m_device->TextHeight(piece.text) + 2;
         }
     } else {
         selectLabelStyle(1);
@@ -506,6 +524,26 @@ bool TPrintProcessor::pictureProcess(int position, double scale)
     }
     m_image.present = false;
     return !m_device->Failed();
+}
+
+QStringList TPrintProcessor::wrapToWidth(const QString &text, int width)
+{
+    if (width <= 0 || m_device->TextWidth(text) <= width)
+        return {text};
+    QStringList out;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || m_device->TextWidth(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        out << line;
+        line = word;
+    }
+    if (!line.isEmpty() || out.isEmpty())
+        out << line;
+    return out;
 }
 
 tPrintOutcome TPrintProcessor::PrintPicture(double printScale, int specified)

@@ -271,6 +271,9 @@ private:
     bool printPageHeader(bool withRun);
     bool printLine(const QString &text);
     bool pictureProcess(int position, double scale);
+    // The text cut at blanks into lines no wider than `width` in the current
+    // font; a single word wider than that stays whole.
+    QStringList wrapToWidth(const QString &text, int width);
     QString documentTitle() const;
     bool endDocument();
 

@@ -228,3 +228,11 @@ void TQRYMainForm::InitCards()
     m_cardPrefs = std::make_unique<TCardPrefs>(m_prefsClients[pcInfo], m_cards, m_labelForm, info);
     SetPrefsClient(pcInfo, m_cardPrefs.get());
 }
+
+void TQRYMainForm::HideCardWindows()
+{
+    if (m_cards)
+        m_cards->CloseAllCards();
+    if (m_labelForm)
+        m_labelForm->HideLabelForm();
+}

@@ -10,6 +10,7 @@
 #include "core/help/HelpContexts.h"
 #include "gui/help/HelpForm.h"
 #include "gui/help/TipsForm.h"
+#include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/StyleManager.h"
 #include "gui/support/FontNameDialog.h"
@@ -103,6 +104,8 @@ void TQRYMainForm::InitHelp()
     }
 
     m_fontNameDialog = new TFontNameDialog(*m_prompts, this);
+    if (auto *gui = dynamic_cast<TGuiPrompts *>(m_prompts))
+        gui->SetFontNameDialog(m_fontNameDialog);
 }
 
 int TQRYMainForm::CurrentHelpContext() const

@@ -11,6 +11,7 @@
 #include "core/shell/PrefsStore.h"
 #include "core/web/Mail.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/labels/LabelForm.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
 #include "gui/photos/PhotoLoader.h"
@@ -362,9 +363,13 @@ void TQRYMainForm::PrintPhotograph(const tPhotoPrint &photo)
         return;
     TPrintProcessor &p = m_printOut->Processor();
     ApplyPrintPreferences(p, m_settings, m_appVersion);
-    // The label lines come from the label window, which is not shown here:
-    // the plant's name is printed under the photo.
-    p.SetPhotoLabel({});
+    // "Label with Photo" prints the label window's lines under the photo; a
+    // label of another plant is never put under this one, whose name is
+    // printed instead.
+    QStringList label;
+    if (photo.withLabel && m_labelForm && m_labelForm->PlantNumber() == photo.plantNo)
+        label = m_labelForm->Lines();
+    p.SetPhotoLabel(label);
     if (!m_printOut->SetParams(photo.plantNo, photo.name, photo.courtesy, photo.related))
         return;
     if (!m_printOut->LoadPhotoImage(photo.file)) {

@@ -12,6 +12,7 @@
 #include "core/db/DescrCodes.h"
 #include "core/db/PlantDatabase.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/labels/CardSet.h"
 #include "gui/notebook/NoteBookForm.h"
 #include "core/info/DescrPhrases.h"
 #include "core/info/LineStyles.h"
@@ -694,6 +695,8 @@ void TQRYMainForm::applyFlatButtons()
     }
     if (info)
         info->SetFlatMode(flat);
+    if (m_cards)
+        m_cards->SetFlatMode(flat);
     if (m_slideForm)
         m_slideForm->SetFlatMode(flat);
 }

@@ -318,6 +318,7 @@ void TQRYMainForm::FormClose()
     HideHelpWindows();
     if (m_settings.AutoSave)
         SavePreferences();
+    HideCardWindows();
     m_msgForm->UserMessage(mkPlantora, clMsgRed, 1000, QStringLiteral("Closing Plantora"));
     if (m_settings.SaveOnClose) {
         SaveLogPage(QStringLiteral(".Log"));

@@ -413,6 +413,9 @@ public:
     // --- the label window and the plant cards (MainCards.cpp) -------------------
     TLabelForm *LabelForm() const { return m_labelForm; }
     TCardSet *Cards() const { return m_cards; }
+    // The close sequence closes the cards and hides the label window, which
+    // would otherwise keep the program running.
+    void HideCardWindows();
 
     // --- floating pages and tool bar (MainFloats.cpp); items are tFloatForms --
     // "Float Selected Plant Page", "Float NoteBook", "Float Notes Page",

@@ -402,8 +402,15 @@ void TCardForm::applySizeRules()
     if (height() < least)
         resize(width(), least);
     if (isVisible() && !isMinimized())
-        m_cardTopLeft = pos();
+        rememberPosition(pos());
     m_info->moveCursor(QTextCursor::Start);
+}
+
+void TCardForm::rememberPosition(const QPoint &at)
+{
+    m_cardTopLeft = at;
+    if (m_hooks.Screens)
+        DefineMonitor(CardMonitor(at, frameGeometry().size(), m_hooks.Screens()));
 }
 
 void TCardForm::SetCardPos(const QPoint &pos)
@@ -411,9 +418,15 @@ void TCardForm::SetCardPos(const QPoint &pos)
     QPoint at = pos;
     if (m_hooks.Screens)
         at = KeepCardOnScreen(pos, frameGeometry().size(), m_hooks.Screens());
-    m_cardTopLeft = at;
+    rememberPosition(at);
     if (isVisible() && !isMinimized())
         move(at);
+}
+
+void TCardForm::SetFlatMode(bool flat)
+{
+    m_more->setAutoRaise(flat);
+    m_close->setFlat(flat);
 }
 
 void TCardForm::DisplayCard(tCardMode mode)
@@ -425,7 +438,18 @@ void TCardForm::DisplayCard(tCardMode mode)
         expand(false);
     else if (mode == tCardMode::More)
         expand(true);
-    m_firstShow = false;
+    if (m_firstShow) {
+        // The very first showing goes once through minimised and back, so
+        // that the window system has taken the card's frame before the card
+        // is placed by it.
+        m_firstShow = false;
+        move(m_cardTopLeft);
+        show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        showMinimized();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        showNormal();
+    }
     SetCardPos(m_cardTopLeft);
     move(m_cardTopLeft);
     show();
@@ -461,7 +485,7 @@ void TCardForm::HideCard()
 {
     log(QStringLiteral("c CardForm #%1; HideCard").arg(m_which));
     if (isVisible() && !isMinimized())
-        m_cardTopLeft = pos();
+        rememberPosition(pos());
     ClearCard();
     hide();
 }
@@ -477,7 +501,7 @@ void TCardForm::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     if (isVisible() && !isMinimized())
-        m_cardTopLeft = pos();
+        rememberPosition(pos());
 }
 
 bool TCardForm::eventFilter(QObject *watched, QEvent *event)

@@ -59,6 +59,12 @@ public:
     void RollDownCard(bool downMode);
     void SetCardPos(const QPoint &pos);
     QPoint GetCardPos() const { return m_cardTopLeft; }
+    // MonitorNo: the monitor the card was last placed on, -1 until it is.
+    void DefineMonitor(int which) { m_monitorNo = which; }
+    int MonitorNo() const { return m_monitorNo; }
+    // The flat look for the card's buttons.
+    void SetFlatMode(bool flat);
+    bool FirstShow() const { return m_firstShow; }
     void SetImageSize(int percent);
     void SetCardLogMode(bool on) { m_localLog = on; }
     void SetRollDelta(int delta) { m_rdelta = CardRollDelta(delta); }
@@ -98,6 +104,7 @@ private:
     void expand(bool more);
     void rollTo(int height);
     void applySizeRules();
+    void rememberPosition(const QPoint &at);
     void fitPhoto();
     void copyAll(QTextEdit *edit);
 
@@ -111,6 +118,7 @@ private:
     int m_minimumWidth = 430;
     int m_deltaHeight = 0;
     int m_rdelta = 20;
+    int m_monitorNo = -1;
     int m_imagePercent = 80;
     bool m_localLog = true;
     bool m_photoMarker = false;

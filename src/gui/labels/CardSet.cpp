@@ -143,6 +143,7 @@ void TCardSet::CreateCards(int start, int end)
         applyFont(card);
         card->ClearCard();
         card->SetCardLogMode(m_settings.LocalLog);
+        card->SetFlatMode(m_flat);
         m_cards << card;
         QAction *entry = new QAction(QStringLiteral("Placeholder %1").arg(n), m_menu);
         entry->setObjectName(QStringLiteral("CardEntry%1").arg(n));
@@ -310,11 +311,18 @@ void TCardSet::SetLogMode(bool on)
         c->SetCardLogMode(on);
 }
 
+void TCardSet::SetFlatMode(bool flat)
+{
+    m_flat = flat;
+    for (TCardForm *c : m_cards)
+        c->SetFlatMode(flat);
+}
+
 void TCardSet::CardsDump()
 {
     for (TCardForm *c : m_cards)
-        log(QString::asprintf("i Card #%-2d Monitor:%d Left:%-5d Top:%-5d", c->WhichCard(), -1, c->GetCardPos().x(),
-                              c->GetCardPos().y()));
+        log(QString::asprintf("i Card #%-2d Monitor:%d Left:%-5d Top:%-5d", c->WhichCard(), c->MonitorNo(),
+                              c->GetCardPos().x(), c->GetCardPos().y()));
     log(QString(39, QLatin1Char('-')));
 }
 

@@ -57,6 +57,8 @@ public:
     void SetCardCount(int count);
     void SetImageSize(int percent);
     void SetLogMode(bool on);
+    // The flat look for every card's buttons, new cards included.
+    void SetFlatMode(bool flat);
     void CardsDump();
     // Cards left off every screen (a monitor went away) come back onto one.
     void KeepCardsOnScreen();
@@ -100,4 +102,5 @@ private:
     QMenu *m_closeMenu = nullptr;
     QActionGroup *m_layouts = nullptr;
     QAction *m_entriesSeparator = nullptr;
+    bool m_flat = false;
 };

@@ -31,6 +31,7 @@ void TLabelForm::SetLabelBackground(const QColor &colour)
 void TLabelForm::PrepareLabel(const tPlantLabel &label, const tLabelLook &look)
 {
     m_edit->clear();
+    m_plant = label.plant;
     if (label.IsEmpty())
         return;
     setWindowTitle(label.caption);

@@ -28,8 +28,11 @@ public:
     QTextEdit *PlantLabelEdit() const { return m_edit; }
     // The label lines shown, one per line.
     QStringList Lines() const;
+    // The plant whose label is shown; 0 while the box is empty.
+    int PlantNumber() const { return m_plant; }
 
 private:
     QTextEdit *m_edit = nullptr;
     QColor m_background;
+    int m_plant = 0;
 };

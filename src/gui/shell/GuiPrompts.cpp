@@ -4,7 +4,6 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -178,17 +177,10 @@ std::uint32_t ColourToBGR(const QColor &c)
 
 bool TGuiPrompts::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly)
 {
-    QFontDialog dialog(FontFromSpec(font), m_parent);
-    dialog.setWindowTitle(title);
-    if (fixedPitchOnly)
-        dialog.setOption(QFontDialog::MonospacedFonts);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    QFont chosen = dialog.selectedFont();
-    if (chosen.pointSize() > 0)
-        chosen.setPointSize(qBound(8, chosen.pointSize(), 20));
-    FontToSpec(chosen, font);
-    return true;
+    if (m_fontDialog)
+        return m_fontDialog->ChooseFont(title, font, fixedPitchOnly);
+    TFontNameDialog dialog(*this, m_parent);
+    return dialog.ChooseFont(title, font, fixedPitchOnly);
 }
 
 bool TGuiPrompts::ChooseColour(const QString &title, std::uint32_t &colour)

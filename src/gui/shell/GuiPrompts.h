@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "gui/support/FontNameDialog.h"
 #include "gui/support/SliderUnit.h"
 
 class TGuiPrompts : public TPrompts {
@@ -17,6 +18,9 @@ public:
     void SetParent(QWidget *parent) { m_parent = parent; }
     // The slider dialog used for SliderQuery (created on first use when not set).
     void SetSliderForm(TSlideQueryForm *form) { m_slider = form; }
+    // The font name dialog used for ChooseFont (one made for each question
+    // when not set).
+    void SetFontNameDialog(TFontNameDialog *dialog) { m_fontDialog = dialog; }
     // Called for the Help button of a box with its help context.
     void SetHelpHandler(std::function<void(int)> handler) { m_help = std::move(handler); }
 
@@ -40,6 +44,7 @@ public:
 private:
     QPointer<QWidget> m_parent;
     QPointer<TSlideQueryForm> m_slider;
+    QPointer<TFontNameDialog> m_fontDialog;
     std::function<void(int)> m_help;
     int m_lastSaveFilter = -1;
 };

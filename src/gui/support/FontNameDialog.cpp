@@ -9,11 +9,15 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFontNameDialog::TFontNameDialog(TPrompts &prompts, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
@@ -43,6 +47,21 @@ TFontNameDialog::TFontNameDialog(TPrompts &prompts, QWidget *parent) : QDialog(p
     m_apply->setObjectName(QStringLiteral("FontApply"));
     m_apply->setVisible(false);
 
+    m_fontSizeRow = new QWidget;
+    auto *sizeRow = new QHBoxLayout(m_fontSizeRow);
+    sizeRow->setContentsMargins(0, 0, 0, 0);
+    auto *sizeLabel = new QLabel(QStringLiteral("Font &Size:"));
+    m_fontSize = new QSpinBox;
+    m_fontSize->setObjectName(QStringLiteral("FontSizeBox"));
+    m_fontSize->setRange(kMinFontSize, kMaxFontSize);
+    m_fontSize->setSuffix(QStringLiteral("pt"));
+    sizeLabel->setBuddy(m_fontSize);
+    sizeRow->addWidget(sizeLabel);
+    sizeRow->addWidget(m_fontSize);
+    sizeRow->addStretch();
+    m_fontSizeRow->setVisible(false);
+    connect(m_fontSize, &QSpinBox::valueChanged, this, &TFontNameDialog::showSample);
+
     auto *sampleRow = new QHBoxLayout;
     sampleRow->addWidget(m_sample, 1);
     sampleRow->addWidget(m_size);
@@ -53,6 +72,7 @@ TFontNameDialog::TFontNameDialog(TPrompts &prompts, QWidget *parent) : QDialog(p
     buttons->addWidget(m_apply);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_fontSizeRow);
     layout->addLayout(sampleRow);
     layout->addLayout(buttons);
 
@@ -167,6 +187,22 @@ bool TFontNameDialog::Execute(const QString &fontName, bool trueTypeOnly, int la
     return true;
 }
 
+bool TFontNameDialog::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly)
+{
+    SetTitle(title);
+    m_fontSize->setValue(std::clamp(font.size, kMinFontSize, kMaxFontSize));
+    m_withSize = true;
+    m_fontSizeRow->setVisible(true);
+    const bool ok = Execute(font.name, false, m_large, m_small, fixedPitchOnly ? tFontTypes::Fixed : tFontTypes::Both);
+    m_withSize = false;
+    m_fontSizeRow->setVisible(false);
+    if (!ok || m_fontName.trimmed().isEmpty())
+        return false;
+    font.name = m_fontName;
+    font.size = m_fontSize->value();
+    return true;
+}
+
 void TFontNameDialog::FillList()
 {
     QListWidgetItem *current = m_list->currentItem();
@@ -195,7 +231,8 @@ void TFontNameDialog::showSample()
 {
     QListWidgetItem *item = m_list->currentItem();
     const QString name = item ? item->text() : m_fontName;
-    const int size = m_sample->isChecked() ? m_large : m_small;
+    // With the size field, the large sample is the size being chosen.
+    const int size = m_sample->isChecked() ? (m_withSize ? m_fontSize->value() : m_large) : m_small;
     QFont f(name);
     f.setPointSize(size);
     m_sample->setFont(f);

@@ -7,8 +7,13 @@
 //
 // The sample sizes and the "Enter Sample Text" question go through TPrompts,
 // so the slider dialog and the input box are the program's own.
+//
+// ChooseFont makes it the program's one font chooser for the page fonts too:
+// there it also shows a size field, and the chosen face and size replace
+// those of the page's font while its style and colour stay.
 #pragma once
 
+#include "core/base/FontSpec.h"
 #include "core/help/FontNames.h"
 
 #include <QDialog>
@@ -22,6 +27,8 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QSpinBox;
+class QWidget;
 class TPrompts;
 
 class TFontNameDialog : public QDialog {
@@ -37,6 +44,15 @@ public:
     bool Execute(const QString &fontName, bool trueTypeOnly, int large, int small, tFontTypes types);
     QString FontName() const { return m_fontName; }
 
+    // The smallest and largest size of a page font.
+    static constexpr int kMinFontSize = 8;
+    static constexpr int kMaxFontSize = 20;
+    // A page font: the dialog titled `title` with the size field, starting
+    // from `font`; fixed-pitch families only when asked. On OK with a face
+    // selected, `font` takes that face and the size (8..20) and true is
+    // returned; Cancel, or OK without a face, leaves `font` as it was.
+    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly);
+
     // "Apply" shows only while a callback is installed; the caller removes it
     // after Execute. It is called with FontName() set to the selected entry.
     void SetApplyCallback(std::function<void()> apply);
@@ -50,6 +66,8 @@ public:
     QListWidget *List() const { return m_list; }
     QCheckBox *SampleBox() const { return m_sample; }
     QLineEdit *SizeBox() const { return m_size; }
+    // The size field of a page font (shown by ChooseFont only).
+    QSpinBox *FontSizeBox() const { return m_fontSize; }
     QPushButton *ApplyButton() const { return m_apply; }
     QMenu *ListMenu() const { return m_menu; }
     QAction *MenuAction(const QString &objectName) const;
@@ -74,6 +92,9 @@ private:
     QListWidget *m_list = nullptr;
     QCheckBox *m_sample = nullptr;
     QLineEdit *m_size = nullptr;
+    QWidget *m_fontSizeRow = nullptr;
+    QSpinBox *m_fontSize = nullptr;
+    bool m_withSize = false;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_apply = nullptr;

@@ -1,0 +1,178 @@
+#include "gui/app/ShotScenes.h"
+
+#include "core/search/MainPages.h"
+#include "gui/app/MainUnit.h"
+#include "gui/info/InfoUnit.h"
+#include "gui/labels/CardSet.h"
+#include "gui/photos/PhotoForm.h"
+#include "gui/search/SearchRunView.h"
+#include "gui/shell/MsgPanel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QStringList kScenes = {QStringLiteral("main"), QStringLiteral("plant"), QStringLiteral("photo"),
+                             QStringLiteral("cards")};
+
+// One step of a scene, called again every tick until it says it is done.
+using tStep = std::function<bool()>;
+
+// Runs the steps one after the other on a timer. A step may pump the event
+// loop (a search does), so a tick that comes while one is at work passes.
+class TScenePlayer : public QObject {
+public:
+    TScenePlayer(QObject *parent, QList<tStep> steps, std::function<void()> finished)
+        : QObject(parent), m_steps(std::move(steps)), m_finished(std::move(finished))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &TScenePlayer::tick);
+        m_timer.start(100);
+    }
+
+private:
+    void tick()
+    {
+        if (m_busy)
+            return;
+        m_busy = true;
+        while (!m_steps.isEmpty() && m_steps.first()())
+            m_steps.removeFirst();
+        m_busy = false;
+        if (m_steps.isEmpty()) {
+            m_timer.stop();
+            m_finished();
+            deleteLater();
+        }
+    }
+
+    QTimer m_timer;
+    QList<tStep> m_steps;
+    std::function<void()> m_finished;
+    bool m_busy = false;
+};
+
+// A plant number search for the plants, through the "Plant Number (F8)" page.
+tStep searchFor(TQRYMainForm &form, const QList<int> &plants)
+{
+    auto started = std::make_shared<bool>(false);
+    return [&form, plants, started] {
+        if (*started)
+            return form.RunState() == rsIdle;
+        *started = true;
+        form.ModePages()->setCurrentWidget(form.ModePage(tMainPage::QuickSearches));
+        form.showQuickPage(int(tQuickPage::PlantNumber));
+        auto *box =
+            form.QuickPage(int(tQuickPage::PlantNumber))->findChild<QComboBox *>(QStringLiteral("PlantNumberBox"));
+        QStringList numbers;
+        for (int p : plants)
+            numbers << QString::number(p);
+        if (box)
+            box->setEditText(numbers.join(QLatin1Char(',')));
+        if (QAction *start = form.Action(QStringLiteral("Start1")))
+            start->trigger();
+        return false;
+    };
+}
+
+tStep showPage(TQRYMainForm &form, tMainPage page)
+{
+    return [&form, page] {
+        form.ModePages()->setCurrentWidget(form.ModePage(page));
+        return true;
+    };
+}
+
+tStep hideViewer(TQRYMainForm &form)
+{
+    return [&form] {
+        if (form.PhotoForm())
+            form.PhotoForm()->HidePhotoForm();
+        return true;
+    };
+}
+
+// A picture shows the window, not the tips or a passing message.
+tStep quiet(TQRYMainForm &form)
+{
+    return [&form] {
+        form.HideHelpWindows();
+        if (form.MsgForm())
+            form.MsgForm()->StopUserMessage();
+        return true;
+    };
+}
+
+// Lets the windows settle for a number of ticks.
+tStep pause(int ticks)
+{
+    auto left = std::make_shared<int>(ticks);
+    return [left] { return --*left <= 0; };
+}
+
+} // namespace
+
+bool tShotScene::IsValid() const { return kScenes.contains(name); }
+
+tShotScene ShotSceneFromArguments(const QStringList &args)
+{
+    tShotScene scene;
+    const qsizetype i = args.indexOf(QStringLiteral("--scene"));
+    if (i < 0 || i + 1 >= args.size())
+        return scene;
+    scene.name = args.at(i + 1);
+    if (i + 2 < args.size())
+        for (const QString &part : args.at(i + 2).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int p = part.trimmed().toInt(&ok);
+            if (ok && p > 0)
+                scene.plants << p;
+        }
+    return scene;
+}
+
+void PlayShotScene(TQRYMainForm &form, const tShotScene &scene, std::function<void(const QRect &area)> done)
+{
+    QList<tStep> steps;
+    if (scene.IsValid())
+        steps << quiet(form);
+    auto area = std::make_shared<QRect>();
+    const QList<int> plants = scene.plants;
+    if (scene.name == QLatin1String("plant") && !plants.isEmpty()) {
+        steps << searchFor(form, {plants.first()}) << hideViewer(form) << showPage(form, tMainPage::SelectedPlant)
+              << pause(5);
+    } else if (scene.name == QLatin1String("photo") && !plants.isEmpty()) {
+        steps << searchFor(form, {plants.first()}) << showPage(form, tMainPage::SelectedPlant);
+        steps << [&form] {
+            TPhotoForm *v = form.PhotoForm();
+            return v && v->isVisible() && !v->Loading() && !v->ShownImage().isNull();
+        };
+        steps << pause(5) << [&form, area] {
+            *area = form.PhotoForm()->frameGeometry();
+            return true;
+        };
+    } else if (scene.name == QLatin1String("cards")) {
+        for (int p : plants) {
+            steps << searchFor(form, {p}) << showPage(form, tMainPage::SelectedPlant) << pause(3);
+            steps << [&form] {
+                if (QAction *card = form.SearchView()->Info()->Action(QStringLiteral("CardButton")))
+                    card->trigger();
+                return true;
+            };
+        }
+        steps << hideViewer(form) << pause(5) << [&form, area] {
+            TCardSet *cards = form.Cards();
+            for (int n = 1; cards && n <= cards->Count(); ++n)
+                if (cards->Card(n)->isVisible())
+                    *area |= cards->Card(n)->frameGeometry();
+            return true;
+        };
+    }
+    if (scene.IsValid())
+        steps << quiet(form) << pause(2);
+    new TScenePlayer(&form, steps, [done, area] { done(*area); });
+}
