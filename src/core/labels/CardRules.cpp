@@ -104,26 +104,7 @@ QPoint KeepCardOnScreen(const QPoint &pos, const QSize &size, const QList<QRect>
 
 int CardMonitor(const QPoint &pos, const QSize &size, const QList<QRect> &screens)
 {
-    const QRect card(pos, size);
-    int best = -1;
-    qint64 bestArea = 0;
-    for (int i = 0; i < screens.size(); ++i) {
-        const QRect shown = screens.at(i).intersected(card);
-        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
-        if (area > bestArea) {
-            bestArea = area;
-            best = i;
-        }
-    }
-    if (best >= 0)
-        return best;
-    qint64 nearest = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < screens.size(); ++i)
-        if (const qint64 d = distance(card, screens.at(i)); d < nearest) {
-            nearest = d;
-            best = i;
-        }
-    return best;
+    return NearestScreen(pos, size, screens);
 }
 
 QString NoSpareCardsMessage()
