@@ -90,13 +90,17 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationVersion(PlantoraVersion());
 
-    TQRYMainForm form(tShellOptions::FromApplication());
+    const tShotScene scene = ShotSceneFromArguments(QCoreApplication::arguments());
+    tShellOptions options = tShellOptions::FromApplication();
+    // A scene pictures a window of the program, not the home screen over it.
+    if (!scene.name.isEmpty())
+        options.tileScreen = false;
+    TQRYMainForm form(options);
     app.onException = [&form](const QString &message) { form.AppException(message); };
     if (!form.FormCreate())
         return 0;
 
     const QString shotFile = screenshotFile(QCoreApplication::arguments());
-    const tShotScene scene = ShotSceneFromArguments(QCoreApplication::arguments());
     if (!shotFile.isEmpty()) {
         QObject::connect(&form, &TQRYMainForm::startupFinished, &form, [&form, shotFile, scene] {
             QTimer::singleShot(800, &form, [&form, shotFile, scene] {
