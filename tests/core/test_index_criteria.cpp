@@ -20,7 +20,7 @@
 namespace {
 
 // A set of criteria that can be laid on fresh boxes.
-struct tCriteriaSpec {
+struct tRandomCriteria {
     struct tBox {
         std::uint8_t code;
         bool all = false;
@@ -79,10 +79,10 @@ protected:
         ASSERT_GT(index.Count(), 0);
     }
 
-    void apply(const tCriteriaSpec &spec)
+    void apply(const tRandomCriteria &drawn)
     {
         boxes.ResetSelections();
-        for (const auto &b : spec.boxes) {
+        for (const auto &b : drawn.boxes) {
             TCriteriaBox *box = boxes.Box(b.code);
             if (b.all)
                 box->SetAllMode();
@@ -97,17 +97,17 @@ protected:
         TSizePair *pairs[4] = {&sizes.height, &sizes.width, &sizes.length, &sizes.diameter};
         for (int k = 0; k < 4; ++k) {
             pairs[k]->Reset();
-            pairs[k]->SetMinIndex(spec.minIdx[k]);
-            pairs[k]->SetMaxIndex(spec.maxIdx[k]);
+            pairs[k]->SetMinIndex(drawn.minIdx[k]);
+            pairs[k]->SetMaxIndex(drawn.maxIdx[k]);
         }
-        sizes.factors = spec.factors;
+        sizes.factors = drawn.factors;
         tSearchOptions &o = run->Options();
-        o.criteria = spec.settings;
-        o.bestRelated = spec.bestRelated;
-        o.showOld = spec.showOld;
-        o.sortByNumber = spec.sortByNumber;
-        o.pubFilter = spec.pub;
-        o.digitalMustExist = spec.digital;
+        o.criteria = drawn.settings;
+        o.bestRelated = drawn.bestRelated;
+        o.showOld = drawn.showOld;
+        o.sortByNumber = drawn.sortByNumber;
+        o.pubFilter = drawn.pub;
+        o.digitalMustExist = drawn.digital;
     }
 
     std::vector<int> search(tSearchKind kind, bool indexed)
@@ -118,17 +118,17 @@ protected:
         return summary->SummaryPlants();
     }
 
-    tCriteriaSpec randomSpec(std::mt19937 &rng, double boxChance)
+    tRandomCriteria randomCriteria(std::mt19937 &rng, double boxChance)
     {
         auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        tCriteriaSpec s;
+        tRandomCriteria s;
         s.kind = chance(0.3) ? skBasic : skNormal;
         for (int b = 0; b < kCriteriaBoxCount; ++b) {
             const TCriteriaBox &box = boxes.At(b);
             if (box.Count() < 2 || !chance(boxChance))
                 continue;
-            tCriteriaSpec::tBox sb;
+            tRandomCriteria::tBox sb;
             sb.code = box.Code();
             const bool exclusion = box.IsExclusion();
             sb.all = !exclusion && chance(0.3);
@@ -178,11 +178,11 @@ TEST_F(IndexSearch, RandomCriteriaListTheScansPlantsInTheScansOrder)
     constexpr int kSets = 2000;
     for (int i = 0; i < kSets; ++i) {
         // Few boxes most of the time, so that most sets list something.
-        const tCriteriaSpec spec = randomSpec(rng, i % 3 == 0 ? 0.15 : 0.05);
-        apply(spec);
-        const std::vector<int> scan = search(spec.kind, false);
-        const std::vector<int> indexed = search(spec.kind, true);
-        ASSERT_EQ(indexed, scan) << spec.text();
+        const tRandomCriteria drawn = randomCriteria(rng, i % 3 == 0 ? 0.15 : 0.05);
+        apply(drawn);
+        const std::vector<int> scan = search(drawn.kind, false);
+        const std::vector<int> indexed = search(drawn.kind, true);
+        ASSERT_EQ(indexed, scan) << drawn.text();
         nonEmpty += scan.empty() ? 0 : 1;
     }
     // The sets must say something: most of them list plants.
@@ -193,7 +193,7 @@ TEST_F(IndexSearch, MatchLimitAndStopBehaveAsTheScan)
 {
     run->Options().matchesOff = false;
     run->Options().matchLimit = 10;
-    apply(tCriteriaSpec{});
+    apply(tRandomCriteria{});
     const std::vector<int> scan = search(skNormal, false);
     const std::vector<int> indexed = search(skNormal, true);
     ASSERT_EQ(scan.size(), 10u);
@@ -206,11 +206,11 @@ TEST_F(IndexSearch, LiveCountsAreWhatTheSearchListsWithTheItemTicked)
     std::mt19937 rng(7);
     int checked = 0;
     for (int round = 0; round < 40; ++round) {
-        tCriteriaSpec spec = randomSpec(rng, 0.04);
-        apply(spec);
-        const tLiveCounts counts = index.Counts(*run, spec.kind, boxes, sizes);
+        tRandomCriteria drawn = randomCriteria(rng, 0.04);
+        apply(drawn);
+        const tLiveCounts counts = index.Counts(*run, drawn.kind, boxes, sizes);
         ASSERT_TRUE(counts.valid);
-        EXPECT_EQ(counts.matches, static_cast<int>(search(spec.kind, false).size())) << spec.text();
+        EXPECT_EQ(counts.matches, static_cast<int>(search(drawn.kind, false).size())) << drawn.text();
         // A few items of a few boxes, each against the scan with that item ticked.
         for (int probe = 0; probe < 4; ++probe) {
             const tBoxCounts &bc =
@@ -234,14 +234,14 @@ TEST_F(IndexSearch, LiveCountsAreWhatTheSearchListsWithTheItemTicked)
             } else if (was == isUnchecked) {
                 box->SetItemState(item, isChecked);
             } else if (box->IsSet(0)) {
-                apply(spec);
+                apply(drawn);
                 continue; // ticked but overridden: a click would untick it
             }
-            const int want = static_cast<int>(search(spec.kind, false).size());
+            const int want = static_cast<int>(search(drawn.kind, false).size());
             EXPECT_EQ(bc.items[static_cast<std::size_t>(item)], want)
-                << spec.text() << QString::asprintf(" box %02X item %d", bc.code, item).toStdString();
+                << drawn.text() << QString::asprintf(" box %02X item %d", bc.code, item).toStdString();
             ++checked;
-            apply(spec);
+            apply(drawn);
         }
     }
     EXPECT_GT(checked, 100);
@@ -249,7 +249,7 @@ TEST_F(IndexSearch, LiveCountsAreWhatTheSearchListsWithTheItemTicked)
 
 TEST_F(IndexSearch, CountsOfTheBasicPageCoverItsNineBoxes)
 {
-    apply(tCriteriaSpec{});
+    apply(tRandomCriteria{});
     const tLiveCounts counts = index.Counts(*run, skBasic, boxes, sizes);
     ASSERT_TRUE(counts.valid);
     ASSERT_EQ(counts.boxes.size(), kBasicTwinCodes.size());
@@ -330,9 +330,9 @@ TEST_F(IndexSearch, PlantsWithoutDataAreThoseNoItemOfTheBoxWouldList)
     std::mt19937 rng(99);
     int checked = 0;
     for (int round = 0; round < 12; ++round) {
-        const tCriteriaSpec spec = randomSpec(rng, 0.03);
-        apply(spec);
-        const tLiveCounts counts = index.Counts(*run, spec.kind, boxes, sizes);
+        const tRandomCriteria drawn = randomCriteria(rng, 0.03);
+        apply(drawn);
+        const tLiveCounts counts = index.Counts(*run, drawn.kind, boxes, sizes);
         ASSERT_TRUE(counts.valid);
         for (int probe = 0; probe < 3; ++probe) {
             const tBoxCounts &bc =
@@ -347,21 +347,21 @@ TEST_F(IndexSearch, PlantsWithoutDataAreThoseNoItemOfTheBoxWouldList)
             if (box->IsExclusion()) {
                 // Every warning excluded: what is left has none.
                 box->SetAll();
-                without = static_cast<int>(search(spec.kind, false).size());
+                without = static_cast<int>(search(drawn.kind, false).size());
             } else {
                 // The plants the other criteria pass, less those with any item of the box.
                 box->Disable();
-                const int others = static_cast<int>(search(spec.kind, false).size());
-                apply(spec);
+                const int others = static_cast<int>(search(drawn.kind, false).size());
+                apply(drawn);
                 box->SetAnyMode();
                 for (int n = 1; n < box->Count(); ++n)
                     if (box->State(n) != isGreyed)
                         box->SetItemState(n, isChecked);
-                without = others - static_cast<int>(search(spec.kind, false).size());
+                without = others - static_cast<int>(search(drawn.kind, false).size());
             }
-            EXPECT_EQ(bc.withoutData, without) << spec.text() << QString::asprintf(" box %02X", bc.code).toStdString();
+            EXPECT_EQ(bc.withoutData, without) << drawn.text() << QString::asprintf(" box %02X", bc.code).toStdString();
             ++checked;
-            apply(spec);
+            apply(drawn);
         }
     }
     EXPECT_GT(checked, 30);
@@ -369,11 +369,11 @@ TEST_F(IndexSearch, PlantsWithoutDataAreThoseNoItemOfTheBoxWouldList)
 
 TEST_F(IndexSearch, RunReportsTheBoxesThatDropPlantsWithoutData)
 {
-    tCriteriaSpec spec;
-    spec.boxes.push_back({0x46, false, false, false, {{1, isChecked}}}); // Soil pH, ANY
-    spec.boxes.push_back({0x37, true, false, false, {}});                // seasons in ALL mode, nothing ticked
-    spec.boxes.push_back({0xB1, false, false, false, {{1, isChecked}}}); // a warning excluded
-    apply(spec);
+    tRandomCriteria drawn;
+    drawn.boxes.push_back({0x46, false, false, false, {{1, isChecked}}}); // Soil pH, ANY
+    drawn.boxes.push_back({0x37, true, false, false, {}});                // seasons in ALL mode, nothing ticked
+    drawn.boxes.push_back({0xB1, false, false, false, {{1, isChecked}}}); // a warning excluded
+    apply(drawn);
     const tLiveCounts counts = index.Counts(*run, skNormal, boxes, sizes);
     const auto report = RestrictingWithoutData(counts, boxes);
     // Only the box that asks for an item drops plants for lack of data.
