@@ -110,17 +110,20 @@ static void BM_IndexVerdictsSelective(benchmark::State &state)
 }
 BENCHMARK(BM_IndexVerdictsSelective)->Unit(benchmark::kMillisecond);
 
-// The naive form: every walked plant's record sought and read from the file,
-// its form field and height taken as QString and tested.
-static void BM_NaiveIndexSearchSelective(benchmark::State &state)
+// The naive form of the rare search: every walked plant's record sought and
+// read from the file, its form field taken as QString and tested for the
+// three codes (the shrub rule applied), nothing written.
+static void BM_NaiveIndexSearchRare(benchmark::State &state)
 {
     LoadedDatabase *found = loadedOrSkip(state);
     if (!found)
         return;
     LoadedDatabase &l = *found;
     TSizeCriteria sizes;
-    selective(l.boxes, sizes);
-    const QString code = QString::fromLatin1(l.boxes.Box(0x21)->ItemCode(1));
+    rare(l.boxes, sizes);
+    const TCriteriaBox &form = *l.boxes.Box(0x21);
+    const QString codes[3] = {QString::fromLatin1(form.ItemCode(1)), QString::fromLatin1(form.ItemCode(2)),
+                              QString::fromLatin1(form.ItemCode(3))};
     int matches = 0;
     for (auto _ : state) {
         NaiveTable table;
@@ -135,18 +138,13 @@ static void BM_NaiveIndexSearchSelective(benchmark::State &state)
             QString c2 = table.field(QStringLiteral("C2")).trimmed().toUpper();
             if (!c2.contains(QLatin1Char('1')))
                 c2.prepend(QStringLiteral("1D"));
-            if (!c2.contains(code))
-                continue;
-            const QByteArray m = table.field(QStringLiteral("PL_HT")).toLatin1();
-            const QByteArray k = table.field(QStringLiteral("C1_1")).toLatin1();
-            if (sizes.height.Matches(
-                    PlantSizeToRange(m.constData(), int(m.size()), k.constData(), int(k.size()), sizes.factors)))
+            if (c2.contains(codes[0]) && c2.contains(codes[1]) && c2.contains(codes[2]))
                 ++matches;
         }
     }
     state.counters["matches"] = matches;
 }
-BENCHMARK(BM_NaiveIndexSearchSelective)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaiveIndexSearchRare)->Unit(benchmark::kMillisecond);
 
 // Every count of every box of the Normal pages, as one tick asks for them.
 static void BM_LiveCountsNormal(benchmark::State &state)

@@ -51,7 +51,7 @@ for prog in "${programs[@]}"; do
         "$build/bin/$prog" --benchmark_filter="^${name}\$" --benchmark_repetitions="$reps" \
             --benchmark_min_time="$min_time" \
             --benchmark_report_aggregates_only=true --benchmark_format=json \
-            >"$results/$prog.$name.json" 2>/dev/null
+            >"$results/$prog.${name//\//_}.json" 2>/dev/null
     done
 done
 
@@ -62,15 +62,18 @@ folder, programs = sys.argv[1], sys.argv[2:]
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 def median(prog, name):
-    path = os.path.join(folder, f"{prog}.{name}.json")
+    path = os.path.join(folder, f"{prog}.{name.replace('/', '_')}.json")
     try:
         data = json.load(open(path))
     except (OSError, ValueError):
         return None
-    for b in data.get("benchmarks", []):
-        if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
+    runs = [b for b in data.get("benchmarks", []) if not b.get("error_occurred")]
+    for b in runs:
+        if b.get("aggregate_name") == "median":
             return b
-    return None
+    # One repetition gives no aggregates: its only run is the median.
+    single = [b for b in runs if b.get("run_type") == "iteration"]
+    return single[0] if len(single) == 1 else None
 
 def ms(b):
     return b["cpu_time"] * scale[b.get("time_unit", "ns")]
@@ -100,9 +103,13 @@ for prog in programs:
                 target, met = "<= 3x raw", x_raw is not None and x_raw <= 3
             elif short.startswith("Keyword"):
                 target, met = "<= 4x raw", x_raw is not None and x_raw <= 4
+            elif short == "IndexSearchRare":
+                # The index's search without the Summary List's writing.
+                target, met = "<= 0.1x raw", x_raw is not None and x_raw <= 0.1
             if speedup is not None:
-                target += ("; " if target else "") + ">= 10x naive"
-                met = (met is not False) and speedup >= 10
+                least = 30 if short.startswith("Index") else 10
+                target += ("; " if target else "") + f">= {least}x naive"
+                met = (met is not False) and speedup >= least
             if "QuickLoad" in short:
                 full = got.get("BM_" + short.replace("QuickLoad", "FullBuild"))
                 if full:

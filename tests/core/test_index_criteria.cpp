@@ -201,6 +201,40 @@ TEST_F(IndexSearch, MatchLimitAndStopBehaveAsTheScan)
     EXPECT_TRUE(page.PlainText().contains(QStringLiteral("This Search Stopped at 10 Matches in ")));
 }
 
+// The index's walk passes over plants without testing them; Pause and Stop
+// must still be heard there, even when no plant is ever tested.
+TEST_F(IndexSearch, PauseAndStopAreHeardWhereNoPlantIsTested)
+{
+    tRandomCriteria none;
+    none.boxes.push_back({0x21, true, false, false, {{1, isChecked}, {2, isChecked}, {3, isChecked}}});
+    apply(none);
+    ASSERT_TRUE(search(skNormal, false).empty());
+
+    int pumps = 0;
+    control.SetPump([&](bool) {
+        if (++pumps == 1)
+            control.Stop();
+    }, 0);
+    search(skNormal, true);
+    EXPECT_EQ(pumps, 1) << "the walk went on after Stop";
+
+    // A pause at the first pump, resumed a few pumps later: the run ends as
+    // an unpaused one does.
+    pumps = 0;
+    int waited = 0;
+    control.SetPump([&](bool wait) {
+        ++pumps;
+        if (pumps == 1)
+            control.TogglePause();
+        if (wait && ++waited == 3)
+            control.TogglePause();
+    }, 0);
+    EXPECT_TRUE(search(skNormal, true).empty());
+    EXPECT_EQ(waited, 3);
+    EXPECT_GT(pumps, 4) << "the walk ended at the pause";
+    control.SetPump([](bool) {}, 0);
+}
+
 TEST_F(IndexSearch, LiveCountsAreWhatTheSearchListsWithTheItemTicked)
 {
     std::mt19937 rng(7);

@@ -225,7 +225,7 @@ QString TPlantTable::CreateBasePlantSpecies(int p) const
     return i < 0 ? s : s.left(i);
 }
 
-void TPlantTable::GetBestDescrNumber(int p, bool bestRelated, int &descNo, char &flag) const
+void TPlantTable::relatedDescrNumber(int p, bool bestRelated, int &descNo, char &flag) const
 {
     descNo = GetGoodDescrNo(p);
     flag = descNo != 0 ? ' ' : 'X';

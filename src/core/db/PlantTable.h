@@ -169,7 +169,20 @@ public:
     // The description to show for a plant and where it came from: " " own,
     // "X" none, ">" its new plant's, "=" another old name's of the same new
     // plant, "<" one of its own old names'. Allocation-free.
-    void GetBestDescrNumber(int p, bool bestRelated, int &descNo, char &flag) const;
+    void GetBestDescrNumber(int p, bool bestRelated, int &descNo, char &flag) const
+    {
+        // Most plants are current names with a description of their own; the
+        // searches ask for every plant.
+        if (InTable(p)) {
+            const tPlantNumbers &n = At(p);
+            if (n.DescrFlag && n.DescrNo != 0 && (!bestRelated || n.NewNumber == 0)) {
+                descNo = n.DescrNo;
+                flag = ' ';
+                return;
+            }
+        }
+        relatedDescrNumber(p, bestRelated, descNo, flag);
+    }
     // Fills name, description (through GetBestDescrNumber) and the name codes.
     void GetPlantInfo(tPlantInfo &info, bool bestRelated) const;
 
@@ -188,6 +201,7 @@ public:
     QStringList SortNamesList() const;
 
 private:
+    void relatedDescrNumber(int p, bool bestRelated, int &descNo, char &flag) const;
     void buildWasIndex() const;
     void buildNameIndex() const;
     void dropDerived() const

@@ -186,6 +186,16 @@ struct TCriteriaIndex::tCompiled {
     bool basic = false;
     std::array<tBoxQuery, kIndexBoxCount> box{};
     std::vector<int> steps; // index box numbers of the ordinary box steps
+    // The same steps as the verdicts read them: where the box lies in an
+    // entry's words and what it asks, so no step looks anything up.
+    struct tStep {
+        std::size_t word = 0;
+        unsigned shift = 0;
+        std::uint32_t bits = 0; // the box's width as a mask
+        std::uint32_t shrub = 0; // kShrubBit for the form box under the shrub rule
+        tBoxQuery query;
+    };
+    std::vector<tStep> laid;
     bool water = false;     // the water step (item 0 of the water box not set)
     bool estimated = true;
     bool warnings = false; // the warnings step
@@ -561,6 +571,19 @@ bool TCriteriaIndex::compile(tSearchKind kind, const TCriteriaBoxes &boxes, cons
         c.water = !c.box[static_cast<std::size_t>(kWaterBox)].override;
         c.warnings = !c.box[static_cast<std::size_t>(kWarningsBox)].override;
     }
+    for (int b : c.steps) {
+        const auto bb = static_cast<std::size_t>(b);
+        tCompiled::tStep st;
+        st.word = m_word[bb];
+        st.shift = m_shift[bb];
+        st.bits = static_cast<std::uint32_t>((std::uint64_t(1) << m_width[bb]) - 1);
+        st.shrub = b == kC21 && c.shrub ? kShrubBit : 0;
+        st.query = c.box[bb];
+        // A box no description uses reads as empty, whatever word it names.
+        if (m_width[bb] == 0)
+            st.word = st.shift = 0;
+        c.laid.push_back(st);
+    }
     c.sizes = c.basic ? 2 : 4;
     const TSizePair *pairs[4] = {&sizes.height, &sizes.width, &sizes.length, &sizes.diameter};
     for (int k = 0; k < c.sizes; ++k) {
@@ -635,7 +658,7 @@ bool TCriteriaIndex::refresh(const tSizeRangeFactors &factors)
 
 std::uint32_t TCriteriaIndex::effectiveMask(int d, int box, const tCompiled &c) const
 {
-    std::uint32_t m = Mask(d, box);
+    std::uint32_t m = storedMask(d, box);
     if (box == kC21 && c.shrub && (m_flags[static_cast<std::size_t>(d)] & tIndexEntry::efNoFormCode))
         m |= kShrubBit;
     return m;
@@ -648,19 +671,25 @@ bool TCriteriaIndex::passes(int d, const tCompiled &c) const
         if (!sizePasses(m_ranks[i][static_cast<std::size_t>(k)], c.minIdx[static_cast<std::size_t>(k)],
                         c.maxIdx[static_cast<std::size_t>(k)]))
             return false;
-    for (int b : c.steps)
-        if (!c.box[static_cast<std::size_t>(b)].passes(effectiveMask(d, b, c)))
+    const std::uint64_t *words = m_words > 0 ? m_masks.data() + i * static_cast<std::size_t>(m_words) : nullptr;
+    const bool noForm = (m_flags[i] & tIndexEntry::efNoFormCode) != 0;
+    for (const tCompiled::tStep &st : c.laid) {
+        std::uint32_t m = words ? static_cast<std::uint32_t>(words[st.word] >> st.shift) & st.bits : 0;
+        if (noForm)
+            m |= st.shrub;
+        if (!st.query.passes(m))
             return false;
+    }
     if (c.water) {
         bool noWater = false;
-        const std::uint32_t m = waterMask(Mask(d, kWaterBox), m_flags[i], c.estimated, noWater);
+        const std::uint32_t m = waterMask(storedMask(d, kWaterBox), m_flags[i], c.estimated, noWater);
         if (noWater || !c.box[static_cast<std::size_t>(kWaterBox)].passes(m))
             return false;
     }
     if (c.warnings) {
         // The warnings box only excludes: a plant its test passes fails.
         tBoxQuery q = c.box[static_cast<std::size_t>(kWarningsBox)];
-        if (q.passes(Mask(d, kWarningsBox)))
+        if (q.passes(storedMask(d, kWarningsBox)))
             return false;
     }
     return true;
@@ -731,7 +760,7 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
         bool noWater = false;
         auto maskOf = [&](int b) {
             if (b == kWaterBox)
-                return waterMask(Mask(d, kWaterBox), m_flags[di], c.estimated, noWater);
+                return waterMask(storedMask(d, kWaterBox), m_flags[di], c.estimated, noWater);
             return effectiveMask(d, b, c);
         };
         for (std::size_t s = 0; s < c.steps.size() && fails < 2; ++s) {

@@ -142,6 +142,18 @@ private:
     // The index fits the size range and VGDESCR as it is now, built again
     // when it does not and the database is known.
     bool refresh(const tSizeRangeFactors &factors);
+    // Mask() without its checks, for entries and boxes known to be there:
+    // the searches and counts ask for it for every description.
+    std::uint32_t storedMask(int d, int box) const
+    {
+        const auto b = static_cast<std::size_t>(box);
+        const unsigned w = m_width[b]; // at most 32
+        if (w == 0)
+            return 0; // a box no description uses has no word
+        return static_cast<std::uint32_t>((m_masks[static_cast<std::size_t>(d) * static_cast<std::size_t>(m_words) + m_word[b]] >>
+                                           m_shift[b]) &
+                                          ((std::uint64_t(1) << w) - 1));
+    }
     std::uint32_t effectiveMask(int d, int box, const tCompiled &c) const;
     bool passes(int d, const tCompiled &c) const;
     bool compile(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,

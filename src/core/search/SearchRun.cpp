@@ -194,6 +194,31 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
                  m_answer->Answer(kind, m_boxes, m_sizes, m_options.criteria, m_verdicts);
     const std::size_t verdictCount = m_answered ? m_verdicts.size() : 0;
 
+    // With every verdict known, the plants worth a look are found in number
+    // order, reading the plant table front to back; the walk in name order
+    // then passes over the others with a bit test instead of a jump into the
+    // table for each. The options, the table and the verdicts stay as they
+    // are for the whole run, so the bits do too.
+    std::vector<std::uint64_t> worth;
+    if (m_answered) {
+        worth.assign(static_cast<std::size_t>(maxPlant) / 64 + 1, 0);
+        for (int p = 1; p <= maxPlant; ++p) {
+            if (!PassesPlantFilters(p))
+                continue;
+            int descrNo = 0;
+            char flag = 'X';
+            t.GetBestDescrNumber(p, m_options.bestRelated, descrNo, flag);
+            if (descrNo == 0 || (static_cast<std::size_t>(descrNo) < verdictCount &&
+                                 m_verdicts[static_cast<std::size_t>(descrNo)] == TCriteriaAnswer::cvFail))
+                continue;
+            worth[static_cast<std::size_t>(p) / 64] |= std::uint64_t(1) << (p % 64);
+        }
+    }
+    const auto worthALook = [&](int plant) {
+        return plant > 0 && plant <= maxPlant &&
+               ((worth[static_cast<std::size_t>(plant) / 64] >> (plant % 64)) & 1u) != 0;
+    };
+
     const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
     const bool shown = m_host != &m_nullHost; // without a window nothing is formatted for it
     // The walk in name order jumps through the plant table: the entry a few
@@ -201,9 +226,13 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     constexpr int kAhead = 8;
     const tPlantNumbers *numbers = t.Numbers();
     const int high = t.HighIndex();
+    const bool fetchAhead = !m_options.sortByNumber && !m_answered;
     for (int v = 1; go && v <= maxPlant; ++v) {
-        m_control.Pump();
-        if (!m_options.sortByNumber && v + kAhead <= high) {
+        // Passing over a plant takes a few nanoseconds: the answered walk
+        // need not count down the pump's clock at each.
+        if (!m_answered || v % 32 == 0)
+            m_control.Pump();
+        if (fetchAhead && v + kAhead <= high) {
             const int ahead = numbers[v + kAhead].AltNumber;
             if (ahead >= 0 && ahead <= high)
                 __builtin_prefetch(numbers + ahead);
@@ -214,6 +243,12 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
         }
         // In number order the position is the plant number itself.
         const int plant = m_options.sortByNumber ? v : t.At(v).AltNumber;
+        if (m_answered && !worthALook(plant)) {
+            // Pause and Stop are still heard where no plant is tested.
+            if (m_control.State() != rsRunning && !m_control.WaitWhilePaused())
+                break;
+            continue;
+        }
         if (!PassesPlantFilters(plant))
             continue;
         tSearchCandidate c;
