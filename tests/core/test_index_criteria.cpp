@@ -415,3 +415,67 @@ TEST_F(IndexSearch, RunReportsTheBoxesThatDropPlantsWithoutData)
     EXPECT_EQ(report[0].first, 0x46);
     EXPECT_GT(report[0].second, 0);
 }
+
+// A start that builds the plant table or the size table from VGDESCR builds
+// the index in the same pass; Load takes that build only when it fits, and
+// it is the build a pass of the index's own makes, byte for byte.
+TEST(IndexInTheTablesPass, TakenWhenItFitsAndEqualToItsOwnBuild)
+{
+    const QString folder = QStringLiteral(PLANTORA_APP_DIR) + "/Data/";
+    if (!QFileInfo::exists(folder + "VGplname.dbf") || !QFileInfo::exists(folder + "VGdescr.dbf"))
+        GTEST_SKIP() << "no sample database";
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    const tSizeRangeFactors usual{0.6, 1.2}, other{0.5, 1.0};
+
+    struct tCase {
+        const char *name;
+        bool sizesOwnPass;         // the plant table from the QuickLoad copy, the size table from VGDESCR
+        tSizeRangeFactors atPass;  // the size range when the pass begins
+        tSizeRangeFactors atLoad;  // and when the index is loaded
+        bool fromPass;
+    };
+    const tCase cases[] = {
+        {"the plant table's build", false, usual, usual, true},
+        {"the size table's own pass", true, usual, usual, true},
+        {"another size range at load", false, usual, other, false},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts without the index cache; the size-table case with
+        // the QuickLoad copy the previous start left, but no size cache.
+        TRecordingServices services;
+        TDBFEngine engine;
+        TPlantDatabase db(services, engine);
+        tPlantDatabaseOptions o;
+        o.DatabaseFolder = folder;
+        o.CacheFolder = cache.path() + "/";
+        db.SetOptions(o);
+        db.SetDatabaseFolder(folder);
+        QFile::remove(TCriteriaIndex::CacheFile(db));
+        if (c.sizesOwnPass)
+            db.DeleteSizeCache();
+        else
+            db.DeleteQuickLoad();
+        TCriteriaIndex index;
+        tSizeRangeFactors atPass = c.atPass;
+        index.FollowDescrPasses(db, [&] { return atPass; });
+        ASSERT_EQ(db.LoadDescriptionCodes(), 0);
+        ASSERT_EQ(db.CreateVGPlNameTable(), 0);
+        ASSERT_EQ(db.LastLoadUsedQuickLoad(), c.sizesOwnPass);
+        ASSERT_EQ(db.DescrSizes(), 0);
+        TCriteriaBoxes boxes;
+        ASSERT_EQ(boxes.Fill(db.DescrCodes(), services), TCriteriaBoxes::bfOK);
+
+        ASSERT_EQ(index.Load(db, boxes, c.atLoad), 0);
+        EXPECT_FALSE(index.LastFromCache());
+        EXPECT_EQ(index.LastFromPass(), c.fromPass);
+        TCriteriaIndex own;
+        ASSERT_EQ(own.Build(db, boxes, c.atLoad), 0);
+        EXPECT_EQ(index.CacheBytes(), own.CacheBytes());
+        // What was written is read back by the next start.
+        TCriteriaIndex next;
+        ASSERT_EQ(next.Load(db, boxes, c.atLoad), 0);
+        EXPECT_TRUE(next.LastFromCache());
+    }
+}

@@ -54,8 +54,9 @@ TEST(DescrReader, EnginePathAnswersLikeTheSnapshot)
                 const char *text = reader.Field(c2, len);
                 EXPECT_EQ(QByteArray(text, len).trimmed(), QByteArray(n == 1 ? "1A" : "1C"));
             }
-            if (rc != 0)
+            if (rc != 0) {
                 EXPECT_EQ(reader.Record(), nullptr);
+            }
         }
         reader.Close();
     }

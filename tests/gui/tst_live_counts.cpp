@@ -179,6 +179,31 @@ private Q_SLOTS:
         compareWithQuery(w, all);
     }
 
+    // The first start of a database builds the plant table from VGDESCR and
+    // gathers the index in that pass; the next start reads both from their
+    // caches and reads no record for them.
+    void firstStartGathersTheIndexInTheTablesPass()
+    {
+        QString appDir, home;
+        {
+            tWindow w;
+            QVERIFY(m_copies.Start(w));
+            appDir = w.appDir;
+            home = w.home;
+            auto *live = w.form->findChild<TLiveCountsView *>();
+            QVERIFY(live);
+            QVERIFY(live->Index().LastFromPass());
+            QVERIFY(live->Index().IsBuilt());
+        }
+        tWindow w;
+        w.appDir = appDir;
+        w.home = home;
+        QVERIFY(w.start());
+        auto *live = w.form->findChild<TLiveCountsView *>();
+        QVERIFY(live->Index().LastFromCache());
+        QVERIFY(w.view().Run().CriteriaAnswer() == &live->Index());
+    }
+
     void zeroIsDimmedAndTheOptionTurnsCountsOff()
     {
         tWindow w;

@@ -344,9 +344,11 @@ private Q_SLOTS:
         bool answered = false;
         std::thread sender([&] { answered = TCommonNameServer::SendName(1, QString("Snow Gum"), first.sentNameServer); });
         auto *common = first.form->QuickPage(3)->findChild<QComboBox *>("CommonBox");
-        QTest::qWaitFor([&] { return common->currentText() == "Snow Gum"; }, 5000);
+        // The sender is joined before any check can return from the test.
+        const bool arrived = QTest::qWaitFor([&] { return common->currentText() == "Snow Gum"; }, 5000);
         sender.join();
         QVERIFY(answered);
+        QVERIFY(arrived);
         QCOMPARE(common->currentText(), QString("Snow Gum"));
     }
 

@@ -3,6 +3,7 @@
 
 #include "core/base/AppServices.h"
 #include "core/dbf/DBFEngine.h"
+#include "core/db/DescrPass.h"
 #include "core/db/FieldAccess.h"
 
 
@@ -226,7 +227,7 @@ void TDescrSizesTable::Set(int index, const tDescrSizes &entry)
         m_table[static_cast<std::size_t>(index)] = entry;
 }
 
-int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int descrCount)
+int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int descrCount, TDescrPassReader *pass)
 {
     services.LogMessage(QStringLiteral("* * DescrSizes: Started"));
     Reset(0);
@@ -250,9 +251,13 @@ int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int
     const tFieldPos c11 = ResolveField(engine, VGDESCR, "C1_1");
     const tFieldPos c12 = ResolveField(engine, VGDESCR, "C1_2");
     TAppServices *trace = services.Switches().FullLog ? &services : nullptr;
+    if (pass)
+        pass->DescrPassBegin(engine, descrCount);
     for (int r = 1; r <= descrCount; ++r) {
         tDescrSizes &e = m_table[static_cast<std::size_t>(r)];
         const int code = engine.ReadRecord(VGDESCR, r);
+        if (pass)
+            pass->DescrPassRecord(r, code, code == 0 ? engine.RecordBuffer(VGDESCR) : nullptr);
         if (code != 0) {
             e.PlantNo = -1;
             if (code != DBFResult::Deleted)
@@ -263,6 +268,8 @@ int TDescrSizesTable::DescrSizes(TDBFEngine &engine, TAppServices &services, int
                   FieldBytes(engine, VGDESCR, c12), e.HeightStr, e.WidthStr, trace);
         e.PlantNo = EntryPlantNo(FieldBytes(engine, VGDESCR, plantNo));
     }
+    if (pass)
+        pass->DescrPassEnd();
     if (!wasOpen)
         engine.Close(VGDESCR);
     services.LogMessage(QStringLiteral("* * DescrSizes: Finished"));

@@ -17,6 +17,7 @@
 
 class TAppServices;
 class TDBFEngine;
+class TDescrPassReader;
 
 struct tDescrCodeBox {
     std::uint8_t code = 0; // box code, e.g. 0x21
@@ -78,7 +79,8 @@ class TDescrSizesTable {
 public:
     // Builds the table for records 1..descrCount. Returns 0, or 3 (with "! !
     // DescrSizes: Failed!") when there are no descriptions.
-    int DescrSizes(TDBFEngine &engine, TAppServices &services, int descrCount);
+    // Every record read is offered to `pass` as well.
+    int DescrSizes(TDBFEngine &engine, TAppServices &services, int descrCount, TDescrPassReader *pass = nullptr);
     // The two texts of one VGDESCR record: a measured PL_HT/PL_WI as "*" and
     // the text through CommaFilter, else the code range C1_1/C1_2.
     static void ReadDescrSizes(TDBFEngine &engine, TAppServices &services, int recNum, QString &height, QString &width);

@@ -351,6 +351,9 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
     const bool last = m_services.Switches().Last;
     int described = 0;
     int readFailures = 0;
+    TDescrPassReader *const pass = m_descrPass.get();
+    if (pass)
+        pass->DescrPassBegin(m_engine, descrRecords);
     for (int r = 1; r <= descrRecords; ++r) {
         h.Pump();
         if (r % rate == 0) {
@@ -358,7 +361,10 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
             h.StatusPanel(1, QLatin1String("VGdescr: ") + QString::number(r));
         }
         tDescrSizes sizes;
-        if (const int code = m_engine.ReadRecord(VGDESCR, r); code != 0) {
+        const int code = m_engine.ReadRecord(VGDESCR, r);
+        if (pass)
+            pass->DescrPassRecord(r, code, code == 0 ? m_engine.RecordBuffer(VGDESCR) : nullptr);
+        if (code != 0) {
             sizes.PlantNo = -1;
             m_sizes.Set(r, sizes);
             if (code != DBFResult::Deleted)
@@ -392,6 +398,8 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
         t.Synonym = CleanCommonName(FieldText(descr.get(dSyn)), subsp);
         ++described;
     }
+    if (pass)
+        pass->DescrPassEnd();
     h.ProgressDone();
     m_sizesFolder = m_options.DatabaseFolder;
     m_sizesDescrDate = descrDate;
@@ -432,7 +440,7 @@ int TPlantDatabase::DescrSizes()
         m_sizesCount = m_descrCount;
         return 0;
     }
-    const int code = m_sizes.DescrSizes(m_engine, m_services, m_descrCount);
+    const int code = m_sizes.DescrSizes(m_engine, m_services, m_descrCount, m_descrPass.get());
     if (code == 0) {
         m_sizesFolder = m_options.DatabaseFolder;
         m_sizesDescrDate = descrDate;

@@ -23,6 +23,7 @@
 #include "core/base/StatusHost.h"
 #include "core/dbf/DBFEngine.h"
 #include "core/db/DescrCodes.h"
+#include "core/db/DescrPass.h"
 #include "core/db/GenusFamilies.h"
 #include "core/db/PlantTable.h"
 #include "core/db/QuickLoad.h"
@@ -35,6 +36,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // What only a long load shows while it runs, beyond the status panels,
 // progress, boxes and log page every long operation reports through
@@ -109,6 +111,9 @@ public:
     // size cache VGsizes.dat when it was made from VGDESCR as it is now,
     // else built from VGDESCR and the cache rewritten.
     int DescrSizes();
+    // Offered every VGDESCR record whenever the plant table or the size table
+    // is built from the table; shared, so that either side may go first.
+    void SetDescrPassReader(std::shared_ptr<TDescrPassReader> reader) { m_descrPass = std::move(reader); }
     // The menu "Resynchronise Tables" after its question: deletes the
     // QuickLoad copy and the genus and family caches; the caller saves the
     // preferences and restarts.
@@ -245,6 +250,7 @@ private:
     TDescrCodes m_descrCodes;
     TGenusFamilies m_genera;
     TDescrSizesTable m_sizes;
+    std::shared_ptr<TDescrPassReader> m_descrPass;
 
     // The table as last built: folder and file dates (remembered only after
     // a build that found plants), record counts.

@@ -73,15 +73,13 @@ int prepareCodes(const char *p, int len, int section, char *out, bool &hasFormCo
     return n;
 }
 
-// The words of a box as the description writes them (aligned pairs of box
-// digit and letter, joined by ", "), as the water estimate reads them.
-void appendWords(std::string &words, const std::vector<std::string> &texts, char digit, const char *s, int n)
+// The words of a box as the description writes them (the texts of its
+// aligned pairs' letters, joined by ", "), as the water estimate reads them.
+void appendWords(std::string &words, const std::vector<std::string> &texts, const char *letters)
 {
     const std::size_t start = words.size();
-    for (int i = 0; i + 1 < n; i += 2) {
-        if (s[i] != digit)
-            continue;
-        const int entry = static_cast<unsigned char>(s[i + 1]) - 64;
+    for (; *letters; ++letters) {
+        const int entry = static_cast<unsigned char>(*letters) - 64;
         if (entry > 0 && entry < static_cast<int>(texts.size()))
             words += texts[static_cast<std::size_t>(entry)];
         words += ", ";
@@ -264,77 +262,112 @@ std::uint64_t TCriteriaIndex::TextsCheck(const TCriteriaBoxes &boxes)
     return SizeCacheChecksum(all.constData(), static_cast<std::size_t>(all.size()));
 }
 
-int TCriteriaIndex::Build(TPlantDatabase &db, const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors)
-{
-    Clear();
-    m_fromCache = false;
-    m_db = &db;
-    m_boxes = &boxes;
-    TDescrReader reader;
-    const int rc = reader.Open(db.Engine());
-    if (rc != 0)
-        return rc;
-    m_source = SizeSourceOf(db.DatabaseFolder() + DBFFileName(VGDESCR));
-    m_factors = factors;
-    m_textsCheck = TextsCheck(boxes);
-    const int count = std::max(reader.RecordCount(), 0);
-
+// What a build gathers from VGDESCR's records, whoever reads them. The water
+// estimate needs the item texts of the soil and tolerates boxes, which a pass
+// made while the database loads does not have yet: the letters it reads are
+// kept, and the estimate is made once the texts are known.
+struct TCriteriaIndex::tGather {
+    tSizeSource source;
+    tSizeRangeFactors factors;
+    int count = 0;
+    int offered = 0; // records offered so far, 1..offered in order
     std::array<tRecordField, 10> fields{};
-    for (int s = 0; s < 10; ++s) {
-        QByteArray name("C");
-        name += "23456789AB"[s];
-        fields[static_cast<std::size_t>(s)] = reader.Resolve(name);
-    }
-    const tRecordField plHt = reader.Resolve("PL_HT"), plWi = reader.Resolve("PL_WI"), c11 = reader.Resolve("C1_1"),
-                       c12 = reader.Resolve("C1_2"), flLe = reader.Resolve("FL_LE"), flDi = reader.Resolve("FL_DI"),
-                       c31 = reader.Resolve("C3_1"), c32 = reader.Resolve("C3_2");
-    std::vector<std::string> soil, tolerates;
-    for (const auto &[code, texts] : {std::pair<std::uint8_t, std::vector<std::string> *>{0x43, &soil},
-                                      std::pair<std::uint8_t, std::vector<std::string> *>{0x45, &tolerates}}) {
-        const TCriteriaBox *b = boxes.Box(code);
-        for (int i = 0; b && i < b->Count(); ++i)
-            texts->push_back(b->ItemText(i).toLatin1().toStdString());
+    tRecordField plHt, plWi, c11, c12, flLe, flDi, c31, c32;
+    std::array<std::array<int, 256>, 10> boxOf{};
+    // Every mask in full; packed once the widths are known.
+    std::vector<std::array<std::uint32_t, kIndexBoxCount>> masks;
+    std::array<std::uint32_t, kIndexBoxCount> seen{};
+    std::vector<std::uint8_t> flags;
+    std::vector<std::uint8_t> read;
+    std::vector<std::array<std::uint8_t, 4>> ranks;
+    // Per record whose water the estimate decides, from waterStart[d]: the
+    // letters of C4's aligned "3" pairs, a 0, those of its "5" pairs, a 0.
+    static constexpr std::uint32_t kNoEstimate = ~0u;
+    std::vector<std::uint32_t> waterStart;
+    std::vector<char> waterLetters;
+
+    void begin(const TDBFEngine &engine, int records, const tSizeSource &from, const tSizeRangeFactors &f)
+    {
+        source = from;
+        factors = f;
+        count = std::max(records, 0);
+        offered = 0;
+        for (int s = 0; s < 10; ++s) {
+            QByteArray name("C");
+            name += "23456789AB"[s];
+            fields[static_cast<std::size_t>(s)] = ResolveDescrField(engine, name);
+        }
+        plHt = ResolveDescrField(engine, "PL_HT");
+        plWi = ResolveDescrField(engine, "PL_WI");
+        c11 = ResolveDescrField(engine, "C1_1");
+        c12 = ResolveDescrField(engine, "C1_2");
+        flLe = ResolveDescrField(engine, "FL_LE");
+        flDi = ResolveDescrField(engine, "FL_DI");
+        c31 = ResolveDescrField(engine, "C3_1");
+        c32 = ResolveDescrField(engine, "C3_2");
+        // The index box of each box digit in each field.
+        for (auto &row : boxOf)
+            row.fill(-1);
+        for (int b = 0; b < kIndexBoxCount; ++b) {
+            const std::uint8_t bc = kIndexBoxCodes[static_cast<std::size_t>(b)];
+            boxOf[static_cast<std::size_t>((bc >> 4) - 2)][static_cast<unsigned char>(boxDigit(bc))] = b;
+        }
+        const auto n = static_cast<std::size_t>(count) + 1;
+        masks.assign(n, {});
+        seen.fill(0);
+        flags.assign(n, 0);
+        read.assign(n, 0);
+        ranks.assign(n, {0, 0, 0, 0});
+        waterStart.assign(n, kNoEstimate);
+        waterLetters.clear();
     }
 
-    // The index box of each box digit in each field.
-    std::array<std::array<int, 256>, 10> boxOf;
-    for (auto &row : boxOf)
-        row.fill(-1);
-    for (int b = 0; b < kIndexBoxCount; ++b) {
-        const std::uint8_t bc = kIndexBoxCodes[static_cast<std::size_t>(b)];
-        boxOf[static_cast<std::size_t>((bc >> 4) - 2)][static_cast<unsigned char>(boxDigit(bc))] = b;
-    }
-    // First every mask in full, then packed once the widths are known.
-    std::vector<std::array<std::uint32_t, kIndexBoxCount>> masks(static_cast<std::size_t>(count) + 1);
-    std::array<std::uint32_t, kIndexBoxCount> seen{};
-    m_flags.assign(static_cast<std::size_t>(count) + 1, 0);
-    m_read.assign(static_cast<std::size_t>(count) + 1, 0);
-    m_ranks.assign(static_cast<std::size_t>(count) + 1, {0, 0, 0, 0});
-    char text[10][264];
-    int len[10];
-    std::string words;
-    for (int d = 1; d <= count; ++d) {
-        const int code = reader.Read(d);
-        if (code != 0) {
-            m_read[static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(std::clamp(code, 1, 255));
-            continue;
+    static const char *field(const std::uint8_t *record, const tRecordField &f, int &length)
+    {
+        if (!f.valid()) {
+            length = 0;
+            return "";
         }
-        std::uint8_t flags = 0;
+        length = f.size;
+        return reinterpret_cast<const char *>(record) + f.offset;
+    }
+
+    // Record d with the code its read gave; records must come in order.
+    void add(int d, int code, const std::uint8_t *record)
+    {
+        if (d != offered + 1 || d > count)
+            return;
+        offered = d;
+        const auto i = static_cast<std::size_t>(d);
+        if (code == 0 && !record)
+            code = DBFResult::ReadError;
+        // A buffer holding the end mark or a deleted record was not a record.
+        else if (code == 0 && record[0] == 0x1A)
+            code = DBFResult::Eof;
+        else if (code == 0 && record[0] == '*')
+            code = DBFResult::Deleted;
+        if (code != 0) {
+            read[i] = static_cast<std::uint8_t>(std::clamp(code, 1, 255));
+            return;
+        }
+        char text[10][264];
+        int len[10];
+        std::uint8_t f = 0;
         for (int s = 0; s < 10; ++s) {
             int n = 0;
-            const char *p = reader.Field(fields[static_cast<std::size_t>(s)], n);
+            const char *p = field(record, fields[static_cast<std::size_t>(s)], n);
             bool formCode = true;
             len[s] = prepareCodes(p, n, s, text[s], formCode);
             if (s == 0 && !formCode)
-                flags |= tIndexEntry::efNoFormCode;
+                f |= tIndexEntry::efNoFormCode;
         }
-        auto &m = masks[static_cast<std::size_t>(d)];
+        auto &m = masks[i];
         // One pass over each field: every box digit followed by an item letter.
         for (int s = 0; s < 10; ++s) {
             const char *t = text[s];
-            for (int i = 0; i + 1 < len[s]; ++i) {
-                const int b = boxOf[static_cast<std::size_t>(s)][static_cast<unsigned char>(t[i])];
-                const int item = static_cast<unsigned char>(t[i + 1]) - 64;
+            for (int k = 0; k + 1 < len[s]; ++k) {
+                const int b = boxOf[static_cast<std::size_t>(s)][static_cast<unsigned char>(t[k])];
+                const int item = static_cast<unsigned char>(t[k + 1]) - 64;
                 if (b >= 0 && item >= 1 && item <= kMaxItemBit)
                     m[static_cast<std::size_t>(b)] |= 1u << (item - 1);
             }
@@ -343,57 +376,163 @@ int TCriteriaIndex::Build(TPlantDatabase &db, const TCriteriaBoxes &boxes, const
             seen[static_cast<std::size_t>(b)] |= m[static_cast<std::size_t>(b)];
         const char *c4 = text[2];
         if (std::memchr(c4, '9', static_cast<std::size_t>(len[2]))) {
-            flags |= tIndexEntry::efHasWater;
+            f |= tIndexEntry::efHasWater;
         } else {
-            words.clear();
-            appendWords(words, soil, '3', c4, len[2]);
-            words += ' ';
-            appendWords(words, tolerates, '5', c4, len[2]);
-            auto has = [&](const char *w) { return words.find(w) != std::string::npos; };
-            if (has("Dry") || has("Drought"))
-                flags |= tIndexEntry::efEstLow;
-            if (has("Damp") || has("Summer water"))
-                flags |= tIndexEntry::efEstMedium;
-            if (has("Wetland") || has("Boggy"))
-                flags |= tIndexEntry::efEstHigh;
+            waterStart[i] = static_cast<std::uint32_t>(waterLetters.size());
+            for (char digit : {'3', '5'}) {
+                for (int k = 0; k + 1 < len[2]; k += 2)
+                    if (c4[k] == digit) // a 0 in the record would end the list: it names no item either
+                        waterLetters.push_back(c4[k + 1] != '\0' ? c4[k + 1] : '\1');
+                waterLetters.push_back('\0');
+            }
         }
-        m_flags[static_cast<std::size_t>(d)] = flags;
+        flags[i] = f;
 
         auto plant = [&](const tRecordField &mf, const tRecordField &cf) {
             int ml = 0, cl = 0;
-            const char *mp = reader.Field(mf, ml);
-            const char *cp = reader.Field(cf, cl);
+            const char *mp = field(record, mf, ml);
+            const char *cp = field(record, cf, cl);
             return rankOf(PlantSizeToRange(mp, ml, cp, cl, factors), slPlantSize);
         };
         auto flower = [&](const tRecordField &mf, const tRecordField &cf) {
             int ml = 0, cl = 0;
-            const char *mp = reader.Field(mf, ml);
-            const char *cp = reader.Field(cf, cl);
+            const char *mp = field(record, mf, ml);
+            const char *cp = field(record, cf, cl);
             return rankOf(FlowerSizeToRange(mp, ml, cp, cl), slFlowerSize);
         };
-        m_ranks[static_cast<std::size_t>(d)] = {plant(plHt, c11), plant(plWi, c12), flower(flLe, c31),
-                                                flower(flDi, c32)};
+        ranks[i] = {plant(plHt, c11), plant(plWi, c12), flower(flLe, c31), flower(flDi, c32)};
     }
-    reader.Close();
+};
 
-    layout(seen);
+// Follows the database's passes over VGDESCR (see FollowDescrPasses).
+class TCriteriaIndex::tPassFollower : public TDescrPassReader {
+public:
+    explicit tPassFollower(std::function<tSizeRangeFactors()> factors) : m_factors(std::move(factors)) {}
+
+    void DescrPassBegin(TDBFEngine &engine, int records) override
+    {
+        const tDBFcollection *slot = engine.Slot(VGDESCR);
+        gather = std::make_unique<tGather>();
+        gather->begin(engine, records, SizeSourceOf(slot ? slot->DBfilename : QString()),
+                      m_factors ? m_factors() : tSizeRangeFactors());
+        complete = false;
+    }
+    void DescrPassRecord(int r, int code, const std::uint8_t *record) override
+    {
+        if (gather)
+            gather->add(r, code, record);
+    }
+    void DescrPassEnd() override { complete = gather && gather->offered == gather->count; }
+
+    std::unique_ptr<tGather> gather;
+    bool complete = false;
+
+private:
+    std::function<tSizeRangeFactors()> m_factors;
+};
+
+void TCriteriaIndex::FollowDescrPasses(TPlantDatabase &db, std::function<tSizeRangeFactors()> factors)
+{
+    m_follower = std::make_shared<tPassFollower>(std::move(factors));
+    db.SetDescrPassReader(m_follower);
+}
+
+TCriteriaIndex::TCriteriaIndex() = default;
+TCriteriaIndex::~TCriteriaIndex() = default;
+
+void TCriteriaIndex::finish(tGather &g, const TCriteriaBoxes &boxes)
+{
+    std::vector<std::string> soil, tolerates;
+    for (const auto &[code, texts] : {std::pair<std::uint8_t, std::vector<std::string> *>{0x43, &soil},
+                                      std::pair<std::uint8_t, std::vector<std::string> *>{0x45, &tolerates}}) {
+        const TCriteriaBox *b = boxes.Box(code);
+        for (int i = 0; b && i < b->Count(); ++i)
+            texts->push_back(b->ItemText(i).toLatin1().toStdString());
+    }
+    Clear();
+    m_source = g.source;
+    m_factors = g.factors;
+    m_textsCheck = TextsCheck(boxes);
+    const int count = g.count;
+    std::string words;
+    for (int d = 1; d <= count; ++d) {
+        const std::uint32_t at = g.waterStart[static_cast<std::size_t>(d)];
+        if (at == tGather::kNoEstimate)
+            continue;
+        const char *soilLetters = g.waterLetters.data() + at;
+        const char *toleratesLetters = soilLetters + std::strlen(soilLetters) + 1;
+        words.clear();
+        appendWords(words, soil, soilLetters);
+        words += ' ';
+        appendWords(words, tolerates, toleratesLetters);
+        auto has = [&](const char *w) { return words.find(w) != std::string::npos; };
+        std::uint8_t &f = g.flags[static_cast<std::size_t>(d)];
+        if (has("Dry") || has("Drought"))
+            f |= tIndexEntry::efEstLow;
+        if (has("Damp") || has("Summer water"))
+            f |= tIndexEntry::efEstMedium;
+        if (has("Wetland") || has("Boggy"))
+            f |= tIndexEntry::efEstHigh;
+    }
+    m_flags = std::move(g.flags);
+    m_read = std::move(g.read);
+    m_ranks = std::move(g.ranks);
+    layout(g.seen);
     m_masks.assign((static_cast<std::size_t>(count) + 1) * static_cast<std::size_t>(m_words), 0);
     for (int d = 1; d <= count; ++d)
         for (int b = 0; b < kIndexBoxCount; ++b) {
             const auto bb = static_cast<std::size_t>(b);
             if (m_width[bb])
                 m_masks[static_cast<std::size_t>(d) * m_words + m_word[bb]] |=
-                    std::uint64_t(masks[static_cast<std::size_t>(d)][bb]) << m_shift[bb];
+                    std::uint64_t(g.masks[static_cast<std::size_t>(d)][bb]) << m_shift[bb];
         }
     m_count = count;
     m_built = true;
+}
+
+int TCriteriaIndex::Build(TPlantDatabase &db, const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors)
+{
+    Clear();
+    m_fromCache = false;
+    m_fromPass = false;
+    m_db = &db;
+    m_boxes = &boxes;
+    TDescrReader reader;
+    const int rc = reader.Open(db.Engine());
+    if (rc != 0)
+        return rc;
+    tGather g;
+    g.begin(db.Engine(), reader.RecordCount(), SizeSourceOf(db.DatabaseFolder() + DBFFileName(VGDESCR)), factors);
+    for (int d = 1; d <= g.count; ++d) {
+        const int code = reader.Read(d);
+        g.add(d, code, code == 0 ? reader.Record() : nullptr);
+    }
+    reader.Close();
+    finish(g, boxes);
     return 0;
+}
+
+bool TCriteriaIndex::takePass(const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors, const tSizeSource &source)
+{
+    if (!m_follower || !m_follower->complete || !m_follower->gather)
+        return false;
+    tGather &g = *m_follower->gather;
+    // The pass counts the records the file holds; the index is made for
+    // every record the header names, as a build of its own would be.
+    const bool fits = g.source == source && g.source.valid() && g.count == source.headerRecords &&
+                      bitsOf(g.factors.minFactor) == bitsOf(factors.minFactor) &&
+                      bitsOf(g.factors.maxFactor) == bitsOf(factors.maxFactor);
+    if (fits)
+        finish(g, boxes);
+    return fits;
 }
 
 int TCriteriaIndex::Load(TPlantDatabase &db, const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors)
 {
     m_db = &db;
     m_boxes = &boxes;
+    m_fromCache = false;
+    m_fromPass = false;
     const tSizeSource source = SizeSourceOf(db.DatabaseFolder() + DBFFileName(VGDESCR));
     const bool useCache = !db.Options().NoCache && source.valid() && !db.DatabaseCacheFolder().isEmpty();
     if (useCache) {
@@ -403,17 +542,25 @@ int TCriteriaIndex::Load(TPlantDatabase &db, const TCriteriaBoxes &boxes, const 
             // with all boxes at full width.
             const qint64 records = std::max<qint64>(source.headerRecords, 0);
             const qint64 limit = kHeaderBytes + 8 + records * (6 + 8 * kIndexBoxCount) + 6 + 8 * kIndexBoxCount;
-            if (f.size() <= limit) {
-                const tIndexCacheResult r =
-                    ReadCacheBytes(f.readAll(), source, source.headerRecords, factors, TextsCheck(boxes));
-                if (r == tIndexCacheResult::Loaded) {
-                    m_fromCache = true;
-                    return 0;
-                }
-            }
+            if (f.size() <= limit)
+                m_fromCache = ReadCacheBytes(f.readAll(), source, source.headerRecords, factors, TextsCheck(boxes)) ==
+                              tIndexCacheResult::Loaded;
         }
     }
-    const int rc = Build(db, boxes, factors);
+    // Else the build made in the database's own pass over VGDESCR, else one of its own.
+    m_fromPass = !m_fromCache && takePass(boxes, factors, source);
+    if (m_follower) {
+        m_follower->gather.reset(); // what the pass gathered is of no further use
+        m_follower->complete = false;
+    }
+    if (m_fromCache) {
+        db.Services().LogMessage(QStringLiteral("* * * DescrIndex; Read VGindex.dat"));
+        return 0;
+    }
+    const int rc = m_fromPass ? 0 : Build(db, boxes, factors);
+    if (rc == 0)
+        db.Services().LogMessage(m_fromPass ? QStringLiteral("* * * DescrIndex; Built in the tables' pass over VGDESCR")
+                                            : QStringLiteral("* * * DescrIndex; Built from VGDESCR"));
     if (rc == 0 && useCache && m_source == source) {
         QDir().mkpath(db.DatabaseCacheFolder());
         if (!WriteFileWhole(CacheFile(db), CacheBytes()))

@@ -36,6 +36,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,18 @@ std::vector<std::pair<std::uint8_t, int>> RestrictingWithoutData(const tLiveCoun
 
 class TCriteriaIndex : public TCriteriaAnswer {
 public:
+    TCriteriaIndex();
+    ~TCriteriaIndex() override;
+    TCriteriaIndex(const TCriteriaIndex &) = delete;
+    TCriteriaIndex &operator=(const TCriteriaIndex &) = delete;
+
+    // Gathers the index in the database's own passes over VGDESCR (the plant
+    // table's build, the size table's) while they happen, so that a start
+    // that builds them reads the table once; Load takes that build when it
+    // was made from VGDESCR as it is and with the size range Load is given.
+    // factors: the size range, asked for when a pass begins.
+    void FollowDescrPasses(TPlantDatabase &db, std::function<tSizeRangeFactors()> factors);
+
     // Reads the cache when it fits VGDESCR and the size range, else builds
     // from VGDESCR and rewrites the cache (not with NoCache). The boxes must
     // be filled: the water estimate reads their soil and tolerates texts.
@@ -97,6 +111,8 @@ public:
     // Builds from VGDESCR, whatever the cache holds.
     int Build(TPlantDatabase &db, const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors);
     bool LastFromCache() const { return m_fromCache; }
+    // The last Load took the build of the database's pass.
+    bool LastFromPass() const { return m_fromPass; }
     bool IsBuilt() const { return m_count > 0 || m_built; }
     void Clear();
 
@@ -139,6 +155,10 @@ public:
 
 private:
     struct tCompiled;
+    struct tGather;
+    class tPassFollower;
+    void finish(tGather &g, const TCriteriaBoxes &boxes);
+    bool takePass(const TCriteriaBoxes &boxes, const tSizeRangeFactors &factors, const tSizeSource &source);
     // The index fits the size range and VGDESCR as it is now, built again
     // when it does not and the database is known.
     bool refresh(const tSizeRangeFactors &factors);
@@ -168,6 +188,8 @@ private:
     int m_count = 0;
     bool m_built = false;
     bool m_fromCache = false;
+    bool m_fromPass = false;
+    std::shared_ptr<tPassFollower> m_follower;
     int m_words = 0;
     std::array<std::uint8_t, kIndexBoxCount> m_width{}; // bits kept per box (0..32)
     std::array<std::uint8_t, kIndexBoxCount> m_word{};  // the word a box lies in

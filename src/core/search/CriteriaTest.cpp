@@ -107,23 +107,29 @@ int TDescrReader::Read(int n)
     return 0;
 }
 
-tRecordField TDescrReader::Resolve(const QByteArray &name) const
+tRecordField ResolveDescrField(const TDBFEngine &engine, const QByteArray &name)
 {
     tRecordField f;
-    if (!m_engine)
+    const tDBFcollection *slot = engine.Slot(VGDESCR);
+    if (!slot)
         return f;
-    const tDBFcollection *slot = m_engine->Slot(VGDESCR);
+    const int recSize = slot->DBRecsize;
     for (int i = 1; i <= slot->DBEntries; ++i) {
         const tFieldData &d = slot->DBFieldData[static_cast<std::size_t>(i)];
         if (d.FieldName != name)
             continue;
-        if (readable(d.FieldType) && d.Displacement > 0 && d.Displacement + d.FieldSize <= m_recSize) {
+        if (readable(d.FieldType) && d.Displacement > 0 && d.Displacement + d.FieldSize <= recSize) {
             f.offset = d.Displacement;
             f.size = d.FieldSize;
         }
         break;
     }
     return f;
+}
+
+tRecordField TDescrReader::Resolve(const QByteArray &name) const
+{
+    return m_engine ? ResolveDescrField(*m_engine, name) : tRecordField();
 }
 
 // ---------------------------------------------------------------------------

@@ -33,6 +33,9 @@ struct tRecordField {
     bool valid() const { return offset > 0; }
 };
 
+// A field of VGDESCR as open in the engine.
+tRecordField ResolveDescrField(const TDBFEngine &engine, const QByteArray &name);
+
 class TDescrReader {
 public:
     // Opens VGDESCR of the engine's folder. Returns the table code.

@@ -13,6 +13,9 @@ TLiveCountsView::TLiveCountsView(TSearchRunView &search, TPlantDatabase &db, QLa
                                  std::function<bool()> basicShowing, QObject *parent)
     : QObject(parent), m_search(search), m_db(db), m_panel(panel), m_basicShowing(std::move(basicShowing))
 {
+    // A start that builds the plant table from VGDESCR gathers the index in
+    // the same pass; DatabaseLoaded then takes it instead of reading the table again.
+    m_index.FollowDescrPasses(db, [this] { return m_search.Sizes().factors; });
 }
 
 QString TLiveCountsView::PanelText(int matches) { return QStringLiteral("Would list: %1").arg(matches); }
