@@ -286,6 +286,37 @@ static void BM_PlantTableFullBuild(benchmark::State &state)
 }
 BENCHMARK(BM_PlantTableFullBuild)->Unit(benchmark::kMillisecond);
 
+// A first start without caches: the plant table built from the tables with
+// the index gathered in the same pass over VGDESCR, then taken by Load.
+// Against BM_PlantTableFullBuild plus BM_IndexBuild: what the shared pass saves.
+static void BM_PlantTableFullBuildWithIndex(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    QuietServices services;
+    TDBFEngine engine;
+    bool fromPass = true;
+    for (auto _ : state) {
+        TPlantDatabase db(services, engine);
+        tPlantDatabaseOptions o;
+        o.DatabaseFolder = scaleDb();
+        o.NoCache = true;
+        db.SetOptions(o);
+        db.SetDatabaseFolder(scaleDb());
+        TCriteriaIndex index;
+        index.FollowDescrPasses(db, [] { return tSizeRangeFactors(); });
+        db.LoadDescriptionCodes();
+        db.CreateVGPlNameTable();
+        TCriteriaBoxes boxes;
+        boxes.Fill(db.DescrCodes(), services);
+        index.Load(db, boxes, tSizeRangeFactors());
+        fromPass = fromPass && index.LastFromPass();
+    }
+    if (!fromPass)
+        state.SkipWithError("the index was not taken from the table's pass");
+}
+BENCHMARK(BM_PlantTableFullBuildWithIndex)->Unit(benchmark::kMillisecond);
+
 static void BM_RawScanVGDESCR(benchmark::State &state) { rawScanBaseline(state, "VGdescr.dbf"); }
 BENCHMARK(BM_RawScanVGDESCR)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,10 @@
 // field says what Run then lists, a 0 is drawn dimmed, a filter of the menus
 // changes the counts at once, and the option turns them off.
 #include "MainWindowHarness.h"
+#include "core/db/PlantDatabase.h"
+#include "core/db/PlantNames.h"
 #include "core/search/CriteriaBoxes.h"
+#include "core/search/NamesSearchPages.h"
 #include "core/search/SearchRun.h"
 #include "gui/app/MainUnit.h"
 #include "gui/search/CheckListDelegate.h"
@@ -17,7 +20,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -202,6 +207,37 @@ private Q_SLOTS:
         auto *live = w.form->findChild<TLiveCountsView *>();
         QVERIFY(live->Index().LastFromCache());
         QVERIFY(w.view().Run().CriteriaAnswer() == &live->Index());
+    }
+
+    // Counting while the user types in the Species box must leave what they
+    // type alone (either subspecies spelling); a Run still shows the
+    // fragment in the database's spelling, as it always has.
+    void typingInTheSpeciesBoxIsLeftAlone()
+    {
+        tWindow w;
+        QVERIFY(m_copies.Start(w));
+        auto *panel = w.form->findChild<QLabel *>("LiveCountPanel");
+        QTRY_VERIFY(!panel->isHidden());
+        showCriteriaPage(w, 1); // "Names"
+        auto *box = w.form->CriteriaPage(1)->findChild<QComboBox *>("SpeciesBox");
+        QVERIFY(box && box->lineEdit());
+        QLineEdit *edit = box->lineEdit();
+        const QStringList spellings{QStringLiteral("a ssp. b"), QStringLiteral("a subsp. b")};
+        for (const QString &typed : spellings) {
+            edit->clear();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClicks(edit, typed);
+            QTest::qWait(30); // the counts follow at the next turns of the event loop
+            QCOMPARE(edit->text(), typed);
+            QCOMPARE(edit->cursorPosition(), int(typed.size()));
+            // The box's text behind the field, which the run and the
+            // preferences read, is what was typed too.
+            QCOMPARE(w.view().NamesModel().Names.Species.Text(), typed);
+        }
+        // A run shows the fragment it searched for, in the database's spelling.
+        w.action("Start1")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        QCOMPARE(edit->text(), SubspeciesFragment(spellings.last(), w.form->Database().SubspeciesFormat()));
     }
 
     void zeroIsDimmedAndTheOptionTurnsCountsOff()

@@ -875,7 +875,7 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
     const TPlantTable &t = run.Database().Plants();
     const tSearchOptions &o = run.Options();
     TSearchKindTest *second = kind == skNormal ? run.KindTest(skNormal) : nullptr;
-    if (second && !second->Prepare(run))
+    if (second && !second->PrepareToLook(run))
         second = nullptr;
     const int maxPlant = run.Database().MaxPlantNo();
     std::array<std::uint32_t, kIndexBoxCount> m{};

@@ -331,9 +331,16 @@ tClipboardName ParseClipboardName(const std::optional<QString> &clipboard, const
 
 bool TNamesKindTest::Prepare(TSearchRun &run)
 {
+    PrepareToLook(run);
+    // A run shows the fragment as it searched for it, in the current format.
+    m_criteria.Species.SetText(m_test.SpeciesBoxText());
+    return true;
+}
+
+bool TNamesKindTest::PrepareToLook(TSearchRun &run)
+{
     TPlantDatabase &db = run.Database();
     m_test.Prepare(m_criteria, db.Genera(), db.SubspeciesFormat());
-    m_criteria.Species.SetText(m_test.SpeciesBoxText());
     return true;
 }
 
@@ -349,10 +356,16 @@ QStringList TNamesKindTest::Reasons(TSearchRun &run, const tSearchCandidate &can
 
 bool TGenusSpeciesKindTest::Prepare(TSearchRun &run)
 {
-    const tGenusSpeciesInputs in = Inputs ? Inputs() : tGenusSpeciesInputs();
-    m_test.Prepare(in, run.Database().SubspeciesFormat());
+    PrepareToLook(run);
     if (SetSpeciesText)
         SetSpeciesText(m_test.SpeciesBoxText());
+    return true;
+}
+
+bool TGenusSpeciesKindTest::PrepareToLook(TSearchRun &run)
+{
+    const tGenusSpeciesInputs in = Inputs ? Inputs() : tGenusSpeciesInputs();
+    m_test.Prepare(in, run.Database().SubspeciesFormat());
     return true;
 }
 

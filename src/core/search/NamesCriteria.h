@@ -181,6 +181,7 @@ class TNamesKindTest : public TSearchKindTest {
 public:
     explicit TNamesKindTest(TNamesCriteria &criteria) : m_criteria(criteria) {}
     bool Prepare(TSearchRun &run) override;
+    bool PrepareToLook(TSearchRun &run) override;
     bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
     QStringList Reasons(TSearchRun &run, const tSearchCandidate &candidate) override;
 
@@ -196,6 +197,7 @@ public:
     std::function<void(const QString &)> SetSpeciesText; // the rewritten QuickSpeciesBox text
 
     bool Prepare(TSearchRun &run) override;
+    bool PrepareToLook(TSearchRun &run) override;
     bool Accept(TSearchRun &run, const tSearchCandidate &candidate) override;
 
 private:

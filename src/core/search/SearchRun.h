@@ -148,6 +148,10 @@ public:
     // Once per run before the walk: read the inputs, resolve fields. False
     // ends the scan at once without visiting a plant.
     virtual bool Prepare(TSearchRun & /*run*/) { return true; }
+    // Prepare for a look that is not a run (the live counts, "why not
+    // listed?"): the same test, but nothing the user sees or types in is
+    // changed, since the look may come while they type.
+    virtual bool PrepareToLook(TSearchRun &run) { return Prepare(run); }
     virtual bool Accept(TSearchRun & /*run*/, const tSearchCandidate & /*candidate*/) { return true; }
     // Why Accept refuses a plant, one text per test that fails; empty
     // exactly when Accept takes it. Kinds that can say more override it.

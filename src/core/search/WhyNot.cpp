@@ -303,7 +303,7 @@ tWhyResult WhyNotListed(TSearchRun &run, tSearchKind kind, int plant)
         c.plant = plant;
         c.descrNo = r.descrNo;
         c.descFlag = r.descFlag;
-        if (second->Prepare(run)) {
+        if (second->PrepareToLook(run)) {
             for (const QString &text : second->Reasons(run, c))
                 add(tWhyKind::Names, text);
         } else {
