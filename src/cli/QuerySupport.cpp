@@ -285,6 +285,13 @@ int TQuerySession::Load()
     m_db->SetOptions(options);
     // As the form preparation: the health starts OK and the load adds problems.
     m_services.Health().SetHealthOK();
+    // The commands that search through the criteria index gather it in the
+    // database's own pass over VGDESCR, when the load makes one.
+    const QByteArray command(m_command ? m_command : "");
+    if (command == "normal" || command == "basic" || command == "counts") {
+        m_index = std::make_unique<TCriteriaIndex>();
+        m_index->FollowDescrPasses(*m_db, [this] { return m_sizes.factors; });
+    }
     int code = m_db->SetDatabaseFolder(m_ctx.dbFolder);
     if (code == 0) {
         // As the desktop does: an edited GenusFam.txt rebuilds the genus caches.
@@ -366,8 +373,10 @@ bool TQuerySession::reportBoxes()
 TCriteriaIndex &TQuerySession::Index()
 {
     applyFlags();
-    if (!m_index) {
+    if (!m_index)
         m_index = std::make_unique<TCriteriaIndex>();
+    if (!m_indexLoaded) {
+        m_indexLoaded = true;
         m_index->Load(*m_db, m_boxes, m_sizes.factors);
     }
     return *m_index;

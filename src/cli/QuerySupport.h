@@ -147,6 +147,7 @@ private:
     TRunControl m_control;
     std::unique_ptr<TSearchRun> m_run;
     std::unique_ptr<TCriteriaIndex> m_index;
+    bool m_indexLoaded = false;
     TConsolePrompts m_prompts;
     int m_promptsReported = 0;
     int m_errorsReported = 0;
