@@ -427,12 +427,14 @@ void TNoteBookForm::buildMenu()
     options->addSeparator();
     connect(addAction(options, QStringLiteral("TOC Font..."), QStringLiteral("TOCFont1")), &QAction::triggered, this,
             [this] {
-                chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont);
+                chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont,
+                           &TNoteBookForm::applyTOCFont);
                 applyTOCFont();
             });
     connect(addAction(options, QStringLiteral("Contents Page Base Font..."), QStringLiteral("ContentsFont1")),
             &QAction::triggered, this, [this] {
-                chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont);
+                chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont,
+                           &TNoteBookForm::NoteBookRefresh);
                 applyContentsFont();
                 NoteBookRefresh();
             });
@@ -1229,18 +1231,24 @@ void TNoteBookForm::askSize(const QString &caption, const QString &prompt, int l
     syncOptions();
 }
 
-void TNoteBookForm::chooseFont(const QString &title, tFontSpec &font)
+void TNoteBookForm::chooseFont(const QString &title, tFontSpec &font, void (TNoteBookForm::*show)())
 {
     tFontSpec f = font;
-    if (m_prompts.ChooseFont(title, f, false))
+    const tFontApply apply = [this, &font, show](const tFontSpec &tried) {
+        font = tried;
+        (this->*show)();
+    };
+    if (m_prompts.ChooseFont(title, f, false, apply))
         font = f;
 }
 
 void TNoteBookForm::ChooseFonts()
 {
-    chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont);
+    chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont,
+               &TNoteBookForm::applyTOCFont);
     applyTOCFont();
-    chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont);
+    chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont,
+               &TNoteBookForm::NoteBookRefresh);
     applyContentsFont();
     NoteBookRefresh();
 }

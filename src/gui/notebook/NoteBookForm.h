@@ -179,7 +179,8 @@ private:
     void printImage();
     tNoteBookPagePrint pagePrint(bool withPhoto) const;
     void askSize(const QString &caption, const QString &prompt, int low, int high, int step, int &value);
-    void chooseFont(const QString &title, tFontSpec &font);
+    // Apply shows the font tried through `show`.
+    void chooseFont(const QString &title, tFontSpec &font, void (TNoteBookForm::*show)());
     void applyToolBarLocation();
     void syncOptions();
 
