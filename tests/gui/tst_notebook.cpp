@@ -396,6 +396,34 @@ private Q_SLOTS:
         QCOMPARE(r.lines[0].plant, plants[0]);
     }
 
+    // Plants sent while the notebook page is out of sight: when the page
+    // first shows, the name column takes the table's width (less the margin
+    // the table keeps), as it does after any resize.
+    void tableFillsItsWidthWhenFirstShown()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 3);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QCOMPARE(nb->TOC().PageCount(), 3);
+        w.showPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        auto columns = [grid] {
+            int sum = 0;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                sum += grid->columnWidth(c);
+            return sum;
+        };
+        QTRY_COMPARE(columns() + 45, grid->viewport()->width());
+        // A wider window widens the name column.
+        const int name = grid->columnWidth(1);
+        w.form->resize(w.form->width() + 120, w.form->height());
+        QTRY_COMPARE(grid->columnWidth(1), name + 120);
+        QCOMPARE(columns() + 45, grid->viewport()->width());
+    }
+
     // The help's notebook picture: the scene sends the plants through the
     // Edit menu and opens the first page; the picture is the top of the TOC
     // over the Contents tab, and the notebook it filled is not offered for

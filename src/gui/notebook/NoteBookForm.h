@@ -157,6 +157,8 @@ private:
     QAction *addOption(QMenu *menu, const QString &caption, const QString &name, bool tNoteBookSettings::*field);
     void log(const QString &text) const;
     void refreshGrid();
+    // The name column takes the width the others leave.
+    void sizeColumns();
     void applyTOCFont();
     void applyContentsFont();
     void updateBanners();
