@@ -4,11 +4,11 @@
 // loaded again (a damaged one too), a changed notebook at close, and the
 // screenshot scene that pictures the notebook for the help.
 #include "MainWindowHarness.h"
-#include "gui/app/ShotScenes.h"
 #include "gui/search/LinePageView.h"
 #include "core/notebook/TOCFile.h"
 #include "core/search/SummaryList.h"
 #include "core/shell/PrefsStore.h"
+#include "gui/app/ShotScenes.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/print/PrintOutUnit.h"
@@ -458,7 +458,8 @@ private Q_SLOTS:
         const int tocPart = picture.height() - nb->height();
         QVERIFY2(tocPart > 4 * nb->Grid()->rowHeight(0), qPrintable(QString::number(tocPart)));
         QVERIFY(tocPart < nb->height() / 2);
-        QCOMPARE(picture.copy(0, tocPart, nb->width(), nb->height()), nb->grab().toImage().convertToFormat(picture.format()));
+        QCOMPARE(picture.copy(0, tocPart, nb->width(), nb->height()),
+                 nb->grab().toImage().convertToFormat(picture.format()));
 
         w.prompts.asked.clear();
         w.prompts.answers = {mbYes};

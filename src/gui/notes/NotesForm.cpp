@@ -778,7 +778,8 @@ void TNotesForm::NotesFontClick()
     const QString storedName = m_settings.NotesFName;
     const int storedSize = m_settings.NotesFSize;
     const tFontApply show = [this](const tFontSpec &tried) { DefineFont(tried.name, std::clamp(tried.size, 8, 20)); };
-    if (m_prompts.ChooseFont(QStringLiteral("Select Font Required for Notes Page"), font, m_settings.FixedPitch, show)) {
+    if (m_prompts.ChooseFont(QStringLiteral("Select Font Required for Notes Page"), font, m_settings.FixedPitch,
+                             show)) {
         show(font);
         return;
     }
