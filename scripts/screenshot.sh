@@ -10,12 +10,16 @@
 # "-- --scene NAME [PLANTS]" shows more before the picture is taken: "main"
 # (the main window without tips or messages), "plant" (the Selected Plant
 # page), "photo" (the photo viewer alone), "cards" (a card for each plant, the
-# cards alone); PLANTS is a comma-separated list of plant numbers. The help
+# cards alone), "notebook" (the plants sent to the Plant NoteBook: its TOC over
+# the Contents of the first page); PLANTS is a comma-separated list of plant
+# numbers. The help
 # pages' pictures are taken so:
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-main.png -- --scene main
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-plant.png -- --scene plant 360
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-photo.png -- --scene photo 300
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-cards.png -- --scene cards 660,665,360
+#   scripts/screenshot.sh build/bin/plantora resources/help/shot-notebook.png -- --scene notebook 300,360,660,665
+# and made smaller, losslessly, with "optipng -o5".
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -28,6 +28,9 @@ bool TConsolePrompts::SaveFileName(const QString &, const QString &folder, const
 
 bool TConsolePrompts::SliderQuery(const tSliderRequest &request, int &) { return cancelled(request.prompt); }
 
-bool TConsolePrompts::ChooseFont(const QString &, tFontSpec &font, bool) { return cancelled(font.name); }
+bool TConsolePrompts::ChooseFont(const QString &, tFontSpec &font, bool, const tFontApply &)
+{
+    return cancelled(font.name);
+}
 
 bool TConsolePrompts::ChooseColour(const QString &, std::uint32_t &) { return cancelled(QString()); }

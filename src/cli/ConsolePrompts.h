@@ -27,7 +27,7 @@ public:
     bool SaveFileName(const QString &caption, const QString &folder, const QString &filter,
                       QString &fileName) override;
     bool SliderQuery(const tSliderRequest &request, int &value) override;
-    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
+    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply) override;
     bool ChooseColour(const QString &title, std::uint32_t &colour) override;
 
     const QList<tQuestion> &Asked() const { return m_asked; }

@@ -1,8 +1,8 @@
 // Program entry: the application object with the global exception handler,
 // the main window and its three start-up moments.
+#include "core/startup/Startup.h"
 #include "gui/app/MainUnit.h"
 #include "gui/app/ShotScenes.h"
-#include "core/startup/Startup.h"
 #include "gui/search/CommonNameServer.h"
 
 #include <QApplication>
@@ -57,8 +57,13 @@ QString screenshotFile(const QStringList &args)
     return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : QString();
 }
 
-void takeScreenshot(TQRYMainForm &form, const QString &file, const QRect &area = {})
+void takeScreenshot(TQRYMainForm &form, const QString &file, const QRect &area = {}, const QImage &picture = {})
 {
+    if (!picture.isNull()) {
+        if (!picture.save(file))
+            qWarning("Could not save the screenshot to %s", qPrintable(file));
+        return;
+    }
     QPixmap shot;
     if (QScreen *screen = form.screen()) {
         // The screen area of the window, so the message panel on top of it shows too.
@@ -104,8 +109,8 @@ int main(int argc, char *argv[])
     if (!shotFile.isEmpty()) {
         QObject::connect(&form, &TQRYMainForm::startupFinished, &form, [&form, shotFile, scene] {
             QTimer::singleShot(800, &form, [&form, shotFile, scene] {
-                PlayShotScene(form, scene, [&form, shotFile](const QRect &area) {
-                    takeScreenshot(form, QDir::current().absoluteFilePath(shotFile), area);
+                PlayShotScene(form, scene, [&form, shotFile](const QRect &area, const QImage &picture) {
+                    takeScreenshot(form, QDir::current().absoluteFilePath(shotFile), area, picture);
                     form.SetForcedClose(true);
                     form.close();
                 });

@@ -3,7 +3,7 @@
 // several windows opens the page of what shows, every context the program
 // uses names a page of the shipped help and every page's links resolve, the
 // tips window steps, picks and searches, the report lands on the log page,
-// and the criteria font is chosen in the font name dialog.
+// and the criteria and page fonts are chosen in the font name dialog.
 #include "MainWindowHarness.h"
 
 #include "core/db/PlantDatabase.h"
@@ -14,9 +14,11 @@
 #include "gui/help/TipsForm.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/notebook/NoteBookForm.h"
+#include "gui/notes/NotesForm.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
 #include "gui/search/CriteriaPages.h"
+#include "gui/search/SummaryPage.h"
 #include "gui/support/FontNameDialog.h"
 #include "gui/web/WebUnit.h"
 
@@ -29,11 +31,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -46,14 +52,15 @@ const QStringList kShipped = {"Dictionaries", "PlantoraTips.txt", "plantora.qhc"
 
 bool helpBuilt() { return QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/plantora.qhc")); }
 
-// Runs body on the next modal dialog as soon as it shows; a dialog body
-// leaves open (a check in it failed) is cancelled, so the test goes on.
-void onModal(const std::function<void(QWidget *)> &body)
+// Runs body on the next modal dialog (whose caption begins with `titled`)
+// as soon as it shows; a dialog body leaves open (a check in it failed) is
+// cancelled, so the test goes on.
+void onModal(const std::function<void(QWidget *)> &body, const QString &titled = {})
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, body] {
-        if (QWidget *m = QApplication::activeModalWidget()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, body, titled] {
+        if (QWidget *m = QApplication::activeModalWidget(); m && m->windowTitle().startsWith(titled)) {
             timer->stop();
             timer->deleteLater();
             body(m);
@@ -71,6 +78,26 @@ void doubleClick(QListWidget *list, QListWidgetItem *item)
     QWidget *top = list->window();
     const QPoint at = list->viewport()->mapTo(top, list->visualItemRect(item).center());
     QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// Clicks `face` in the font name dialog's list and types `size` into its
+// size field.
+void pickFont(TFontNameDialog *d, const QString &face, int size)
+{
+    QListWidget *list = d->List();
+    const QList<QListWidgetItem *> found = list->findItems(face, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(face));
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    QCOMPARE(list->currentItem()->text(), face);
+    QSpinBox *sizeBox = d->FontSizeBox();
+    QVERIFY(sizeBox->isVisible());
+    sizeBox->setFocus();
+    sizeBox->selectAll();
+    QTest::keyClicks(sizeBox, QString::number(size));
+    QCOMPARE(sizeBox->value(), size);
+    // The large sample shows the face at that size.
+    QCOMPARE(d->SizeBox()->text(), QString("%1pt").arg(size));
 }
 
 // The tips of the shipped file, as a person reads them in the list.
@@ -526,25 +553,13 @@ private Q_SLOTS:
         QVERIFY(m_copies.Start(w, {}, kShipped));
         TQRYMainForm &f = *w.form;
         // The program's prompts hand font questions to this same dialog.
-        w.prompts.fontDialog = [&f](const QString &title, tFontSpec &font, bool fixedPitchOnly) {
-            return f.FontNameDialog()->ChooseFont(title, font, fixedPitchOnly);
+        w.prompts.fontDialog = [&f](const QString &title, tFontSpec &font, bool fixedPitchOnly,
+                                    const tFontApply &apply) {
+            return f.FontNameDialog()->ChooseFont(title, font, fixedPitchOnly, apply);
         };
         // Picks `face` and types `size` into the size field, then OK.
         auto choose = [](TFontNameDialog *d, const QString &face, int size) {
-            QListWidget *list = d->List();
-            const QList<QListWidgetItem *> found = list->findItems(face, Qt::MatchExactly);
-            QVERIFY2(!found.isEmpty(), qPrintable(face));
-            list->scrollToItem(found.first());
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-            QCOMPARE(list->currentItem()->text(), face);
-            QSpinBox *sizeBox = d->FontSizeBox();
-            QVERIFY(sizeBox->isVisible());
-            sizeBox->setFocus();
-            sizeBox->selectAll();
-            QTest::keyClicks(sizeBox, QString::number(size));
-            QCOMPARE(sizeBox->value(), size);
-            // The large sample shows the face at that size.
-            QCOMPARE(d->SizeBox()->text(), QString("%1pt").arg(size));
+            pickFont(d, face, size);
             QTest::mouseClick(d->findChild<QPushButton *>("FontOK"), Qt::LeftButton);
         };
 
@@ -594,6 +609,122 @@ private Q_SLOTS:
         QCOMPARE(stored.ReadInteger("NotesSettings", "NotesFSize", 0), 12);
         QCOMPARE(stored.ReadString("InfoSettings", "InfoFName", {}), QString("DejaVu Serif"));
         QCOMPARE(stored.ReadInteger("InfoSettings", "InfoFSize", 0), 13);
+    }
+
+    // "Apply" shows a page font on its page while the dialog stays open and
+    // writes nothing; OK keeps it, and it reaches the preferences file when
+    // the preferences are saved; Cancel after Apply puts the font of before
+    // back on the page and in the file, as the criteria font does.
+    void pageFontApplyShowsAtOnce_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("ok");
+        const struct {
+            const char *name, *entry, *face;
+        } pages[] = {{"Selected Plant", "InfoFont1", "DejaVu Serif"},
+                     {"Summary List", "SummaryFont1", "DejaVu Serif"},
+                     {"Log/Errors", "LogFont1", "DejaVu Sans Mono"},
+                     {"NoteBook TOC", "NoteBookFont1", "DejaVu Serif"},
+                     {"Notes", "NotesFont1", "DejaVu Sans Mono"}};
+        for (const auto &p : pages) {
+            QTest::addRow("%s, OK", p.name) << QString(p.entry) << QString(p.face) << true;
+            QTest::addRow("%s, Cancel", p.name) << QString(p.entry) << QString(p.face) << false;
+        }
+    }
+
+    void pageFontApplyShowsAtOnce()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, face);
+        QFETCH(bool, ok);
+        const int size = 15;
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        w.prompts.fontDialog = [&f](const QString &title, tFontSpec &font, bool fixedPitchOnly,
+                                    const tFontApply &apply) {
+            return f.FontNameDialog()->ChooseFont(title, font, fixedPitchOnly, apply);
+        };
+        TInfoForm *info = w.view().Info();
+        if (entry == "InfoFont1") {
+            // A plant on the page, so there is text to see the font in.
+            f.MatchSetLimitClick(3);
+            w.showPage(tMainPage::NormalSearch);
+            w.action("Start1")->trigger();
+            QTRY_COMPARE(f.RunState(), rsIdle);
+            w.showPage(tMainPage::SelectedPlant);
+            QTRY_VERIFY(info->Page().LineCount() > 2);
+        }
+        // The font the page shows, and where the preferences keep it.
+        auto shown = [&]() -> QFont {
+            if (entry == "InfoFont1")
+                return info->InfoEdit()
+                    ->document()
+                    ->findBlockByNumber(info->Page().LineCount() - 2)
+                    .begin()
+                    .fragment()
+                    .charFormat()
+                    .font();
+            if (entry == "SummaryFont1")
+                return w.view().SummaryView()->Edit()->font();
+            if (entry == "LogFont1")
+                return f.LogEdit()->font();
+            if (entry == "NoteBookFont1")
+                return f.NoteBookForm()->Grid()->font();
+            return f.NotesForm()->NotesEdit()->font();
+        };
+        const QHash<QString, QStringList> keys = {{"InfoFont1", {"InfoSettings", "InfoFName", "InfoFSize"}},
+                                                  {"SummaryFont1", {"Settings", "BFName", "BFSize"}},
+                                                  {"LogFont1", {"Settings", "EFName", "EFSize"}},
+                                                  {"NoteBookFont1", {"NoteBookSettings", "NIFName", "NIFSize"}},
+                                                  {"NotesFont1", {"NotesSettings", "NotesFName", "NotesFSize"}}};
+        const QStringList key = keys.value(entry);
+        auto stored = [&] {
+            TPrefsStore file(f.PrefsFileName());
+            if (file.Open() != tPrefsResult::Ok)
+                return QString("unreadable");
+            return QString("%1 %2").arg(file.ReadString(key[0], key[1], {})).arg(file.ReadInteger(key[0], key[2], 0));
+        };
+        w.action("SavePrefs1")->trigger();
+        const QString storedBefore = stored();
+        const QFont before = shown();
+        QVERIFY(before.family() != face || before.pointSize() != size);
+
+        QFont applied;
+        bool openAfterApply = false;
+        QString storedWhileOpen;
+        onModal([&](QWidget *m) {
+            auto *d = qobject_cast<TFontNameDialog *>(m);
+            QVERIFY(d);
+            pickFont(d, face, size);
+            QVERIFY(d->ApplyButton()->isVisible());
+            QTest::mouseClick(d->ApplyButton(), Qt::LeftButton);
+            applied = shown();
+            openAfterApply = d->isVisible();
+            storedWhileOpen = stored();
+            QTest::mouseClick(d->findChild<QPushButton *>(ok ? "FontOK" : "FontCancel"), Qt::LeftButton);
+        });
+        // The notebook asks for its contents font next: left as it is.
+        if (entry == "NoteBookFont1")
+            onModal([](QWidget *m) { qobject_cast<QDialog *>(m)->reject(); }, "Select Font Required for Contents");
+        w.action(qPrintable(entry))->trigger();
+
+        QVERIFY(openAfterApply);
+        QCOMPARE(applied.family(), face);
+        QCOMPARE(applied.pointSize(), size);
+        QCOMPARE(storedWhileOpen, storedBefore);
+        const QFont after = shown();
+        w.action("SavePrefs1")->trigger();
+        if (ok) {
+            QCOMPARE(after.family(), face);
+            QCOMPARE(after.pointSize(), size);
+            QCOMPARE(stored(), QString("%1 %2").arg(face).arg(size));
+        } else {
+            QCOMPARE(after.family(), before.family());
+            QCOMPARE(after.pointSize(), before.pointSize());
+            QCOMPARE(stored(), storedBefore);
+        }
     }
 };
 

@@ -1,12 +1,14 @@
 // The plant notebook through the main window over the sample database:
 // Summary List lines sent into it with the selection kept, a full notebook,
 // the table's double click and the step keys, a TOC file saved, cleared and
-// loaded again (a damaged one too), and a changed notebook at close.
+// loaded again (a damaged one too), a changed notebook at close, and the
+// screenshot scene that pictures the notebook for the help.
 #include "MainWindowHarness.h"
 #include "gui/search/LinePageView.h"
 #include "core/notebook/TOCFile.h"
 #include "core/search/SummaryList.h"
 #include "core/shell/PrefsStore.h"
+#include "gui/app/ShotScenes.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/print/PrintOutUnit.h"
@@ -392,6 +394,77 @@ private Q_SLOTS:
         const tTOCRead r = ReadTOCFile(file);
         QCOMPARE(r.lines.size(), 3);
         QCOMPARE(r.lines[0].plant, plants[0]);
+    }
+
+    // Plants sent while the notebook page is out of sight: when the page
+    // first shows, the name column takes the table's width (less the margin
+    // the table keeps), as it does after any resize.
+    void tableFillsItsWidthWhenFirstShown()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 3);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QCOMPARE(nb->TOC().PageCount(), 3);
+        w.showPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        auto columns = [grid] {
+            int sum = 0;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                sum += grid->columnWidth(c);
+            return sum;
+        };
+        QTRY_COMPARE(columns() + 45, grid->viewport()->width());
+        // A wider window widens the name column.
+        const int name = grid->columnWidth(1);
+        w.form->resize(w.form->width() + 120, w.form->height());
+        QTRY_COMPARE(grid->columnWidth(1), name + 120);
+        QCOMPARE(columns() + 45, grid->viewport()->width());
+    }
+
+    // The help's notebook picture: the scene sends the plants through the
+    // Edit menu and opens the first page; the picture is the top of the TOC
+    // over the Contents tab, and the notebook it filled is not offered for
+    // saving when the window closes.
+    void notebookPictureScene()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        const tShotScene scene =
+            ShotSceneFromArguments({"plantora", "--screenshot", "x.png", "--scene", "notebook", "300,360,660,665"});
+        QVERIFY(scene.IsValid());
+        QImage picture;
+        bool done = false;
+        PlayShotScene(*w.form, scene, [&](const QRect &, const QImage &shot) {
+            picture = shot;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QList<int> plants = tocPlants(nb);
+        std::sort(plants.begin(), plants.end());
+        QCOMPARE(plants, QList<int>({300, 360, 660, 665}));
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::NoteBook));
+        QCOMPARE(nb->Tabs()->tabText(nb->Tabs()->currentIndex()), QString("Contents"));
+        QCOMPARE(nb->NoteBookPlant().PlantNumber, tocPlants(nb).first());
+        QVERIFY(nb->Page().PlainText().contains(nb->NoteBookPlant().PlantName));
+
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.width(), nb->width());
+        // The TOC's top, down past its four rows, sits over the whole page.
+        const int tocPart = picture.height() - nb->height();
+        QVERIFY2(tocPart > 4 * nb->Grid()->rowHeight(0), qPrintable(QString::number(tocPart)));
+        QVERIFY(tocPart < nb->height() / 2);
+        QCOMPARE(picture.copy(0, tocPart, nb->width(), nb->height()),
+                 nb->grab().toImage().convertToFormat(picture.format()));
+
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbYes};
+        QVERIFY(w.form->close());
+        QVERIFY(!w.prompts.messageTexts().contains("Plant NoteBook has Unsaved Data\rDo you wish to save it?"));
     }
 };
 

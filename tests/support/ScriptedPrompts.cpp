@@ -81,10 +81,10 @@ bool TScriptedPrompts::SliderQuery(const tSliderRequest &request, int &value)
     return true;
 }
 
-bool TScriptedPrompts::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly)
+bool TScriptedPrompts::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply)
 {
     if (fonts.isEmpty() && fontDialog) {
-        const bool ok = fontDialog(title, font, fixedPitchOnly);
+        const bool ok = fontDialog(title, font, fixedPitchOnly, apply);
         asked.append(tPromptRecord{QStringLiteral("font"), 0, title, font.name, 0, 0, ok ? mbOK : mbCancel});
         return ok;
     }

@@ -35,7 +35,7 @@ public:
     bool SaveFileName(const QString &caption, const QString &folder, const QString &filter,
                       QString &fileName) override;
     bool SliderQuery(const tSliderRequest &request, int &value) override;
-    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
+    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply) override;
     bool ChooseColour(const QString &title, std::uint32_t &colour) override;
     bool PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice) override;
     int LastSaveFilter() const override { return m_lastSaveFilter; }
@@ -46,7 +46,7 @@ public:
     QList<std::optional<tFontSpec>> fonts;
     // With no scripted font left, font questions go here when it is set (a
     // test hands them to the program's own font dialog).
-    std::function<bool(const QString &title, tFontSpec &font, bool fixedPitchOnly)> fontDialog;
+    std::function<bool(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply)> fontDialog;
     QList<std::optional<std::uint32_t>> colours;
     QList<std::optional<tPrintChoice>> printChoices; // nullopt cancels
     QList<int> saveFilters;                  // the filter chosen with each SaveFileName

@@ -13,7 +13,11 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+// Shows a font on its page for a moment, before it is chosen.
+using tFontApply = std::function<void(const tFontSpec &font)>;
 
 // Kinds of message box.
 enum tPromptKind : int { pkInformation = 0, pkWarning = 1, pkError = 2, pkConfirmation = 3 };
@@ -68,7 +72,10 @@ public:
                               QString &fileName) = 0;
     // The slider value dialog; on OK value receives the choice.
     virtual bool SliderQuery(const tSliderRequest &request, int &value) = 0;
-    virtual bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) = 0;
+    // A font chooser that can try a font before it is chosen calls apply with
+    // it, and with the font of before when the try is then cancelled; an
+    // empty apply, or a chooser without such a button, never calls it.
+    virtual bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply) = 0;
     virtual bool ChooseColour(const QString &title, std::uint32_t &colour) = 0;
     // The print dialog, the selection range offered or not; false: cancelled.
     virtual bool PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice);

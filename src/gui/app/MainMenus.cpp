@@ -455,24 +455,32 @@ void TQRYMainForm::fontsAndColoursMenu(QMenu *settings)
 
 void TQRYMainForm::chooseFont(const QString &target)
 {
+    // Apply shows a font as OK would; the dialog gives the font of before
+    // back when Cancel follows.
     if (target == QLatin1String("Summary")) {
         tFontSpec f = m_settings.BF;
-        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Summary List"), f, false)) {
-            m_settings.BF = f;
+        const tFontApply show = [this](const tFontSpec &s) {
+            m_settings.BF = s;
             applySummaryFont();
-        }
+        };
+        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Summary List"), f, false, show))
+            show(f);
     } else if (target == QLatin1String("Log")) {
         tFontSpec f = m_settings.EF;
-        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Log/Errors Page"), f, true)) {
-            m_settings.EF = f;
+        const tFontApply show = [this](const tFontSpec &s) {
+            m_settings.EF = s;
             applyLogFont();
-        }
+        };
+        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Log/Errors Page"), f, true, show))
+            show(f);
     } else if (target == QLatin1String("Emphasis")) {
         tFontSpec f{m_settings.EmphasisFace, 14, true, true, clBlack};
-        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Emphasis Lines"), f, false)) {
-            m_settings.EmphasisFace = f.name;
+        const tFontApply show = [this](const tFontSpec &s) {
+            m_settings.EmphasisFace = s.name;
             applySummaryFont();
-        }
+        };
+        if (m_prompts->ChooseFont(QStringLiteral("Select Font Required for Emphasis Lines"), f, false, show))
+            show(f);
     }
 }
 

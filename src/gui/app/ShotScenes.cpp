@@ -4,21 +4,26 @@
 #include "gui/app/MainUnit.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/labels/CardSet.h"
+#include "gui/notebook/NoteBookForm.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/MsgPanel.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 const QStringList kScenes = {QStringLiteral("main"), QStringLiteral("plant"), QStringLiteral("photo"),
-                             QStringLiteral("cards")};
+                             QStringLiteral("cards"), QStringLiteral("notebook")};
 
 // One step of a scene, called again every tick until it says it is done.
 using tStep = std::function<bool()>;
@@ -114,6 +119,33 @@ tStep pause(int ticks)
     return [left] { return --*left <= 0; };
 }
 
+// Brings the notebook's tab with this caption to the front.
+tStep noteBookTab(TQRYMainForm &form, const QString &caption)
+{
+    return [&form, caption] {
+        QTabWidget *tabs = form.NoteBookForm()->Tabs();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption)
+                tabs->setCurrentIndex(i);
+        return true;
+    };
+}
+
+// The notebook's TOC and Contents tabs are never seen together: the picture
+// is the top of the TOC tab, down to its last page, over the Contents tab.
+QImage noteBookPicture(const QImage &toc, int tocHeight, const QImage &contents, const QColor &gap)
+{
+    const int height = std::min(tocHeight, toc.height());
+    QImage out(std::max(toc.width(), contents.width()), height + 6 + contents.height(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(1);
+    out.fill(gap);
+    QPainter p(&out);
+    p.drawImage(QPoint(0, 0), toc, QRect(0, 0, toc.width(), height));
+    p.fillRect(QRect(0, height + 2, out.width(), 2), gap.darker(140));
+    p.drawImage(QPoint(0, height + 6), contents);
+    return out;
+}
+
 } // namespace
 
 bool tShotScene::IsValid() const { return kScenes.contains(name); }
@@ -135,12 +167,14 @@ tShotScene ShotSceneFromArguments(const QStringList &args)
     return scene;
 }
 
-void PlayShotScene(TQRYMainForm &form, const tShotScene &scene, std::function<void(const QRect &area)> done)
+void PlayShotScene(TQRYMainForm &form, const tShotScene &scene,
+                   std::function<void(const QRect &area, const QImage &picture)> done)
 {
     QList<tStep> steps;
     if (scene.IsValid())
         steps << quiet(form);
     auto area = std::make_shared<QRect>();
+    auto picture = std::make_shared<QImage>();
     const QList<int> plants = scene.plants;
     if (scene.name == QLatin1String("plant") && !plants.isEmpty()) {
         steps << searchFor(form, {plants.first()}) << hideViewer(form) << showPage(form, tMainPage::SelectedPlant)
@@ -171,8 +205,42 @@ void PlayShotScene(TQRYMainForm &form, const tShotScene &scene, std::function<vo
                     *area |= cards->Card(n)->frameGeometry();
             return true;
         };
+    } else if (scene.name == QLatin1String("notebook") && !plants.isEmpty() && form.NoteBookForm()) {
+        // The plants go in through the Edit menu, the first page is opened
+        // with a double click in the TOC.
+        steps << searchFor(form, plants) << [&form] {
+            if (QAction *all = form.Action(QStringLiteral("AllPlantsToNoteBook1")))
+                all->trigger();
+            return true;
+        };
+        auto toc = std::make_shared<QImage>();
+        auto tocHeight = std::make_shared<int>(0);
+        steps << hideViewer(form) << quiet(form) << showPage(form, tMainPage::NoteBook)
+              << noteBookTab(form, QStringLiteral("TOC")) << pause(3) << [&form] {
+                     Q_EMIT form.NoteBookForm()->Grid()->cellDoubleClicked(0, 0);
+                     return true;
+                 };
+        // Long enough for the page's thumbnail to be found and drawn; the
+        // TOC then shows the page open in the Contents.
+        steps << hideViewer(form) << pause(10) << noteBookTab(form, QStringLiteral("TOC")) << pause(2)
+              << [&form, toc, tocHeight] {
+                     TNoteBookForm *nb = form.NoteBookForm();
+                     QTableWidget *grid = nb->Grid();
+                     const QRect row = grid->visualRect(grid->model()->index(grid->rowCount() - 1, 0));
+                     *tocHeight = grid->viewport()->mapTo(nb, row.bottomLeft()).y() + 8;
+                     *toc = nb->grab().toImage();
+                     return true;
+                 };
+        steps << noteBookTab(form, QStringLiteral("Contents")) << pause(2) << [&form, toc, tocHeight, picture] {
+            TNoteBookForm *nb = form.NoteBookForm();
+            *picture = noteBookPicture(*toc, *tocHeight, nb->grab().toImage(), nb->palette().color(QPalette::Window));
+            // The notebook was filled for the picture only: closing does not
+            // offer to save it.
+            nb->TOC().SetChanged(false);
+            return true;
+        };
     }
     if (scene.IsValid())
         steps << quiet(form) << pause(2);
-    new TScenePlayer(&form, steps, [done, area] { done(*area); });
+    new TScenePlayer(&form, steps, [done, area, picture] { done(*area, *picture); });
 }

@@ -5,11 +5,14 @@
 //
 // Scenes: "main" (the window as it starts), "plant" (the Selected Plant page
 // with the first plant), "photo" (the photo viewer on the first plant),
-// "cards" (a card for each plant). PLANTS is a comma-separated list of plant
-// numbers; the plant number search finds them, so they are plants it shows.
+// "cards" (a card for each plant), "notebook" (the plants sent to the Plant
+// NoteBook: its TOC over the Contents of the first). PLANTS is a
+// comma-separated list of plant numbers; the plant number search finds them,
+// so they are plants it shows.
 // A scene acts through the window's own commands, as a person would.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -30,5 +33,7 @@ struct tShotScene {
 tShotScene ShotSceneFromArguments(const QStringList &args);
 
 // Plays the scene, then calls done with the screen area to take (an empty
-// area: the main window's).
-void PlayShotScene(TQRYMainForm &form, const tShotScene &scene, std::function<void(const QRect &area)> done);
+// area: the main window's), or with the picture itself when the scene made
+// one of parts that never show together.
+void PlayShotScene(TQRYMainForm &form, const tShotScene &scene,
+                   std::function<void(const QRect &area, const QImage &picture)> done);

@@ -555,7 +555,8 @@ bool TInfoForm::ChoosePageFont()
 {
     tFontSpec font{m_settings.Font.name, m_settings.Font.size, m_settings.Font.italic, m_settings.Font.bold,
                    m_settings.Font.colour};
-    if (!m_prompts.ChooseFont(QStringLiteral("Select Font Required for Selected Plant"), font, false))
+    if (!m_prompts.ChooseFont(QStringLiteral("Select Font Required for Selected Plant"), font, false,
+                              [this](const tFontSpec &tried) { SetPageFont(tried); }))
         return false;
     SetPageFont(font);
     return true;

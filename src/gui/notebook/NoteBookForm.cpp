@@ -169,6 +169,7 @@ void TNoteBookForm::buildLayout()
     m_edit->setLineWrapMode(QTextEdit::NoWrap);
     m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
     m_edit->viewport()->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
     connect(m_edit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->exec(m_edit->viewport()->mapToGlobal(pos)); });
     contentsLayout->addWidget(m_edit, 1);
@@ -427,12 +428,14 @@ void TNoteBookForm::buildMenu()
     options->addSeparator();
     connect(addAction(options, QStringLiteral("TOC Font..."), QStringLiteral("TOCFont1")), &QAction::triggered, this,
             [this] {
-                chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont);
+                chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont,
+                           &TNoteBookForm::applyTOCFont);
                 applyTOCFont();
             });
     connect(addAction(options, QStringLiteral("Contents Page Base Font..."), QStringLiteral("ContentsFont1")),
             &QAction::triggered, this, [this] {
-                chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont);
+                chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont,
+                           &TNoteBookForm::NoteBookRefresh);
                 applyContentsFont();
                 NoteBookRefresh();
             });
@@ -557,6 +560,15 @@ void TNoteBookForm::refreshGrid()
             item->setForeground(fore);
         }
     }
+    sizeColumns();
+    if (m_toc.SelectedRow() > 0)
+        m_grid->setCurrentCell(m_toc.SelectedRow() - 1, 0);
+    m_filling = false;
+}
+
+void TNoteBookForm::sizeColumns()
+{
+    const QFontMetrics fm(m_grid->font());
     const int pad = 10;
     const int w0 = fm.horizontalAdvance(QStringLiteral("> ") + TNoteBookTOC::BaseHeader(0)) + pad;
     const int w2 = fm.horizontalAdvance(QStringLiteral("> ") + TNoteBookTOC::BaseHeader(2)) + pad;
@@ -566,9 +578,6 @@ void TNoteBookForm::refreshGrid()
     m_grid->setColumnWidth(2, w2);
     m_grid->setColumnWidth(3, w3);
     m_grid->setColumnWidth(1, std::max(100, total - w0 - w2 - w3 - 45));
-    if (m_toc.SelectedRow() > 0)
-        m_grid->setCurrentCell(m_toc.SelectedRow() - 1, 0);
-    m_filling = false;
 }
 
 void TNoteBookForm::updateBanners()
@@ -964,6 +973,10 @@ bool TNoteBookForm::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == m_contentsTab || watched == m_imagePanel) && event->type() == QEvent::Resize)
         RefreshImage();
+    // The table is filled while its tab may never have been shown; its real
+    // width is known when it first shows, and the name column follows it.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        sizeColumns();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -1229,18 +1242,24 @@ void TNoteBookForm::askSize(const QString &caption, const QString &prompt, int l
     syncOptions();
 }
 
-void TNoteBookForm::chooseFont(const QString &title, tFontSpec &font)
+void TNoteBookForm::chooseFont(const QString &title, tFontSpec &font, void (TNoteBookForm::*show)())
 {
     tFontSpec f = font;
-    if (m_prompts.ChooseFont(title, f, false))
+    const tFontApply apply = [this, &font, show](const tFontSpec &tried) {
+        font = tried;
+        (this->*show)();
+    };
+    if (m_prompts.ChooseFont(title, f, false, apply))
         font = f;
 }
 
 void TNoteBookForm::ChooseFonts()
 {
-    chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont);
+    chooseFont(QStringLiteral("Select Font Required for NoteBook Table Of Contents"), m_settings.TOCFont,
+               &TNoteBookForm::applyTOCFont);
     applyTOCFont();
-    chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont);
+    chooseFont(QStringLiteral("Select Font Required for Contents Pages."), m_settings.ContentsFont,
+               &TNoteBookForm::NoteBookRefresh);
     applyContentsFont();
     NoteBookRefresh();
 }

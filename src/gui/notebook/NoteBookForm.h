@@ -157,6 +157,8 @@ private:
     QAction *addOption(QMenu *menu, const QString &caption, const QString &name, bool tNoteBookSettings::*field);
     void log(const QString &text) const;
     void refreshGrid();
+    // The name column takes the width the others leave.
+    void sizeColumns();
     void applyTOCFont();
     void applyContentsFont();
     void updateBanners();
@@ -179,7 +181,8 @@ private:
     void printImage();
     tNoteBookPagePrint pagePrint(bool withPhoto) const;
     void askSize(const QString &caption, const QString &prompt, int low, int high, int step, int &value);
-    void chooseFont(const QString &title, tFontSpec &font);
+    // Apply shows the font tried through `show`.
+    void chooseFont(const QString &title, tFontSpec &font, void (TNoteBookForm::*show)());
     void applyToolBarLocation();
     void syncOptions();
 

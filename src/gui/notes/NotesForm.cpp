@@ -775,8 +775,17 @@ void TNotesForm::DefineFont(const QString &fontName, int fontSize)
 void TNotesForm::NotesFontClick()
 {
     tFontSpec font{m_edit->font().family(), m_edit->font().pointSize(), false, false, 0};
-    if (m_prompts.ChooseFont(QStringLiteral("Select Font Required for Notes Page"), font, m_settings.FixedPitch))
-        DefineFont(font.name, std::clamp(font.size, 8, 20));
+    const QString storedName = m_settings.NotesFName;
+    const int storedSize = m_settings.NotesFSize;
+    const tFontApply show = [this](const tFontSpec &tried) { DefineFont(tried.name, std::clamp(tried.size, 8, 20)); };
+    if (m_prompts.ChooseFont(QStringLiteral("Select Font Required for Notes Page"), font, m_settings.FixedPitch,
+                             show)) {
+        show(font);
+        return;
+    }
+    // A font tried and given up leaves the stored values as they were.
+    m_settings.NotesFName = storedName;
+    m_settings.NotesFSize = storedSize;
 }
 
 bool TNotesForm::eventFilter(QObject *watched, QEvent *event)

@@ -175,12 +175,12 @@ std::uint32_t ColourToBGR(const QColor &c)
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
 }
 
-bool TGuiPrompts::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly)
+bool TGuiPrompts::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply)
 {
     if (m_fontDialog)
-        return m_fontDialog->ChooseFont(title, font, fixedPitchOnly);
+        return m_fontDialog->ChooseFont(title, font, fixedPitchOnly, apply);
     TFontNameDialog dialog(*this, m_parent);
-    return dialog.ChooseFont(title, font, fixedPitchOnly);
+    return dialog.ChooseFont(title, font, fixedPitchOnly, apply);
 }
 
 bool TGuiPrompts::ChooseColour(const QString &title, std::uint32_t &colour)

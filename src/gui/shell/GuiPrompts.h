@@ -33,7 +33,7 @@ public:
     bool SaveFileName(const QString &caption, const QString &folder, const QString &filter,
                       QString &fileName) override;
     bool SliderQuery(const tSliderRequest &request, int &value) override;
-    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly) override;
+    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply) override;
     bool ChooseColour(const QString &title, std::uint32_t &colour) override;
     bool PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice) override;
     int LastSaveFilter() const override { return m_lastSaveFilter; }

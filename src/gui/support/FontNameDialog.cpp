@@ -187,17 +187,34 @@ bool TFontNameDialog::Execute(const QString &fontName, bool trueTypeOnly, int la
     return true;
 }
 
-bool TFontNameDialog::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly)
+bool TFontNameDialog::ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply)
 {
     SetTitle(title);
     m_fontSize->setValue(std::clamp(font.size, kMinFontSize, kMaxFontSize));
     m_withSize = true;
     m_fontSizeRow->setVisible(true);
+    bool applied = false;
+    if (apply)
+        SetApplyCallback([this, &font, &apply, &applied] {
+            if (m_fontName.trimmed().isEmpty())
+                return;
+            tFontSpec tried = font;
+            tried.name = m_fontName;
+            tried.size = m_fontSize->value();
+            apply(tried);
+            applied = true;
+        });
     const bool ok = Execute(font.name, false, m_large, m_small, fixedPitchOnly ? tFontTypes::Fixed : tFontTypes::Both);
+    if (apply)
+        ClearApplyCallback();
     m_withSize = false;
     m_fontSizeRow->setVisible(false);
-    if (!ok || m_fontName.trimmed().isEmpty())
+    if (!ok || m_fontName.trimmed().isEmpty()) {
+        // As with the criteria font: a font tried and then given up goes.
+        if (applied)
+            apply(font);
         return false;
+    }
     font.name = m_fontName;
     font.size = m_fontSize->value();
     return true;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "core/base/FontSpec.h"
+#include "core/base/Prompts.h"
 #include "core/help/FontNames.h"
 
 #include <QDialog>
@@ -51,7 +52,10 @@ public:
     // from `font`; fixed-pitch families only when asked. On OK with a face
     // selected, `font` takes that face and the size (8..20) and true is
     // returned; Cancel, or OK without a face, leaves `font` as it was.
-    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly);
+    // With `apply`, "Apply" hands it the selected face and size while the
+    // dialog stays open; a Cancel after that hands it `font` as it came, so
+    // the page shows the font of before again.
+    bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply = {});
 
     // "Apply" shows only while a callback is installed; the caller removes it
     // after Execute. It is called with FontName() set to the selected entry.
