@@ -5,6 +5,7 @@
 // windows they belong to.
 #include "gui/app/MainUnit.h"
 
+#include "core/help/HelpContexts.h"
 #include "core/shell/FloatSettings.h"
 #include "core/support/ScreenPlacement.h"
 #include "gui/floats/FloatingForm.h"
@@ -20,6 +21,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -50,6 +52,28 @@ public:
 private:
     QTimer *m_timer;
 };
+
+// The main window's keys: the actions of its menus (and their submenus), its
+// tool bar and the window itself that answer a key anywhere in the window.
+// Keys of a part of the window (a page's own) are that part's and stay out.
+void collectKeys(const QList<QAction *> &actions, QList<QAction *> &keys)
+{
+    for (QAction *a : actions) {
+        if (QMenu *m = a->menu())
+            collectKeys(m->actions(), keys);
+        if (!a->shortcuts().isEmpty() && a->shortcutContext() == Qt::WindowShortcut && !keys.contains(a))
+            keys << a;
+    }
+}
+
+QList<QAction *> mainWindowKeys(TQRYMainForm &form)
+{
+    QList<QAction *> keys;
+    collectKeys(form.menuBar()->actions(), keys);
+    collectKeys(form.MainToolBar()->actions(), keys);
+    collectKeys(form.actions(), keys);
+    return keys;
+}
 
 } // namespace
 
@@ -218,6 +242,10 @@ void TQRYMainForm::FloatPage(int which)
         f->OnAfterFloat = [this, which] { floatEvent(which, feAfterFloat); };
         f->OnBeforeDock = [this, which] { floatEvent(which, feBeforeDock); };
         f->OnAfterDock = [this, which] { floatEvent(which, feAfterDock); };
+        // F1 in a page's window opens the page's help, as on its tab; the
+        // tool bar's window answers for the main window.
+        if (which != ffTBar)
+            f->setProperty("helpContext", MainWindowHelpContext(pageOf(which), -1, -1));
         if (which == ffTBar) {
             f->SetFormBorderStyle(TFloatingForm::fbToolWindow);
             f->SetMover({[this]() -> QList<QWidget *> {
@@ -235,6 +263,12 @@ void TQRYMainForm::FloatPage(int which)
             f->installEventFilter(m_floats->moveFilter);
         }
     }
+    // A key of the main window answers in its floating windows as it does
+    // while the part is docked: Qt hands a window's keys only to the active
+    // window, so the floating one holds the same actions. A page's own keys
+    // went with its widgets, and a box that uses a key itself still takes it
+    // first. Gathered at each float, so entries added since come too.
+    f->addActions(mainWindowKeys(*this));
     f->Float();
 }
 
