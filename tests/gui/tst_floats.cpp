@@ -733,6 +733,66 @@ private Q_SLOTS:
         QCOMPARE(w.form->RunState(), rsIdle);
         QVERIFY(QApplication::activeWindow() == w.form->FloatingForm(which));
     }
+    // The commands bound to a page follow the window the key is pressed in,
+    // as they follow the page in front while it is docked: Find in the
+    // floating log window finds in the log; the floating notebook steps
+    // through its own pages; Shift+Del in the floating Selected Plant window
+    // deletes nothing from the Summary List behind it.
+    void pageCommandsFollowTheActiveWindow_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("Log/Errors: Find") << int(ffLog);
+        QTest::newRow("NoteBook: First Plant") << int(ffNB);
+        QTest::newRow("Selected Plant: Delete Selected Summary Plant(s)") << int(ffInfo);
+    }
+    void pageCommandsFollowTheActiveWindow()
+    {
+        QFETCH(int, which);
+        tMainWindowRun w;
+        w.arguments = {"/Log"};
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        TSummaryList &list = w.view().Summary();
+        const int entries = list.SummaryCount();
+        const int lines = list.Page().LineCount();
+        const int shown = list.Current().PlantNumber;
+        if (which == ffNB)
+            w.action("AllPlantsToNoteBook1")->trigger();
+        if (which == ffLog)
+            w.form->LogPageLine("a needle in the log");
+        QWidget *target = floatAndActivate(w, which);
+        QVERIFY(target);
+        switch (which) {
+        case ffLog:
+            QVERIFY(w.action("FindString1")->isEnabled());
+            w.prompts.texts << std::optional<QString>("needle");
+            QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(w.prompts.texts.isEmpty());
+            QCOMPARE(w.form->LogPage()->Page().SelectedText(), QString("needle"));
+            break;
+        case ffNB: {
+            QTableWidget *grid = w.form->NoteBookForm()->Grid();
+            QCOMPARE(w.form->NoteBookForm()->TOC().PageCount(), entries);
+            QVERIFY(grid->currentRow() > 0);
+            QTest::keyClick(target, Qt::Key_F9, Qt::ShiftModifier);
+            QCOMPARE(grid->currentRow(), 0);
+            QCOMPARE(list.Current().PlantNumber, shown);
+            break;
+        }
+        default:
+            QCOMPARE(current(w), w.form->ModePage(tMainPage::SummaryList));
+            QVERIFY(!w.action("DeleteSummary1")->isEnabled());
+            QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
+            QCOMPARE(list.Page().LineCount(), lines);
+            // In the main window, on the Summary List, the key deletes.
+            w.form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+            QTRY_VERIFY(w.action("DeleteSummary1")->isEnabled());
+            QTest::keyClick(w.form.get(), Qt::Key_Delete, Qt::ShiftModifier);
+            QVERIFY(list.Page().LineCount() < lines);
+            break;
+        }
+    }
 };
 
 QTEST_MAIN(TstFloats)

@@ -17,6 +17,7 @@
 #include "gui/shell/LogPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -176,6 +178,13 @@ void TQRYMainForm::InitFloats()
     notes.Floating = [this] { return IsFloating(ffNotes); };
     notes.MoveNotesForm = [this] { MoveNotesForm(); };
 
+    // The commands bound to a page (find, step, delete from the list) follow
+    // the window the user works in.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (AnyFloating())
+            UpdateSearchActions();
+    });
+
     // A page that floats is not shown in the main window: a request for it
     // brings its window up and shows the Selected Plant page, or the Summary
     // List when that is the one floating.
@@ -191,6 +200,15 @@ void TQRYMainForm::InitFloats()
             return;
         }
     });
+}
+
+tMainPage TQRYMainForm::keyPage() const
+{
+    if (m_floats)
+        for (int which = ffInfo; which <= ffLog; ++which)
+            if (const TFloatingForm *f = m_floats->forms[which]; f && f->IsFloating() && f->isActiveWindow())
+                return pageOf(which);
+    return currentMainPage();
 }
 
 TFloatingForm *TQRYMainForm::FloatingForm(int which) const
@@ -435,6 +453,7 @@ void TQRYMainForm::floatEvent(int which, int event)
         if (onTopEntry)
             onTopEntry->setVisible(false);
         Menu(QStringLiteral("SkinStyleMenu"))->setEnabled(!AnyFloating());
+        UpdateSearchActions();
         if (!text)
             break;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
