@@ -23,8 +23,8 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -658,9 +658,7 @@ private Q_SLOTS:
                      QString("HelpButton: Tag=%1 ").arg(MainWindowHelpContext(tMainPage::SelectedPlant, -1, -1)));
              }},
             {"help of the main window's page", ffTBar, Qt::Key_F1, Qt::NoModifier,
-             [&] {
-                 return w.logText().contains(QString("HelpButton: Tag=%1 ").arg(w.form->CurrentHelpContext()));
-             }},
+             [&] { return w.logText().contains(QString("HelpButton: Tag=%1 ").arg(w.form->CurrentHelpContext())); }},
         };
         for (const tKeyCase &c : cases) {
             QWidget *target = c.which == ffInfo ? text : floatAndActivate(w, c.which);
