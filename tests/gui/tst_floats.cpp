@@ -3,8 +3,10 @@
 // widgets moved into the window and back and still at work there; the
 // Selected Plant page asked for while it floats; "Close All Floating Forms";
 // the refusal after a style change; the notes window following; a restart
-// with stored positions and sizes, sound ones and damaged ones.
+// with stored positions and sizes, sound ones and damaged ones; the main
+// window's keys pressed in a floating window, and the page's own keys there.
 #include "MainWindowHarness.h"
+#include "core/help/HelpContexts.h"
 #include "core/shell/FloatSettings.h"
 #include "core/shell/PrefsStore.h"
 #include "gui/floats/FloatingForm.h"
@@ -14,15 +16,19 @@
 #include "gui/photos/PhotoForm.h"
 #include "gui/search/LinePageView.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -114,6 +120,39 @@ QString storedText(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Floats the item from its entry and makes its window the active one, as a
+// click into it does; gives the widget a key goes to there: the page's text
+// control, or the window itself for the tool bar.
+QWidget *floatAndActivate(tMainWindowRun &w, int which)
+{
+    floatEntry(w, which)->trigger();
+    TFloatingForm *f = w.form->FloatingForm(which);
+    if (!f || !f->isVisible())
+        return nullptr;
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f))
+        return nullptr;
+    QWidget *target = f;
+    switch (which) {
+    case ffInfo:
+        target = w.view().Info()->InfoEdit();
+        break;
+    case ffNB:
+        target = w.form->NoteBookForm()->Grid();
+        break;
+    case ffNotes:
+        target = w.form->NotesForm()->NotesEdit();
+        break;
+    case ffLog:
+        target = w.form->LogEdit();
+        break;
+    default:
+        break;
+    }
+    target->setFocus(Qt::MouseFocusReason);
+    return QApplication::activeWindow() == f ? target : nullptr;
 }
 
 } // namespace
@@ -539,6 +578,218 @@ private Q_SLOTS:
         QVERIFY(info->width() <= area.width());
         QVERIFY(info->height() <= area.height());
         QVERIFY(info->width() >= 50);
+    }
+    // The Run key pressed in any floating window runs the search, as it does
+    // in the main window: the Summary List fills.
+    void runKeyFromEveryFloatingWindow_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("Selected Plant") << int(ffInfo);
+        QTest::newRow("NoteBook") << int(ffNB);
+        QTest::newRow("Notes") << int(ffNotes);
+        QTest::newRow("Log/Errors") << int(ffLog);
+        QTest::newRow("tool bar") << int(ffTBar);
+    }
+    void runKeyFromEveryFloatingWindow()
+    {
+        QFETCH(int, which);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->MatchSetLimitClick(10);
+        w.showPage(tMainPage::NormalSearch);
+        QWidget *target = floatAndActivate(w, which);
+        QVERIFY(target);
+        QVERIFY(!w.form->isActiveWindow());
+        TSummaryList &list = w.view().Summary();
+        QCOMPARE(list.SummaryCount(), 0);
+
+        QTest::keyClick(target, Qt::Key_F3, Qt::ControlModifier);
+        QTRY_VERIFY(list.SummaryCount() > 0);
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        QCOMPARE(list.SummaryCount(), w.view().MatchCount());
+
+        // Docked again the key is the main window's as before.
+        w.action("CloseAllFloats1")->trigger();
+        const int found = list.SummaryCount();
+        w.view().ClearSummary();
+        w.showPage(tMainPage::NormalSearch);
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTest::keyClick(w.form.get(), Qt::Key_F3, Qt::ControlModifier);
+        QTRY_COMPARE(list.SummaryCount(), found);
+    }
+
+    // Other keys of the main window's menus, and F1, pressed in the floating
+    // Selected Plant window (or the floating tool bar) do what they do in
+    // the main window.
+    void menuKeysFromTheFloatingPage()
+    {
+        tMainWindowRun w;
+        w.arguments = {"/Log"};
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        QWidget *text = floatAndActivate(w, ffInfo);
+        QVERIFY(text);
+        TInfoForm *info = w.view().Info();
+        const int first = info->InfoPlant().PlantNumber;
+        struct tKeyCase {
+            const char *name;
+            int which;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            std::function<bool()> done;
+        };
+        int shown = first;
+        const tKeyCase cases[] = {
+            {"Next Plant", ffInfo, Qt::Key_F10, Qt::NoModifier,
+             [&] { return info->InfoPlant().PlantNumber != shown && info->InfoPlant().PlantNumber > 0; }},
+            {"Last Plant", ffInfo, Qt::Key_F10, Qt::ShiftModifier,
+             [&] { return info->InfoPlant().PlantNumber != shown && info->InfoPlant().PlantNumber > 0; }},
+            {"First Plant", ffInfo, Qt::Key_F9, Qt::ShiftModifier,
+             [&] { return info->InfoPlant().PlantNumber == first; }},
+            {"Keyword Search page", ffInfo, Qt::Key_F6, Qt::NoModifier,
+             [&] {
+                 return current(w) == w.form->ModePage(tMainPage::QuickSearches) &&
+                        w.form->QuickPages()->currentWidget() == w.form->QuickPage(2);
+             }},
+            {"help of the page", ffInfo, Qt::Key_F1, Qt::NoModifier,
+             [&] {
+                 return w.logText().contains(
+                     QString("HelpButton: Tag=%1 ").arg(MainWindowHelpContext(tMainPage::SelectedPlant, -1, -1)));
+             }},
+            {"help of the main window's page", ffTBar, Qt::Key_F1, Qt::NoModifier,
+             [&] { return w.logText().contains(QString("HelpButton: Tag=%1 ").arg(w.form->CurrentHelpContext())); }},
+        };
+        for (const tKeyCase &c : cases) {
+            QWidget *target = c.which == ffInfo ? text : floatAndActivate(w, c.which);
+            QVERIFY2(target, c.name);
+            target->window()->activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(target->window()), c.name);
+            shown = info->InfoPlant().PlantNumber;
+            QTest::keyClick(target, c.key, c.modifiers);
+            QTRY_VERIFY2(c.done(), c.name);
+            QVERIFY2(!w.form->isActiveWindow() || c.key == Qt::Key_F1, c.name);
+        }
+    }
+
+    // A key the floating page answers itself stays the page's: its boxes
+    // copy, select, cut and paste their own text there, as docked.
+    void pageKeysStayWithThePage_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("Selected Plant: Ctrl+C copies the selection") << int(ffInfo);
+        QTest::newRow("Notes: Ctrl+A, Ctrl+X, Ctrl+V in the box") << int(ffNotes);
+        QTest::newRow("Log/Errors: Ctrl+A, Ctrl+C") << int(ffLog);
+    }
+    void pageKeysStayWithThePage()
+    {
+        QFETCH(int, which);
+        tMainWindowRun w;
+        w.arguments = {"/Log"};
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        QClipboard *clip = QApplication::clipboard();
+        clip->setText("before");
+        if (which == ffNotes && !w.form->NotesForm()->ReadOnlyButton()->isChecked())
+            QTest::mouseClick(w.form->NotesForm()->ReadOnlyButton(), Qt::LeftButton);
+        QWidget *target = floatAndActivate(w, which);
+        QVERIFY(target);
+        switch (which) {
+        case ffInfo: {
+            QTextEdit *edit = w.view().Info()->InfoEdit();
+            QTextCursor c = edit->textCursor();
+            c.movePosition(QTextCursor::Start);
+            c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            edit->setTextCursor(c);
+            const QString selected = c.selectedText();
+            QVERIFY(!selected.isEmpty());
+            QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(clip->text(), selected);
+            break;
+        }
+        case ffNotes: {
+            QPlainTextEdit *edit = w.form->NotesForm()->NotesEdit();
+            QTest::keyClicks(edit, "a floating note");
+            const QString all = edit->toPlainText();
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(edit->textCursor().selectedText(), all);
+            QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(edit->toPlainText(), QString());
+            QCOMPARE(clip->text(), all);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->toPlainText(), all);
+            break;
+        }
+        default:
+            w.form->LogPageLine("a line to copy");
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+            QVERIFY(clip->text().contains("a line to copy"));
+            break;
+        }
+        // The main window saw none of them: no run, no page change.
+        QCOMPARE(w.form->RunState(), rsIdle);
+        QVERIFY(QApplication::activeWindow() == w.form->FloatingForm(which));
+    }
+    // The commands bound to a page follow the window the key is pressed in,
+    // as they follow the page in front while it is docked: Find in the
+    // floating log window finds in the log; the floating notebook steps
+    // through its own pages; Shift+Del in the floating Selected Plant window
+    // deletes nothing from the Summary List behind it.
+    void pageCommandsFollowTheActiveWindow_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("Log/Errors: Find") << int(ffLog);
+        QTest::newRow("NoteBook: First Plant") << int(ffNB);
+        QTest::newRow("Selected Plant: Delete Selected Summary Plant(s)") << int(ffInfo);
+    }
+    void pageCommandsFollowTheActiveWindow()
+    {
+        QFETCH(int, which);
+        tMainWindowRun w;
+        w.arguments = {"/Log"};
+        QVERIFY(m_copies.Start(w));
+        searchAndShow(w);
+        TSummaryList &list = w.view().Summary();
+        const int entries = list.SummaryCount();
+        const int lines = list.Page().LineCount();
+        const int shown = list.Current().PlantNumber;
+        if (which == ffNB)
+            w.action("AllPlantsToNoteBook1")->trigger();
+        if (which == ffLog)
+            w.form->LogPageLine("a needle in the log");
+        QWidget *target = floatAndActivate(w, which);
+        QVERIFY(target);
+        switch (which) {
+        case ffLog:
+            QVERIFY(w.action("FindString1")->isEnabled());
+            w.prompts.texts << std::optional<QString>("needle");
+            QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(w.prompts.texts.isEmpty());
+            QCOMPARE(w.form->LogPage()->Page().SelectedText(), QString("needle"));
+            break;
+        case ffNB: {
+            QTableWidget *grid = w.form->NoteBookForm()->Grid();
+            QCOMPARE(w.form->NoteBookForm()->TOC().PageCount(), entries);
+            QVERIFY(grid->currentRow() > 0);
+            QTest::keyClick(target, Qt::Key_F9, Qt::ShiftModifier);
+            QCOMPARE(grid->currentRow(), 0);
+            QCOMPARE(list.Current().PlantNumber, shown);
+            break;
+        }
+        default:
+            QCOMPARE(current(w), w.form->ModePage(tMainPage::SummaryList));
+            QVERIFY(!w.action("DeleteSummary1")->isEnabled());
+            QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
+            QCOMPARE(list.Page().LineCount(), lines);
+            // In the main window, on the Summary List, the key deletes.
+            w.form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+            QTRY_VERIFY(w.action("DeleteSummary1")->isEnabled());
+            QTest::keyClick(w.form.get(), Qt::Key_Delete, Qt::ShiftModifier);
+            QVERIFY(list.Page().LineCount() < lines);
+            break;
+        }
     }
 };
 

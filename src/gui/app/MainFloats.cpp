@@ -5,6 +5,7 @@
 // windows they belong to.
 #include "gui/app/MainUnit.h"
 
+#include "core/help/HelpContexts.h"
 #include "core/shell/FloatSettings.h"
 #include "core/support/ScreenPlacement.h"
 #include "gui/floats/FloatingForm.h"
@@ -16,16 +17,19 @@
 #include "gui/shell/LogPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -50,6 +54,28 @@ public:
 private:
     QTimer *m_timer;
 };
+
+// The main window's keys: the actions of its menus (and their submenus), its
+// tool bar and the window itself that answer a key anywhere in the window.
+// Keys of a part of the window (a page's own) are that part's and stay out.
+void collectKeys(const QList<QAction *> &actions, QList<QAction *> &keys)
+{
+    for (QAction *a : actions) {
+        if (QMenu *m = a->menu())
+            collectKeys(m->actions(), keys);
+        if (!a->shortcuts().isEmpty() && a->shortcutContext() == Qt::WindowShortcut && !keys.contains(a))
+            keys << a;
+    }
+}
+
+QList<QAction *> mainWindowKeys(TQRYMainForm &form)
+{
+    QList<QAction *> keys;
+    collectKeys(form.menuBar()->actions(), keys);
+    collectKeys(form.MainToolBar()->actions(), keys);
+    collectKeys(form.actions(), keys);
+    return keys;
+}
 
 } // namespace
 
@@ -152,6 +178,13 @@ void TQRYMainForm::InitFloats()
     notes.Floating = [this] { return IsFloating(ffNotes); };
     notes.MoveNotesForm = [this] { MoveNotesForm(); };
 
+    // The commands bound to a page (find, step, delete from the list) follow
+    // the window the user works in.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (AnyFloating())
+            UpdateSearchActions();
+    });
+
     // A page that floats is not shown in the main window: a request for it
     // brings its window up and shows the Selected Plant page, or the Summary
     // List when that is the one floating.
@@ -167,6 +200,15 @@ void TQRYMainForm::InitFloats()
             return;
         }
     });
+}
+
+tMainPage TQRYMainForm::keyPage() const
+{
+    if (m_floats)
+        for (int which = ffInfo; which <= ffLog; ++which)
+            if (const TFloatingForm *f = m_floats->forms[which]; f && f->IsFloating() && f->isActiveWindow())
+                return pageOf(which);
+    return currentMainPage();
 }
 
 TFloatingForm *TQRYMainForm::FloatingForm(int which) const
@@ -218,6 +260,10 @@ void TQRYMainForm::FloatPage(int which)
         f->OnAfterFloat = [this, which] { floatEvent(which, feAfterFloat); };
         f->OnBeforeDock = [this, which] { floatEvent(which, feBeforeDock); };
         f->OnAfterDock = [this, which] { floatEvent(which, feAfterDock); };
+        // F1 in a page's window opens the page's help, as on its tab; the
+        // tool bar's window answers for the main window.
+        if (which != ffTBar)
+            f->setProperty("helpContext", MainWindowHelpContext(pageOf(which), -1, -1));
         if (which == ffTBar) {
             f->SetFormBorderStyle(TFloatingForm::fbToolWindow);
             f->SetMover({[this]() -> QList<QWidget *> {
@@ -235,6 +281,12 @@ void TQRYMainForm::FloatPage(int which)
             f->installEventFilter(m_floats->moveFilter);
         }
     }
+    // A key of the main window answers in its floating windows as it does
+    // while the part is docked: Qt hands a window's keys only to the active
+    // window, so the floating one holds the same actions. A page's own keys
+    // went with its widgets, and a box that uses a key itself still takes it
+    // first. Gathered at each float, so entries added since come too.
+    f->addActions(mainWindowKeys(*this));
     f->Float();
 }
 
@@ -401,6 +453,7 @@ void TQRYMainForm::floatEvent(int which, int event)
         if (onTopEntry)
             onTopEntry->setVisible(false);
         Menu(QStringLiteral("SkinStyleMenu"))->setEnabled(!AnyFloating());
+        UpdateSearchActions();
         if (!text)
             break;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

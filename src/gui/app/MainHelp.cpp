@@ -8,6 +8,7 @@
 #include "core/dbf/DBFEngine.h"
 #include "core/help/FileReport.h"
 #include "core/help/HelpContexts.h"
+#include "gui/floats/FloatingForm.h"
 #include "gui/help/HelpForm.h"
 #include "gui/help/TipsForm.h"
 #include "gui/shell/GuiPrompts.h"
@@ -33,8 +34,8 @@
 namespace {
 
 // F1 anywhere in the program: the context of the widget the key went to, or
-// of the nearest window part above it that names one; the main window
-// answers with the page in front.
+// of the nearest window part above it that names one; the main window (and
+// the floating tool bar's window) answers with the page in front.
 class THelpKeys : public QObject {
 public:
     explicit THelpKeys(TQRYMainForm &form) : QObject(&form), m_form(form) {}
@@ -54,7 +55,7 @@ protected:
             const QVariant v = w->property("helpContext");
             if (v.isValid() && v.toInt() > 0)
                 context = v.toInt();
-            else if (w == &m_form)
+            else if (w == &m_form || (w->isWindow() && qobject_cast<TFloatingForm *>(w)))
                 context = m_form.CurrentHelpContext();
         }
         if (!context)

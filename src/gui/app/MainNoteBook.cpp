@@ -223,7 +223,7 @@ void TQRYMainForm::SendToNoteBook(int scope)
 
 bool TQRYMainForm::NoteBookStep(int step)
 {
-    if (!m_noteBook || currentModeTag() != tMainPage::NoteBook)
+    if (!m_noteBook || keyPage() != tMainPage::NoteBook)
         return false;
     m_noteBook->Navigate(TNoteBookTOC::tStep(std::clamp(step, 0, 3)));
     return true;

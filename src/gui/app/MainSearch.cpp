@@ -387,7 +387,7 @@ void TQRYMainForm::Stop1Click()
 // page; nullptr on the others.
 RichPage *TQRYMainForm::findPage(bool &summary)
 {
-    const tMainPage tag = currentModeTag();
+    const tMainPage tag = keyPage();
     summary = tag == tMainPage::SummaryList;
     if (summary)
         return &m_search->Summary().Page();

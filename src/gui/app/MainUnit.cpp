@@ -540,7 +540,7 @@ void TQRYMainForm::SetRunState(tRunState state)
     const QAction *salesOnly = Action(QStringLiteral("SalesOnly1"));
     const bool salesFilterOn = salesMode && salesMode->isChecked() && salesOnly && salesOnly->isChecked();
     const bool hasString = m_search && !m_search->SearchString().isEmpty();
-    const tMainPage page = currentMainPage();
+    const tMainPage page = keyPage();
     const tRunControlStates c = RunControlStatesFor(state, page, salesFilterOn, hasString);
 
     if (QAction *run = Action(QStringLiteral("RunPauseButton"))) {

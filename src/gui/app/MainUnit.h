@@ -536,6 +536,9 @@ private:
     void saveFloatPreferences(TPrefsStore &store);
     void restoreFloatDefaults();
     void floatEvent(int which, int event);
+    // The page a key or command acts on: a floating page while its window is
+    // the active one, else the page that shows.
+    tMainPage keyPage() const;
     // MainPhotos.cpp: the photo viewer follows a window's moves while active says so.
     void followWithPhotoForm(QWidget *window, std::function<bool()> active);
     // MainRestore.cpp

@@ -1,10 +1,13 @@
 #include "gui/app/ShotScenes.h"
 
 #include "core/search/MainPages.h"
+#include "core/shell/FloatSettings.h"
 #include "gui/app/MainUnit.h"
+#include "gui/floats/FloatingForm.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/labels/CardSet.h"
 #include "gui/notebook/NoteBookForm.h"
+#include "gui/notes/NotesForm.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/MsgPanel.h"
@@ -23,7 +26,7 @@
 namespace {
 
 const QStringList kScenes = {QStringLiteral("main"), QStringLiteral("plant"), QStringLiteral("photo"),
-                             QStringLiteral("cards"), QStringLiteral("notebook")};
+                             QStringLiteral("cards"), QStringLiteral("notebook"), QStringLiteral("floats")};
 
 // One step of a scene, called again every tick until it says it is done.
 using tStep = std::function<bool()>;
@@ -187,6 +190,36 @@ void PlayShotScene(TQRYMainForm &form, const tShotScene &scene,
         };
         steps << pause(5) << [&form, area] {
             *area = form.PhotoForm()->frameGeometry();
+            return true;
+        };
+    } else if (scene.name == QLatin1String("floats") && !plants.isEmpty()) {
+        steps << searchFor(form, {plants.first()}) << hideViewer(form) << showPage(form, tMainPage::SelectedPlant)
+              << pause(3);
+        steps << [&form] {
+            form.SearchView()->Info()->Action(QStringLiteral("FloatInfo1"))->trigger();
+            form.NotesForm()->Action(QStringLiteral("FloatNotes1"))->trigger();
+            form.Action(QStringLiteral("FloatToolBar1"))->trigger();
+            // Without a window manager every new window opens at the
+            // corner: the scene lays them out over the main window.
+            const QRect main = form.geometry();
+            const struct {
+                int which;
+                QRect place;
+            } places[] = {{ffTBar, QRect(main.left() + 10, main.top() + 70, -1, -1)},
+                          {ffInfo, QRect(main.left() + 200, main.top() + 130, 700, 440)},
+                          {ffNotes, QRect(main.left() + 200, main.top() + 600, 700, 200)}};
+            for (const auto &p : places)
+                if (TFloatingForm *f = form.FloatingForm(p.which)) {
+                    f->SetFloatClientSize(p.place.width(), p.place.height());
+                    f->SetFloatPos(p.place.left(), p.place.top());
+                }
+            return true;
+        };
+        steps << hideViewer(form) << pause(5) << [&form, area] {
+            *area = form.frameGeometry();
+            for (int which = 0; which < kFloatFormCount; ++which)
+                if (const TFloatingForm *f = form.FloatingForm(which); f && f->isVisible())
+                    *area |= f->frameGeometry();
             return true;
         };
     } else if (scene.name == QLatin1String("cards")) {

@@ -6,9 +6,10 @@
 // Scenes: "main" (the window as it starts), "plant" (the Selected Plant page
 // with the first plant), "photo" (the photo viewer on the first plant),
 // "cards" (a card for each plant), "notebook" (the plants sent to the Plant
-// NoteBook: its TOC over the Contents of the first). PLANTS is a
-// comma-separated list of plant numbers; the plant number search finds them,
-// so they are plants it shows.
+// NoteBook: its TOC over the Contents of the first), "floats" (the first
+// plant's Selected Plant page, the notes page and the tool bar floating beside
+// the main window). PLANTS is a comma-separated list of plant numbers; the
+// plant number search finds them, so they are plants it shows.
 // A scene acts through the window's own commands, as a person would.
 #pragma once
 
