@@ -146,8 +146,10 @@ static void BM_NaiveIndexSearchRare(benchmark::State &state)
 }
 BENCHMARK(BM_NaiveIndexSearchRare)->Unit(benchmark::kMillisecond);
 
-// Every count of every box of the Normal pages, as one tick asks for them.
-static void BM_LiveCountsNormal(benchmark::State &state)
+namespace {
+
+// Every count of every box of the kind's pages, as one tick asks for them.
+void liveCounts(benchmark::State &state, tSearchKind kind)
 {
     LoadedDatabase *found = loadedOrSkip(state);
     if (!found)
@@ -159,25 +161,18 @@ static void BM_LiveCountsNormal(benchmark::State &state)
     BenchSearchRun b(l, sizes);
     int matches = 0;
     for (auto _ : state)
-        matches = index.Counts(b.run, skNormal, l.boxes, sizes).matches;
+        matches = index.Counts(b.run, kind, l.boxes, sizes).matches;
     state.counters["matches"] = matches;
 }
+
+} // namespace
+
+// The Normal pages: every box but "Main Seasons".
+static void BM_LiveCountsNormal(benchmark::State &state) { liveCounts(state, skNormal); }
 BENCHMARK(BM_LiveCountsNormal)->Unit(benchmark::kMillisecond);
 
 // The nine boxes of the Basic page.
-static void BM_LiveCountsBasic(benchmark::State &state)
-{
-    LoadedDatabase *found = loadedOrSkip(state);
-    if (!found)
-        return;
-    LoadedDatabase &l = *found;
-    TCriteriaIndex &index = loadedIndex(l);
-    TSizeCriteria sizes;
-    selective(l.boxes, sizes);
-    BenchSearchRun b(l, sizes);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(index.Counts(b.run, skBasic, l.boxes, sizes).matches);
-}
+static void BM_LiveCountsBasic(benchmark::State &state) { liveCounts(state, skBasic); }
 BENCHMARK(BM_LiveCountsBasic)->Unit(benchmark::kMillisecond);
 
 // The index built from VGDESCR (its snapshot read included).
@@ -266,6 +261,33 @@ static void BM_IndexEqualsScanRandom(benchmark::State &state)
 }
 BENCHMARK(BM_IndexEqualsScanRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+namespace {
+
+// A plant table built from the scale database's tables, no cache used or
+// written; with an index given, the index follows the table's pass and is
+// then loaded. False when the index did not take the pass's build.
+bool buildFromTables(QuietServices &services, TDBFEngine &engine, TCriteriaIndex *index)
+{
+    TPlantDatabase db(services, engine);
+    tPlantDatabaseOptions o;
+    o.DatabaseFolder = scaleDb();
+    o.NoCache = true;
+    db.SetOptions(o);
+    db.SetDatabaseFolder(scaleDb());
+    if (index)
+        index->FollowDescrPasses(db, [] { return tSizeRangeFactors(); });
+    db.LoadDescriptionCodes();
+    benchmark::DoNotOptimize(db.CreateVGPlNameTable());
+    if (!index)
+        return true;
+    TCriteriaBoxes boxes;
+    boxes.Fill(db.DescrCodes(), services);
+    index->Load(db, boxes, tSizeRangeFactors());
+    return index->LastFromPass();
+}
+
+} // namespace
+
 // A full plant table build from the tables, for the index build's ratio.
 static void BM_PlantTableFullBuild(benchmark::State &state)
 {
@@ -273,16 +295,8 @@ static void BM_PlantTableFullBuild(benchmark::State &state)
         return;
     QuietServices services;
     TDBFEngine engine;
-    for (auto _ : state) {
-        TPlantDatabase db(services, engine);
-        tPlantDatabaseOptions o;
-        o.DatabaseFolder = scaleDb();
-        o.NoCache = true;
-        db.SetOptions(o);
-        db.SetDatabaseFolder(scaleDb());
-        db.LoadDescriptionCodes();
-        benchmark::DoNotOptimize(db.CreateVGPlNameTable());
-    }
+    for (auto _ : state)
+        buildFromTables(services, engine, nullptr);
 }
 BENCHMARK(BM_PlantTableFullBuild)->Unit(benchmark::kMillisecond);
 
@@ -297,20 +311,8 @@ static void BM_PlantTableFullBuildWithIndex(benchmark::State &state)
     TDBFEngine engine;
     bool fromPass = true;
     for (auto _ : state) {
-        TPlantDatabase db(services, engine);
-        tPlantDatabaseOptions o;
-        o.DatabaseFolder = scaleDb();
-        o.NoCache = true;
-        db.SetOptions(o);
-        db.SetDatabaseFolder(scaleDb());
         TCriteriaIndex index;
-        index.FollowDescrPasses(db, [] { return tSizeRangeFactors(); });
-        db.LoadDescriptionCodes();
-        db.CreateVGPlNameTable();
-        TCriteriaBoxes boxes;
-        boxes.Fill(db.DescrCodes(), services);
-        index.Load(db, boxes, tSizeRangeFactors());
-        fromPass = fromPass && index.LastFromPass();
+        fromPass = buildFromTables(services, engine, &index) && fromPass;
     }
     if (!fromPass)
         state.SkipWithError("the index was not taken from the table's pass");
