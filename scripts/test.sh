@@ -46,7 +46,9 @@ for target in build-fuzz/bin/fuzz_*; do
   done
   log=build-fuzz/$name.log
   echo "-- $name"
-  if ! ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+  # The index search target compares its two roads over the sample database
+  # the first build wrote.
+  if ! PLANTORA_FUZZ_DB="$PWD/build/bin/Data" ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix=build-fuzz/ "$corpus" $seeds >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "Fuzz target $name failed; the input is in build-fuzz/"

@@ -1,0 +1,160 @@
+// Criteria drawn from arbitrary bytes go through both roads of the Normal and
+// Basic searches over a real database: the scan that reads every record, and
+// the criteria index. The plants listed, and their order, must be the same;
+// any difference aborts. The database is the folder PLANTORA_FUZZ_DB names
+// (the sample database the normal build writes); without it every input
+// passes untested, and the target says so once.
+#include "core/base/AppServices.h"
+#include "core/db/PlantDatabase.h"
+#include "core/dbf/DBFEngine.h"
+#include "core/index/CriteriaIndex.h"
+#include "core/search/CriteriaBoxes.h"
+#include "core/search/NamesCriteria.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
+#include "core/support/RichPage.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class QuietServices : public TAppServices {
+public:
+    void LogMessage(const QString &) override {}
+    void LogMessageForced(const QString &) override {}
+    void LogPageLine(const QString &) override {}
+    int ShowNumberedError(int, const QString &, bool) override { return mbOK; }
+    int ShowNumberedWarning(int, const QString &) override { return mbOK; }
+    void ShowProcessMessage(int, std::uint32_t, const QString &) override {}
+    THealthStatus &Health() override { return health; }
+    const tStartupSwitches &Switches() const override { return switches; }
+    THealthStatus health;
+    tStartupSwitches switches;
+};
+
+// The database, its boxes, a run and the index, made once.
+struct tWorld {
+    QuietServices services;
+    TDBFEngine engine;
+    std::unique_ptr<TPlantDatabase> db;
+    TCriteriaBoxes boxes;
+    TSizeCriteria sizes;
+    MemoryPage page;
+    TRunControl control;
+    TNamesCriteria namesCriteria;
+    TNamesKindTest names{namesCriteria};
+    std::unique_ptr<TSummaryList> summary;
+    std::unique_ptr<TSearchRun> run;
+    TCriteriaIndex index;
+
+    bool load(const QString &folder)
+    {
+        services.health.SetHealthOK();
+        db = std::make_unique<TPlantDatabase>(services, engine);
+        tPlantDatabaseOptions o;
+        o.DatabaseFolder = folder;
+        o.NoCache = true; // nothing is written beside the tables
+        db->SetOptions(o);
+        db->SetDatabaseFolder(folder);
+        if (db->LoadDescriptionCodes() != 0 || db->PrepareGENERA() != 0 || db->CreateVGPlNameTable() != 0 ||
+            db->MaxPlantNo() <= 0 || boxes.Fill(db->DescrCodes(), services) != TCriteriaBoxes::bfOK)
+            return false;
+        summary = std::make_unique<TSummaryList>(page, *db, services);
+        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
+        run->Options().salesMode = false;
+        run->Options().autoShow = false;
+        run->Options().matchesOff = true;
+        run->SetKindTest(skNormal, &names);
+        control.SetRunState(rsIdle);
+        control.SetPump([](bool) {}, 15);
+        return index.Load(*db, boxes, sizes.factors) == 0 && index.Count() > 0;
+    }
+};
+
+tWorld *world()
+{
+    static tWorld *w = [] {
+        const char *folder = std::getenv("PLANTORA_FUZZ_DB");
+        auto *made = new tWorld;
+        if (!folder || !made->load(QString::fromLocal8Bit(folder) + QLatin1Char('/'))) {
+            std::fprintf(stderr, "fuzz_indexsearch: no database (set PLANTORA_FUZZ_DB): inputs pass untested\n");
+            delete made;
+            return static_cast<tWorld *>(nullptr);
+        }
+        return made;
+    }();
+    return w;
+}
+
+struct tBytes {
+    const std::uint8_t *p;
+    std::size_t n;
+    unsigned next()
+    {
+        if (n == 0)
+            return 0;
+        --n;
+        return *p++;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    tWorld *w = world();
+    if (!w)
+        return 0;
+    tBytes in{data, size};
+    const tSearchKind kind = (in.next() & 1) ? skBasic : skNormal;
+
+    w->boxes.ResetSelections();
+    for (unsigned k = in.next() % 6; k > 0; --k) {
+        TCriteriaBox &box = w->boxes.At(static_cast<int>(in.next() % kCriteriaBoxCount));
+        const unsigned flags = in.next();
+        if (box.Count() < 2)
+            continue;
+        const bool exclusion = box.IsExclusion();
+        if ((flags & 1) && !exclusion)
+            box.SetAllMode();
+        if ((flags & 2) && !exclusion)
+            box.SetAdvanced(true);
+        for (unsigned i = 1 + (flags >> 3) % 3; i > 0; --i) {
+            const int item = 1 + static_cast<int>(in.next() % static_cast<unsigned>(box.Count() - 1));
+            box.SetItemState(item, box.IsAdvanced() && (in.next() & 1) ? isGreyed : isChecked);
+        }
+        if (flags & 4)
+            box.Disable();
+    }
+    TSizePair *pairs[4] = {&w->sizes.height, &w->sizes.width, &w->sizes.length, &w->sizes.diameter};
+    for (int k = 0; k < 4; ++k) {
+        const unsigned items = k < 2 ? 13 : 11;
+        pairs[k]->Reset();
+        pairs[k]->SetMinIndex(static_cast<int>(in.next() % items));
+        pairs[k]->SetMaxIndex(static_cast<int>(in.next() % items));
+    }
+    const unsigned options = in.next();
+    tSearchOptions &o = w->run->Options();
+    o.criteria.assumeShrub = !(options & 1);
+    o.criteria.estimatedWater = !(options & 2);
+    o.bestRelated = !(options & 4);
+    o.showOld = (options & 8) != 0;
+    o.sortByNumber = (options & 16) != 0;
+    o.pubFilter = (options & 32) != 0;
+    o.digitalMustExist = (options & 64) != 0;
+
+    w->run->SetCriteriaAnswer(nullptr);
+    w->run->RunOrPause(kind);
+    const std::vector<int> scanned = w->summary->SummaryPlants();
+    w->run->SetCriteriaAnswer(&w->index);
+    w->run->RunOrPause(kind);
+    if (w->summary->SummaryPlants() != scanned) {
+        std::fprintf(stderr, "fuzz_indexsearch: the index listed other plants than the scan\n");
+        std::abort();
+    }
+    return 0;
+}
