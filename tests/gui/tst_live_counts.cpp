@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -238,6 +239,41 @@ private Q_SLOTS:
         w.action("Start1")->trigger();
         QTRY_COMPARE(w.form->RunState(), rsIdle);
         QCOMPARE(edit->text(), SubspeciesFragment(spellings.last(), w.form->Database().SubspeciesFormat()));
+    }
+
+    // After a run the log page names the boxes that dropped plants for lack
+    // of data, with the numbers their captions show; a box that asks for
+    // nothing drops none and is not named.
+    void runNamesTheBoxesThatDropPlantsWithoutData()
+    {
+        tWindow w;
+        QVERIFY(m_copies.Start(w));
+        TSearchRunView &view = w.view();
+        auto *panel = w.form->findChild<QLabel *>("LiveCountPanel");
+        QTRY_VERIFY(!panel->isHidden());
+        showCriteriaPage(w, 5); // "Position"
+        TCriteriaBoxView *box = view.BoxView(0x48, false);
+        QVERIFY(box && box->isVisible());
+        clickItem(box, 1);
+        const auto *group = qobject_cast<QGroupBox *>(box->parentWidget());
+        QVERIFY(group);
+        static const QRegularExpression without(QStringLiteral("\\((\\d+) without data\\)$"));
+        QRegularExpressionMatch m;
+        QTRY_VERIFY((m = without.match(group->title())).hasMatch());
+        const int plants = m.captured(1).toInt();
+        QVERIFY(plants > 0);
+
+        w.action("Start1")->trigger();
+        QCOMPARE(w.form->RunState(), rsIdle);
+        const QString line = QStringLiteral("Not listed for lack of data: %1 %2 plants").arg(box->Box().Name()).arg(plants);
+        QVERIFY2(w.logText().contains(line), qPrintable(line));
+
+        // Item 0 set again: the box takes every plant, and the next run names none.
+        clickItem(box, 0);
+        const int before = int(w.logText().count(QStringLiteral("Not listed for lack of data")));
+        w.action("Start1")->trigger();
+        QCOMPARE(w.form->RunState(), rsIdle);
+        QCOMPARE(int(w.logText().count(QStringLiteral("Not listed for lack of data"))), before);
     }
 
     void zeroIsDimmedAndTheOptionTurnsCountsOff()

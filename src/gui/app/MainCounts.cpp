@@ -41,6 +41,7 @@ void TQRYMainForm::InitLiveCounts()
         connect(a, &QAction::triggered, m_liveCounts, &TLiveCountsView::Schedule);
     m_search->Run().AddResetListener([this](bool) { m_liveCounts->Schedule(); });
     connect(m_search, &TSearchRunView::runFinished, m_liveCounts, &TLiveCountsView::Schedule);
+    connect(m_search, &TSearchRunView::runFinished, m_liveCounts, &TLiveCountsView::ReportRun);
     // The status field shows the Basic search's count while its page is in front.
     connect(m_quickPages, &QTabWidget::currentChanged, m_liveCounts, &TLiveCountsView::Schedule);
     connect(m_modePages, &QTabWidget::currentChanged, m_liveCounts, &TLiveCountsView::Schedule);

@@ -116,3 +116,23 @@ void TLiveCountsView::clear()
         m_panel->setVisible(false);
     }
 }
+
+QString TLiveCountsView::LackOfDataText(const tLiveCounts &counts, const TCriteriaBoxes &boxes)
+{
+    QStringList parts;
+    for (const auto &[code, plants] : RestrictingWithoutData(counts, boxes))
+        parts << QStringLiteral("%1 %2 plants").arg(boxes.Box(code)->Name()).arg(plants);
+    return parts.isEmpty() ? QString() : QStringLiteral("Not listed for lack of data: ") + parts.join(QStringLiteral("; "));
+}
+
+void TLiveCountsView::ReportRun()
+{
+    TSearchRun &run = m_search.Run();
+    const tSearchKind kind = run.LastKind();
+    if (!m_loaded || (kind != skNormal && kind != skBasic))
+        return;
+    // The criteria and the filters as the run ended with them.
+    const QString text = LackOfDataText(m_index.Counts(run, kind, m_search.Boxes(), m_search.Sizes()), m_search.Boxes());
+    if (!text.isEmpty())
+        m_db.Services().LogPageLine(text);
+}

@@ -41,6 +41,10 @@ public:
     // turn count once.
     void Schedule();
     void UpdateNow();
+    // After a Normal or Basic run: the boxes that dropped plants for lack of
+    // data, with how many, as a line on the log page.
+    void ReportRun();
+    static QString LackOfDataText(const tLiveCounts &counts, const TCriteriaBoxes &boxes);
 
     TCriteriaIndex &Index() { return m_index; }
     const tLiveCounts &NormalCounts() const { return m_normal; }
