@@ -2,6 +2,7 @@
 // in a temporary application folder, with scripted answers to every question.
 #include "MainWindowHarness.h"
 #include "gui/app/MainUnit.h"
+#include "gui/search/LiveCountsView.h"
 #include "core/dbf/DBFWriter.h"
 #include "core/dbf/DBFEngine.h"
 #include "core/db/PlantDatabase.h"
@@ -292,6 +293,11 @@ private Q_SLOTS:
         QCOMPARE(f.Health().State(), hsFair); // the other database has no notes table
         QVERIFY(f.Health().HasProblem(hpNoNotes));
         QVERIFY(readAll(f.PrefsFileName()).contains(("DBpath=" + other + "/").toUtf8()));
+        // The searches' criteria index is the other database's, gathered in its load.
+        auto *live = f.findChild<TLiveCountsView *>();
+        QVERIFY(live);
+        QVERIFY(live->Index().IsCurrent(f.Database()));
+        QVERIFY(live->Index().LastFromPass());
         // Cancel leaves everything as it is.
         run.prompts.texts = {std::nullopt};
         f.DataSource1Click();

@@ -6,6 +6,7 @@
 #include "core/tiles/TileScreen.h"
 #include "core/dbf/DBFEngine.h"
 #include "gui/notebook/NoteBookForm.h"
+#include "gui/search/LiveCountsView.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
@@ -200,6 +201,9 @@ void TQRYMainForm::DataSource1Click()
         // Boxes, genera, families, species and counts come from this database now.
         if (m_search)
             m_search->DatabaseLoaded(changed);
+        // The criteria index of this database: gathered in its load's pass.
+        if (m_liveCounts)
+            m_liveCounts->DatabaseLoaded();
         NotesDatabaseChanged();
         UpdateSearchActions();
         return;
