@@ -131,3 +131,15 @@ inline void QuietPlatformMessages()
             previous(type, context, msg);
     });
 }
+
+// The start of a window test over copies of the sample database: the
+// platform's noise quiet, the whole test skipped where the sample database
+// was not built, and the preferences kept in the copies' own folder. A macro,
+// as QSKIP and QVERIFY leave the test function they stand in.
+#define START_OVER_SAMPLE_COPIES(copies) \
+    do { \
+        QuietPlatformMessages(); \
+        if (!TSampleCopies::SampleDatabaseBuilt()) \
+            QSKIP("no sample database"); \
+        QVERIFY((copies).UseOwnConfig()); \
+    } while (false)

@@ -83,10 +83,7 @@ class TestCards : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("the sample database was not built");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // "Show Label" shows the label record's lines in label order, or the

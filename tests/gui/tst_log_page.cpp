@@ -73,10 +73,7 @@ class TstLogPage : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // A grower listing writes its headings in colours and emphasis of their

@@ -90,10 +90,7 @@ class TstNoteBook : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // Lines selected in the Summary List go in as whole entries, the list's

@@ -114,10 +114,7 @@ class TstNotes : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // The Selected Plant page's plant is the Notes page's plant.

@@ -237,10 +237,7 @@ class TstWindowControls : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
         // The version check's downloads go to a port nobody listens on.
         qputenv("PLANTORA_UPDATE_URL", "http://127.0.0.1:1/");
     }
