@@ -4,12 +4,16 @@
 // prompts. Restarts and ends are recorded, never carried out.
 #pragma once
 
+#include "core/search/SummaryList.h"
+#include "core/support/RichPage.h"
 #include "gui/app/MainUnit.h"
+#include "gui/info/InfoUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +24,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct tMainWindowRun {
     QString appDir;
@@ -69,7 +75,30 @@ struct tMainWindowRun {
     QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
     void showPage(tMainPage tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
     QString logText() { return form->LogPage()->PlainText(); }
+
+    // A plant brought to the Selected Plant page as a person does: its number
+    // on the Plant Number page and Run ("Auto Show after Search" shows it).
+    void showPlant(int plant)
+    {
+        form->showQuickPage(4);
+        auto *box = form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
+        QVERIFY(box);
+        box->setEditText(QString::number(plant));
+        action("Start1")->trigger();
+        QTRY_COMPARE(form->RunState(), rsIdle);
+        QCOMPARE(view().Info()->InfoPlant().PlantNumber, plant);
+    }
 };
+
+// The leader lines of a page: line index and plant number.
+inline std::vector<std::pair<int, int>> PageLeaders(RichPage &page)
+{
+    std::vector<std::pair<int, int>> found;
+    for (int i = 0; i < page.LineCount(); ++i)
+        if (const int n = LeaderNumber(page.LineText(i)); n > 0)
+            found.emplace_back(i, n);
+    return found;
+}
 
 // Copies of the sample database, one application folder each, under one
 // temporary folder that also holds the preferences of the whole test.

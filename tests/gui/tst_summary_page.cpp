@@ -27,16 +27,6 @@
 
 namespace {
 
-// The leader lines of the page: line index and plant number.
-std::vector<std::pair<int, int>> leaders(RichPage &page)
-{
-    std::vector<std::pair<int, int>> found;
-    for (int i = 0; i < page.LineCount(); ++i)
-        if (const int n = LeaderNumber(page.LineText(i)); n > 0)
-            found.emplace_back(i, n);
-    return found;
-}
-
 // The point of the view's viewport where line `line` begins, scrolled into view.
 QPoint linePoint(TLinePageView *edit, int line)
 {
@@ -97,7 +87,7 @@ private Q_SLOTS:
         TSummaryList &summary = w.view().Summary();
         RichPage &page = summary.Page();
         TLinePageView *edit = w.view().SummaryView()->Edit();
-        const auto lead = leaders(page);
+        const auto lead = PageLeaders(page);
         QCOMPARE(int(lead.size()), 10);
         const std::vector<int> listed = summary.SummaryPlants();
 
@@ -122,7 +112,7 @@ private Q_SLOTS:
         const int cutFrom = page.LineStart(lead[2].first);
         const int cutTo = page.LineStart(lead[5].first);
         w.action("DeleteSummary1")->trigger();
-        const auto after = leaders(page);
+        const auto after = PageLeaders(page);
         std::vector<int> kept;
         for (const auto &l : after)
             kept.push_back(l.second);
@@ -154,7 +144,7 @@ private Q_SLOTS:
         QTRY_COMPARE(w.form->RunState(), rsIdle);
 
         // The earlier entries stay; a plant found again is listed again.
-        const auto lead = leaders(page);
+        const auto lead = PageLeaders(page);
         const int found = w.view().MatchCount();
         QVERIFY2(found > 3, qPrintable(QString::number(found)));
         QCOMPARE(int(lead.size()), int(earlier.size()) + found);
@@ -340,7 +330,7 @@ private Q_SLOTS:
 
         // Where the entry of a plant begins and ends on the page now.
         auto expectOn = [&](int plant, const char *step) {
-            const auto lead = leaders(page);
+            const auto lead = PageLeaders(page);
             const auto at = std::find_if(lead.begin(), lead.end(), [plant](const auto &l) { return l.second == plant; });
             QVERIFY2(at != lead.end(), step);
             QCOMPARE(summary.Current().PlantNumber, plant);
@@ -373,7 +363,7 @@ private Q_SLOTS:
         w.action("LastPlant1")->trigger();
         w.action("PreviousPlant1")->trigger();
         auto leaderOf = [&page](int plant) {
-            for (const auto &l : leaders(page))
+            for (const auto &l : PageLeaders(page))
                 if (l.second == plant)
                     return l.first;
             return -1;
@@ -398,7 +388,7 @@ private Q_SLOTS:
         w.action("DeleteSummary1")->trigger();
         listed.erase(listed.begin());
         std::vector<int> kept;
-        for (const auto &l : leaders(page))
+        for (const auto &l : PageLeaders(page))
             kept.push_back(l.second);
         QCOMPARE(kept, listed);
         walk(listed);
