@@ -162,6 +162,21 @@ void correct(tSizeRange &r)
         r.low = r.high / 2;
 }
 
+// The two ends of a size, either side of its dash: true. A size without a
+// dash is both ends at once: false, and the caller widens it.
+bool splitEnds(const tSizeText &t, tSizeText &lo, tSizeText &hi)
+{
+    const int dash = t.indexOf('-');
+    if (dash < 0) {
+        lo.set(t.s, t.n);
+        hi.set(t.s, t.n);
+        return false;
+    }
+    lo.set(t.s, dash);
+    hi.set(t.s + dash + 1, t.n - dash - 1);
+    return true;
+}
+
 tSizeRange plantRange(tSizeText &t, const tSizeRangeFactors &f)
 {
     t.removeSpaces();
@@ -178,18 +193,9 @@ tSizeRange plantRange(tSizeText &t, const tSizeRangeFactors &f)
 
     tSizeText lo;
     tSizeText hi;
-    double lowFactor = 1;
-    double highFactor = 1;
-    const int dash = t.indexOf('-');
-    if (dash >= 0) {
-        lo.set(t.s, dash);
-        hi.set(t.s + dash + 1, t.n - dash - 1);
-    } else {
-        lo.set(t.s, t.n);
-        hi.set(t.s, t.n);
-        lowFactor = f.minFactor;
-        highFactor = f.maxFactor;
-    }
+    const bool both = splitEnds(t, lo, hi);
+    const double lowFactor = both ? 1 : f.minFactor;
+    const double highFactor = both ? 1 : f.maxFactor;
     auto unitDivisor = [](tSizeText &part) {
         if (takeUnit(part, "cm", true))
             return 100.0;
@@ -228,18 +234,9 @@ tSizeRange flowerRange(tSizeText &t)
     }
     tSizeText lo;
     tSizeText hi;
-    double lowFactor = 1;
-    double highFactor = 1;
-    const int dash = t.indexOf('-');
-    if (dash >= 0) {
-        lo.set(t.s, dash);
-        hi.set(t.s + dash + 1, t.n - dash - 1);
-    } else {
-        lo.set(t.s, t.n);
-        hi.set(t.s, t.n);
-        lowFactor = 0.6;
-        highFactor = 1.0;
-    }
+    const bool both = splitEnds(t, lo, hi);
+    const double lowFactor = both ? 1 : 0.6;
+    const double highFactor = 1;
     r.low = readNumber(lo.s, lo.n) * lowFactor / div;
     r.high = readNumber(hi.s, hi.n) * highFactor / div;
     correct(r);
