@@ -297,51 +297,41 @@ QString commonText(tSizeListKind kind, int i)
     return {};
 }
 
+// The value at the low (0) or high (1) end of a list item, or -1: an item
+// past the list, or rainfall's first, which sets no bound.
+double itemEnd(tSizeListKind kind, int index, int end)
+{
+    if (kind == slRainfall) {
+        if (index == 0)
+            return -1;
+        --index;
+    }
+    if (index < 0 || index >= commonCount(kind) - 1)
+        return -1;
+    return commonValue(kind, index + end);
+}
+
+// The texts of a list's items: the common sizes from the low (0) or high (1)
+// end of each item, after rainfall's "N/A".
+QStringList itemTexts(tSizeListKind kind, int end)
+{
+    QStringList items;
+    if (kind == slRainfall)
+        items << QStringLiteral("N/A");
+    for (int i = end; i < commonCount(kind) - 1 + end; ++i)
+        items << commonText(kind, i);
+    return items;
+}
+
 } // namespace
 
-QStringList SizeMinItems(tSizeListKind kind)
-{
-    QStringList items;
-    if (kind == slRainfall)
-        items << QStringLiteral("N/A");
-    for (int i = 0; i < commonCount(kind) - 1; ++i)
-        items << commonText(kind, i);
-    return items;
-}
+QStringList SizeMinItems(tSizeListKind kind) { return itemTexts(kind, 0); }
 
-QStringList SizeMaxItems(tSizeListKind kind)
-{
-    QStringList items;
-    if (kind == slRainfall)
-        items << QStringLiteral("N/A");
-    for (int i = 1; i < commonCount(kind); ++i)
-        items << commonText(kind, i);
-    return items;
-}
+QStringList SizeMaxItems(tSizeListKind kind) { return itemTexts(kind, 1); }
 
-double SizeMinValue(tSizeListKind kind, int index)
-{
-    if (kind == slRainfall) {
-        if (index == 0)
-            return -1;
-        --index;
-    }
-    if (index < 0 || index >= commonCount(kind) - 1)
-        return -1;
-    return commonValue(kind, index);
-}
+double SizeMinValue(tSizeListKind kind, int index) { return itemEnd(kind, index, 0); }
 
-double SizeMaxValue(tSizeListKind kind, int index)
-{
-    if (kind == slRainfall) {
-        if (index == 0)
-            return -1;
-        --index;
-    }
-    if (index < 0 || index >= commonCount(kind) - 1)
-        return -1;
-    return commonValue(kind, index + 1);
-}
+double SizeMaxValue(tSizeListKind kind, int index) { return itemEnd(kind, index, 1); }
 
 tSizeRange PlantSizeToRange(const char *measured, int measuredLen, const char *sizeClass, int classLen,
                             const tSizeRangeFactors &factors)
