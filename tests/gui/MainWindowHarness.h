@@ -13,15 +13,18 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -150,6 +153,19 @@ private:
     QTemporaryDir m_root;
     int m_serial = 0;
 };
+
+// Pixels of the image close to the colour.
+inline int PixelsNear(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                     std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return n;
+}
 
 // The offscreen platform's complaints about what it cannot do are noise.
 inline void QuietPlatformMessages()

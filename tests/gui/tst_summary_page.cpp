@@ -42,19 +42,6 @@ void extendDown(TLinePageView *edit, int lines)
         QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
 }
 
-// Pixels of the grabbed widget close to the colour.
-int pixelsNear(const QImage &image, const QColor &colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                     std::abs(c.blue() - colour.blue()) < 40;
-        }
-    return n;
-}
-
 } // namespace
 
 class TstSummaryPage : public QObject {
@@ -415,14 +402,14 @@ private Q_SLOTS:
         const QColor plantColour = ColourFromBGR(w.form->Settings().ColorPlant);
         const QColor highlight = area->palette().color(QPalette::Highlight);
         QImage shot = area->viewport()->grab().toImage();
-        QVERIFY2(pixelsNear(shot, highlight) > 100, "the first entry is drawn selected");
+        QVERIFY2(PixelsNear(shot, highlight) > 100, "the first entry is drawn selected");
 
         w.action("LastPlant1")->trigger();
         w.showPage(tMainPage::SummaryList);
         QCoreApplication::processEvents();
         QVERIFY(bar->value() > 0);
         shot = area->viewport()->grab().toImage();
-        QVERIFY2(pixelsNear(shot, highlight) > 100, "the last entry is in view and selected");
+        QVERIFY2(PixelsNear(shot, highlight) > 100, "the last entry is in view and selected");
 
         // Nothing selected: the plant names show in their colour.
         RichPage &page = w.view().Summary().Page();
@@ -430,8 +417,8 @@ private Q_SLOTS:
         page.ScrollToCaret();
         QCoreApplication::processEvents();
         shot = area->viewport()->grab().toImage();
-        QVERIFY2(pixelsNear(shot, plantColour) > 20, qPrintable(plantColour.name()));
-        QCOMPARE(pixelsNear(shot, highlight), 0);
+        QVERIFY2(PixelsNear(shot, plantColour) > 20, qPrintable(plantColour.name()));
+        QCOMPARE(PixelsNear(shot, highlight), 0);
     }
 };
 
