@@ -18,6 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 struct tPhotoArgs {
@@ -27,6 +30,25 @@ struct tPhotoArgs {
     tBasePhotos base = bpNoOther;
     QString mask = kAllPhotoTypes;
 };
+
+// The value of a switch that takes one of a few names into `into`: 1, or -2
+// with a complaint that lists the names.
+template <typename T>
+int takeNamed(const QString &flag, const QString &v, std::initializer_list<std::pair<const char *, T>> names, T &into,
+              TQuerySession &session)
+{
+    QStringList listed;
+    for (const auto &[name, value] : names) {
+        if (v == QLatin1String(name)) {
+            into = value;
+            return 1;
+        }
+        listed << QLatin1String(name);
+    }
+    const QString last = listed.takeLast();
+    return -session.BadArgument(flag + QStringLiteral(" is ") + listed.join(QStringLiteral(", ")) + QStringLiteral(" or ")
+                                + last);
+}
 
 // The options both commands share; 1 taken, 0 not theirs, -2 bad.
 int takePhotoFlag(const QStringList &args, int &i, tPhotoArgs &p, TQuerySession &session)
@@ -52,28 +74,12 @@ int takePhotoFlag(const QStringList &args, int &i, tPhotoArgs &p, TQuerySession 
     if (a == QLatin1String("--mode")) {
         if (value(v) < 0)
             return -ExitBadArguments;
-        if (v == QLatin1String("specified"))
-            p.mode = pmSpecified;
-        else if (v == QLatin1String("linked"))
-            p.mode = pmLinked;
-        else if (v == QLatin1String("related"))
-            p.mode = pmRelated;
-        else
-            return -session.BadArgument(QStringLiteral("--mode is specified, linked or related"));
-        return 1;
+        return takeNamed(a, v, {{"specified", pmSpecified}, {"linked", pmLinked}, {"related", pmRelated}}, p.mode, session);
     }
     if (a == QLatin1String("--base")) {
         if (value(v) < 0)
             return -ExitBadArguments;
-        if (v == QLatin1String("never"))
-            p.base = bpNever;
-        else if (v == QLatin1String("always"))
-            p.base = bpAlways;
-        else if (v == QLatin1String("no-other"))
-            p.base = bpNoOther;
-        else
-            return -session.BadArgument(QStringLiteral("--base is never, always or no-other"));
-        return 1;
+        return takeNamed(a, v, {{"never", bpNever}, {"always", bpAlways}, {"no-other", bpNoOther}}, p.base, session);
     }
     if (a == QLatin1String("--types")) {
         const int r = value(v);

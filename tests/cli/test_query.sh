@@ -44,6 +44,20 @@ for args in "${bad[@]}"; do
   [ "$rc" = 2 ] && [ -s "$work/err.txt" ] || fail "\"$args\": exit $rc, stderr: $(cat "$work/err.txt")"
 done
 
+# --- the photo switches take each of their names and list them on another ----
+for mode in specified linked related; do
+  for base in never always no-other; do
+    q photos 11 --mode "$mode" --base "$base" >/dev/null || fail "photos --mode $mode --base $base: exit $?"
+  done
+done
+for row in "--mode|--mode is specified, linked or related" "--base|--base is never, always or no-other"; do
+  set +e
+  q photos 11 "${row%%|*}" bogus >"$work/out.txt" 2>"$work/err.txt"
+  rc=$?
+  set -e
+  [ "$rc" = 2 ] && grep -qF -- "${row#*|}" "$work/err.txt" || fail "photos ${row%%|*} bogus: exit $rc, $(cat "$work/err.txt")"
+done
+
 # --- a missing or broken database: exit 1 with the system's message -----------
 mkdir -p "$work/empty" "$work/broken"
 for cmd in "normal 21:A" "keyword banksia" "sounds-like banksia" "boxes" "numbers 1"; do

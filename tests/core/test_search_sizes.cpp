@@ -149,3 +149,36 @@ TEST(SizeRanges, PairsStayConsistent)
     sizes.width.SetMinIndex(indexOf(SizeMinItems(slPlantSize), "1m"));
     EXPECT_EQ(sizes.SizeCriteria(), QStringLiteral("Height: ANY  Width: 1m to >6m"));
 }
+
+// Each list's items from either end: the item's text, its value, and -1 for
+// rainfall's "N/A" and past the last item.
+TEST(SizeRanges, ListItemsFromEitherEnd)
+{
+    struct {
+        tSizeListKind kind;
+        int index;
+        const char *minText;
+        double minValue;
+        const char *maxText;
+        double maxValue;
+    } const cases[] = {
+        {slRainfall, 0, "N/A", -1, "N/A", -1},
+        {slRainfall, 1, "0", 0, "50", 50},
+        {slRainfall, 21, "1000", 1000, "1250", 1250},
+        {slRainfall, 28, nullptr, -1, nullptr, -1},
+        {slFlowerSize, 0, "0cm", 0, "1cm", 1},
+        {slFlowerSize, 11, nullptr, -1, nullptr, -1},
+    };
+    for (const auto &c : cases) {
+        const QStringList mins = SizeMinItems(c.kind), maxs = SizeMaxItems(c.kind);
+        if (c.minText) {
+            EXPECT_EQ(mins.value(c.index), QString::fromLatin1(c.minText)) << c.index;
+            EXPECT_EQ(maxs.value(c.index), QString::fromLatin1(c.maxText)) << c.index;
+        } else {
+            EXPECT_EQ(mins.size(), c.index);
+            EXPECT_EQ(maxs.size(), c.index);
+        }
+        EXPECT_EQ(SizeMinValue(c.kind, c.index), c.minValue) << c.index;
+        EXPECT_EQ(SizeMaxValue(c.kind, c.index), c.maxValue) << c.index;
+    }
+}

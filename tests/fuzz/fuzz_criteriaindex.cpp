@@ -4,6 +4,8 @@
 // and every mask it gives must lie within its box's width.
 #include "core/index/CriteriaIndex.h"
 
+#include "FuzzSupport.h"
+
 #include <QByteArray>
 #include <QtEndian>
 
@@ -15,25 +17,13 @@
 
 namespace {
 
-tSizeSource fuzzSource()
-{
-    tSizeSource s;
-    s.fileSize = 4096;
-    s.modified = 1700000000000;
-    s.headerDate[0] = 124;
-    s.headerDate[1] = 5;
-    s.headerDate[2] = 17;
-    s.headerRecords = 20;
-    return s;
-}
-
 constexpr std::uint64_t kTexts = 0x1234567890abcdefULL;
 
 void readOne(const QByteArray &bytes, int count)
 {
     TCriteriaIndex index;
     const tSizeRangeFactors factors;
-    if (index.ReadCacheBytes(bytes, fuzzSource(), count, factors, kTexts) != tIndexCacheResult::Loaded) {
+    if (index.ReadCacheBytes(bytes, FuzzCacheSource(), count, factors, kTexts) != tIndexCacheResult::Loaded) {
         if (index.Count() != 0)
             std::abort();
         return;
@@ -55,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     // The header the reader expects, so that mutations reach the entries.
     if (bytes.size() >= 60) {
-        const tSizeSource s = fuzzSource();
+        const tSizeSource s = FuzzCacheSource();
         const tSizeRangeFactors f;
         std::memcpy(bytes.data(), "VGIX", 4);
         qToLittleEndian<std::uint32_t>(1, bytes.data() + 4);
@@ -71,13 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (bytes.size() >= 36)
         count = int(qFromLittleEndian<std::uint32_t>(bytes.constData() + 32) % 64);
     readOne(bytes, count);
-    if (bytes.size() >= 8) {
-        QByteArray sealed = bytes;
-        const qsizetype at = sealed.size() - 8;
-        char sum[8];
-        qToLittleEndian<std::uint64_t>(SizeCacheChecksum(sealed.constData(), std::size_t(at)), sum);
-        sealed.replace(at, 8, sum, 8);
-        readOne(sealed, count);
-    }
+    if (bytes.size() >= 8)
+        readOne(WithChecksumMadeRight(bytes), count);
     return 0;
 }

@@ -3,29 +3,22 @@
 // a record back and close with the header update.
 #include "core/dbf/DBFEngine.h"
 
+#include "FuzzSupport.h"
+
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
+    const QString name = FuzzInputFile(QStringLiteral("SPECIAL1.dbf"), data, size);
+    if (name.isEmpty())
         return 0;
-    const QString name = dir.filePath(QStringLiteral("SPECIAL1.dbf"));
-    {
-        QFile f(name);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
-    }
 
     TDBFEngine engine;
     engine.SetDateSource([](int &y, int &m, int &d) { y = 2030, m = 1, d = 1; });
-    engine.InitAll(dir.path());
+    engine.InitAll(QFileInfo(name).path());
     int count = 0;
     if (engine.OpenCount(SPECIAL1, DBFReadOnly, count) == 0 || engine.Slot(SPECIAL1)->DBopened) {
         QStringList report;

@@ -2,24 +2,17 @@
 // in a temporary folder as the program reads it.
 #include "core/db/GenusFamilies.h"
 
+#include "FuzzSupport.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
+    const QString name = FuzzInputFile(QStringLiteral("Genera.dat"), data, size);
+    if (name.isEmpty())
         return 0;
-    const QString name = dir.filePath(QStringLiteral("Genera.dat"));
-    {
-        QFile f(name);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
-    }
     QStringList genera;
     if (!ReadNameListFile(name, genera))
         return 0;

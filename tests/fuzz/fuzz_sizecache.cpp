@@ -4,6 +4,8 @@
 // table.
 #include "core/db/SizeCache.h"
 
+#include "FuzzSupport.h"
+
 #include <QByteArray>
 #include <QtEndian>
 
@@ -12,18 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-tSizeSource fuzzSource()
-{
-    tSizeSource s;
-    s.fileSize = 4096;
-    s.modified = 1700000000000;
-    s.headerDate[0] = 124;
-    s.headerDate[1] = 5;
-    s.headerDate[2] = 17;
-    s.headerRecords = 20;
-    return s;
-}
 
 void readOne(const QByteArray &bytes, const tSizeSource &source, int count)
 {
@@ -52,19 +42,13 @@ void readOne(const QByteArray &bytes, const tSizeSource &source, int count)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const tSizeSource source = fuzzSource();
+    const tSizeSource source = FuzzCacheSource();
     // The expected count from the cache's own entry count field, kept small.
     int count = 20;
     if (bytes.size() >= 36)
         count = std::max(1, int(qFromLittleEndian<std::uint32_t>(bytes.constData() + 32) % 64));
     readOne(bytes, source, count);
-    if (bytes.size() >= 8) {
-        QByteArray sealed = bytes;
-        const qsizetype at = sealed.size() - 8;
-        char sum[8];
-        qToLittleEndian<std::uint64_t>(SizeCacheChecksum(sealed.constData(), std::size_t(at)), sum);
-        sealed.replace(at, 8, sum, 8);
-        readOne(sealed, source, count);
-    }
+    if (bytes.size() >= 8)
+        readOne(WithChecksumMadeRight(bytes), source, count);
     return 0;
 }

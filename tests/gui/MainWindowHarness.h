@@ -4,22 +4,31 @@
 // prompts. Restarts and ends are recorded, never carried out.
 #pragma once
 
+#include "core/search/SummaryList.h"
+#include "core/support/RichPage.h"
 #include "gui/app/MainUnit.h"
+#include "gui/info/InfoUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/LogPage.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
+#include <QColor>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct tMainWindowRun {
     QString appDir;
@@ -69,7 +78,30 @@ struct tMainWindowRun {
     QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
     void showPage(tMainPage tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
     QString logText() { return form->LogPage()->PlainText(); }
+
+    // A plant brought to the Selected Plant page as a person does: its number
+    // on the Plant Number page and Run ("Auto Show after Search" shows it).
+    void showPlant(int plant)
+    {
+        form->showQuickPage(4);
+        auto *box = form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
+        QVERIFY(box);
+        box->setEditText(QString::number(plant));
+        action("Start1")->trigger();
+        QTRY_COMPARE(form->RunState(), rsIdle);
+        QCOMPARE(view().Info()->InfoPlant().PlantNumber, plant);
+    }
 };
+
+// The leader lines of a page: line index and plant number.
+inline std::vector<std::pair<int, int>> PageLeaders(RichPage &page)
+{
+    std::vector<std::pair<int, int>> found;
+    for (int i = 0; i < page.LineCount(); ++i)
+        if (const int n = LeaderNumber(page.LineText(i)); n > 0)
+            found.emplace_back(i, n);
+    return found;
+}
 
 // Copies of the sample database, one application folder each, under one
 // temporary folder that also holds the preferences of the whole test.
@@ -122,6 +154,19 @@ private:
     int m_serial = 0;
 };
 
+// Pixels of the image close to the colour.
+inline int PixelsNear(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                     std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return n;
+}
+
 // The offscreen platform's complaints about what it cannot do are noise.
 inline void QuietPlatformMessages()
 {
@@ -131,3 +176,15 @@ inline void QuietPlatformMessages()
             previous(type, context, msg);
     });
 }
+
+// The start of a window test over copies of the sample database: the
+// platform's noise quiet, the whole test skipped where the sample database
+// was not built, and the preferences kept in the copies' own folder. A macro,
+// as QSKIP and QVERIFY leave the test function they stand in.
+#define START_OVER_SAMPLE_COPIES(copies) \
+    do { \
+        QuietPlatformMessages(); \
+        if (!TSampleCopies::SampleDatabaseBuilt()) \
+            QSKIP("no sample database"); \
+        QVERIFY((copies).UseOwnConfig()); \
+    } while (false)

@@ -22,17 +22,6 @@
 
 namespace {
 
-void showPlant(tMainWindowRun &w, int plant)
-{
-    w.form->showQuickPage(4);
-    auto *box = w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
-    QVERIFY(box);
-    box->setEditText(QString::number(plant));
-    w.action("Start1")->trigger();
-    QTRY_COMPARE(w.form->RunState(), rsIdle);
-    QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plant);
-}
-
 QStringList boxLines(QTextEdit *edit)
 {
     QStringList lines;
@@ -83,10 +72,7 @@ class TestCards : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("the sample database was not built");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // "Show Label" shows the label record's lines in label order, or the
@@ -107,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(!labelled.isEmpty() && !unlabelled.isEmpty());
 
         TLabelForm *label = w.form->LabelForm();
-        showPlant(w, labelled.first());
+        w.showPlant(labelled.first());
         QTRY_VERIFY(label->isVisible());
         QStringList record;
         db.GetLabelRecord(labelled.first(), record);
@@ -121,7 +107,7 @@ private Q_SLOTS:
         QVERIFY2(lines.at(2).startsWith("Height: "), qPrintable(lines.at(2)));
         QCOMPARE(lines.mid(3), record.mid(3));
 
-        showPlant(w, unlabelled.first());
+        w.showPlant(unlabelled.first());
         const QStringList derived = boxLines(label->PlantLabelEdit());
         QVERIFY(derived.size() >= 4);
         QCOMPARE(derived.first(), info->InfoPlant().PlantName.trimmed() + " *");
@@ -129,7 +115,7 @@ private Q_SLOTS:
 
         // Unticked, the label follows the plant but stays hidden.
         showLabel->trigger();
-        showPlant(w, labelled.first());
+        w.showPlant(labelled.first());
         QVERIFY(!label->isVisible());
     }
 
@@ -154,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(plants.size(), 4);
         QAction *button = info->Action("CardButton");
         for (int i = 0; i < 3; ++i) {
-            showPlant(w, plants.at(i));
+            w.showPlant(plants.at(i));
             QVERIFY(button->isEnabled());
             button->trigger();
             TCardForm *card = cards->Card(i + 1);
@@ -171,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(boxLines(cards->Card(3)->LabelRichEdit()).first().endsWith(" *"));
         QVERIFY(!boxLines(cards->Card(1)->LabelRichEdit()).first().endsWith(" *"));
 
-        showPlant(w, plants.at(3));
+        w.showPlant(plants.at(3));
         const int asked = w.prompts.asked.size();
         button->trigger();
         QCOMPARE(w.prompts.asked.size(), asked + 1);
@@ -225,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(cards->Card(2)->isVisible());
 
         // A new search leaves the cards; clearing the page closes them all.
-        showPlant(w, plants.at(0));
+        w.showPlant(plants.at(0));
         QVERIFY(cards->Card(1)->isVisible() && cards->Card(2)->isVisible() && cards->Card(3)->isVisible());
         w.showPage(tMainPage::SelectedPlant);
         info->Action("ClearInfo1")->trigger();
@@ -275,7 +261,7 @@ private Q_SLOTS:
         card->installEventFilter(&states);
         const QList<int> plants = describedPlants(w.form->Database(), true, 2);
         QCOMPARE(plants.size(), 2);
-        showPlant(w, plants.at(0));
+        w.showPlant(plants.at(0));
         QVERIFY(card->FirstShow());
         info->Action("CardButton")->trigger();
         QVERIFY(!card->FirstShow());
@@ -293,7 +279,7 @@ private Q_SLOTS:
         QTest::mouseClick(card->CloseButton(), Qt::LeftButton);
         QVERIFY(!card->isVisible());
         states.seen.clear();
-        showPlant(w, plants.at(1));
+        w.showPlant(plants.at(1));
         info->Action("CardButton")->trigger();
         QTest::qWait(200); // the window system's answers
         QCOMPARE(cards->Card(1)->PlantNum(), plants.at(1));
@@ -327,7 +313,7 @@ private Q_SLOTS:
         // would otherwise keep it running.
         if (!info->Action("ShowLabel1")->isChecked())
             info->Action("ShowLabel1")->trigger();
-        showPlant(w, plants.at(0));
+        w.showPlant(plants.at(0));
         info->Action("CardButton")->trigger();
         QVERIFY(w.form->LabelForm()->isVisible());
         QVERIFY(cards->Card(1)->isVisible() && cards->Card(2)->isVisible());

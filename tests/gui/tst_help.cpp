@@ -119,12 +119,9 @@ class TstHelp : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
+        START_OVER_SAMPLE_COPIES(m_copies);
         if (!helpBuilt())
             QSKIP("the help collection was not built (no qhelpgenerator)");
-        QVERIFY(m_copies.UseOwnConfig());
         qputenv("PLANTORA_UPDATE_URL", "http://127.0.0.1:1/");
     }
 

@@ -25,19 +25,6 @@ namespace {
 
 using tRun = tMainWindowRun;
 
-// Pixels of the image close to the colour.
-int pixelsNear(const QImage &image, const QColor &colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                     std::abs(c.blue() - colour.blue()) < 40;
-        }
-    return n;
-}
-
 QAction *popupEntry(tRun &run, const QString &caption)
 {
     for (QAction *a : run.form->LogPage()->PopupMenu()->actions())
@@ -73,10 +60,7 @@ class TstLogPage : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // A grower listing writes its headings in colours and emphasis of their
@@ -139,9 +123,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QImage shot = edit->viewport()->grab().toImage();
         shot.save(QDir::tempPath() + QStringLiteral("/tst_log_page_growers.png"));
-        QVERIFY(pixelsNear(shot, Qt::red) > 30);
-        QVERIFY(pixelsNear(shot, Qt::blue) > 30);
-        QVERIFY(pixelsNear(shot, Qt::black) > 30);
+        QVERIFY(PixelsNear(shot, Qt::red) > 30);
+        QVERIFY(PixelsNear(shot, Qt::blue) > 30);
+        QVERIFY(PixelsNear(shot, Qt::black) > 30);
 
         // The program's own lines come in the page's colour, below the listing.
         run.form->ClearLogPage1Click();
@@ -152,8 +136,8 @@ private Q_SLOTS:
         QCOMPARE(run.form->LogPage()->TextColour().name(), logColour.name());
         QCOMPARE(page.LineLook(0), int(lsPlain));
         shot = edit->viewport()->grab().toImage();
-        QVERIFY2(pixelsNear(shot, logColour) > 30, qPrintable(logColour.name()));
-        QCOMPARE(pixelsNear(shot, Qt::blue), 0);
+        QVERIFY2(PixelsNear(shot, logColour) > 30, qPrintable(logColour.name()));
+        QCOMPARE(PixelsNear(shot, Qt::blue), 0);
     }
 
     // Lines written in a long run leave the newest one in view; a text with

@@ -26,15 +26,6 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> leaders(RichPage &page)
-{
-    std::vector<std::pair<int, int>> found;
-    for (int i = 0; i < page.LineCount(); ++i)
-        if (const int n = LeaderNumber(page.LineText(i)); n > 0)
-            found.emplace_back(i, n);
-    return found;
-}
-
 QPoint linePoint(QTextEdit *edit, int line)
 {
     QTextCursor c(edit->document()->findBlockByNumber(line));
@@ -90,10 +81,7 @@ class TstNoteBook : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // Lines selected in the Summary List go in as whole entries, the list's
@@ -109,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(!tabText(w, tMainPage::NoteBook).endsWith('*'));
         RichPage &page = w.view().Summary().Page();
         TLinePageView *edit = w.view().SummaryView()->Edit();
-        const auto lead = leaders(page);
+        const auto lead = PageLeaders(page);
         QCOMPARE(int(lead.size()), 10);
 
         // From inside the second entry to inside the fourth.
@@ -165,7 +153,7 @@ private Q_SLOTS:
         const QStringList texts = w.prompts.messageTexts();
         QCOMPARE(texts.count(TNoteBookTOC::NoteBookFullMessage(10)), 1);
         // The Selected Plant page's "NoteBook" button meets the same limit.
-        const auto lead = leaders(w.view().Summary().Page());
+        const auto lead = PageLeaders(w.view().Summary().Page());
         RichPage &summaryPage = w.view().Summary().Page();
         summaryPage.SetCaret(summaryPage.LineStart(lead[11].first));
         w.action("PlantInfoData1")->trigger();

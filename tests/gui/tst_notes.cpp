@@ -24,19 +24,6 @@
 
 namespace {
 
-// A plant brought to the Selected Plant page as a person does: its number on
-// the Plant Number page and Run ("Auto Show after Search" shows it).
-void showPlant(tMainWindowRun &w, int plant)
-{
-    w.form->showQuickPage(4);
-    auto *box = w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
-    QVERIFY(box);
-    box->setEditText(QString::number(plant));
-    w.action("Start1")->trigger();
-    QTRY_COMPARE(w.form->RunState(), rsIdle);
-    QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plant);
-}
-
 // The note of a plant as VGnotes.dbf holds it, read from the file's bytes;
 // a null string when the table has no valid record for the plant.
 QString storedNote(const QString &appDir, int plant)
@@ -114,10 +101,7 @@ class TstNotes : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     // The Selected Plant page's plant is the Notes page's plant.
@@ -125,7 +109,7 @@ private Q_SLOTS:
     {
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w));
-        showPlant(w, 90);
+        w.showPlant(90);
         TNotesForm &n = notes(w);
         QVERIFY(n.NotesEdit()->toPlainText().startsWith("Planted two by the front fence in autumn 2021.\nFlowering"));
         QVERIFY(n.ToolBarCaption().startsWith("Plant #90: "));
@@ -147,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(n.Action("EnableEditing1")->isChecked());
 
         // A plant without a note, and the Selected Plant page's "Attach Notes Now".
-        showPlant(w, 2);
+        w.showPlant(2);
         QCOMPARE(n.NotesEdit()->toPlainText(), QString());
         QCOMPARE(n.StatusPanel(1)->text(), QString("<No Notes>"));
         typeAtEnd(w, "Seen at the gardens");
@@ -176,14 +160,14 @@ private Q_SLOTS:
         notes(w).Action("AutoUpdate1")->trigger();
         QVERIFY(!notes(w).Action("AutoUpdate1")->isChecked());
         enableEditing(w);
-        showPlant(w, 90);
+        w.showPlant(90);
         typeAtEnd(w, "\nPruned hard in May.");
         QVERIFY(changedState(w));
         QCOMPARE(notes(w).StatusPanel(2)->text(), QString("4 lines"));
 
         w.prompts.answers = {answer};
         w.prompts.asked.clear();
-        showPlant(w, 406);
+        w.showPlant(406);
         QVERIFY(w.prompts.messageTexts().contains(TPlantNotes::UnsavedQuestion(90)));
         QCOMPARE(storedNote(w.appDir, 90), stored ? before + "\nPruned hard in May." : before);
         // The box moved on to the new plant, unchanged.
@@ -194,7 +178,7 @@ private Q_SLOTS:
         notes(w).Action("AutoUpdate1")->trigger();
         typeAtEnd(w, " Flowered again.");
         w.prompts.asked.clear();
-        showPlant(w, 90);
+        w.showPlant(90);
         QVERIFY(!w.prompts.messageTexts().contains(TPlantNotes::UnsavedQuestion(406)));
         QVERIFY(storedNote(w.appDir, 406).endsWith("First flowers 2 October! Flowered again."));
     }
@@ -224,7 +208,7 @@ private Q_SLOTS:
         if (!autoUpdate)
             notes(w).Action("AutoUpdate1")->trigger();
         enableEditing(w);
-        showPlant(w, 406);
+        w.showPlant(406);
         typeAtEnd(w, "\nRepotted.");
         w.prompts.asked.clear();
         w.prompts.answers = {mbYes}; // "Do you really want to CLOSE Plantora Now?"
@@ -267,7 +251,7 @@ private Q_SLOTS:
         const QString before = storedNote(w.appDir, 90);
         notes(w).Action("AutoUpdate1")->trigger();
         enableEditing(w);
-        showPlant(w, 90);
+        w.showPlant(90);
         typeAtEnd(w, " Mulched.");
         w.prompts.asked.clear();
         w.prompts.answers = {answer};
@@ -307,7 +291,7 @@ private Q_SLOTS:
         }));
         const QString before = storedNote(w.appDir, 90);
         enableEditing(w);
-        showPlant(w, 90);
+        w.showPlant(90);
         typeAtEnd(w, " Kept safe.");
         const QString typed = before + " Kept safe.";
         w.prompts.asked.clear();
@@ -320,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(storedNote(w.appDir, 90), before);
 
         // Another plant ("Auto Update" on): the save fails again, and the note stays.
-        showPlant(w, 406);
+        w.showPlant(406);
         QCOMPARE(w.prompts.asked.size(), 2);
         QVERIFY(notes(w).ToolBarCaption().startsWith("Plant #90: "));
         QCOMPARE(notes(w).NotesEdit()->toPlainText(), typed);
@@ -349,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(m_copies.Start(w));
         TNotesForm &n = notes(w);
         enableEditing(w);
-        showPlant(w, 2);
+        w.showPlant(2);
         QPlainTextEdit *edit = n.NotesEdit();
 
         w.prompts.sliderValues = {4};

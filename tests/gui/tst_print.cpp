@@ -102,12 +102,9 @@ class TstPrint : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
+        START_OVER_SAMPLE_COPIES(m_copies);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("poppler-utils missing");
-        QVERIFY(m_copies.UseOwnConfig());
     }
 
     void summaryListToPdfWithHeadersAndPageBreaks()

@@ -27,16 +27,6 @@
 
 namespace {
 
-// The leader lines of the page: line index and plant number.
-std::vector<std::pair<int, int>> leaders(RichPage &page)
-{
-    std::vector<std::pair<int, int>> found;
-    for (int i = 0; i < page.LineCount(); ++i)
-        if (const int n = LeaderNumber(page.LineText(i)); n > 0)
-            found.emplace_back(i, n);
-    return found;
-}
-
 // The point of the view's viewport where line `line` begins, scrolled into view.
 QPoint linePoint(TLinePageView *edit, int line)
 {
@@ -50,19 +40,6 @@ void extendDown(TLinePageView *edit, int lines)
 {
     for (int i = 0; i < lines; ++i)
         QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
-}
-
-// Pixels of the grabbed widget close to the colour.
-int pixelsNear(const QImage &image, const QColor &colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                     std::abs(c.blue() - colour.blue()) < 40;
-        }
-    return n;
 }
 
 } // namespace
@@ -86,10 +63,7 @@ class TstSummaryPage : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
     }
 
     void mouseSelectionWidensToWholeEntries()
@@ -100,7 +74,7 @@ private Q_SLOTS:
         TSummaryList &summary = w.view().Summary();
         RichPage &page = summary.Page();
         TLinePageView *edit = w.view().SummaryView()->Edit();
-        const auto lead = leaders(page);
+        const auto lead = PageLeaders(page);
         QCOMPARE(int(lead.size()), 10);
         const std::vector<int> listed = summary.SummaryPlants();
 
@@ -125,7 +99,7 @@ private Q_SLOTS:
         const int cutFrom = page.LineStart(lead[2].first);
         const int cutTo = page.LineStart(lead[5].first);
         w.action("DeleteSummary1")->trigger();
-        const auto after = leaders(page);
+        const auto after = PageLeaders(page);
         std::vector<int> kept;
         for (const auto &l : after)
             kept.push_back(l.second);
@@ -157,7 +131,7 @@ private Q_SLOTS:
         QTRY_COMPARE(w.form->RunState(), rsIdle);
 
         // The earlier entries stay; a plant found again is listed again.
-        const auto lead = leaders(page);
+        const auto lead = PageLeaders(page);
         const int found = w.view().MatchCount();
         QVERIFY2(found > 3, qPrintable(QString::number(found)));
         QCOMPARE(int(lead.size()), int(earlier.size()) + found);
@@ -343,7 +317,7 @@ private Q_SLOTS:
 
         // Where the entry of a plant begins and ends on the page now.
         auto expectOn = [&](int plant, const char *step) {
-            const auto lead = leaders(page);
+            const auto lead = PageLeaders(page);
             const auto at = std::find_if(lead.begin(), lead.end(), [plant](const auto &l) { return l.second == plant; });
             QVERIFY2(at != lead.end(), step);
             QCOMPARE(summary.Current().PlantNumber, plant);
@@ -376,7 +350,7 @@ private Q_SLOTS:
         w.action("LastPlant1")->trigger();
         w.action("PreviousPlant1")->trigger();
         auto leaderOf = [&page](int plant) {
-            for (const auto &l : leaders(page))
+            for (const auto &l : PageLeaders(page))
                 if (l.second == plant)
                     return l.first;
             return -1;
@@ -401,7 +375,7 @@ private Q_SLOTS:
         w.action("DeleteSummary1")->trigger();
         listed.erase(listed.begin());
         std::vector<int> kept;
-        for (const auto &l : leaders(page))
+        for (const auto &l : PageLeaders(page))
             kept.push_back(l.second);
         QCOMPARE(kept, listed);
         walk(listed);
@@ -428,14 +402,14 @@ private Q_SLOTS:
         const QColor plantColour = ColourFromBGR(w.form->Settings().ColorPlant);
         const QColor highlight = area->palette().color(QPalette::Highlight);
         QImage shot = area->viewport()->grab().toImage();
-        QVERIFY2(pixelsNear(shot, highlight) > 100, "the first entry is drawn selected");
+        QVERIFY2(PixelsNear(shot, highlight) > 100, "the first entry is drawn selected");
 
         w.action("LastPlant1")->trigger();
         w.showPage(tMainPage::SummaryList);
         QCoreApplication::processEvents();
         QVERIFY(bar->value() > 0);
         shot = area->viewport()->grab().toImage();
-        QVERIFY2(pixelsNear(shot, highlight) > 100, "the last entry is in view and selected");
+        QVERIFY2(PixelsNear(shot, highlight) > 100, "the last entry is in view and selected");
 
         // Nothing selected: the plant names show in their colour.
         RichPage &page = w.view().Summary().Page();
@@ -443,8 +417,8 @@ private Q_SLOTS:
         page.ScrollToCaret();
         QCoreApplication::processEvents();
         shot = area->viewport()->grab().toImage();
-        QVERIFY2(pixelsNear(shot, plantColour) > 20, qPrintable(plantColour.name()));
-        QCOMPARE(pixelsNear(shot, highlight), 0);
+        QVERIFY2(PixelsNear(shot, plantColour) > 20, qPrintable(plantColour.name()));
+        QCOMPARE(PixelsNear(shot, highlight), 0);
     }
 };
 

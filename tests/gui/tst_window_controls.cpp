@@ -55,19 +55,6 @@ void doubleClickItem(TCriteriaBoxView *view, int row)
 }
 
 
-// A plant brought to the Selected Plant page as a person does: its number on
-// the Plant Number page and Run ("Auto Show after Search" shows it).
-void showPlant(tMainWindowRun &w, int plant)
-{
-    w.form->showQuickPage(4);
-    auto *box = w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
-    QVERIFY(box);
-    box->setEditText(QString::number(plant));
-    w.action("Start1")->trigger();
-    QTRY_COMPARE(w.form->RunState(), rsIdle);
-    QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plant);
-}
-
 QString infoText(tMainWindowRun &w) { return w.view().Info()->Page().PlainText(); }
 
 // Blanks a field of some records of a table in place, as another program
@@ -237,10 +224,7 @@ class TstWindowControls : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QuietPlatformMessages();
-        if (!TSampleCopies::SampleDatabaseBuilt())
-            QSKIP("no sample database");
-        QVERIFY(m_copies.UseOwnConfig());
+        START_OVER_SAMPLE_COPIES(m_copies);
         // The version check's downloads go to a port nobody listens on.
         qputenv("PLANTORA_UPDATE_URL", "http://127.0.0.1:1/");
     }
@@ -523,7 +507,7 @@ private Q_SLOTS:
         for (int p = 1; p <= db.MaxPlantNo() && !described; ++p)
             if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) > 0)
                 described = p;
-        showPlant(w, described);
+        w.showPlant(described);
         QVERIFY2(infoText(w).contains(QRegularExpression("^Rainfall:\\s*" + QRegularExpression::escape(range) + "$",
                                                          QRegularExpression::MultilineOption)),
                  qPrintable(infoText(w)));
@@ -531,7 +515,7 @@ private Q_SLOTS:
         QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(6, enable->height() / 2));
         QVERIFY(!enable->isChecked());
         QVERIFY(!rain->MinBox()->isEnabled());
-        showPlant(w, described);
+        w.showPlant(described);
         QVERIFY(!infoText(w).contains("Rainfall:"));
         // The full reset turns it on again.
         w.action("FullResetMenu1")->trigger();
@@ -608,7 +592,7 @@ private Q_SLOTS:
             if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) > 0 && db.GetACRAtaxon(p) > 0)
                 plant = p;
         QVERIFY(plant > 0);
-        showPlant(w, plant);
+        w.showPlant(plant);
         const QRegularExpression line(QString::asprintf("^ACRA_id:\\s*%03d$", db.GetACRAtaxon(plant)),
                                       QRegularExpression::MultilineOption);
         QVERIFY2(infoText(w).contains(line), qPrintable(infoText(w)));
@@ -700,9 +684,9 @@ private Q_SLOTS:
             if (l->text() == "No Photos")
                 noPhotos = l;
         QVERIFY(noPhotos);
-        showPlant(w, withPhotos);
+        w.showPlant(withPhotos);
         QVERIFY(!noPhotos->isVisibleTo(noPhotos->parentWidget()));
-        showPlant(w, withoutPhotos);
+        w.showPlant(withoutPhotos);
         QVERIFY(noPhotos->isVisibleTo(noPhotos->parentWidget()));
     }
 

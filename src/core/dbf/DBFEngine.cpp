@@ -106,19 +106,7 @@ public:
         m_bufLen = 0; // the buffer may hold the old bytes
         if (offset < 0)
             return -1;
-        std::size_t done = 0;
-        while (done < len) {
-            const ssize_t w = ::pwrite(m_fd, src + done, len - done, offset + static_cast<long long>(done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return -1;
-            }
-            if (w == 0)
-                break;
-            done += static_cast<std::size_t>(w);
-        }
-        return static_cast<long long>(done);
+        return allBytes(::pwrite, offset, src, len);
     }
 
     long long size() const
@@ -141,19 +129,25 @@ public:
     }
 
 private:
-    long long preadAll(long long offset, std::uint8_t *dest, std::size_t len)
+    long long preadAll(long long offset, std::uint8_t *dest, std::size_t len) { return allBytes(::pread, offset, dest, len); }
+
+    // All `len` bytes moved by `io` (pread or pwrite), through interruptions
+    // and short counts: the bytes moved, fewer at the end of the file, or -1
+    // on an I/O error.
+    template <typename Io, typename Byte>
+    long long allBytes(Io io, long long offset, Byte *bytes, std::size_t len)
     {
         std::size_t done = 0;
         while (done < len) {
-            const ssize_t r = ::pread(m_fd, dest + done, len - done, offset + static_cast<long long>(done));
-            if (r < 0) {
+            const ssize_t n = io(m_fd, bytes + done, len - done, offset + static_cast<long long>(done));
+            if (n < 0) {
                 if (errno == EINTR)
                     continue;
                 return -1;
             }
-            if (r == 0)
+            if (n == 0)
                 break;
-            done += static_cast<std::size_t>(r);
+            done += static_cast<std::size_t>(n);
         }
         return static_cast<long long>(done);
     }

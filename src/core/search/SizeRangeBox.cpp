@@ -162,6 +162,21 @@ void correct(tSizeRange &r)
         r.low = r.high / 2;
 }
 
+// The two ends of a size, either side of its dash: true. A size without a
+// dash is both ends at once: false, and the caller widens it.
+bool splitEnds(const tSizeText &t, tSizeText &lo, tSizeText &hi)
+{
+    const int dash = t.indexOf('-');
+    if (dash < 0) {
+        lo.set(t.s, t.n);
+        hi.set(t.s, t.n);
+        return false;
+    }
+    lo.set(t.s, dash);
+    hi.set(t.s + dash + 1, t.n - dash - 1);
+    return true;
+}
+
 tSizeRange plantRange(tSizeText &t, const tSizeRangeFactors &f)
 {
     t.removeSpaces();
@@ -178,18 +193,9 @@ tSizeRange plantRange(tSizeText &t, const tSizeRangeFactors &f)
 
     tSizeText lo;
     tSizeText hi;
-    double lowFactor = 1;
-    double highFactor = 1;
-    const int dash = t.indexOf('-');
-    if (dash >= 0) {
-        lo.set(t.s, dash);
-        hi.set(t.s + dash + 1, t.n - dash - 1);
-    } else {
-        lo.set(t.s, t.n);
-        hi.set(t.s, t.n);
-        lowFactor = f.minFactor;
-        highFactor = f.maxFactor;
-    }
+    const bool both = splitEnds(t, lo, hi);
+    const double lowFactor = both ? 1 : f.minFactor;
+    const double highFactor = both ? 1 : f.maxFactor;
     auto unitDivisor = [](tSizeText &part) {
         if (takeUnit(part, "cm", true))
             return 100.0;
@@ -228,18 +234,9 @@ tSizeRange flowerRange(tSizeText &t)
     }
     tSizeText lo;
     tSizeText hi;
-    double lowFactor = 1;
-    double highFactor = 1;
-    const int dash = t.indexOf('-');
-    if (dash >= 0) {
-        lo.set(t.s, dash);
-        hi.set(t.s + dash + 1, t.n - dash - 1);
-    } else {
-        lo.set(t.s, t.n);
-        hi.set(t.s, t.n);
-        lowFactor = 0.6;
-        highFactor = 1.0;
-    }
+    const bool both = splitEnds(t, lo, hi);
+    const double lowFactor = both ? 1 : 0.6;
+    const double highFactor = 1;
     r.low = readNumber(lo.s, lo.n) * lowFactor / div;
     r.high = readNumber(hi.s, hi.n) * highFactor / div;
     correct(r);
@@ -300,51 +297,41 @@ QString commonText(tSizeListKind kind, int i)
     return {};
 }
 
+// The value at the low (0) or high (1) end of a list item, or -1: an item
+// past the list, or rainfall's first, which sets no bound.
+double itemEnd(tSizeListKind kind, int index, int end)
+{
+    if (kind == slRainfall) {
+        if (index == 0)
+            return -1;
+        --index;
+    }
+    if (index < 0 || index >= commonCount(kind) - 1)
+        return -1;
+    return commonValue(kind, index + end);
+}
+
+// The texts of a list's items: the common sizes from the low (0) or high (1)
+// end of each item, after rainfall's "N/A".
+QStringList itemTexts(tSizeListKind kind, int end)
+{
+    QStringList items;
+    if (kind == slRainfall)
+        items << QStringLiteral("N/A");
+    for (int i = end; i < commonCount(kind) - 1 + end; ++i)
+        items << commonText(kind, i);
+    return items;
+}
+
 } // namespace
 
-QStringList SizeMinItems(tSizeListKind kind)
-{
-    QStringList items;
-    if (kind == slRainfall)
-        items << QStringLiteral("N/A");
-    for (int i = 0; i < commonCount(kind) - 1; ++i)
-        items << commonText(kind, i);
-    return items;
-}
+QStringList SizeMinItems(tSizeListKind kind) { return itemTexts(kind, 0); }
 
-QStringList SizeMaxItems(tSizeListKind kind)
-{
-    QStringList items;
-    if (kind == slRainfall)
-        items << QStringLiteral("N/A");
-    for (int i = 1; i < commonCount(kind); ++i)
-        items << commonText(kind, i);
-    return items;
-}
+QStringList SizeMaxItems(tSizeListKind kind) { return itemTexts(kind, 1); }
 
-double SizeMinValue(tSizeListKind kind, int index)
-{
-    if (kind == slRainfall) {
-        if (index == 0)
-            return -1;
-        --index;
-    }
-    if (index < 0 || index >= commonCount(kind) - 1)
-        return -1;
-    return commonValue(kind, index);
-}
+double SizeMinValue(tSizeListKind kind, int index) { return itemEnd(kind, index, 0); }
 
-double SizeMaxValue(tSizeListKind kind, int index)
-{
-    if (kind == slRainfall) {
-        if (index == 0)
-            return -1;
-        --index;
-    }
-    if (index < 0 || index >= commonCount(kind) - 1)
-        return -1;
-    return commonValue(kind, index + 1);
-}
+double SizeMaxValue(tSizeListKind kind, int index) { return itemEnd(kind, index, 1); }
 
 tSizeRange PlantSizeToRange(const char *measured, int measuredLen, const char *sizeClass, int classLen,
                             const tSizeRangeFactors &factors)
