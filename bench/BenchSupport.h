@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/base/AppServices.h"
+#include "core/base/QuietServices.h"
 #include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFEngine.h"
 #include "core/search/CriteriaBoxes.h"
@@ -253,19 +254,7 @@ inline void naiveScanBaseline(benchmark::State &state, const char *table)
 }
 
 // Services that keep nothing: a benchmark measures the search, not the log.
-class QuietServices : public TAppServices {
-public:
-    void LogMessage(const QString &) override {}
-    void LogMessageForced(const QString &) override {}
-    void LogPageLine(const QString &) override {}
-    int ShowNumberedError(int, const QString &, bool) override { return mbOK; }
-    int ShowNumberedWarning(int, const QString &) override { return mbOK; }
-    void ShowProcessMessage(int, std::uint32_t, const QString &) override {}
-    THealthStatus &Health() override { return health; }
-    const tStartupSwitches &Switches() const override { return switches; }
-    THealthStatus health;
-    tStartupSwitches switches;
-};
+using QuietServices = TQuietServices;
 
 // The scale database loaded once per benchmark program (plant table, sizes,
 // description codes in the boxes), with the raw scan's time of its VGDESCR

@@ -4,7 +4,7 @@
 // any difference aborts. The database is the folder PLANTORA_FUZZ_DB names
 // (the sample database the normal build writes); without it every input
 // passes untested, and the target says so once.
-#include "core/base/AppServices.h"
+#include "core/base/QuietServices.h"
 #include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFEngine.h"
 #include "core/index/CriteriaIndex.h"
@@ -22,23 +22,9 @@
 
 namespace {
 
-class QuietServices : public TAppServices {
-public:
-    void LogMessage(const QString &) override {}
-    void LogMessageForced(const QString &) override {}
-    void LogPageLine(const QString &) override {}
-    int ShowNumberedError(int, const QString &, bool) override { return mbOK; }
-    int ShowNumberedWarning(int, const QString &) override { return mbOK; }
-    void ShowProcessMessage(int, std::uint32_t, const QString &) override {}
-    THealthStatus &Health() override { return health; }
-    const tStartupSwitches &Switches() const override { return switches; }
-    THealthStatus health;
-    tStartupSwitches switches;
-};
-
 // The database, its boxes, a run and the index, made once.
 struct tWorld {
-    QuietServices services;
+    TQuietServices services;
     TDBFEngine engine;
     std::unique_ptr<TPlantDatabase> db;
     TCriteriaBoxes boxes;

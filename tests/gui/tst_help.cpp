@@ -103,6 +103,16 @@ void pickFont(TFontNameDialog *d, const QString &face, int size)
 // The tips of the shipped file, as a person reads them in the list.
 QStringList shippedTipTitles() { return TTipsFile(QStringLiteral(PLANTORA_APP_DIR "/PlantoraTips.txt")).ListLines(); }
 
+// The program's prompts hand font questions to the window's own font name
+// dialog, as they do outside the tests.
+void askTheFontNameDialog(tMainWindowRun &w)
+{
+    TQRYMainForm &f = *w.form;
+    w.prompts.fontDialog = [&f](const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply) {
+        return f.FontNameDialog()->ChooseFont(title, font, fixedPitchOnly, apply);
+    };
+}
+
 } // namespace
 
 class TstHelp : public QObject {
@@ -549,11 +559,7 @@ private Q_SLOTS:
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w, {}, kShipped));
         TQRYMainForm &f = *w.form;
-        // The program's prompts hand font questions to this same dialog.
-        w.prompts.fontDialog = [&f](const QString &title, tFontSpec &font, bool fixedPitchOnly,
-                                    const tFontApply &apply) {
-            return f.FontNameDialog()->ChooseFont(title, font, fixedPitchOnly, apply);
-        };
+        askTheFontNameDialog(w);
         // Picks `face` and types `size` into the size field, then OK.
         auto choose = [](TFontNameDialog *d, const QString &face, int size) {
             pickFont(d, face, size);
@@ -639,10 +645,7 @@ private Q_SLOTS:
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w, {}, kShipped));
         TQRYMainForm &f = *w.form;
-        w.prompts.fontDialog = [&f](const QString &title, tFontSpec &font, bool fixedPitchOnly,
-                                    const tFontApply &apply) {
-            return f.FontNameDialog()->ChooseFont(title, font, fixedPitchOnly, apply);
-        };
+        askTheFontNameDialog(w);
         TInfoForm *info = w.view().Info();
         if (entry == "InfoFont1") {
             // A plant on the page, so there is text to see the font in.
