@@ -15,6 +15,7 @@
 #include "core/base/AppServices.h"
 #include "core/db/PlantDatabase.h"
 #include "core/search/CriteriaBoxes.h"
+#include "core/search/NumberListSearch.h"
 #include "core/search/SearchRun.h"
 #include "core/search/SizeRangeBox.h"
 #include "core/search/SummaryList.h"
@@ -246,12 +247,45 @@ static void BM_SummaryNameOrder20000(benchmark::State &state)
             summary.InsertSummListEntry(p, descrNo, flag, true);
             ++written;
         }
+        summary.FlushNameOrder();
         lines = page.LineCount();
     }
     peak.report(state);
     state.counters["lines"] = lines;
 }
 BENCHMARK(BM_SummaryNameOrder20000)->Unit(benchmark::kMillisecond);
+
+// The Plant Number search over the first N plants (an empty box or "ALL"
+// for every plant) with "Sort by Plant Number" off: found in number order,
+// listed in name order. The same options as the Basic search below, which
+// lists the same plants (every plant with a description) in name order.
+static void BM_PlantNumberNameOrder(benchmark::State &state)
+{
+    LoadedDatabase *found = loadedOrSkip(state);
+    if (!found)
+        return;
+    LoadedDatabase &l = *found;
+    l.boxes.ResetSelections();
+    TSizeCriteria sizes;
+    BenchSearchRun b(l, sizes);
+    b.run.Options().sortByNumber = false;
+    b.run.Options().quickDescr = true;
+    const int last = static_cast<int>(state.range(0));
+    const QString text = QStringLiteral("1..%1").arg(last);
+    PeakMemory peak;
+    for (auto _ : state)
+        ProcessPlantNumbers(b.run, text);
+    peak.report(state);
+    state.counters["matches"] = b.run.MatchCount();
+    state.counters["lines"] = b.page.LineCount();
+}
+BENCHMARK(BM_PlantNumberNameOrder)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+static void BM_BasicEveryPlant(benchmark::State &state)
+{
+    runSearch(state, skBasic, [](TCriteriaBoxes &, TSizeCriteria &) {});
+}
+BENCHMARK(BM_BasicEveryPlant)->Unit(benchmark::kMillisecond);
 
 static void BM_RawScanVGDESCR(benchmark::State &state) { rawScanBaseline(state, "VGdescr.dbf"); }
 BENCHMARK(BM_RawScanVGDESCR)->Unit(benchmark::kMillisecond);

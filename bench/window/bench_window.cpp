@@ -9,8 +9,9 @@
 //
 //   PLANTORA_SCALE_DB=DIR bench_window [repetitions] [parts]
 //
-// parts: a comma-separated choice of memory, lists, step, plant, fulldata,
-// log and restart (default all of them; start-up is always measured).
+// parts: a comma-separated choice of memory, lists, numbers, step, plant,
+// fulldata, log and restart (default all of them; start-up is always
+// measured).
 //
 // Prints one line per measurement: milliseconds, entries, ratio, and the
 // process's peak resident memory after it. Then the other long pages, each
@@ -26,10 +27,14 @@
 #include "core/base/RunControl.h"
 #include "core/db/PlantDatabase.h"
 #include "core/info/DescrWriter.h"
+#include "core/search/NumberListSearch.h"
 #include "core/search/SearchRun.h"
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "gui/search/NamesSearchView.h"
+#include "gui/search/NumberListPages.h"
 #include "gui/search/SummaryPage.h"
 
 #include <QApplication>
@@ -141,6 +146,61 @@ double coreRun(tMainWindowRun &run, int &entries, int &lines, double *residentMB
     if (residentMB)
         *residentMB = residentMegabytes() - before;
     return ms;
+}
+
+// The Plant Number search over every plant ("ALL") with "Sort by Plant
+// Number" off, in the window (typed into the box, Enter) and by the core,
+// each beside the Basic search that lists the same plants.
+void plantNumbers(tMainWindowRun &run, int reps)
+{
+    setChecked(run, "SalesOnly1", false);
+    setChecked(run, "SortByNumber1", false);
+    std::vector<double> window, core, windowBasic, coreBasic;
+    int entries = 0, basicEntries = 0, coreEntries = 0, coreLines = 0;
+    for (int r = 0; r < reps; ++r) {
+        windowBasic.push_back(windowRun(run, basicEntries));
+        coreBasic.push_back(coreRun(run, coreEntries, coreLines));
+
+        run.showPage(tMainPage::QuickSearches);
+        run.form->QuickPages()->setCurrentWidget(run.form->QuickPage(4));
+        TNamesHistoryCombo *box = run.view().NamesView()->PlantNumbers()->NumberBox();
+        box->setEditText(QStringLiteral("ALL"));
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (run.form->RunState() != rsIdle)
+            QTest::qWaitFor([&] { return run.form->RunState() == rsIdle; }, 600000);
+        run.showPage(tMainPage::SummaryList);
+        run.action("FirstPlant1")->trigger();
+        QCoreApplication::processEvents();
+        window.push_back(double(timer.nsecsElapsed()) / 1e6);
+        entries = run.view().Summary().SummaryCount();
+
+        QuietServices services;
+        services.health.SetHealthOK();
+        MemoryPage page;
+        TSummaryList summary(page, run.form->Database(), services);
+        summary.Options() = run.view().Summary().Options();
+        TRunControl control;
+        control.SetRunState(rsIdle);
+        control.SetPump([](bool) {}, 15);
+        TSearchRun search(run.form->Database(), services, control, summary, run.view().Boxes(), run.view().Sizes());
+        search.Options() = run.view().Run().Options();
+        search.Options().autoShow = false;
+        timer.restart();
+        ProcessPlantNumbers(search, QStringLiteral("1..%1").arg(run.form->Database().MaxPlantNo()));
+        core.push_back(double(timer.nsecsElapsed()) / 1e6);
+        coreEntries = summary.SummaryCount();
+    }
+    const double w = median(window), c = median(core), wb = median(windowBasic), cb = median(coreBasic);
+    std::printf("Plant Number ALL in name order, %d entries     window %8.1f ms  core %7.1f ms  ratio %5.1f\n", entries,
+                w, c, ratio(w, c));
+    std::printf("  Basic listing the same plants, %d entries    window %8.1f ms  core %7.1f ms\n", basicEntries, wb, cb);
+    std::printf("  Plant Number over Basic                        window %8.2f     core %8.2f     (target at most 2)  "
+                "core entries %d\n",
+                ratio(w, wb), ratio(c, cb), coreEntries);
+    std::fflush(stdout);
 }
 
 // 100,000 lines on the Log/Errors page as the program writes them, until
@@ -311,7 +371,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QuietPlatformMessages();
     const int reps = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const QStringList parts = QString::fromLocal8Bit(argc > 2 ? argv[2] : "memory,lists,step,plant,fulldata,log,restart")
+    const QStringList parts = QString::fromLocal8Bit(argc > 2 ? argv[2] : "memory,lists,numbers,step,plant,fulldata,log,restart")
                                   .split(QLatin1Char(','));
     auto part = [&](const char *name) { return parts.contains(QLatin1String(name)); };
     const QString db = scaleDb();
@@ -386,6 +446,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
 
+    if (part("numbers"))
+        plantNumbers(run, reps);
     if (part("step"))
         stepping(run);
     if (part("plant"))

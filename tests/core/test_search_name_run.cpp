@@ -226,6 +226,37 @@ TEST_F(NameRunTest, PlantNumbersInNameOrder)
     EXPECT_EQ(pn.Remembered, "0, x");
 }
 
+TEST_F(NameRunTest, NameOrderIntoAListInNumberOrder)
+{
+    TPlantNumberKindTest pn;
+    QString box = "1..10";
+    pn.Text = [&] { return box; };
+    pn.SetText = [&](const QString &t) { box = t; };
+    run->SetKindTest(skPlantNumber, &pn);
+    run->Options().sortByNumber = true;
+    run->RunOrPause(skPlantNumber);
+    ASSERT_EQ(listed(), (std::vector<int>{1, 3, 4, 6, 7, 10}));
+
+    // "Auto Clear" off, name order: the list is not in name order (10, 3, 7,
+    // 1, 6, 4 is), so each plant goes before the first entry whose name sorts
+    // after its own: 3 before 1, then 10 before 3.
+    run->Options().autoClear = false;
+    run->Options().sortByNumber = false;
+    box = "3, 10";
+    run->RunOrPause(skPlantNumber);
+    EXPECT_EQ(listed(), (std::vector<int>{10, 3, 1, 3, 4, 6, 7, 10}));
+    // Entries stay whole, and a single result line ends the list.
+    int results = 0;
+    for (int i = 0; i < page.LineCount(); ++i) {
+        if (LeaderNumber(page.LineText(i)) > 0 && i > 0) {
+            EXPECT_EQ(page.LineText(i - 1), QString()) << i;
+        }
+        results += page.LineText(i).contains(" Matches in ") ? 1 : 0;
+    }
+    EXPECT_EQ(results, 1);
+    EXPECT_TRUE(page.LineText(page.LineCount() - 1).startsWith("This Search Found 2 Matches"));
+}
+
 TEST_F(NameRunTest, GrowerNumbersAreHandedOn)
 {
     TGrowerNumberKindTest g;

@@ -61,3 +61,53 @@ TEST(MemoryPageBlock, SameAsOneLineAfterTheOther)
             return;
     }
 }
+
+// Many blocks at once (name-order writing) against the same blocks inserted
+// one by one from the last to the first: several blocks at one line, blocks
+// at the top and past the end, and a selection anywhere.
+TEST(MemoryPageBlock, ManyBlocksSameAsOneByOne)
+{
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 300; ++round) {
+        MemoryPage batch;
+        MemoryPage single;
+        std::mt19937 same(rng());
+        const int lines = static_cast<int>(same() % 10);
+        std::mt19937 copy = same;
+        fill(batch, same, lines);
+        fill(single, copy, lines);
+        const int length = batch.TextLength();
+        const int s = length ? static_cast<int>(rng() % (length + 1)) : 0;
+        const int e = s + (length - s ? static_cast<int>(rng() % (length - s + 1)) : 0);
+        batch.SetSelection(s, e);
+        single.SetSelection(s, e);
+        std::vector<int> at;
+        std::vector<int> starts;
+        QStringList all;
+        std::vector<int> styles;
+        const int blocks = 1 + static_cast<int>(rng() % 5);
+        for (int b = 0; b < blocks; ++b)
+            at.push_back(static_cast<int>(rng() % (lines + 2))); // one past the end too
+        std::sort(at.begin(), at.end());
+        for (int b = 0; b < blocks; ++b) {
+            starts.push_back(static_cast<int>(all.size()));
+            const int size = 1 + static_cast<int>(rng() % 3);
+            for (int i = 0; i < size; ++i) {
+                all << QStringLiteral("block %1 line %2").arg(b).arg(i) + QString(static_cast<int>(rng() % 4), QLatin1Char('x'));
+                styles.push_back(static_cast<int>(rng() % 6));
+            }
+        }
+        batch.InsertBlocks(at, starts, all, styles);
+        // The page's plain form: the blocks one by one, last first.
+        static_cast<RichPage &>(single).RichPage::InsertBlocks(at, starts, all, styles);
+        expectSamePage(batch, single);
+        if (HasFailure())
+            return;
+        // And the kept line starts agree with the texts.
+        int pos = 0;
+        for (int i = 0; i < batch.LineCount(); ++i) {
+            ASSERT_EQ(batch.LineStart(i), pos) << i;
+            pos += static_cast<int>(batch.LineText(i).size()) + 1;
+        }
+    }
+}

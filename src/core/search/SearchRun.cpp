@@ -176,7 +176,10 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     m_host->StatusPanel(5, QString());
 
     TSearchKindTest *second = m_tests[kind];
-    const int rc = m_reader.Open(m_db.Engine());
+    // A search the index may answer reads only the records it lists, so the
+    // table is not taken whole until it turns out to be needed.
+    const bool mayAnswer = m_answer && (kind == skNormal || kind == skBasic);
+    const int rc = m_reader.Open(m_db.Engine(), mayAnswer);
     bool go = true;
     if (rc != 0) {
         // Without the table no plant can be tested: said once, as a record
@@ -193,6 +196,8 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     m_answered = go && m_answer && (kind == skNormal || kind == skBasic) &&
                  m_answer->Answer(kind, m_boxes, m_sizes, m_options.criteria, m_verdicts);
     const std::size_t verdictCount = m_answered ? m_verdicts.size() : 0;
+    if (go && !m_answered)
+        m_reader.TakeSnapshot();
 
     // With every verdict known, the plants worth a look are found in number
     // order, reading the plant table front to back; the walk in name order
@@ -322,7 +327,7 @@ void TSearchRun::AddMatch(const tSearchCandidate &c, bool nameOrder)
 void TSearchRun::CheckMatchLimit()
 {
     if ((!m_options.matchesOff && m_matchCount >= m_options.matchLimit) ||
-        m_summary.Page().TextLength() > m_options.summaryTextLimit)
+        m_summary.TextLength() > m_options.summaryTextLimit)
         m_control.SetRunState(rsStopped);
 }
 
@@ -439,6 +444,8 @@ void TSearchRun::RunNameScan(tSearchKind kind, int first, int last, bool nameOrd
             continue;
         AddMatch(c, nameOrder);
     }
+    if (nameOrder)
+        m_summary.FlushNameOrder();
     m_host->StatusPanel(3, QStringLiteral("Found: %1").arg(m_matchCount));
     m_host->ProgressDone();
     if (!m_control.IsEnded())

@@ -262,44 +262,60 @@ void TSummaryList::writeLines(int at, const QStringList &lines, const std::vecto
     m_page.InsertLines(at, lines, styles);
 }
 
-void TSummaryList::buildLeaderIndex()
+void TSummaryList::FlushNameOrder()
 {
-    m_leaders.clear();
+    if (m_pending.empty())
+        return;
+    std::vector<tPendingEntry> pending = std::move(m_pending);
+    QStringList lines = std::move(m_pendingLines);
+    std::vector<int> styles = std::move(m_pendingStyles);
+    m_pending.clear();
+    m_pendingLines.clear();
+    m_pendingStyles.clear();
+    m_pendingLength = 0;
+
+    // Each entry goes before the first leader of the page whose name sorts
+    // after its own; entries of equal names keep the order they were found
+    // in. Read once, the page's leaders give that place for all of them: the
+    // greatest name so far is the first greater name's stand-in.
     const TPlantTable &t = m_db.Plants();
+    std::vector<QString> highest; // the greatest leader name up to each leader
+    std::vector<int> leaderLines;
     for (int i = 0, n = m_page.LineCount(); i < n; ++i) {
         const QString line = m_page.LineText(i);
         if (!isLeader(line))
             continue;
         const int num = LeaderNumber(line);
-        m_leaders.push_back({num > 0 && t.InTable(num) ? t.GetSortingPlantName(num).toUpper() : QString(), i});
+        QString key = num > 0 && t.InTable(num) ? t.GetSortingPlantName(num).toUpper() : QString();
+        if (!highest.empty() && key < highest.back())
+            key = highest.back();
+        highest.push_back(std::move(key));
+        leaderLines.push_back(i);
     }
-    m_leadersSorted = std::is_sorted(m_leaders.begin(), m_leaders.end(),
-                                     [](const tLeaderKey &a, const tLeaderKey &b) { return a.key < b.key; });
-    m_leadersForLines = m_page.LineCount();
-}
-
-int TSummaryList::insertPositionByName(int plant, int lineCount)
-{
-    if (m_leadersForLines != m_page.LineCount())
-        buildLeaderIndex();
-    const QString key = m_db.Plants().GetSortingPlantName(plant).toUpper();
-    std::size_t k;
-    if (m_leadersSorted) {
-        k = static_cast<std::size_t>(
-            std::upper_bound(m_leaders.begin(), m_leaders.end(), key,
-                             [](const QString &v, const tLeaderKey &e) { return v < e.key; }) -
-            m_leaders.begin());
-    } else {
-        k = 0;
-        while (k < m_leaders.size() && !(key < m_leaders[k].key))
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const tPendingEntry &x, const tPendingEntry &y) { return x.key < y.key; });
+    std::vector<int> at;
+    std::vector<int> starts;
+    QStringList blockLines;
+    std::vector<int> blockStyles;
+    at.reserve(pending.size());
+    starts.reserve(pending.size());
+    blockLines.reserve(lines.size());
+    blockStyles.reserve(styles.size());
+    std::size_t k = 0;
+    for (const tPendingEntry &e : pending) {
+        // The entries come in name order, so the leader they go before only
+        // moves down the page.
+        while (k < highest.size() && !(e.key < highest[k]))
             ++k;
+        at.push_back(k < leaderLines.size() ? leaderLines[k] : m_page.LineCount());
+        starts.push_back(static_cast<int>(blockLines.size()));
+        for (int i = e.first; i < e.first + e.count; ++i) {
+            blockLines << lines.at(i);
+            blockStyles.push_back(styles[static_cast<std::size_t>(i)]);
+        }
     }
-    const int at = k < m_leaders.size() ? m_leaders[k].line : m_page.LineCount();
-    for (std::size_t j = k; j < m_leaders.size(); ++j)
-        m_leaders[j].line += lineCount;
-    m_leaders.insert(m_leaders.begin() + static_cast<std::ptrdiff_t>(k), tLeaderKey{key, at});
-    m_leadersForLines = m_page.LineCount() + lineCount;
-    return at;
+    m_page.InsertBlocks(at, starts, blockLines, blockStyles);
 }
 
 bool TSummaryList::InsertSummListEntry(int plant, int descrNo, char descFlag, bool nameOrder)
@@ -311,12 +327,24 @@ bool TSummaryList::InsertSummListEntry(int plant, int descrNo, char descFlag, bo
     QStringList &lines = m_entryLines;
     std::vector<int> &styles = m_entryStyles;
     EntryLines(plant, descrNo, descFlag, lines, styles);
-    int at = m_page.LineCount();
-    if (nameOrder && !m_page.IsEmpty())
-        at = insertPositionByName(plant, static_cast<int>(lines.size()));
-    writeLines(at, lines, styles);
-    if (!nameOrder)
+    if (nameOrder) {
+        // Kept aside until the run is over, then put in their places in one
+        // pass over the page (FlushNameOrder).
+        tPendingEntry e;
+        e.key = t.GetSortingPlantName(plant).toUpper();
+        e.first = static_cast<int>(m_pendingLines.size());
+        e.count = static_cast<int>(lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            m_pendingLines << lines.at(i);
+            m_pendingStyles.push_back(styles[static_cast<std::size_t>(i)]);
+            m_pendingLength += static_cast<int>(lines.at(i).size()) + 1;
+        }
+        m_pending.push_back(std::move(e));
+    } else {
+        FlushNameOrder();
+        writeLines(m_page.LineCount(), lines, styles);
         m_plants.push_back(plant);
+    }
     if (m_host) {
         m_host->StatusPanel(5, t.GetPlantName(plant));
         m_host->SummaryTabContents(true);
@@ -327,7 +355,6 @@ bool TSummaryList::InsertSummListEntry(int plant, int descrNo, char descFlag, bo
 void TSummaryList::ResetSummaryPlants()
 {
     m_plants.clear();
-    m_leadersForLines = -1;
 }
 
 int TSummaryList::PositionOf(int plant) const
@@ -340,6 +367,7 @@ void TSummaryList::RebuildSummaryTable()
 {
     if (m_host)
         m_host->Advisory(QStringLiteral("Creating Summary List Table"));
+    FlushNameOrder();
     m_plants.clear();
     const TPlantTable &t = m_db.Plants();
     for (int i = 0, n = m_page.LineCount(); i < n; ++i) {
@@ -565,8 +593,11 @@ int TSummaryList::Cleanup()
 
 void TSummaryList::Clear()
 {
+    m_pending.clear();
+    m_pendingLines.clear();
+    m_pendingStyles.clear();
+    m_pendingLength = 0;
     m_page.Clear();
-    m_leadersForLines = -1;
     if (m_host)
         m_host->SummaryTabContents(false);
 }

@@ -67,7 +67,13 @@ public:
     // whose plant's sorting name compares greater, without regard to case)
     // for a plant-number search with "Sort by Plant Number" off. Appended
     // entries also go to SummaryPlants. Returns false for an invalid plant.
+    // Name-order entries wait until FlushNameOrder (or the next appended
+    // entry, or RebuildSummaryTable) puts them all in place in one pass;
+    // the page is then as if each had been inserted when it was written.
     bool InsertSummListEntry(int plant, int descrNo, char descFlag, bool nameOrder = false);
+    void FlushNameOrder();
+    // The page's text length with the entries still waiting counted in.
+    int TextLength() const { return m_page.TextLength() + m_pendingLength; }
     // The lines InsertSummListEntry writes, with their styles.
     void EntryLines(int plant, int descrNo, char descFlag, QStringList &lines, std::vector<int> &styles) const;
 
@@ -124,13 +130,12 @@ public:
     void Reformat();
 
 private:
-    struct tLeaderKey {
-        QString key; // sorting name, lower case
-        int line = 0;
+    struct tPendingEntry {
+        QString key; // sorting name, upper case
+        int first = 0; // its lines in m_pendingLines
+        int count = 0;
     };
     void writeLines(int at, const QStringList &lines, const std::vector<int> &styles);
-    int insertPositionByName(int plant, int lineCount);
-    void buildLeaderIndex();
     void selectEntryAt(int line);
     void statusForCurrent();
     void message(int kind, std::uint32_t colour, const QString &text);
@@ -146,11 +151,11 @@ private:
     QStringList m_entryLines; // scratch of InsertSummListEntry
     std::vector<int> m_entryStyles;
 
-    // Leader lines in page order for name-order insertion; rebuilt when the
-    // page was changed by anything else.
-    std::vector<tLeaderKey> m_leaders;
-    bool m_leadersSorted = true;
-    int m_leadersForLines = -1; // page line count the index was made for
+    // Name-order entries of the run so far, waiting for FlushNameOrder.
+    std::vector<tPendingEntry> m_pending;
+    QStringList m_pendingLines;
+    std::vector<int> m_pendingStyles;
+    int m_pendingLength = 0;
 };
 
 // String search over a page, line by line and without regard to case, from

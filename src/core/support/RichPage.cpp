@@ -206,6 +206,83 @@ void RichPage::InsertLines(int before, const QStringList &lines, const std::vect
     }
 }
 
+void RichPage::InsertBlocks(const std::vector<int> &at, const std::vector<int> &starts, const QStringList &lines,
+                            const std::vector<int> &styles)
+{
+    // From the last block back, so the line numbers of the earlier ones hold.
+    const int n = LineCount();
+    for (std::size_t k = at.size(); k-- > 0;) {
+        const int before = std::clamp(at[k], 0, n);
+        const qsizetype from = starts[k];
+        const qsizetype to = k + 1 < starts.size() ? starts[k + 1] : lines.size();
+        QStringList block;
+        std::vector<int> blockStyles;
+        for (qsizetype i = from; i < to; ++i) {
+            block << lines.at(i);
+            blockStyles.push_back(static_cast<std::size_t>(i) < styles.size() ? styles[static_cast<std::size_t>(i)] : lsPlain);
+        }
+        if (before >= LineCount()) {
+            for (qsizetype i = 0; i < block.size(); ++i)
+                AppendLine(block.at(i), blockStyles[static_cast<std::size_t>(i)]);
+        } else {
+            InsertLines(before, block, blockStyles);
+        }
+    }
+}
+
+void MemoryPage::InsertBlocks(const std::vector<int> &at, const std::vector<int> &starts, const QStringList &lines,
+                              const std::vector<int> &styles)
+{
+    if (at.empty())
+        return;
+    const int n = LineCount();
+    const int firstAt = std::clamp(at.front(), 0, n);
+    const int oldLength = m_length;
+    // A block moves a selection end that lies past the start of the line it
+    // goes before, as InsertLine does; only a selection needs those starts.
+    const int selStart = m_selStart;
+    const int selEnd = m_selEnd;
+    int pos = selEnd > 0 ? LineStart(firstAt) : 0;
+    // The lines before the first block stay where they are; the rest of the
+    // page is laid out again once, blocks and old lines together.
+    std::vector<tLine> tail;
+    tail.reserve(static_cast<std::size_t>(n - firstAt) + static_cast<std::size_t>(lines.size()));
+    int line = firstAt;
+    int addStart = 0;
+    int addEnd = 0;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const int before = std::clamp(at[k], line, n);
+        for (; line < before; ++line) {
+            tLine &l = m_lines[static_cast<std::size_t>(line)];
+            pos += static_cast<int>(l.text.size()) + 1;
+            tail.push_back(std::move(l));
+        }
+        const qsizetype from = starts[k];
+        const qsizetype to = k + 1 < starts.size() ? starts[k + 1] : lines.size();
+        int added = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const int style = static_cast<std::size_t>(i) < styles.size() ? styles[static_cast<std::size_t>(i)] : lsPlain;
+            tail.push_back(tLine{oneLine(lines.at(i)), std::clamp(style, 0, 5)});
+            added += static_cast<int>(tail.back().text.size()) + 1;
+        }
+        const int insertAt = before >= n ? oldLength : pos;
+        if (selStart > insertAt)
+            addStart += added;
+        if (selEnd > insertAt)
+            addEnd += added;
+        m_length += added;
+    }
+    for (; line < n; ++line)
+        tail.push_back(std::move(m_lines[static_cast<std::size_t>(line)]));
+    m_lines.resize(static_cast<std::size_t>(firstAt));
+    m_lines.insert(m_lines.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
+    m_starts.resize(m_lines.size(), 0);
+    m_startsKnown = std::min(m_startsKnown, firstAt);
+    m_selStart += addStart;
+    m_selEnd += addEnd;
+    clampSelection();
+}
+
 void MemoryPage::DeleteLines(int first, int count)
 {
     const int n = LineCount();

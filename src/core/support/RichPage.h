@@ -45,6 +45,14 @@ public:
     // InsertLine after the other. A page that can make room once for the
     // whole block overrides it.
     virtual void InsertLines(int before, const QStringList &lines, const std::vector<int> &styles);
+    // Inserts many blocks in one go: block k is lines[starts[k]] up to
+    // lines[starts[k + 1]] (the last one up to the end of lines), and goes
+    // before line at[k] of the page as it stands before the call; `at` does
+    // not decrease, and blocks at the same line keep their order. The same as
+    // inserting the blocks one by one from the last to the first; a page that
+    // can move every line once for all of them overrides it.
+    virtual void InsertBlocks(const std::vector<int> &at, const std::vector<int> &starts, const QStringList &lines,
+                              const std::vector<int> &styles);
     // Deletes `count` lines from `first`, clamped to the page.
     virtual void DeleteLines(int first, int count) = 0;
     virtual void SetLineStyle(int line, int style) = 0;
@@ -89,6 +97,8 @@ public:
     void AppendLine(const QString &text, int style) override;
     void InsertLine(int before, const QString &text, int style) override;
     void InsertLines(int before, const QStringList &lines, const std::vector<int> &styles) override;
+    void InsertBlocks(const std::vector<int> &at, const std::vector<int> &starts, const QStringList &lines,
+                      const std::vector<int> &styles) override;
     void DeleteLines(int first, int count) override;
     void SetLineStyle(int line, int style) override;
     void Clear() override;

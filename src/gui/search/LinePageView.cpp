@@ -60,6 +60,32 @@ void TLinePage::InsertLines(int before, const QStringList &lines, const std::vec
     m_view.pageChanged(std::max(0, before));
 }
 
+void TLinePage::InsertBlocks(const std::vector<int> &at, const std::vector<int> &starts, const QStringList &lines,
+                             const std::vector<int> &styles)
+{
+    if (at.empty())
+        return;
+    const int n = LineCount();
+    if (!m_looks.empty()) {
+        // The new lines are drawn in their styles: a zero for each, put in
+        // the same places in one pass.
+        std::vector<std::uint8_t> looks;
+        looks.reserve(m_looks.size() + static_cast<std::size_t>(lines.size()));
+        int line = 0;
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const int before = std::clamp(at[k], line, n);
+            looks.insert(looks.end(), m_looks.begin() + line, m_looks.begin() + before);
+            line = before;
+            const qsizetype to = k + 1 < starts.size() ? starts[k + 1] : lines.size();
+            looks.insert(looks.end(), static_cast<std::size_t>(to - starts[k]), 0);
+        }
+        looks.insert(looks.end(), m_looks.begin() + line, m_looks.end());
+        m_looks = std::move(looks);
+    }
+    MemoryPage::InsertBlocks(at, starts, lines, styles);
+    m_view.pageChanged(std::clamp(at.front(), 0, n));
+}
+
 void TLinePage::DeleteLines(int first, int count)
 {
     const int n = LineCount();

@@ -48,6 +48,8 @@ public:
     void AppendLine(const QString &text, int style) override;
     void InsertLine(int before, const QString &text, int style) override;
     void InsertLines(int before, const QStringList &lines, const std::vector<int> &styles) override;
+    void InsertBlocks(const std::vector<int> &at, const std::vector<int> &starts, const QStringList &lines,
+                      const std::vector<int> &styles) override;
     void DeleteLines(int first, int count) override;
     void SetLineStyle(int line, int style) override;
     void Clear() override;
