@@ -17,7 +17,7 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 } // namespace
 
-int TDescrReader::Open(TDBFEngine &engine)
+int TDescrReader::Open(TDBFEngine &engine, bool deferSnapshot)
 {
     Close();
     int count = 0;
@@ -32,35 +32,58 @@ int TDescrReader::Open(TDBFEngine &engine)
     m_lastRead = 0;
     m_lastCode = 0;
 
+    m_deferred = false;
+    m_recordReads = 0;
+    // A snapshot held from an earlier run of the same file serves at once.
+    m_snapshot = snapshotStillGood();
+    if (!m_snapshot) {
+        if (deferSnapshot)
+            m_deferred = true;
+        else
+            TakeSnapshot();
+    }
+    return 0;
+}
+
+bool TDescrReader::snapshotStillGood() const
+{
+    const tDBFcollection *slot = m_engine ? m_engine->Slot(VGDESCR) : nullptr;
+    if (!slot || m_snapPath.isEmpty())
+        return false;
+    const QFileInfo info(slot->DBfilename);
+    return slot->DBfilename == m_snapPath && info.size() == m_snapSize &&
+           info.lastModified().toMSecsSinceEpoch() == m_snapTime;
+}
+
+void TDescrReader::TakeSnapshot()
+{
+    m_deferred = false;
+    const tDBFcollection *slot = m_engine ? m_engine->Slot(VGDESCR) : nullptr;
+    if (!slot || m_snapshot)
+        return;
     // The snapshot: one read of the whole file, reused while the file is the
     // same one (same path, size and date).
     const QString path = slot->DBfilename;
     const QFileInfo info(path);
     const qint64 size = info.size();
     const qint64 time = info.lastModified().toMSecsSinceEpoch();
-    m_snapshot = false;
-    if (size > 0 && size <= m_snapshotLimit) {
-        if (path == m_snapPath && size == m_snapSize && time == m_snapTime) {
-            m_snapshot = true;
-        } else {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly)) {
-                m_bytes.resize(static_cast<std::size_t>(size));
-                const qint64 got = f.read(reinterpret_cast<char *>(m_bytes.data()), size);
-                if (got == size) {
-                    m_snapshot = true;
-                    m_snapPath = path;
-                    m_snapSize = size;
-                    m_snapTime = time;
-                } else {
-                    m_bytes.clear();
-                    m_snapPath.clear();
-                    m_snapSize = -1;
-                }
-            }
-        }
+    if (size <= 0 || size > m_snapshotLimit)
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_bytes.resize(static_cast<std::size_t>(size));
+    const qint64 got = f.read(reinterpret_cast<char *>(m_bytes.data()), size);
+    if (got == size) {
+        m_snapshot = true;
+        m_snapPath = path;
+        m_snapSize = size;
+        m_snapTime = time;
+    } else {
+        m_bytes.clear();
+        m_snapPath.clear();
+        m_snapSize = -1;
     }
-    return 0;
 }
 
 void TDescrReader::Close()
@@ -76,6 +99,13 @@ int TDescrReader::Read(int n)
     m_record = nullptr;
     if (!m_engine)
         return DBFResult::NotOpen;
+    // Read one by one, a sixteenth of the records cost about what the whole
+    // file does in one piece: past that the snapshot is taken.
+    if (m_deferred && ++m_recordReads > std::max(256, m_records / 16)) {
+        TakeSnapshot();
+        m_lastRead = 0;
+        m_lastCode = 0;
+    }
     if (!m_snapshot) {
         int rc = m_engine->ReadRecord(VGDESCR, n);
         if (rc == 0) {

@@ -38,8 +38,13 @@ tRecordField ResolveDescrField(const TDBFEngine &engine, const QByteArray &name)
 
 class TDescrReader {
 public:
-    // Opens VGDESCR of the engine's folder. Returns the table code.
-    int Open(TDBFEngine &engine);
+    // Opens VGDESCR of the engine's folder. Returns the table code. With
+    // `deferSnapshot` no snapshot is taken yet (unless the one held is still
+    // good): records are read one by one until so many were asked for that
+    // reading the whole file is cheaper, or until TakeSnapshot.
+    int Open(TDBFEngine &engine, bool deferSnapshot = false);
+    // The snapshot taken now, when it was deferred.
+    void TakeSnapshot();
     void Close();
     bool IsOpen() const { return m_engine != nullptr; }
 
@@ -68,8 +73,12 @@ public:
     }
 
 private:
+    bool snapshotStillGood() const;
+
     TDBFEngine *m_engine = nullptr;
     bool m_snapshot = false;
+    bool m_deferred = false; // no snapshot yet, but one may be taken
+    int m_recordReads = 0;   // records read one by one while deferred
     qint64 m_snapshotLimit = qint64(1) << 30;
     // The engine answers a repeated read of its current record from its
     // buffer with 0, whatever the first read gave: the last number and its
