@@ -70,7 +70,7 @@ class TPlantTableCache {
 public:
     virtual ~TPlantTableCache() = default;
 };
-enum tPlantCacheSlot { pcNameSearch = 0, pcLikeWords = 1, pcSlotCount = 2 };
+enum tPlantCacheSlot { pcNameSearch = 0, pcLikeWords = 1, pcClosestNames = 2, pcSlotCount = 3 };
 
 // The current plant, as taken from a Summary List line.
 struct tPlantInfo {

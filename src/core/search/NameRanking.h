@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 class TPlantTable;
@@ -58,7 +59,16 @@ QString RankedNameLine(const tRankedName &name);
 // one of a plant's comma-separated list) the same way. Names farther than
 // half the folded typed text (at least 3) are not offered. An empty text
 // gives no names.
+//
+// The names are found through an index of the table's names and of their
+// stretches of words, made on the first call and kept with the table until
+// its names change.
 QList<tRankedName> RankNames(const TPlantTable &plants, const QString &typed, int limit = 10);
+// The same ranking made by comparing every name of the table in turn; the
+// index's answer must be equal to it.
+QList<tRankedName> RankNamesByScan(const TPlantTable &plants, const QString &typed, int limit = 10);
+// Bytes the index of RankNames holds (0 before it is made).
+std::size_t ClosestNamesIndexBytes(const TPlantTable &plants);
 
 // The valid plants whose whole name equals `name` when both are folded, in
 // number order.
