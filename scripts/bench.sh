@@ -34,7 +34,7 @@ else
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANTORA_BENCH=ON \
         -DPLANTORA_GUI=OFF -DPLANTORA_TESTS=OFF >/dev/null
 fi
-ninja -C "$build" "${programs[@]}" plantora-makedb >/dev/null
+ninja -C "$build" "${programs[@]}" plantora-makedb plantora-query >/dev/null
 
 if [ ! -f "$db/VGdescr.dbf" ] || [ ! -f "$db/VGplname.dbf" ]; then
     echo "Writing the scale database to $db" >&2
@@ -98,7 +98,19 @@ for prog in programs:
         naive = got.get("BM_Naive" + short)
         speedup = ms(naive) / t if naive and not baseline else None
         target, met = "", None
-        if not baseline:
+        if short.startswith("PlantNumberNameOrder/"):
+            # Against the Basic search listing the same plants, and growing
+            # linearly: 60,000 plants at most 5 times 15,000 (4 is linear).
+            every = got.get("BM_BasicEveryPlant")
+            if short.endswith("/60000") and every:
+                share = t / ms(every)
+                small = got.get("BM_PlantNumberNameOrder/15000")
+                growth = t / ms(small) if small else None
+                target = f"<= 2x Basic ({share:.2f}); 60k/15k <= 5 ({growth:.2f})" if growth else f"<= 2x Basic ({share:.2f})"
+                met = share <= 2 and (growth is None or growth <= 5)
+        elif short == "SoundsLikeSearch":
+            target, met = "<= 1 ms", t <= 1.0
+        elif not baseline:
             if short.startswith(("NormalSearch", "BasicSearch")):
                 target, met = "<= 3x raw", x_raw is not None and x_raw <= 3
             elif short.startswith("Keyword"):
@@ -130,3 +142,50 @@ for prog, short, t, x_raw, speedup, peak, rise, count, target, met in rows:
 if failed:
     print("\nNo result (skipped or failed): " + ", ".join(failed))
 PY
+
+# Whole commands in fresh processes, as a script meets them: the bytes the
+# process read (rchar of /proc/PID/io, taken before the finished process is
+# reaped), its peak resident size and its CPU time; medians of three, after
+# one run that writes the caches. PLANTORA_BENCH_PROCESSES=0 leaves it out.
+if [ "${PLANTORA_BENCH_PROCESSES:-1}" != 0 ] && [ -x "$build/bin/plantora-query" ]; then
+    python3 - "$build/bin/plantora-query" "$db" "$results" <<'PY'
+import os, statistics, subprocess, sys
+
+query, db, folder = sys.argv[1:4]
+env = dict(os.environ, XDG_CACHE_HOME=os.path.join(folder, "cache"))
+descr = os.path.getsize(os.path.join(db, "VGdescr.dbf"))
+
+def run(args):
+    p = subprocess.Popen([query, "--db", db, "--no-prefs"] + args, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, env=env)
+    os.waitid(os.P_PID, p.pid, os.WEXITED | os.WNOWAIT)
+    io = dict(line.split(": ") for line in open(f"/proc/{p.pid}/io").read().split("\n") if line)
+    _, status, ru = os.wait4(p.pid, 0)
+    return int(io["rchar"]), ru.ru_maxrss / 1024.0, ru.ru_utime + ru.ru_stime
+
+commands = [("counts", ["counts"]),
+            ("normal 21:D 41:A 63:B", ["normal", "21:D", "41:A", "63:B"]),
+            ("basic 21:D 44:A", ["basic", "21:D", "44:A"]),
+            ("list --csv", ["list", "--csv"])]
+run(["counts"])  # the caches
+got = {}
+for name, args in commands:
+    runs = [run(args) for _ in range(3)]
+    got[name] = tuple(statistics.median(r[i] for r in runs) for i in range(3))
+counts_peak = got["counts"][1]
+print()
+head = f"{'process':<26}{'read MB':>9}{'of VGDESCR':>11}{'peak MB':>9}{'CPU s':>8}  target"
+print(head)
+print("-" * len(head))
+for name, _ in commands:
+    rchar, peak, cpu = got[name]
+    share = rchar / descr
+    target = ""
+    if name.startswith(("normal", "basic")):
+        ok = share <= 0.15 and peak <= 1.2 * counts_peak
+        target = f"read <= 15% of VGDESCR, peak <= 1.2x counts ({peak / counts_peak:.2f}) " + ("met" if ok else "MISSED")
+    elif name == "list --csv":
+        target = "<= 0.5 s " + ("met" if cpu <= 0.5 else "MISSED")
+    print(f"{name:<26}{rchar / 1e6:>9.1f}{share * 100:>10.1f}%{peak:>9.0f}{cpu:>8.2f}  {target}")
+PY
+fi

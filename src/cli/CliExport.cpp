@@ -41,9 +41,10 @@ void WritePlantsCsv(CliContext &ctx, TPlantDatabase &db, const QList<int> &plant
                     bool bestRelated)
 {
     TPlantRecordBuilder builder(db, bestRelated);
+    const tRecordParts parts = tRecordParts::ForFields(fields);
     ctx.out << CsvRow(fields);
     for (int p : plants) {
-        const tPlantRecord r = builder.Build(p);
+        const tPlantRecord r = builder.Build(p, parts);
         QStringList row;
         row.reserve(fields.size());
         for (const QString &f : fields)

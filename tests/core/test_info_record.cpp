@@ -163,3 +163,84 @@ TEST_F(SampleRecords, MisspellingsFindTheirPlantFirst)
         EXPECT_EQ(r.first().Name, QString::fromUtf8(c.first)) << c.typed << " gave " << r.first().Name.toStdString();
     }
 }
+
+// The closest names found through the index of names are those of ranking
+// every name of the table: the same names, distances, kinds and plants in
+// the same order, for hand-picked misspellings and for names of the sample
+// spoiled by one or two edits.
+TEST_F(SampleRecords, ClosestNamesThroughTheIndexEqualTheFullRanking)
+{
+    QStringList typed = {"Kallistemon", "Acasia picnantha", "acacia bailyana", "Acacia longifolia ssp. sophorai",
+                         "Golden Wattel", "Cootamunda Wattle", "wattle", "gum", "Eucalytpus", "banksia serata",
+                         "Grevilea", "Crème", "x", "ab", "Zzzzzzzzzzzz", "acacia acacia acacia", "subsp. sophorae",
+                         "  ACACIA   Pycnantha  ", "Hakea 'Burrendong Beauty'", "river red gum tree",
+                         "lemon scented bottlebrush", "a b c d e f g"};
+    const TPlantTable &t = db->Plants();
+    int spoiled = 0;
+    for (int p = 1; p <= t.MaxPlantNo() && spoiled < 12; p += 23) {
+        if (!t.IsValidPlantNo(p))
+            continue;
+        const QString name = t.GetPlantName(p).trimmed();
+        if (name.size() < 4)
+            continue;
+        const qsizetype at = 1 + (p % (name.size() - 2));
+        QString dropped = name;
+        dropped.remove(at, 1);
+        QString swapped = name;
+        std::swap(swapped[at], swapped[at + 1]);
+        QString changed = name;
+        changed[at] = QLatin1Char('q');
+        typed << dropped << swapped << changed + QLatin1Char('e') << name.section(QLatin1Char(' '), 1);
+        const QString common = t.Texts(p).CommonName.section(QLatin1Char(','), 0, 0).trimmed();
+        if (!common.isEmpty())
+            typed << common.left(common.size() - 1) + QLatin1String("xx");
+        ++spoiled;
+    }
+    ASSERT_EQ(spoiled, 12);
+    for (const QString &text : typed) {
+        // The scan's ranking of every name; a limit takes its first names.
+        const QList<tRankedName> all = RankNamesByScan(t, text, -1);
+        for (int limit : {10, 3, -1}) {
+            const QList<tRankedName> scan = limit < 0 ? all : all.mid(0, limit);
+            const QList<tRankedName> index = RankNames(t, text, limit);
+            ASSERT_EQ(index.size(), scan.size()) << text.toStdString() << " limit " << limit;
+            for (qsizetype i = 0; i < scan.size(); ++i) {
+                EXPECT_EQ(index[i].Name, scan[i].Name) << text.toStdString() << " #" << i;
+                EXPECT_EQ(index[i].Distance, scan[i].Distance) << text.toStdString() << " #" << i;
+                EXPECT_EQ(index[i].Kind, scan[i].Kind) << text.toStdString() << " #" << i;
+                EXPECT_EQ(index[i].Plants, scan[i].Plants) << text.toStdString() << " #" << i;
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A record built for some fields only gives those fields exactly as the whole
+// record does: every field alone, and the list's default columns together.
+TEST_F(SampleRecords, RecordForChosenFieldsGivesTheSameFields)
+{
+    TPlantRecordBuilder builder(*db);
+    const TPlantTable &t = db->Plants();
+    QList<QStringList> choices;
+    for (const QString &f : PlantRecordFieldNames())
+        choices << QStringList{f};
+    choices << QStringList{"number", "name", "family", "commonNames", "hasDescription", "hasPhotos"};
+    choices << QStringList{"name", "flowers", "notes", "heightMax"};
+    int described = 0;
+    for (int p = 1; p <= t.MaxPlantNo(); p += 7) {
+        if (!t.IsValidPlantNo(p))
+            continue;
+        const tPlantRecord whole = builder.Build(p);
+        described += whole.Sections.isEmpty() ? 0 : 1;
+        for (const QStringList &fields : choices) {
+            const tPlantRecord part = builder.Build(p, tRecordParts::ForFields(fields));
+            for (const QString &f : fields)
+                EXPECT_EQ(PlantRecordField(part, f), PlantRecordField(whole, f)) << p << " " << f.toStdString();
+        }
+    }
+    EXPECT_GT(described, 5);
+    // Names and flags need no description part at all.
+    const tRecordParts plain = tRecordParts::ForFields({"number", "name", "family", "commonNames", "hasDescription", "hasPhotos"});
+    EXPECT_FALSE(plain.Sections || plain.Sizes || plain.Flowers || plain.Notes);
+}

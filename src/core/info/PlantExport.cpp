@@ -26,9 +26,10 @@ QByteArray ExportPlants(TPlantDatabase &db, const QList<int> &plants, tExportFor
     TPlantRecordBuilder builder(db, bestRelated);
     if (format == tExportFormat::Csv) {
         const QStringList fields = fieldsIn.isEmpty() ? PlantRecordFieldNames() : fieldsIn;
+        const tRecordParts parts = tRecordParts::ForFields(fields);
         QString text = CsvRow(fields);
         for (int p : plants) {
-            const tPlantRecord r = builder.Build(p);
+            const tPlantRecord r = builder.Build(p, parts);
             QStringList row;
             row.reserve(fields.size());
             for (const QString &f : fields)

@@ -196,7 +196,31 @@ TPlantRecordBuilder::TPlantRecordBuilder(TPlantDatabase &db, bool bestRelated)
 
 TPlantRecordBuilder::~TPlantRecordBuilder() = default;
 
+tRecordParts tRecordParts::ForFields(const QStringList &fields)
+{
+    tRecordParts parts{false, false, false, false};
+    for (const QString &f : fields) {
+        bool section = false;
+        for (const tSectionName &s : kSections)
+            section = section || f == QLatin1String(s.key);
+        if (section)
+            parts.Sections = true; // "flowers" is a section, "flowerLength" a size
+        else if (f.startsWith(QLatin1String("height")) || f.startsWith(QLatin1String("width")))
+            parts.Sizes = true;
+        else if (f.startsWith(QLatin1String("flower")))
+            parts.Flowers = true;
+        else if (f == QLatin1String("notes"))
+            parts.Notes = true;
+    }
+    return parts;
+}
+
 tPlantRecord TPlantRecordBuilder::Build(int p, bool description)
+{
+    return description ? Build(p, tRecordParts{}) : Build(p, tRecordParts{false, false, false, false});
+}
+
+tPlantRecord TPlantRecordBuilder::Build(int p, const tRecordParts &parts)
 {
     tPlantRecord r;
     const TPlantTable &plants = m_db.Plants();
@@ -239,30 +263,34 @@ tPlantRecord TPlantRecordBuilder::Build(int p, bool description)
     if (descrNo <= 0)
         return r;
     r.Description = descrNo;
-    if (!description)
+    if (!parts.Sections && !parts.Sizes && !parts.Flowers && !parts.Notes)
         return r;
 
     // The sections, as the page writes them.
-    MemoryPage page;
-    m_writer->SetItemSink([&r](const QString &heading, const QString &value, bool) {
-        const QString key = SectionKey(heading);
-        if (key.isEmpty())
-            return;
-        if (r.Sections.isEmpty() || r.Sections.last().first != key)
-            r.Sections.append({key, {}});
-        r.Sections.last().second << value;
-    });
-    const tPlantInfo info = m_summary->ExtractLeaderData(m_summary->LeaderLine(p, flag));
-    m_writer->DisplayVGDESCR_Record(page, info);
-    m_writer->SetItemSink({});
+    if (parts.Sections) {
+        MemoryPage page;
+        m_writer->SetItemSink([&r](const QString &heading, const QString &value, bool) {
+            const QString key = SectionKey(heading);
+            if (key.isEmpty())
+                return;
+            if (r.Sections.isEmpty() || r.Sections.last().first != key)
+                r.Sections.append({key, {}});
+            r.Sections.last().second << value;
+        });
+        const tPlantInfo info = m_summary->ExtractLeaderData(m_summary->LeaderLine(p, flag));
+        m_writer->DisplayVGDESCR_Record(page, info);
+        m_writer->SetItemSink({});
+    }
 
-    QString height, width;
-    if (descrNo <= m_db.SizesTable().Count())
-        m_db.GetDescrSizes(descrNo, height, width);
-    else
-        TDescrSizesTable::ReadDescrSizes(m_db.Engine(), m_db.Services(), descrNo, height, width);
-    r.Height = ParseSizeText(height, QStringLiteral("m"));
-    r.Width = ParseSizeText(width, QStringLiteral("m"));
+    if (parts.Sizes) {
+        QString height, width;
+        if (descrNo <= m_db.SizesTable().Count())
+            m_db.GetDescrSizes(descrNo, height, width);
+        else
+            TDescrSizesTable::ReadDescrSizes(m_db.Engine(), m_db.Services(), descrNo, height, width);
+        r.Height = ParseSizeText(height, QStringLiteral("m"));
+        r.Width = ParseSizeText(width, QStringLiteral("m"));
+    }
 
     auto field = [&](const char *name) {
         QByteArray value;
@@ -274,13 +302,16 @@ tPlantRecord TPlantRecordBuilder::Build(int p, bool description)
         return ParseSizeText(m.isEmpty() ? SizeCodeText(field(code)) : QLatin1Char('*') + CommaFilter(m),
                              QStringLiteral("cm"));
     };
-    r.FlowerLength = flower("FL_LE", "C3_1");
-    r.FlowerDiameter = flower("FL_DI", "C3_2");
-    for (const char *name : KeywordFieldNames) {
-        const QString text = field(name);
-        if (!text.isEmpty())
-            r.Notes.append({QLatin1String(name), text});
+    if (parts.Flowers) {
+        r.FlowerLength = flower("FL_LE", "C3_1");
+        r.FlowerDiameter = flower("FL_DI", "C3_2");
     }
+    if (parts.Notes)
+        for (const char *name : KeywordFieldNames) {
+            const QString text = field(name);
+            if (!text.isEmpty())
+                r.Notes.append({QLatin1String(name), text});
+        }
     return r;
 }
 

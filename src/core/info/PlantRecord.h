@@ -75,6 +75,17 @@ struct tPlantRecord {
     int AcraId = 0;
 };
 
+// The parts of a record that cost a read or the description writer; the
+// names, numbers and flags of the plant table are always filled.
+struct tRecordParts {
+    bool Sections = true; // the description's sections, through the writer
+    bool Sizes = true;    // height and width
+    bool Flowers = true;  // flower length and diameter
+    bool Notes = true;
+    // Only what the CSV fields name.
+    static tRecordParts ForFields(const QStringList &fields);
+};
+
 // Builds records over one loaded database. Reads the description table;
 // writes nothing.
 class TPlantRecordBuilder {
@@ -86,6 +97,8 @@ public:
     // Without `description` the description record is not read: no sizes,
     // sections or notes (what a list of every plant needs).
     tPlantRecord Build(int plant, bool description = true);
+    // The record with only the chosen parts of its description.
+    tPlantRecord Build(int plant, const tRecordParts &parts);
 
 private:
     TPlantDatabase &m_db;
