@@ -10,6 +10,7 @@
 #include "core/search/CommonNameSearch.h"
 #include "core/search/SearchRun.h"
 #include "core/search/SizeRangeBox.h"
+#include "core/search/NameRanking.h"
 #include "core/search/SoundsLike.h"
 #include "core/search/SummaryList.h"
 
@@ -105,13 +106,19 @@ static void BM_NaiveCommonNameSearch(benchmark::State &state)
 BENCHMARK(BM_NaiveCommonNameSearch)->Unit(benchmark::kMillisecond);
 
 // The Sounds Like page's search: the sound code of every genus and of the
-// species words kept with the plant table compared with the typed ones.
+// species words kept with the plant table compared with the typed ones, and
+// the closest names through the index of names. The first search after a
+// load makes the kept words and the index; it is timed apart (build_ms).
 static void BM_SoundsLikeSearch(benchmark::State &state)
 {
     LoadedDatabase *l = loadedWithGenera(state);
     if (!l)
         return;
     PeakMemory peak;
+    QElapsedTimer first;
+    first.start();
+    SoundsLikeSearch(*l->db, l->services, kLike, kLikeLevel, false);
+    state.counters["build_ms"] = double(first.nsecsElapsed()) / 1e6;
     int words = 0;
     for (auto _ : state) {
         const tSoundsLikeResult r = SoundsLikeSearch(*l->db, l->services, kLike, kLikeLevel, false);
@@ -121,8 +128,32 @@ static void BM_SoundsLikeSearch(benchmark::State &state)
     state.counters["lines"] = words;
     // The species words and their codes kept with the plant table.
     state.counters["cache_KB"] = double(LikeWordsBytes(l->db->Plants())) / 1024.0;
+    state.counters["index_KB"] = double(ClosestNamesIndexBytes(l->db->Plants())) / 1024.0;
 }
 BENCHMARK(BM_SoundsLikeSearch)->Unit(benchmark::kMillisecond);
+
+// Closest names alone, through the index and by ranking every name: five
+// searches per iteration, the one above and misspellings of other kinds.
+static void closestNames(benchmark::State &state, bool index)
+{
+    LoadedDatabase *l = loadedWithGenera(state);
+    if (!l)
+        return;
+    const TPlantTable &t = l->db->Plants();
+    const QStringList typed = {kLike, QStringLiteral("Acasia picnantha"), QStringLiteral("Eucalytpus"),
+                               QStringLiteral("golden wattel"), QStringLiteral("grevilea robsta")};
+    RankNames(t, typed.first(), kClosestNamesShown);
+    int names = 0;
+    for (auto _ : state)
+        for (const QString &text : typed)
+            names = int((index ? RankNames(t, text, kClosestNamesShown) : RankNamesByScan(t, text, kClosestNamesShown)).size());
+    state.counters["names"] = names;
+    state.counters["searches"] = int(typed.size());
+}
+static void BM_ClosestNames(benchmark::State &state) { closestNames(state, true); }
+BENCHMARK(BM_ClosestNames)->Unit(benchmark::kMillisecond);
+static void BM_NaiveClosestNames(benchmark::State &state) { closestNames(state, false); }
+BENCHMARK(BM_NaiveClosestNames)->Unit(benchmark::kMillisecond);
 
 // The same the naive way: every plant's name record read from the file, its
 // genus and species words taken as QString and coded one by one.

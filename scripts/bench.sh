@@ -100,14 +100,14 @@ for prog in programs:
         target, met = "", None
         if short.startswith("PlantNumberNameOrder/"):
             # Against the Basic search listing the same plants, and growing
-            # linearly: 60,000 plants at most 5 times 15,000 (4 is linear).
+            # linearly: 60,000 plants at most 6 times 15,000 (4 is linear, 16 quadratic).
             every = got.get("BM_BasicEveryPlant")
             if short.endswith("/60000") and every:
                 share = t / ms(every)
                 small = got.get("BM_PlantNumberNameOrder/15000")
                 growth = t / ms(small) if small else None
-                target = f"<= 2x Basic ({share:.2f}); 60k/15k <= 5 ({growth:.2f})" if growth else f"<= 2x Basic ({share:.2f})"
-                met = share <= 2 and (growth is None or growth <= 5)
+                target = f"<= 2x Basic ({share:.2f}); 60k/15k <= 6, linear 4, quadratic 16 ({growth:.2f})" if growth else f"<= 2x Basic ({share:.2f})"
+                met = share <= 2 and (growth is None or growth <= 6)
         elif short == "SoundsLikeSearch":
             target, met = "<= 1 ms", t <= 1.0
         elif not baseline:

@@ -169,8 +169,8 @@ void plantNumbers(tMainWindowRun &run, int reps)
         timer.start();
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::processEvents();
-        if (run.form->RunState() != rsIdle)
-            QTest::qWaitFor([&] { return run.form->RunState() == rsIdle; }, 600000);
+        if (run.form->RunState() != rsIdle && !QTest::qWaitFor([&] { return run.form->RunState() == rsIdle; }, 600000))
+            std::fprintf(stderr, "the Plant Number search did not end\n");
         run.showPage(tMainPage::SummaryList);
         run.action("FirstPlant1")->trigger();
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "cli/QuerySupport.h"
 
 #include "core/info/PlantRecord.h"
+#include "core/search/SummaryList.h"
 
 #include <QJsonArray>
 
@@ -66,9 +67,13 @@ int CmdList(const QStringList &args, CliContext &ctx)
     const int run = s.RunSearch(skPlantNumber, written);
     if (!written)
         return run;
+    // The listed plants in their order: the leader lines' numbers, without
+    // taking each entry's data back from the page.
     QList<int> plants;
-    for (const tSummaryEntry &e : s.Entries())
-        plants << e.info.PlantNumber;
+    const RichPage &page = s.Summary().Page();
+    for (int i = 0, n = page.LineCount(); i < n; ++i)
+        if (const int p = LeaderNumber(page.LineText(i)); p > 0)
+            plants << (s.Database().Plants().IsValidPlantRange(p) ? p : 0);
     TPlantDatabase &db = s.Database();
     if (ctx.csv) {
         WritePlantsCsv(ctx, db, plants, fields, s.Flags().bestRelated);

@@ -323,14 +323,22 @@ void walkUnits(const tUnitList &list, std::u16string_view typed, int d, Report &
             ++k;
         bool passed = false;
         for (; k < s.size(); ++k) {
-            int *cur = &rows[(k + 1) * w];
+            // Row r of the table: only cells within d of the diagonal can be
+            // d or less (a cell is at least |r - j|); the cell just outside
+            // the band on each side holds d + 1 for the next rows to read.
+            const std::size_t r = k + 1;
+            int *cur = &rows[r * w];
             const int *up = &rows[k * w];
             const int *up2 = k > 0 ? &rows[(k - 1) * w] : nullptr;
             const char16_t c = s[k];
             const char16_t before = k > 0 ? s[k - 1] : 0;
-            cur[0] = int(k + 1);
+            const std::size_t lo = r > std::size_t(d) ? r - std::size_t(d) : 1;
+            const std::size_t hi = std::min(m, r + std::size_t(d));
+            cur[0] = int(r);
             int rowMin = cur[0];
-            for (std::size_t j = 1; j <= m; ++j) {
+            if (lo > 1 && lo - 1 <= m)
+                cur[lo - 1] = d + 1;
+            for (std::size_t j = lo; j <= hi; ++j) {
                 const int cost = c == typed[j - 1] ? 0 : 1;
                 int v = std::min({up[j] + 1, cur[j - 1] + 1, up[j - 1] + cost});
                 if (up2 && j > 1 && c == typed[j - 2] && before == typed[j - 1])
@@ -338,6 +346,8 @@ void walkUnits(const tUnitList &list, std::u16string_view typed, int d, Report &
                 cur[j] = v;
                 rowMin = std::min(rowMin, v);
             }
+            if (hi + 1 <= m)
+                cur[hi + 1] = d + 1;
             if (rowMin > d) {
                 // Past every text that begins with s[0..k]: galloping, since
                 // most such runs are short.
@@ -369,9 +379,13 @@ void walkUnits(const tUnitList &list, std::u16string_view typed, int d, Report &
             continue;
         prev = s;
         valid = s.size();
-        const int dist = rows[s.size() * w + m];
-        if (dist <= d)
-            report(i, dist);
+        // The last cell counts only inside the band.
+        const std::size_t length = s.size();
+        if (length + std::size_t(d) >= m && m + std::size_t(d) >= length) {
+            const int dist = rows[length * w + m];
+            if (dist <= d)
+                report(i, dist);
+        }
         ++i;
     }
 }
