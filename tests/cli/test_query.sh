@@ -17,10 +17,11 @@ for cmd in basic normal genus-species keyword common numbers sounds-like growers
   grep -q "^Usage: plantora-query $cmd" <<<"$out" || fail "$cmd --help: $out"
 done
 q --help | grep -q "sounds-like" || fail "overview lacks sounds-like"
-# The version is the build's project version.
+# The version is the build's project version, year.month.update.database.
 version=$(sed -n 's/^project(Plantora VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
 [ -n "$version" ] || fail "no project version"
-[ "$("$query" --version)" = "plantora-query $version.0" ] || fail "--version: $("$query" --version)"
+echo "$version" | grep -Eq '^20[0-9][0-9]\.([1-9]|1[0-2])\.[0-9]+\.[0-9]+$' || fail "not year.month.update.database: $version"
+[ "$("$query" --version)" = "plantora-query $version" ] || fail "--version: $("$query" --version)"
 
 # --- bad arguments: exit 2 with a message -------------------------------------
 bad=(

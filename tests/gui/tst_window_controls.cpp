@@ -229,13 +229,22 @@ private Q_SLOTS:
         qputenv("PLANTORA_UPDATE_URL", "http://127.0.0.1:1/");
     }
 
-    // One version, the build's, wherever the program names itself.
+    // One version, the build's, wherever the program names itself, in the
+    // form year.month.update.database that the report reads back.
     void versionFromTheBuild()
     {
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w));
-        const QString version = QStringLiteral(PLANTORA_PROJECT_VERSION ".0");
+        const QString version = QStringLiteral(PLANTORA_PROJECT_VERSION);
+        const QStringList parts = version.split('.');
+        QCOMPARE(parts.size(), 4);
+        QVERIFY2(parts[0].toInt() >= 2000 && parts[1].toInt() >= 1 && parts[1].toInt() <= 12, qPrintable(version));
         QVERIFY2(w.form->windowTitle().contains(" V" + version + " "), qPrintable(w.form->windowTitle()));
+        w.action("AppFileInfo1")->trigger();
+        const QString month = QLocale(QLocale::English).monthName(parts[1].toInt());
+        QVERIFY2(w.logText().contains("Plantora Release: " + month + " " + parts[0]), qPrintable(w.logText()));
+        QVERIFY2(w.logText().contains("DataBase Version: " + QString::number(parts[3].toInt()) + "\n"),
+                 qPrintable(w.logText()));
         QCOMPARE(w.action("VersionCheck1")->text(), "Version Check (V" + version + ")");
         w.action("SavePrefs1")->trigger();
         TPrefsStore stored(w.form->PrefsFileName());

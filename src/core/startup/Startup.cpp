@@ -10,7 +10,8 @@
 
 QString PlantoraVersion()
 {
-    // The build's project version, completed to four numbers.
+    // The build's project version (year.month.update.database); a shorter
+    // one is completed with zeros.
     QStringList parts = QStringLiteral(PLANTORA_PROJECT_VERSION).split(u'.');
     while (parts.size() < 4)
         parts.append(QStringLiteral("0"));
