@@ -50,6 +50,7 @@ int CmdList(const QStringList &args, CliContext &ctx)
     // Only the leader lines are read back: the one-line entries are the
     // cheapest page to fill.
     f.format = sfSingleLine;
+    f.includeGrowers = false;
     QStringList words;
     if (const int rc = s.TakeArguments(args, words); rc != ExitOk)
         return rc;

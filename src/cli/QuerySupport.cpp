@@ -3,6 +3,7 @@
 #include "cli/CliExport.h"
 
 #include "core/info/PlantRecord.h"
+#include "core/search/GrowerList.h"
 #include "core/shell/MainPrefs.h"
 #include "core/shell/PrefsStore.h"
 #include "core/startup/Startup.h"
@@ -169,6 +170,7 @@ TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QString
     if (s.SummInfoMode >= sfNormal && s.SummInfoMode <= sfSingleLine)
         m_flags.format = tSummaryFormat(s.SummInfoMode);
     m_flags.includeSizes = s.SummarySizes;
+    m_flags.includeGrowers = s.SummaryGrowers;
     m_flags.subsp = s.SubspMode;
     m_flags.minSizeRange = s.MinSizeRange;
     m_flags.maxSizeRange = s.MaxSizeRange;
@@ -315,6 +317,9 @@ int TQuerySession::Load()
     m_pages->Names.Fill(m_db->Genera());
 
     m_summary = std::make_unique<TSummaryList>(m_page, *m_db, m_services, m_host.get());
+    // The single-line entries carry the growers as the window's do.
+    m_growers = std::make_unique<TGrowerList>(*m_db);
+    m_summary->SetGrowerNumbers([this](int plant) { return m_growers->GetGrowersList(plant); });
     m_run = std::make_unique<TSearchRun>(*m_db, m_services, m_control, *m_summary, m_boxes, m_sizes, m_host.get());
     m_pages->Attach(*m_run, &m_prompts);
     m_control.SetPump([](bool) {}, 15);
@@ -347,6 +352,7 @@ void TQuerySession::applyFlags()
     tSummaryOptions &s = m_summary->Options();
     s.format = m_flags.format;
     s.includeSizes = m_flags.includeSizes;
+    s.includeGrowers = m_flags.includeGrowers;
     s.bestRelated = m_flags.bestRelated;
 
     m_sizes.factors.minFactor = m_flags.minSizeRange / 100.0;

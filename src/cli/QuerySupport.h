@@ -46,6 +46,7 @@ struct tQueryFlags {
     bool matchesOff = false;        // "Off (No Limit)"
     tSummaryFormat format = sfNormal; // "SummInfoMode"
     bool includeSizes = true;       // "Include Plant Sizes"
+    bool includeGrowers = true;     // "Include Grower No's" (the single-line format)
     bool subsp = true;              // "subsp." (else "ssp.")
     bool assumeShrub = true;        // "Assume "Shrub" if no Form in DBF"
     bool estimatedWater = true;     // "Also Estimated Level"
@@ -66,6 +67,8 @@ struct tSummaryEntry {
     tPlantInfo info;
     QStringList lines;
 };
+
+class TGrowerList;
 
 class TQuerySession {
 public:
@@ -144,6 +147,7 @@ private:
     MemoryPage m_page;
     std::unique_ptr<THost> m_host;
     std::unique_ptr<TSummaryList> m_summary;
+    std::unique_ptr<TGrowerList> m_growers; // the grower numbers of single lines
     TRunControl m_control;
     std::unique_ptr<TSearchRun> m_run;
     std::unique_ptr<TCriteriaIndex> m_index;

@@ -91,6 +91,11 @@ TEST_F(SummaryTest, EntryFormats)
     list->Options().includeGrowers = false;
     add({10});
     EXPECT_EQ(page.LineText(1), QStringLiteral("#10       -\tAcacia pycnantha"));
+    // A plant nobody offers: nothing after the name, not even the tab.
+    list->Options().includeGrowers = true;
+    list->SetGrowerNumbers([](int) { return QString(); });
+    add({10});
+    EXPECT_EQ(page.LineText(2), QStringLiteral("#10       -\tAcacia pycnantha"));
 
     // Emphasis off: every line plain.
     list->Clear();

@@ -16,6 +16,7 @@
 #include "gui/info/InfoUnit.h"
 #include "gui/search/CommonNamePage.h"
 #include "gui/search/GrowersView.h"
+#include "gui/search/LinePageView.h"
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NamesSearchView.h"
 #include "gui/search/NumberListPages.h"
@@ -27,6 +28,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -111,11 +114,44 @@ private Q_SLOTS:
         QVERIFY(
             run.form->ModePages()->tabText(run.form->ModePages()->indexOf(run.form->ModePage(tMainPage::LogErrors))).endsWith('*'));
 
-        // The Summary List got both grower lines and every plant of both.
+        // The Summary List got both grower lines, in the heading's red, bold,
+        // underlined look as on the log page, and every plant of both.
         TSummaryList &summary = run.view().Summary();
         QCOMPARE(summary.Page().LineText(0), QStringLiteral("Grower #1\t") + list.Titles().at(1));
         QCOMPARE(summary.SummaryCount(), plants1 + plants2);
+        auto *lines = dynamic_cast<TLinePage *>(&summary.Page());
+        QVERIFY(lines);
+        int headings = 0;
+        for (int i = 0; i < lines->LineCount(); ++i) {
+            if (!lines->LineText(i).startsWith(QStringLiteral("Grower #")))
+                continue;
+            ++headings;
+            const int look = lines->LineLook(i);
+            QVERIFY2(look > lsPlain, qPrintable(lines->LineText(i)));
+            const tLineLook &l = lines->Looks().at(std::size_t(look - lsPlain - 1));
+            QCOMPARE(l.colour, QColor(Qt::red));
+            QVERIFY(l.bold && l.underline && !l.italic);
+        }
+        QCOMPARE(headings, 2);
         QCOMPARE(run.form->RunState(), rsIdle);
+    }
+
+    // "PreClear Log Page" on: however many growers are listed, the page
+    // shows the first of them when the search ends.
+    void preClearedListingShowsItsStart()
+    {
+        tRun run;
+        QVERIFY(m_copies.Start(run));
+        TNumberListPage *page = run.view().NamesView()->Growers();
+        QVERIFY(page->ClearLogChk()->isChecked());
+        showGrowersPage(run);
+        enterGrowers(run, QStringLiteral("ALL"));
+        QTRY_VERIFY(run.form->ModePages()->currentWidget() == run.form->ModePage(tMainPage::LogErrors));
+        QVERIFY(run.logText().startsWith(QStringLiteral("Grower #1\t")));
+        QScrollBar *bar = run.form->LogEdit()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTest::qWait(100); // every queued layout of the page carried out
+        QCOMPARE(bar->value(), 0);
     }
 
     void suppliersOfAPlantWithSeveralGrowers()
@@ -145,7 +181,23 @@ private Q_SLOTS:
             auto *dialog = qobject_cast<TSuppliersDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             firstTitle = dialog->windowTitle();
-            suppliersText = dialog->findChild<QTextEdit *>(QStringLiteral("SuppliersText"))->toPlainText();
+            auto *text = dialog->findChild<QTextEdit *>(QStringLiteral("SuppliersText"));
+            suppliersText = text->toPlainText();
+            // The columns line up: the number columns of the heading and of
+            // every grower line end at the same place on the screen.
+            QList<int> columnEnds;
+            for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) {
+                const QString line = b.text();
+                const bool heading = line.startsWith(QStringLiteral(" Cnt   Gnum"));
+                const bool grower = line.size() > 12 && line.at(4) == u' ' && line.at(11) == u' ' && line.at(10).isDigit();
+                if (!heading && !grower)
+                    continue;
+                QTextCursor c(b);
+                c.setPosition(b.position() + 11);
+                columnEnds << text->cursorRect(c).x();
+            }
+            QVERIFY(columnEnds.size() >= 3);
+            QCOMPARE(columnEnds.count(columnEnds.first()), columnEnds.size());
             QTRY_VERIFY(dialog->Position() > 2);
             // A click on the bar pauses the count.
             auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("SuppliersCountdown"));
@@ -194,7 +246,8 @@ private Q_SLOTS:
                 continue;
             const QString growers = list.GetGrowersList(plant);
             if (growers.isEmpty()) {
-                QVERIFY2(!line.endsWith(QLatin1Char(']')), qPrintable(line));
+                // Nothing after the name, not even the tab.
+                QVERIFY2(!line.endsWith(QLatin1Char(']')) && !line.endsWith(QLatin1Char('\t')), qPrintable(line));
             } else {
                 QVERIFY2(line.endsWith(QStringLiteral("\t") + growers), qPrintable(line));
                 ++withGrowers;

@@ -228,7 +228,8 @@ std::vector<TGrowerData> TGrowerList::GrowerPlants(int grower)
     return table;
 }
 
-int TGrowerList::ListGrowerPlants(int grower, bool preClear, TGrowerSink &sink, TSummaryList *summary, bool bestRelated)
+int TGrowerList::ListGrowerPlants(int grower, bool preClear, TGrowerSink &sink, TSummaryList *summary, bool bestRelated,
+                                  TGrowerSink *summaryHeading)
 {
     if (!IsActiveGrower(grower))
         return 0;
@@ -241,8 +242,10 @@ int TGrowerList::ListGrowerPlants(int grower, bool preClear, TGrowerSink &sink, 
     sink.Append({QString(), tGrowerStyle::Plain});
     sink.Append({QStringLiteral("Plant\tCount\tP L A N T   N A M E"), tGrowerStyle::BlueBold});
     const std::vector<TGrowerData> table = GrowerPlants(grower);
-    if (summary)
-        summary->Page().AppendLine(heading, lsPlantName);
+    if (summary && summaryHeading)
+        summaryHeading->Append({heading, tGrowerStyle::RedBoldUnderline});
+    else if (summary)
+        summary->Page().AppendLine(heading, lsPlain);
     long long sum = 0;
     bool multiple = false;
     for (const TGrowerData &d : table) {

@@ -124,9 +124,12 @@ public:
     std::vector<TGrowerData> GrowerPlants(int grower);
     // The grower listing (log page) of an active grower; nothing for another.
     // With a Summary List every plant is also entered there with its best
-    // description. Returns the number of entries listed.
+    // description, after the "Grower #" heading; the heading goes through
+    // summaryHeading when given (a page that can draw its red, bold,
+    // underlined look), else it is a plain line of the list. Returns the
+    // number of entries listed.
     int ListGrowerPlants(int grower, bool preClear, TGrowerSink &sink, TSummaryList *summary = nullptr,
-                         bool bestRelated = true);
+                         bool bestRelated = true, TGrowerSink *summaryHeading = nullptr);
 
 private:
     void errorBox(const QString &text);

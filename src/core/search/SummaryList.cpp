@@ -209,8 +209,10 @@ void TSummaryList::EntryLines(int plant, int descrNo, char descFlag, QStringList
 
     if (m_options.format == sfSingleLine) {
         QString namePart = name;
+        // A plant nobody offers has nothing after its name.
         if (m_options.includeGrowers && m_growers)
-            namePart += QLatin1Char('\t') + m_growers(plant);
+            if (const QString growers = m_growers(plant); !growers.isEmpty())
+                namePart += QLatin1Char('\t') + growers;
         const QString count = m_options.salesMode && n.SaleCount > 0 ? QString::asprintf("%3d", n.SaleCount)
                                                                       : QStringLiteral("  -");
         QString line = QString::asprintf("#%-5d", plant) + QStringLiteral("  ") + count;

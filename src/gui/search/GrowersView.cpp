@@ -6,10 +6,13 @@
 #include "core/search/NumberListSearch.h"
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/search/LinePageView.h"
 #include "gui/search/NumberListPages.h"
 #include "gui/shell/LogPage.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -94,6 +97,31 @@ private:
     std::function<void()> m_mark;
 };
 
+// The Summary List's "Grower #" heading, drawn in the heading's own look.
+class TSummaryHeadingSink : public TGrowerSink {
+public:
+    explicit TSummaryHeadingSink(RichPage &page) : m_page(page) {}
+    void Clear() override {}
+    bool HasText() const override { return !m_page.IsEmpty(); }
+    void Append(const tGrowerLine &line) override
+    {
+        const QTextCharFormat f = formatOf(line.Style, QColor());
+        if (auto *page = dynamic_cast<TLinePage *>(&m_page)) {
+            tLineLook look;
+            look.colour = f.foreground().color();
+            look.bold = f.fontWeight() >= QFont::DemiBold;
+            look.italic = f.fontItalic();
+            look.underline = f.fontUnderline();
+            page->AppendLineInLook(line.Text, page->AddLook(look));
+        } else {
+            m_page.AppendLine(line.Text, lsPlain);
+        }
+    }
+
+private:
+    RichPage &m_page;
+};
+
 } // namespace
 
 // --- the dialog ---------------------------------------------------------------------
@@ -107,7 +135,15 @@ TSuppliersDialog::TSuppliersDialog(QWidget *parent) : QDialog(parent)
     m_text->setObjectName(QStringLiteral("SuppliersText"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QTextEdit::NoWrap);
-    m_text->setFontFamily(QStringLiteral("Courier New"));
+    // The columns are made of blanks: the whole document, every line styled
+    // or not, is in a fixed-pitch font (a styled line takes the document's
+    // font for everything its format leaves open).
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    if (!QFontInfo(fixed).fixedPitch())
+        fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_text->document()->setDefaultFont(fixed);
     layout->addWidget(m_text, 1);
     auto *row = new QHBoxLayout;
     m_bar = new QProgressBar(this);
@@ -250,7 +286,8 @@ bool TGrowersView::listGrower(int grower, bool preClear)
     const bool best = m_window.BestRelated ? m_window.BestRelated() : true;
     if (!m_list->IsActiveGrower(grower))
         return false;
-    m_list->ListGrowerPlants(grower, preClear, sink, copy ? &m_summary : nullptr, best);
+    TSummaryHeadingSink heading(m_summary.Page());
+    m_list->ListGrowerPlants(grower, preClear, sink, copy ? &m_summary : nullptr, best, &heading);
     return true;
 }
 

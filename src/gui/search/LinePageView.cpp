@@ -395,6 +395,9 @@ int TLinePageView::PositionAt(const QPoint &point)
 
 void TLinePageView::EnsureVisible(int pos)
 {
+    // A place asked for now outranks following the end that lines written
+    // before asked for and the queued layout would still carry out.
+    m_followEnd = false;
     measure();
     updateScrollBars();
     const QRect r = PositionRect(pos);
