@@ -44,8 +44,8 @@ TEST(WebNames, TemplatesAreFilled)
         {"x?n=<Sep=\"_<SpeciesN>", "Acacia pycnantha subsp. petiolaris", "x?n=<Sep=\"_pycnantha+subsp.+petiolaris", "+"},
         // placeholders in any case, every occurrence
         {"x?g=<GENUS>&s=<species1>&g2=<genus>", "Acacia pycnantha", "x?g=Acacia&s=pycnantha&g2=Acacia", "+"},
-        // <Species> keeps the infraspecific part, its blanks encoded
-        {"x?q=<Genus> <Species>", "Acacia pycnantha ssp. petiolaris", "x?q=Acacia pycnantha%20subsp.%20petiolaris", "+"},
+        // <Species> keeps the infraspecific part; its blanks and the template's own are all "%20"
+        {"x?q=<Genus> <Species>", "Acacia pycnantha ssp. petiolaris", "x?q=Acacia%20pycnantha%20subsp.%20petiolaris", "+"},
         // "&", "+" and a non-ASCII letter cannot break the query
         {"x?q=<Genus>+<Species1>", "Eucalyptus a&b+c", "x?q=Eucalyptus+a%26b%2Bc", "+"},
         {"x?q=<Genus>+<Species1>", "Grevillea \u00e9l\u00e9gans", "x?q=Grevillea+%C3%A9l%C3%A9gans", "+"},
@@ -79,7 +79,18 @@ TEST(WebNames, TheSiteTemplatesAreHttpsWithTheirPlaceholders)
 
 TEST(WebIds, TaxonAndAcraUrls)
 {
-    EXPECT_EQ(ApniTaxonUrl(QStringLiteral("https://a/x?"), 123456), "https://a/x?taxon_id=123456");
+    // The id joins the template's query as a parameter of its own.
+    const struct {
+        const char *templ;
+        const char *url;
+    } taxon[] = {
+        {"https://a/x?", "https://a/x?taxon_id=123456"},
+        {"https://a/x?name=y&search=true", "https://a/x?name=y&search=true&taxon_id=123456"},
+        {"https://a/x?name=y&", "https://a/x?name=y&taxon_id=123456"},
+        {"https://a/x", "https://a/x?taxon_id=123456"},
+    };
+    for (const auto &c : taxon)
+        EXPECT_EQ(ApniTaxonUrl(QLatin1String(c.templ), 123456), QLatin1String(c.url)) << c.templ;
     EXPECT_EQ(ApniTaxonUrl(QStringLiteral("https://a/x?"), 0), "");
     EXPECT_EQ(AcraUrl(QStringLiteral("https://a/acc"), 7), "https://a/acc007.html");
     EXPECT_EQ(AcraUrl(QStringLiteral("https://a/acc"), 1234), "https://a/acc1234.html");

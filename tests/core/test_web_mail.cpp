@@ -101,13 +101,15 @@ TEST(VersionFile, UpdateUrlFollowsTheEnvironment)
     EXPECT_EQ(VersionFileUrl(), "http://127.0.0.1:8080/d/Plantora.ver");
     EXPECT_EQ(SetupFileUrl(), "http://127.0.0.1:8080/d/PlantoraSetup.zip");
     qunsetenv("PLANTORA_UPDATE_URL");
-    EXPECT_TRUE(VersionFileUrl().endsWith("/downloads/Plantora.ver"));
+    // No publisher named: nowhere to download from.
+    EXPECT_EQ(VersionFileUrl(), "");
+    EXPECT_EQ(SetupFileUrl(), "");
     if (!old.isEmpty())
         qputenv("PLANTORA_UPDATE_URL", old);
 }
 
-// The publisher's file: values taken over the built-in ones, every unusable
-// value refused with its key named, and no file at all meaning the defaults.
+// The publisher's file: values taken when usable, every unusable value
+// refused with its key named, and no file at all meaning no address.
 TEST(Publisher, FileValuesReplaceTheBuiltInOnesOnlyWhenUsable)
 {
     QTemporaryDir dir;
@@ -115,7 +117,10 @@ TEST(Publisher, FileValuesReplaceTheBuiltInOnesOnlyWhenUsable)
     const QString name = dir.filePath(QStringLiteral("Publisher.ini"));
     QStringList problems;
     const tPublisher none = ReadPublisherFile(name, &problems);
-    EXPECT_EQ(none.homePage, DefaultPublisher().homePage);
+    EXPECT_EQ(none.homePage, "");
+    EXPECT_EQ(none.downloadFolder, "");
+    for (const QString &mail : none.mail)
+        EXPECT_EQ(mail, "");
     EXPECT_TRUE(problems.isEmpty());
 
     QFile f(name);
@@ -140,6 +145,23 @@ TEST(Publisher, FileValuesReplaceTheBuiltInOnesOnlyWhenUsable)
         EXPECT_EQ(p.Mail(kept), DefaultPublisher().Mail(kept));
     EXPECT_EQ(problems.size(), 4) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems.join('\n').contains("FeedbackEmail \"a@b.test&body=x\" is not a usable address"));
+
+    // Names copied from a sample, under the domains set aside for examples, are not addresses.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Publisher]\nHomePage=https://www.example.org/\nProgramPage=https://society.example/p.html\n"
+            "DownloadFolder=https://downloads.example.com/d/\nSupportEmail=support@society.example\n"
+            "FeedbackEmail=feedback@example.net\nUpdatesEmail=updates@host.invalid\n"
+            "GeneralEmail=general@society.org.au\n");
+    f.close();
+    problems.clear();
+    const tPublisher sample = ReadPublisherFile(name, &problems);
+    EXPECT_EQ(sample.homePage, "");
+    EXPECT_EQ(sample.programPage, "");
+    EXPECT_EQ(sample.downloadFolder, "");
+    for (tMailTo to : {tMailTo::Support, tMailTo::Feedback, tMailTo::Updates})
+        EXPECT_EQ(sample.Mail(to), "");
+    EXPECT_EQ(sample.Mail(tMailTo::General), "general@society.org.au");
+    EXPECT_EQ(problems.size(), 6) << problems.join('\n').toStdString();
 
     // The running program's addresses follow the publisher set at start-up.
     const tPublisher before = Publisher();

@@ -5,6 +5,7 @@
 // and the version check against a local HTTP server started here.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
+#include "core/dbf/DBFEngine.h"
 #include "core/web/Mail.h"
 #include "core/web/Publisher.h"
 #include "core/web/VersionCheck.h"
@@ -13,17 +14,25 @@
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NamesSearchView.h"
 #include "gui/search/NumberListPages.h"
+#include "core/help/HelpContexts.h"
+#include "gui/photos/PhotoForm.h"
+#include "gui/photos/PhotoInfo.h"
+#include "gui/shell/MsgPanel.h"
 #include "gui/web/WebUnit.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace {
 
@@ -78,10 +87,46 @@ private:
             reply(s, "302 Found", {}, "Location: /good/Plantora.ver\r\n");
         else if (path.startsWith("/silent/"))
             return; // never answers
+        else if (path.startsWith("/huge/"))
+            reply(s, "200 OK", "Plantora=2099.1.0.0\r\n" + QByteArray(1 << 20, 'x')); // its length announced
+        else if (path.startsWith("/hugeraw/")) {
+            // No length: only the bytes counted tell.
+            s->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nPlantora=2099.1.0.0\r\n" + QByteArray(1 << 20, 'x'));
+            s->disconnectFromHost();
+        } else if (path.startsWith("/slow/"))
+            trickle(s, kSlowChunks, true);
+        else if (path.startsWith("/stall/"))
+            trickle(s, kSlowChunks, false);
         else
             reply(s, "404 Not Found", "<html><body>Not Found</body></html>");
     }
+    // A body of chunks, one every kChunkMs: all of them, or half and then
+    // silence with the connection left open.
+    static void trickle(QTcpSocket *s, int chunks, bool finish)
+    {
+        const QByteArray chunk(kChunkSize, 'z');
+        s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(qint64(chunk.size()) * chunks) +
+                 "\r\nConnection: close\r\n\r\n");
+        auto *timer = new QTimer(s);
+        auto sent = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, s, [s, timer, sent, chunk, chunks, finish] {
+            if (*sent == (finish ? chunks : chunks / 2)) {
+                timer->stop();
+                if (finish)
+                    s->disconnectFromHost();
+                return;
+            }
+            s->write(chunk);
+            ++*sent;
+        });
+        timer->start(kChunkMs);
+    }
     QTcpServer m_server;
+
+public:
+    static constexpr int kSlowChunks = 12;
+    static constexpr int kChunkSize = 4096;
+    static constexpr int kChunkMs = 150;
 };
 
 // A port nobody listens on.
@@ -139,7 +184,22 @@ private Q_SLOTS:
     void selectedPlantLookups()
     {
         tMainWindowRun run;
-        QVERIFY(start(run));
+        // The name index's ids of the plants: 100000 + the plant number.
+        QVERIFY(start(run, [](const QString &data) {
+            TDBFEngine engine;
+            QCOMPARE(engine.InitAll(data), 0);
+            int count = 0;
+            QCOMPARE(engine.OpenCount(VGPLNAME, DBFReadWrite, count), 0);
+            for (int r = 1; r <= count; ++r) {
+                QCOMPARE(engine.ReadRecord(VGPLNAME, r), 0);
+                char type = 0;
+                QByteArray number;
+                engine.GetField(VGPLNAME, r, "PLANT_NO", type, number);
+                engine.PutIntegerByName(VGPLNAME, "TAXON_ID", 100000 + number.trimmed().toInt());
+                QCOMPARE(engine.WriteRecord(VGPLNAME, r), 0);
+            }
+            QCOMPARE(engine.Close(VGPLNAME), 0);
+        }));
         TPlantDatabase &db = run.form->Database();
         const auto twoWords = [&](int p) {
             QString name, update;
@@ -184,7 +244,7 @@ private Q_SLOTS:
                                           "&species=" + name.species1 + "&submit=Search&synonym=1"},
             {"PlantNETLookup1", "https://plantnet.rbgsyd.nsw.gov.au/cgi-bin/NSWfl.pl?page=nswfl&search=yes&namesearch=" +
                                     name.genus + "+" + name.species1 + "&showsyn=OK&dist="},
-            {"VicFloraLookup1", "https://vicflora.rbg.vic.gov.au/flora/search?q=" + name.genus + " " +
+            {"VicFloraLookup1", "https://vicflora.rbg.vic.gov.au/flora/search?q=" + name.genus + "%20" +
                                     QString(name.species).replace(' ', "%20")},
             {"FlikrLookup1", "https://www.flickr.com/search/?sort=relevance&text=" + name.genus + "+" + name.species1},
             {"GoogleLookup1", "https://www.google.com/search?hl=en&as_q=" + name.genus + "+" + name.species1 +
@@ -199,14 +259,12 @@ private Q_SLOTS:
             QVERIFY2(m_opened.last().startsWith(c.url), qPrintable(QString(c.action) + ": " + m_opened.last()));
         }
         QCOMPARE(run.prompts.asked.size(), asked); // agreed today: not asked again
-        // The APNI id after the template's text; a plant without one opens nothing.
+        // The APNI id joins the template's query as a parameter of its own.
         m_opened.clear();
         info->Action("APNITaxonLookup1")->trigger();
-        if (db.GetAPNItaxon(plant) == 0)
-            QVERIFY(m_opened.isEmpty());
-        else
-            QCOMPARE(m_opened, QStringList{QString::fromLatin1(WebSiteEntry(tWebSite::Apni).url) + "taxon_id=" +
-                                           QString::number(db.GetAPNItaxon(plant))});
+        QCOMPARE(db.GetAPNItaxon(plant), 100000 + plant);
+        QCOMPARE(m_opened, QStringList{QString::fromLatin1(WebSiteEntry(tWebSite::Apni).url) + "&taxon_id=" +
+                                       QString::number(100000 + plant)});
 
         // Web access off: the lookup shows what it would have opened.
         run.action("EnableWeb1")->trigger();
@@ -228,18 +286,31 @@ private Q_SLOTS:
                                                    db.GetACRAtaxon(cultivar))});
         }
 
-        // The templates edited in "Web URL Definitions" are the ones used.
-        QTimer::singleShot(0, this, [] {
+        // The templates edited in "Web URL Definitions" are the ones used. The
+        // longest template is in sight whole, and the dialog says how long
+        // the changes last.
+        bool wholeInSight = false;
+        QString note;
+        QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<TWebURLsDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            note = dialog->findChild<QLabel *>("WebURLsNote")->text();
+            dialog->findChild<QListWidget *>("WebSiteList")->setCurrentRow(int(tWebSite::Apni));
+            QApplication::processEvents();
+            QPlainTextEdit *original = dialog->OriginalUrl();
+            wholeInSight = original->toPlainText() == QLatin1String(WebSiteEntry(tWebSite::Apni).url) &&
+                           original->verticalScrollBar()->maximum() == 0 &&
+                           original->horizontalScrollBar()->maximum() == 0;
             dialog->findChild<QListWidget *>("WebSiteList")->setCurrentRow(int(tWebSite::Google));
             QVERIFY(!dialog->NewUrlMarked());
-            dialog->NewUrl()->setText("https://search.example.org/?q=<Genus>+<Species1>");
+            dialog->NewUrl()->setPlainText("https://search.example.org/?q=<Genus>+<Species1>");
             QVERIFY(dialog->NewUrlMarked());
             dialog->findChild<QListWidget *>("WebSiteList")->setCurrentRow(0);
             dialog->findChild<QPushButton *>("AcceptAllButton")->click();
         });
         info->Action("DefineWebURLs1")->trigger();
+        QVERIFY(wholeInSight);
+        QVERIFY2(note.contains("until Plantora is closed") && note.contains("built-in"), qPrintable(note));
         m_opened.clear();
         info->Action("GoogleLookup1")->trigger();
         QCOMPARE(m_opened.size(), 1);
@@ -269,6 +340,17 @@ private Q_SLOTS:
         run.action("SoilpH1")->trigger();
         QCOMPARE(m_opened.last(), QString::fromLatin1(WebSiteEntry(tWebSite::SoilPh).url));
 
+        // A page the system cannot open is said on the message panel.
+        run.form->WebForm()->SetUrlOpener([](const QString &) { return false; });
+        run.action("SoilpH1")->trigger();
+        QVERIFY2(run.form->MsgForm()->MessageText().startsWith("Could not open:\r" +
+                                                               QString::fromLatin1(WebSiteEntry(tWebSite::SoilPh).url)),
+                 qPrintable(run.form->MsgForm()->MessageText()));
+        run.form->WebForm()->SetUrlOpener([this](const QString &url) {
+            m_opened.append(url);
+            return true;
+        });
+
         // Another folder: both files tested again, the question asked, Yes saves.
         const QString other = run.appDir + "/OtherDict/";
         QDir().mkpath(other);
@@ -283,10 +365,18 @@ private Q_SLOTS:
         QVERIFY(run.prompts.messageTexts().last().startsWith("The Path to the Dictionaries has changed."));
         QSettings saved(run.form->PrefsFileName(), QSettings::IniFormat);
         QVERIFY(saved.allKeys().join(' ').contains("DictPath"));
+
+        // The page of online dictionaries is a local file too: it opens with web access off.
+        run.action("EnableWeb1")->trigger();
+        QVERIFY(run.action("OnlineDictionaries1")->isEnabled());
+        m_opened.clear();
+        run.action("OnlineDictionaries1")->trigger();
+        QCOMPARE(m_opened, QStringList{"file://" + other + "WEBdictionaries.html"});
+        run.action("EnableWeb1")->trigger();
     }
 
     // A society that hands the program out names its own pages and addresses
-    // beside the program; a slip in one value keeps the built-in one and says so.
+    // beside the program; a slip in one value leaves it unset and says so.
     void publisherFileNamesTheAddresses()
     {
         {
@@ -295,41 +385,100 @@ private Q_SLOTS:
                 QFile f(dataDir + "../Publisher.ini");
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write("[Publisher]\nHomePage=https://society.test/\nFeedbackEmail=plants@society.test\n"
-                        "MembershipEmail=join@society.test?cc=someone@else.test\nDownloadFolder=https://society.test/get\n");
+                        "MembershipEmail=join@society.test?cc=someone@else.test\nDownloadFolder=https://society.test/get\n"
+                        "SupportEmail=support@example.org\n");
             }));
             run.action("SocietyWeb1")->trigger();
             QCOMPARE(m_opened.last(), QStringLiteral("https://society.test/"));
             run.action("FeedbackEmail1")->trigger();
             QVERIFY2(m_opened.last().startsWith("mailto:plants@society.test?subject="), qPrintable(m_opened.last()));
-            run.action("MembershipEmail1")->trigger();
-            QVERIFY2(m_opened.last().startsWith("mailto:" + DefaultPublisher().Mail(tMailTo::Membership) + "?subject="),
-                     qPrintable(m_opened.last()));
-            QVERIFY2(run.logText().contains("Publisher.ini: MembershipEmail \"join@society.test?cc=someone@else.test\" is "
-                                            "not a usable address; the built-in one stays"),
-                     qPrintable(run.logText()));
+            m_opened.clear();
+            for (const char *refused : {"MembershipEmail1", "SupportEmail1"}) {
+                run.action(refused)->trigger();
+                QVERIFY(m_opened.isEmpty());
+                QVERIFY2(run.prompts.messageTexts().last().startsWith("No address is configured for"),
+                         qPrintable(run.prompts.messageTexts().last()));
+            }
+            const QString log = run.logText();
+            QVERIFY2(log.contains("Publisher.ini: MembershipEmail \"join@society.test?cc=someone@else.test\" is not a "
+                                  "usable address; it is not used"),
+                     qPrintable(log));
+            QVERIFY2(log.contains("Publisher.ini: SupportEmail \"support@example.org\" is not a usable address"),
+                     qPrintable(log));
             QCOMPARE(VersionFileUrl(), QStringLiteral("https://society.test/get/Plantora.ver"));
         }
-        // The next program started without the file is back on the built-in addresses.
+        // The next program started without the file has no addresses at all.
         tMainWindowRun second;
         QVERIFY(start(second));
         second.action("SocietyWeb1")->trigger();
-        QCOMPARE(m_opened.last(), DefaultPublisher().homePage);
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(second.prompts.messageTexts().last(), NoAddressText("VGS-SA Web"));
+    }
+
+    // Without a publisher nothing is asked of a host that does not exist: the
+    // automatic check logs one line why it does not run, and the manual
+    // check, the downloads and every Contact entry say nothing is configured.
+    void withoutAPublisherNothingIsReachedFor()
+    {
+        tMainWindowRun run;
+        run.versionCheck = true;
+        QVERIFY(start(run));
+        QTest::qWait(50);
+        QCOMPARE(run.logText().count(NoDownloadFolderLogLine()), 1);
+        QVERIFY2(!run.logText().contains("3011"), qPrintable(run.logText()));
+        QVERIFY(run.prompts.asked.isEmpty());
+        QVERIFY(!run.form->MsgForm()->MessageText().contains("3011"));
+
+        run.action("VersionCheck1")->trigger();
+        QCOMPARE(run.prompts.messageTexts().last(), NoDownloadFolderText());
+        QCOMPARE(run.prompts.asked.last().helpContext, int(HelpContext::VersionChecking));
+        run.action("DownloadSetup1")->trigger();
+        QCOMPARE(run.prompts.messageTexts().last(), NoDownloadFolderText());
+        QVERIFY(!QFile::exists(run.appDir + "/Plantora.ver"));
+
+        for (const char *entry : {"SupportEmail1", "FeedbackEmail1", "UpdatesEmail1", "GeneralEmail1",
+                                  "MembershipEmail1", "FormLetterSupport", "UpdateWebSite1", "SocietyWeb1"}) {
+            const int asked = run.prompts.asked.size();
+            run.action(entry)->trigger();
+            QCOMPARE(run.prompts.asked.size(), asked + 1);
+            QCOMPARE(run.prompts.messageTexts().last(), NoAddressText(run.action(entry)->text()));
+        }
+        run.form->LogMessageForced("first line");
+        run.form->LogMessageForced("second line");
+        run.form->LogMessageForced("third line");
+        run.action("EmailLogPage1")->trigger();
+        QVERIFY(run.prompts.messageTexts().last().startsWith("No address is configured for"));
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!QFile::exists(run.appDir + "/Data/FormLetter.txt"));
     }
 
     void contactMailsAndLetters()
     {
         tMainWindowRun run;
-        QVERIFY(start(run));
-        const QString program = run.form->ProgramName();
+        QVERIFY(start(run, [](const QString &dataDir) {
+            QFile f(dataDir + "../Publisher.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Publisher]\nHomePage=https://society.test/\nSupportEmail=support@society.test\n"
+                    "FeedbackEmail=feedback@society.test\nUpdatesEmail=updates@society.test\n"
+                    "MembershipEmail=join@society.test\nAuthorEmail=author@society.test\n");
+        }));
+        // "Contact Us..." once: in the Help menu, not also on the menu bar.
+        int contactEntries = 0;
+        for (QAction *a : run.form->menuBar()->actions())
+            contactEntries += a->text() == "Contact Us...";
+        for (QAction *a : run.form->Menu("HelpMenu")->actions())
+            contactEntries += a->text() == "Contact Us...";
+        QCOMPARE(contactEntries, 1);
+
+        // Subjects name the program as it is written.
         run.action("FeedbackEmail1")->trigger();
-        QCOMPARE(m_opened, QStringList{"mailto:" + MailAddress(tMailTo::Feedback) + "?subject=" + program +
-                                       "%20Feedback&body=Enter your Plantora Feedback information here."});
+        QCOMPARE(m_opened, QStringList{"mailto:feedback@society.test?subject=Plantora%20Feedback&body=Enter your "
+                                       "Plantora Feedback information here."});
         run.action("MembershipEmail1")->trigger();
-        QCOMPARE(m_opened.last(), "mailto:" + MailAddress(tMailTo::Membership) +
-                                      "?subject=VGS-SA%20Membership%20Enquiry&body=Enter your VGS-SA membership "
-                                      "inquiry here.");
+        QCOMPARE(m_opened.last(), "mailto:join@society.test?subject=VGS-SA%20Membership%20Enquiry&body=Enter your "
+                                  "VGS-SA membership inquiry here.");
         run.action("SocietyWeb1")->trigger();
-        QCOMPARE(m_opened.last(), Publisher().homePage);
+        QCOMPARE(m_opened.last(), QStringLiteral("https://society.test/"));
 
         // Mail off: nothing handed on, the box shows what would have been sent.
         m_opened.clear();
@@ -337,7 +486,7 @@ private Q_SLOTS:
         run.action("SupportEmail1")->trigger();
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(run.prompts.messageTexts().last(),
-                 EmailDisabledText(MailAddress(tMailTo::Support), program + " Email Support",
+                 EmailDisabledText("support@society.test", "Plantora Email Support",
                                    "Enter your Plantora Support inquiry here."));
         run.action("EnableEmails1")->trigger();
 
@@ -348,7 +497,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromLocal8Bit(f.readAll()).split('\n');
         QCOMPARE(lines.value(2), "ATTN: Plantora Updates");
-        QCOMPARE(lines.value(11), "Email To: " + MailAddress(tMailTo::Updates));
+        QCOMPARE(lines.value(11), QStringLiteral("Email To: updates@society.test"));
 
         // The log page to the author by way of the clipboard.
         m_opened.clear();
@@ -358,8 +507,8 @@ private Q_SLOTS:
         run.prompts.answers = {mbYes};
         run.action("EmailLogPage1")->trigger();
         QVERIFY(QApplication::clipboard()->text().contains("third line"));
-        QCOMPARE(m_opened, QStringList{"mailto:" + MailAddress(tMailTo::Author) + "?subject=" + program +
-                                       "%20Log%20File&body=Paste Data Here from Clipboard!"});
+        QCOMPARE(m_opened, QStringList{"mailto:author@society.test?subject=Plantora%20Log%20File&body=Paste Data Here "
+                                       "from Clipboard!"});
         run.action("ClearLogPage1")->trigger();
         run.form->LogMessageForced("only line");
         run.action("EmailLogPage1")->trigger();
@@ -367,49 +516,89 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), 1);
     }
 
+    // A mail address read from a photo folder's information file becomes a
+    // mail only when it is one plain address.
+    void photoInformationMailIsChecked()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        TPhotoInfo *photoInfo = run.form->PhotoForm()->Info();
+        const struct {
+            const char *line;
+            const char *opened; // nullptr: refused
+        } cases[] = {
+            {"someone@society.test", "mailto:someone@society.test?subject=Plantora%20Photograph"},
+            {"mailto:someone@society.test", "mailto:someone@society.test?subject=Plantora%20Photograph"},
+            {"someone@society.test?cc=other@else.test", nullptr},
+            {"someone@society.test&body=x", nullptr},
+            {"a@b.test, c@d.test", nullptr},
+            {"javascript:alert(1)", nullptr},
+        };
+        for (const auto &c : cases) {
+            m_opened.clear();
+            const int asked = run.prompts.asked.size();
+            photoInfo->InfoDialog(QStringLiteral("Photographer: someone\rEmail: ") + QLatin1String(c.line));
+            photoInfo->WebEmailClick(photoInfo->RowsUsed() - 1);
+            if (c.opened) {
+                QCOMPARE(m_opened, QStringList{QLatin1String(c.opened)});
+            } else {
+                QVERIFY2(m_opened.isEmpty(), c.line);
+                QCOMPARE(run.prompts.asked.size(), asked + 1);
+                QVERIFY2(run.prompts.messageTexts().last().startsWith("No Email was created:"), c.line);
+            }
+        }
+    }
+
+    // "Version Check" from the menu compares as the automatic check does:
+    // the publisher's alert first, then "Current!" only for a version that is
+    // not newer than this one, the update question otherwise.
     void versionCheckAgainstALocalServer()
     {
         THttpServer server;
         tMainWindowRun run;
         QVERIFY(start(run));
         TWebForm *web = run.form->WebForm();
-        web->SetDownloadTimeout(700);
+        web->SetDownloadLimits(700, 1500);
         const QString target = run.appDir + "/Plantora.ver";
+        const QString local = QStringLiteral(PLANTORA_PROJECT_VERSION);
+        const QString failed = "3011: Could not DownLoad Version Check File: Plantora.ver";
+        const QString missing = "3012: Could Not find the Version Check string!";
+        const QString current = "Plantora and its Database are Current!";
         const struct {
             QString folder;
             bool recorded;
-            const char *shown; // a message box begins so, or else the log holds it
+            QStringList shown; // every box asked, in order, by its beginning; none: the panel and the log only
         } cases[] = {
-            {server.base() + "good", true, "Plantora and its Database are Current!"},
-            {server.base() + "redirect", true, "Plantora and its Database are Current!"},
-            {server.base() + "nover", false, "3012: Could Not find the Version Check string!"},
-            {server.base() + "garbage", false, "3012: Could Not find the Version Check string!"},
-            {server.base() + "missing", false, "3011: Could not DownLoad Version Check File: Plantora.ver"},
-            {server.base() + "silent", false, "3011: Could not DownLoad Version Check File: Plantora.ver"},
-            {QStringLiteral("http://127.0.0.1:%1/x").arg(refusedPort()), false,
-             "3011: Could not DownLoad Version Check File: Plantora.ver"},
+            {server.base() + "good", true, {"3014: Test alert", current + "\r(Or even newer"}},
+            {server.base() + "newer", true, {"3014: New database", UpdateQuestion("VGS & DB", local, "2099.12.9.99")}},
+            {server.base() + "redirect", true, {"3014: Test alert", current}},
+            {server.base() + "nover", false, {missing}},
+            {server.base() + "garbage", false, {missing}},
+            {server.base() + "missing", false, {}},
+            {server.base() + "silent", false, {}},
+            {server.base() + "huge", false, {}},
+            {server.base() + "hugeraw", false, {}},
+            {QStringLiteral("http://127.0.0.1:%1/x").arg(refusedPort()), false, {}},
         };
         for (const auto &c : cases) {
             qputenv("PLANTORA_UPDATE_URL", c.folder.toUtf8());
             run.form->Settings().VerCheckDoY = -1;
             run.action("ClearLogPage1")->trigger();
             const int asked = run.prompts.asked.size();
+            run.prompts.answers = {mbOK, mbNo};
             QSignalSpy done(web, &TWebForm::versionCheckFinished);
-            QElapsedTimer t;
-            t.start();
             run.action("VersionCheck1")->trigger();
             QVERIFY2(done.wait(5000), qPrintable(c.folder));
-            QVERIFY(t.elapsed() < 4000);
             QCOMPARE(done.first().first().toBool(), c.recorded);
             QCOMPARE(run.form->Settings().VerCheckDoY, c.recorded ? QDate::currentDate().dayOfYear() : -1);
-            const QString shown = QString::fromLatin1(c.shown);
-            if (shown.startsWith("3011")) {
-                QVERIFY2(run.logText().contains(shown), qPrintable(c.folder));
-                QCOMPARE(run.prompts.asked.size(), asked); // the panel only, no box
+            const QStringList texts = run.prompts.messageTexts().mid(asked);
+            QCOMPARE(texts.size(), c.shown.size());
+            for (int i = 0; i < texts.size(); ++i)
+                QVERIFY2(texts[i].startsWith(c.shown[i]), qPrintable(c.folder + ": " + texts[i]));
+            if (c.shown.isEmpty()) {
+                QVERIFY2(run.logText().contains(failed), qPrintable(c.folder));
                 QVERIFY(!QFile::exists(target));
             } else {
-                QCOMPARE(run.prompts.asked.size(), asked + 1);
-                QVERIFY2(run.prompts.messageTexts().last().startsWith(shown), qPrintable(c.folder));
                 QVERIFY(QFile::exists(target));
             }
             // No half-written file stays beside the program.
@@ -424,6 +613,45 @@ private Q_SLOTS:
         run.action("VersionCheck1")->trigger();
         QVERIFY(run.prompts.messageTexts().last().startsWith("Web File Download from Plantora is DISABLED!"));
         QCOMPARE(server.requests.size(), before);
+        qunsetenv("PLANTORA_UPDATE_URL");
+    }
+
+    // The setup archive streams in for as long as bytes keep coming, longer
+    // than the limit on silence, with its progress on the message panel; a
+    // line gone silent ends it with nothing left behind.
+    void setupArchiveStreamsWithAStallLimit()
+    {
+        THttpServer server;
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        TWebForm *web = run.form->WebForm();
+        web->SetDownloadLimits(700, 700);
+        const QString target = run.appDir + "/PlantoraSetup.zip";
+
+        qputenv("PLANTORA_UPDATE_URL", (server.base() + "slow").toUtf8());
+        QSignalSpy done(web, &TWebForm::setupDownloadFinished);
+        QElapsedTimer t;
+        t.start();
+        run.action("DownloadSetup1")->trigger();
+        TMsgForm *panel = run.form->MsgForm();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->GetBarVisible() && panel->GetBarPosition() > 0, 3000);
+        QVERIFY(done.isEmpty());
+        const int partway = panel->GetBarPosition();
+        QVERIFY2(partway < panel->GetBarMaximum(), qPrintable(QString::number(partway)));
+        QVERIFY(done.wait(10000));
+        QVERIFY(done.first().first().toBool());
+        QVERIFY(t.elapsed() > 1000); // longer than the limit on silence
+        QCOMPARE(QFileInfo(target).size(), qint64(THttpServer::kSlowChunks) * THttpServer::kChunkSize);
+        QVERIFY(run.prompts.messageTexts().last().startsWith("Download of Plantora Setup File Succeeded!"));
+        QVERIFY(!panel->GetBarVisible());
+
+        qputenv("PLANTORA_UPDATE_URL", (server.base() + "stall").toUtf8());
+        done.clear();
+        run.action("DownloadSetup1")->trigger();
+        QVERIFY(done.wait(10000));
+        QVERIFY(!done.first().first().toBool());
+        QCOMPARE(run.prompts.messageTexts().last(), QStringLiteral("3013: Could not DownLoad Setup File: PlantoraSetup.zip"));
+        QCOMPARE(QDir(run.appDir).entryList({"PlantoraSetup.zip*"}, QDir::Files), QStringList{});
         qunsetenv("PLANTORA_UPDATE_URL");
     }
 

@@ -8,6 +8,21 @@ const char *const kFormLetterFile = "FormLetter.txt";
 
 QString MailAddress(tMailTo to) { return Publisher().Mail(to); }
 
+QString MailProgramName() { return QStringLiteral("Plantora"); }
+
+QString NoAddressText(const QString &what)
+{
+    return QStringLiteral("No address is configured for \"%1\".\r\rThe society that hands out Plantora names its "
+                          "web pages and mail addresses in \"%2\" beside the program.\r\rSelect \"Help\" button "
+                          "to see how.")
+        .arg(what, QLatin1String(kPublisherFile));
+}
+
+QString NotMailAddressText(const QString &address)
+{
+    return QStringLiteral("No Email was created:\r\"%1\"\ris not a single mail address.").arg(address);
+}
+
 const std::array<tContactMail, 5> kContactMails = {{
     {"Plantora Support Email", "SupportEmail1", tMailTo::Support, " Email Support", true, "Plantora Support"},
     {"Plantora Feedback Email", "FeedbackEmail1", tMailTo::Feedback, " Feedback", true, "Plantora Feedback"},

@@ -11,9 +11,20 @@
 
 #include <array>
 
-// The society's and the author's addresses by purpose.
+// The society's and the author's addresses by purpose; empty when the
+// publisher names none.
 enum class tMailTo : int { Support = 0, Feedback = 1, Updates = 2, General = 3, Membership = 4, Author = 5 };
 QString MailAddress(tMailTo to);
+
+// The program's name as subjects write it ("Plantora Feedback"), whatever
+// the executable's file is called.
+QString MailProgramName();
+
+// What the Contact menu shows for an entry whose address the publisher has
+// not named (what: "Plantora Support Email", "VGS-SA Web", ...).
+QString NoAddressText(const QString &what);
+// What is shown instead of a mail to a text that is not one plain address.
+QString NotMailAddressText(const QString &address);
 
 // "mailto:" + address (unless it holds "mailto:" in any case), then
 // "?subject=" with every blank written "%20", then "&body=" with the body as

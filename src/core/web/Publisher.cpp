@@ -15,19 +15,30 @@ namespace {
 const char *const kMailKeys[6] = {"SupportEmail", "FeedbackEmail", "UpdatesEmail",
                                   "GeneralEmail", "MembershipEmail", "AuthorEmail"};
 
+// The second-level domains set aside for documentation, and the top-level
+// names that never resolve: a value naming one was copied from a sample.
+bool IsPlaceholderHost(const QString &host)
+{
+    const QString h = host.toLower();
+    for (const char *domain : {"example.org", "example.com", "example.net"})
+        if (h == QLatin1String(domain) || h.endsWith(QLatin1Char('.') + QLatin1String(domain)))
+            return true;
+    for (const char *tld : {".example", ".invalid", ".localhost"})
+        if (h.endsWith(QLatin1String(tld)))
+            return true;
+    return false;
+}
+
 bool IsWebAddress(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) &&
-           !url.host().isEmpty();
+           !url.host().isEmpty() && !IsPlaceholderHost(url.host());
 }
 
-// One address and nothing else: anything that could add a header or a second
-// recipient to the mailto: link is refused.
-bool IsMailAddress(const QString &text)
+bool IsPublisherMail(const QString &text)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
-    return plain.match(text).hasMatch();
+    return IsPlainMailAddress(text) && !IsPlaceholderHost(text.section(QLatin1Char('@'), 1));
 }
 
 tPublisher &Current()
@@ -38,24 +49,19 @@ tPublisher &Current()
 
 } // namespace
 
+bool IsPlainMailAddress(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    return plain.match(text).hasMatch();
+}
+
 QString tPublisher::Mail(tMailTo to) const
 {
     const int i = static_cast<int>(to);
     return i >= 0 && i < int(mail.size()) ? mail[std::size_t(i)] : QString();
 }
 
-tPublisher DefaultPublisher()
-{
-    // The program's own publisher; example.org stands until it has its pages and addresses.
-    tPublisher p;
-    p.homePage = QStringLiteral("https://www.plantora.example.org");
-    p.programPage = QStringLiteral("https://www.plantora.example.org/plantora.html");
-    p.downloadFolder = QStringLiteral("https://www.plantora.example.org/downloads/");
-    p.mail = {QStringLiteral("support@plantora.example.org"),    QStringLiteral("feedback@plantora.example.org"),
-              QStringLiteral("updates@plantora.example.org"),    QStringLiteral("enquiries@plantora.example.org"),
-              QStringLiteral("membership@plantora.example.org"), QStringLiteral("author@plantora.example.org")};
-    return p;
-}
+tPublisher DefaultPublisher() { return {}; }
 
 tPublisher ReadPublisherFile(const QString &fileName, QStringList *problems)
 {
@@ -65,7 +71,7 @@ tPublisher ReadPublisherFile(const QString &fileName, QStringList *problems)
     QSettings file(fileName, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
         if (problems)
-            *problems << QStringLiteral("the file cannot be read; the built-in addresses stay");
+            *problems << QStringLiteral("the file cannot be read; no address is configured");
         return p;
     }
     file.beginGroup(QStringLiteral("Publisher"));
@@ -76,16 +82,16 @@ tPublisher ReadPublisherFile(const QString &fileName, QStringList *problems)
         if (valid(value))
             into = value;
         else if (problems)
-            *problems << QStringLiteral("%1 \"%2\" is not a usable address; the built-in one stays")
+            *problems << QStringLiteral("%1 \"%2\" is not a usable address; it is not used")
                              .arg(QLatin1String(key), value);
     };
     take("HomePage", p.homePage, IsWebAddress);
     take("ProgramPage", p.programPage, IsWebAddress);
     take("DownloadFolder", p.downloadFolder, IsWebAddress);
-    if (!p.downloadFolder.endsWith(QLatin1Char('/')))
+    if (!p.downloadFolder.isEmpty() && !p.downloadFolder.endsWith(QLatin1Char('/')))
         p.downloadFolder += QLatin1Char('/');
     for (std::size_t i = 0; i < p.mail.size(); ++i)
-        take(kMailKeys[i], p.mail[i], IsMailAddress);
+        take(kMailKeys[i], p.mail[i], IsPublisherMail);
     return p;
 }
 

@@ -23,13 +23,24 @@ QString UpdateDownloadFolder()
     QString folder = qEnvironmentVariable("PLANTORA_UPDATE_URL");
     if (folder.isEmpty())
         folder = Publisher().downloadFolder;
+    if (folder.isEmpty())
+        return {};
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
 }
 
-QString VersionFileUrl() { return UpdateDownloadFolder() + QLatin1String(kVersionFile); }
-QString SetupFileUrl() { return UpdateDownloadFolder() + QLatin1String(kSetupFile); }
+QString VersionFileUrl()
+{
+    const QString folder = UpdateDownloadFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1String(kVersionFile);
+}
+
+QString SetupFileUrl()
+{
+    const QString folder = UpdateDownloadFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1String(kSetupFile);
+}
 
 tVersionFile ParseVersionFile(const QByteArray &content)
 {
@@ -98,6 +109,21 @@ bool VersionCheckDue(int verCheckDoY, int verCheckDays, int todayDoY)
 QString VersionFileFailedText() { return QStringLiteral("Could not DownLoad Version Check File: Plantora.ver"); }
 QString VersionStringMissingText() { return QStringLiteral("Could Not find the Version Check string!"); }
 QString SetupFileFailedText() { return QStringLiteral("Could not DownLoad Setup File: PlantoraSetup.zip"); }
+
+QString NoDownloadFolderLogLine()
+{
+    return QStringLiteral("* VersionCheck; Not run: no download folder is configured (DownloadFolder in %1 beside "
+                          "the program)")
+        .arg(QLatin1String(kPublisherFile));
+}
+
+QString NoDownloadFolderText()
+{
+    return QStringLiteral("Plantora does not know where to look for updates:\rno download folder is configured."
+                          "\r\rThe society that hands out Plantora names its download folder as DownloadFolder in "
+                          "\"%1\" beside the program.\r\rSelect \"Help\" button to see how.")
+        .arg(QLatin1String(kPublisherFile));
+}
 
 QString VersionDownloadDisabledText()
 {

@@ -1,7 +1,8 @@
 // VersionCheck: the rules of the check for a newer program or database: the
-// download endpoints (one table; PLANTORA_UPDATE_URL replaces the download
-// folder), the version file's lines, the version comparison, when the
-// automatic check is due, and the texts of its messages. The downloads
+// download endpoints (the publisher's folder; PLANTORA_UPDATE_URL replaces
+// it), the version file's lines, the version comparison, when the automatic
+// check is due, and the texts of its messages. The manual and the automatic
+// check compare alike and both show the publisher's alert. The downloads
 // themselves are the window's; the setup archive is only saved, never
 // unpacked or run.
 #pragma once
@@ -17,10 +18,17 @@ QString VersionRequestName(tVersionRequest r); // "vcManual", "vcAuto", "vcForce
 
 extern const char *const kVersionFile; // "Plantora.ver"
 extern const char *const kSetupFile;   // "PlantoraSetup.zip"
-// The download folder with a trailing "/": PLANTORA_UPDATE_URL when set, else the publisher's.
+// A version file is a few lines: a download that grows past this is not one.
+constexpr qint64 kVersionFileLimit = 64 * 1024;
+// The download folder with a trailing "/": PLANTORA_UPDATE_URL when set, else
+// the publisher's; empty when neither names one, and so are the two URLs.
 QString UpdateDownloadFolder();
 QString VersionFileUrl();
 QString SetupFileUrl();
+// The one log line of an automatic check that cannot run, and the box of a
+// manual check or a setup download that cannot.
+QString NoDownloadFolderLogLine();
+QString NoDownloadFolderText();
 
 // What a version file says: the last "Plantora=" and "Alert=" lines (exact case, at the line's start).
 struct tVersionFile {

@@ -99,6 +99,9 @@ tFilledUrl FillWebTemplate(const QString &webTemplate, const QString &plantName)
     url.replace(QLatin1String("<SpeciesN>"), words.join(r.separator), Qt::CaseInsensitive);
     url.replace(QLatin1String("<Species>"), encoded(p.species), Qt::CaseInsensitive);
     url.replace(QLatin1String("<Species1>"), encoded(p.species1), Qt::CaseInsensitive);
+    // A blank of the template's own text is written as the filled names'
+    // blanks are, so one address never mixes the two.
+    url.replace(QLatin1Char(' '), QLatin1String("%20"));
     return r;
 }
 
@@ -106,7 +109,13 @@ QString ApniTaxonUrl(const QString &apniTemplate, qint64 taxonId)
 {
     if (taxonId == 0)
         return {};
-    return apniTemplate + QLatin1String("taxon_id=") + QString::number(taxonId);
+    // The id is one more parameter of the query, joined as the query's own are.
+    QString url = apniTemplate;
+    if (!url.contains(QLatin1Char('?')))
+        url += QLatin1Char('?');
+    else if (!url.endsWith(QLatin1Char('?')) && !url.endsWith(QLatin1Char('&')))
+        url += QLatin1Char('&');
+    return url + QLatin1String("taxon_id=") + QString::number(taxonId);
 }
 
 QString AcraUrl(const QString &acraTemplate, int acraId)

@@ -5,7 +5,8 @@
 //
 // Filled names are percent-encoded, so a blank, "&", "+" or a non-ASCII
 // letter in a name cannot break the query; the separator of <SpeciesN> and
-// the template's own text are inserted as written. Nothing here opens a URL:
+// the template's own text are inserted as written, except that every blank
+// of the result is written "%20". Nothing here opens a URL:
 // the window hands the result to the desktop's URL handler.
 #pragma once
 
@@ -75,7 +76,8 @@ struct tFilledUrl {
 // unfilled.
 tFilledUrl FillWebTemplate(const QString &webTemplate, const QString &plantName);
 
-// "APNIWebURL" text followed by "taxon_id=" and the id; empty for id 0.
+// "APNIWebURL" text with the parameter "taxon_id=" and the id added to its
+// query ("?" or "&" between as needed); empty for id 0.
 QString ApniTaxonUrl(const QString &apniTemplate, qint64 taxonId);
 // The "ACRAWebURL" prefix, the id with at least three digits, ".html"; empty for an id below 1.
 QString AcraUrl(const QString &acraTemplate, int acraId);

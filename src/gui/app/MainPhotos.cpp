@@ -150,9 +150,8 @@ void TQRYMainForm::InitPhotos()
         if (m_web)
             m_web->WebCall(url);
     };
-    form->Info()->MailCall = [](const QString &to, const QString &subject) {
-        QDesktopServices::openUrl(QUrl(MailtoLink(to, subject, QString())));
-    };
+    // Mail too, so that "Enable Emails" and the address check apply.
+    form->Info()->MailCall = [this](const QString &to, const QString &subject) { GenericEmail(to, subject, {}); };
     form->Sources().SetPhotoPaths(m_folders.photoPath, m_folders.userPath);
     m_logSettings.Register(ltPhoto, {[form] { return form->GetPhotoLogMode(); },
                                      [form](bool on) { form->SetPhotoLogMode(on); }});

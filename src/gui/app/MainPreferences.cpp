@@ -49,7 +49,6 @@ void TQRYMainForm::GetPreferences()
 
     syncOptionChecks();
     UpdateTipsEntry();
-    Action(QStringLiteral("OnlineDictionaries1"))->setEnabled(m_settings.WebOK);
     Action(QStringLiteral("ToolBarText1"))->setChecked(m_settings.TBtext);
     applyToolBarLayout();
     applyLogFont();
@@ -65,7 +64,8 @@ void TQRYMainForm::GetPreferences()
     const bool offline = QFileInfo::exists(m_settings.DictPath + QStringLiteral("VGSdictionaries.html"));
     const bool online = QFileInfo::exists(m_settings.DictPath + QStringLiteral("WEBdictionaries.html"));
     Action(QStringLiteral("OfflineDictionaries1"))->setEnabled(offline);
-    Action(QStringLiteral("OnlineDictionaries1"))->setEnabled(online && m_settings.WebOK);
+    // A local page: it opens with web access off too.
+    Action(QStringLiteral("OnlineDictionaries1"))->setEnabled(online);
     m_folders.dictPath = m_settings.DictPath;
 
     applyVersionChange(change, storedDb);

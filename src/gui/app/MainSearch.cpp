@@ -704,8 +704,6 @@ void TQRYMainForm::applyFlatButtons()
 void TQRYMainForm::applyWebAccess()
 {
     const bool web = m_settings.WebOK;
-    if (QAction *online = Action(QStringLiteral("OnlineDictionaries1")))
-        online->setEnabled(web && QFileInfo::exists(m_folders.dictPath + QStringLiteral("WEBdictionaries.html")));
     if (!m_search)
         return;
     TInfoForm *info = m_search->Info();

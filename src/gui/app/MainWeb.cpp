@@ -4,6 +4,7 @@
 // page's mail to the author, and the automatic version check after start-up.
 #include "gui/app/MainUnit.h"
 
+#include "core/help/HelpContexts.h"
 #include "core/web/Mail.h"
 #include "core/web/Publisher.h"
 #include "gui/info/InfoUnit.h"
@@ -52,7 +53,20 @@ void TQRYMainForm::InitWeb()
             ShowAdvisoryMessage(text);
         } else {
             m_msgForm->SetMessageCursor(Qt::ArrowCursor);
+            m_msgForm->SetBarVisible(false);
+            m_msgForm->SetBarMessage({});
             m_msgForm->FadeUserMessage();
+        }
+    };
+    host.Progress = [this](qint64 received, qint64 total) {
+        const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / (1024 * 1024), 'f', 1); };
+        if (total > 0) {
+            m_msgForm->SetProgress(int(received * 1000 / total), 1000);
+            m_msgForm->SetBarMessage(QStringLiteral("%1 of %2 MB").arg(mb(received), mb(total)));
+        } else {
+            // Without a length the bar can only say that bytes arrive.
+            m_msgForm->SetBarVisible(true);
+            m_msgForm->SetBarMessage(QStringLiteral("%1 MB").arg(mb(received)));
         }
     };
     host.PanelMessage = [this](int kind, std::uint32_t colour, int holdMs, const QString &text) {
@@ -113,15 +127,35 @@ void TQRYMainForm::InitWeb()
             m_web->VersionCheck(tVersionRequest::Auto);
     });
 
+    // The submenu hangs from the Help menu's entry only, not from the menu bar as well.
     QAction *contactEntry = Action(QStringLiteral("ContactUs1"));
-    QMenu *contact = addMenu(nullptr, QStringLiteral("Contact Us..."), QStringLiteral("ContactMenu"));
+    auto *contact = new QMenu(QStringLiteral("Contact Us..."), this);
+    contact->setObjectName(QStringLiteral("ContactMenu"));
+    m_menus.insert(contact->objectName(), contact);
     contactEntry->setMenu(contact);
     contactEntry->setEnabled(true);
-    for (int i = 0; i < 3; ++i) {
-        const tContactMail &m = kContactMails[std::size_t(i)];
+    const auto mailEntry = [this, contact](const tContactMail &m) {
         connect(addAction(contact, QLatin1String(m.caption), QLatin1String(m.name)), &QAction::triggered, this,
-                [this, &m] { m_web->InquiryEmail(MailAddress(m.to), ContactSubject(m, ProgramName()), QLatin1String(m.kind)); });
-    }
+                [this, &m] {
+                    const QString address = MailAddress(m.to);
+                    if (address.isEmpty())
+                        m_prompts->Information(NoAddressText(QLatin1String(m.caption)), kOKHelp,
+                                               int(HelpContext::VersionChecking));
+                    else
+                        m_web->InquiryEmail(address, ContactSubject(m, MailProgramName()), QLatin1String(m.kind));
+                });
+    };
+    const auto pageEntry = [this, contact](const QString &caption, const QString &name, QString tPublisher::*page) {
+        connect(addAction(contact, caption, name), &QAction::triggered, this, [this, caption, page] {
+            const QString url = Publisher().*page;
+            if (url.isEmpty())
+                m_prompts->Information(NoAddressText(caption), kOKHelp, int(HelpContext::VersionChecking));
+            else
+                m_web->WebCall(url);
+        });
+    };
+    for (int i = 0; i < 3; ++i)
+        mailEntry(kContactMails[std::size_t(i)]);
     QMenu *letters = addMenu(contact, QStringLiteral("Plantora Form Letter"), QStringLiteral("FormLetterMenu"));
     const struct {
         const char *kind;
@@ -130,20 +164,21 @@ void TQRYMainForm::InitWeb()
     for (const auto &l : letterKinds) {
         const QString kind = QLatin1String(l.kind);
         const tMailTo to = l.to;
-        connect(addAction(letters, QStringLiteral("Plantora Form Letter - ") + kind,
-                          QStringLiteral("FormLetter%1").arg(kind)),
-                &QAction::triggered, this, [this, kind, to] { m_web->WriteFormLetter(kind, MailAddress(to)); });
+        const QString caption = QStringLiteral("Plantora Form Letter - ") + kind;
+        connect(addAction(letters, caption, QStringLiteral("FormLetter%1").arg(kind)), &QAction::triggered, this,
+                [this, kind, to, caption] {
+                    const QString address = MailAddress(to);
+                    if (address.isEmpty())
+                        m_prompts->Information(NoAddressText(caption), kOKHelp, int(HelpContext::VersionChecking));
+                    else
+                        m_web->WriteFormLetter(kind, address);
+                });
     }
     contact->addSeparator();
-    connect(addAction(contact, QStringLiteral("Plantora Update WebSite"), QStringLiteral("UpdateWebSite1")),
-            &QAction::triggered, this, [this] { m_web->WebCall(Publisher().programPage); });
-    connect(addAction(contact, QStringLiteral("VGS-SA Web"), QStringLiteral("SocietyWeb1")), &QAction::triggered,
-            this, [this] { m_web->WebCall(Publisher().homePage); });
-    for (int i = 3; i < 5; ++i) {
-        const tContactMail &m = kContactMails[std::size_t(i)];
-        connect(addAction(contact, QLatin1String(m.caption), QLatin1String(m.name)), &QAction::triggered, this,
-                [this, &m] { m_web->InquiryEmail(MailAddress(m.to), ContactSubject(m, ProgramName()), QLatin1String(m.kind)); });
-    }
+    pageEntry(QStringLiteral("Plantora Update WebSite"), QStringLiteral("UpdateWebSite1"), &tPublisher::programPage);
+    pageEntry(QStringLiteral("VGS-SA Web"), QStringLiteral("SocietyWeb1"), &tPublisher::homePage);
+    for (int i = 3; i < 5; ++i)
+        mailEntry(kContactMails[std::size_t(i)]);
 
     // The log page's pop-up menu.
     connect(addAction(m_logPage->PopupMenu(), QStringLiteral("Email Log Page to Author"), QStringLiteral("EmailLogPage1")),
@@ -163,6 +198,12 @@ void TQRYMainForm::GenericEmail(const QString &address, const QString &subject, 
 
 void TQRYMainForm::EmailLogPageClick()
 {
+    const QString author = MailAddress(tMailTo::Author);
+    if (author.isEmpty()) {
+        m_prompts->Information(NoAddressText(QStringLiteral("Email Log Page to Author")), kOKHelp,
+                               int(HelpContext::VersionChecking));
+        return;
+    }
     if (!LogPageWorthMailing(m_logPage->LineCount())) {
         m_prompts->Information(EmailLogNothingText());
         m_modePages->setCurrentWidget(ModePage(tMainPage::LogErrors));
@@ -173,7 +214,7 @@ void TQRYMainForm::EmailLogPageClick()
     // The whole page goes to the clipboard for the mail; the page's own
     // selection stays as it was.
     QApplication::clipboard()->setText(m_logPage->PlainText());
-    GenericEmail(MailAddress(tMailTo::Author), ProgramName() + QStringLiteral(" Log File"), EmailLogBody());
+    GenericEmail(author, MailProgramName() + QStringLiteral(" Log File"), EmailLogBody());
 }
 
 void TQRYMainForm::DefineDictionariesSourceClick()
@@ -191,7 +232,7 @@ void TQRYMainForm::DefineDictionariesSourceClick()
     Action(QStringLiteral("OfflineDictionaries1"))
         ->setEnabled(QFileInfo::exists(folder + QLatin1String(kOfflineDictionaries)));
     Action(QStringLiteral("OnlineDictionaries1"))
-        ->setEnabled(QFileInfo::exists(folder + QLatin1String(kOnlineDictionaries)) && m_settings.WebOK);
+        ->setEnabled(QFileInfo::exists(folder + QLatin1String(kOnlineDictionaries)));
     if (changed && m_prompts->Confirm(DictionaryPathQuestion(), kYesNo) == mbYes)
         SavePreferences();
 }

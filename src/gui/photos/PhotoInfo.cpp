@@ -2,10 +2,10 @@
 #include "core/help/HelpContexts.h"
 
 #include "core/photos/PhotoNames.h"
+#include "core/web/Mail.h"
 #include "gui/photos/PhotoLoader.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -273,9 +273,8 @@ void TPhotoInfo::WebEmailClick(int row)
         if (WebCall)
             WebCall(url);
     } else {
-        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         if (MailCall)
-            MailCall(text, program + QStringLiteral(" Photograph"));
+            MailCall(text, MailProgramName() + QStringLiteral(" Photograph"));
     }
     setColour(l, kVisitedPurple);
 }

@@ -5,24 +5,29 @@
 #include "core/base/AppServices.h"
 #include "core/base/Prompts.h"
 #include "core/web/Mail.h"
+#include "core/web/Publisher.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 constexpr int kHelpInternetAccess = 1042;
@@ -47,18 +52,34 @@ TWebURLsDialog::TWebURLsDialog(const tWebTemplates &current, QWidget *parent) : 
     layout->addWidget(m_sites);
     m_group = new QGroupBox(this);
     auto *g = new QVBoxLayout(m_group);
+    // A template is often longer than any box is wide: it wraps, at any
+    // character, so all of it is in sight.
+    const auto urlBox = [this](const QString &name) {
+        auto *box = new QPlainTextEdit(m_group);
+        box->setObjectName(name);
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setWordWrapMode(QTextOption::WrapAnywhere);
+        box->setTabChangesFocus(true);
+        const QFontMetrics fm(box->font());
+        box->setMinimumHeight(fm.lineSpacing() * 4 + 2 * box->frameWidth() + 8);
+        return box;
+    };
     g->addWidget(new QLabel(QStringLiteral("Original URL"), m_group));
-    m_original = new QLineEdit(m_group);
-    m_original->setObjectName(QStringLiteral("OriginalURL"));
+    m_original = urlBox(QStringLiteral("OriginalURL"));
     m_original->setReadOnly(true);
     g->addWidget(m_original);
     m_newLabel = new QLabel(QStringLiteral("New URL"), m_group);
     m_newLabel->setObjectName(QStringLiteral("NewURLLabel"));
     g->addWidget(m_newLabel);
-    m_new = new QLineEdit(m_group);
-    m_new->setObjectName(QStringLiteral("NewURL"));
+    m_new = urlBox(QStringLiteral("NewURL"));
     g->addWidget(m_new);
     layout->addWidget(m_group);
+    auto *note = new QLabel(QStringLiteral("Accepted changes are used until Plantora is closed; every start begins "
+                                           "with the built-in addresses again."),
+                            this);
+    note->setObjectName(QStringLiteral("WebURLsNote"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *accept = buttons->addButton(QStringLiteral("&Accept ALL"), QDialogButtonBox::YesRole);
     accept->setObjectName(QStringLiteral("AcceptAllButton"));
@@ -68,8 +89,9 @@ TWebURLsDialog::TWebURLsDialog(const tWebTemplates &current, QWidget *parent) : 
     connect(ignore, &QPushButton::clicked, this, [this] { done(mbNo); });
     layout->addWidget(buttons);
     connect(m_sites, &QListWidget::currentRowChanged, this, &TWebURLsDialog::SelectSite);
-    connect(m_new, &QLineEdit::textChanged, this, &TWebURLsDialog::markChange);
+    connect(m_new, &QPlainTextEdit::textChanged, this, &TWebURLsDialog::markChange);
     m_sites->setCurrentRow(0);
+    resize(560, sizeHint().height());
 }
 
 void TWebURLsDialog::SelectSite(int index)
@@ -81,18 +103,26 @@ void TWebURLsDialog::SelectSite(int index)
     if (m_sites->currentRow() != index)
         m_sites->setCurrentRow(index);
     m_group->setTitle(QString::fromLatin1(kWebSites[std::size_t(index)].listEntry));
-    m_original->setText(m_work[std::size_t(index)]);
-    m_new->setText(m_work[std::size_t(index)]);
+    m_original->setPlainText(m_work[std::size_t(index)]);
+    m_new->setPlainText(m_work[std::size_t(index)]);
     markChange();
+}
+
+QString TWebURLsDialog::newText() const
+{
+    QString text = m_new->toPlainText();
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
+    return text;
 }
 
 void TWebURLsDialog::storeEdit()
 {
     if (m_current >= 0)
-        m_work[std::size_t(m_current)] = m_new->text();
+        m_work[std::size_t(m_current)] = newText();
 }
 
-bool TWebURLsDialog::NewUrlMarked() const { return m_new->text() != m_original->text(); }
+bool TWebURLsDialog::NewUrlMarked() const { return newText() != m_original->toPlainText(); }
 
 void TWebURLsDialog::markChange()
 {
@@ -148,9 +178,18 @@ void TWebForm::WebCall(const QString &url)
         return;
     case tWebCallAction::Open:
         log(QStringLiteral("WebCall: URL=%1").arg(c.url));
-        m_opener(c.url);
+        if (!m_opener(c.url))
+            openFailed(c.url);
         return;
     }
+}
+
+void TWebForm::openFailed(const QString &url)
+{
+    const QString text = QStringLiteral("Could not open:\r") + url;
+    m_services.LogMessageForced(QStringLiteral("w WebForm; Could not open: ") + url);
+    if (m_host.PanelMessage)
+        m_host.PanelMessage(mkWarning, clLightOrange, 4000, text);
 }
 
 void TWebForm::OpenFixed(tWebSite site)
@@ -252,8 +291,19 @@ void TWebForm::SendEmail(const QString &address, const QString &subject, const Q
         m_prompts.Information(EmailDisabledText(address, subject, body), kOKHelp, kHelpInternetAccess);
         return;
     }
+    // Addresses come from files the user did not write (a photo folder's
+    // information file): only one plain address becomes a mail.
+    QString bare = address.trimmed();
+    if (bare.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        bare = bare.mid(7);
+    if (!IsPlainMailAddress(bare)) {
+        log(QStringLiteral("SendEmail: Refused=%1").arg(address));
+        m_prompts.Information(NotMailAddressText(address));
+        return;
+    }
     log(QStringLiteral("SendEmail: Email=%1").arg(plain));
-    m_opener(link);
+    if (!m_opener(link))
+        openFailed(plain);
 }
 
 void TWebForm::InquiryEmail(const QString &address, const QString &subject, const QString &kind)
@@ -271,15 +321,29 @@ bool TWebForm::WriteFormLetter(const QString &kind, const QString &address)
     QStringEncoder encode(QStringConverter::System);
     if (!WriteFileWhole(name, encode(text)))
         return false;
-    m_opener(QUrl::fromLocalFile(name).toString());
+    const QString url = QUrl::fromLocalFile(name).toString();
+    if (!m_opener(url))
+        openFailed(url);
     return true;
 }
 
 // --- downloads -------------------------------------------------------------------
 
-void TWebForm::DoDownload(const QString &url, const QString &dest, std::function<void(bool)> done)
+void TWebForm::DoDownload(const QString &url, const QString &dest, std::function<void(bool)> done,
+                          const tDownloadLimits &limits, std::function<void(qint64, qint64)> progress)
 {
     log(QStringLiteral("DoDownLoad; URLstr=%1").arg(url));
+    // The body goes straight into a temporary file beside the target, so
+    // memory holds one read at a time whatever the size; it becomes the
+    // target only when complete.
+    auto file = std::make_shared<QSaveFile>(dest);
+    if (!file->open(QIODevice::WriteOnly)) {
+        QTimer::singleShot(0, this, [done = std::move(done)] {
+            if (done)
+                done(false);
+        });
+        return;
+    }
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setRawHeader("User-Agent", "Mozilla/4.0");
@@ -287,22 +351,53 @@ void TWebForm::DoDownload(const QString &url, const QString &dest, std::function
     request.setRawHeader("Proxy-Connection", "Keep-Alive");
     request.setRawHeader("Referer", kRefererHome);
     request.setRawHeader("Cache-Control", "no-cache");
-    request.setTransferTimeout(m_timeoutMs);
+    // Silence, not slowness, ends a download.
+    request.setTransferTimeout(m_stallMs);
     QNetworkReply *reply = m_network->get(request);
-    // The whole exchange has its limit too, not only each silence.
-    auto *limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    limit->start(m_timeoutMs);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, dest, done = std::move(done)] {
+    auto failed = std::make_shared<bool>(false);
+    const qint64 sizeLimit = limits.sizeLimit;
+    const auto take = [reply, file, failed, sizeLimit] {
+        if (*failed)
+            return;
+        const QByteArray bytes = reply->readAll();
+        if (sizeLimit > 0 && file->pos() + bytes.size() > sizeLimit) {
+            *failed = true;
+            reply->abort();
+            return;
+        }
+        if (file->write(bytes) != bytes.size()) {
+            *failed = true;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, failed, sizeLimit] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (sizeLimit > 0 && length.isValid() && length.toLongLong() > sizeLimit) {
+            *failed = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, take);
+    if (progress)
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                [progress](qint64 received, qint64 total) { progress(received, total); });
+    if (limits.totalMs > 0) {
+        auto *limit = new QTimer(reply);
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+        limit->start(limits.totalMs);
+    }
+    connect(reply, &QNetworkReply::finished, this, [this, reply, dest, file, failed, take, done = std::move(done)] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-        if (ok) {
-            ok = WriteFileWhole(dest, reply->readAll());
-            if (ok)
-                log(QStringLiteral("DoDownLoad; DestStr=%1").arg(dest));
-        }
+        if (ok)
+            take();
+        ok = ok && !*failed && file->commit();
+        if (!ok)
+            file->cancelWriting();
+        else
+            log(QStringLiteral("DoDownLoad; DestStr=%1").arg(dest));
         if (done)
             done(ok);
     });
@@ -316,6 +411,7 @@ void TWebForm::VersionFileDownLoad(std::function<void(bool)> done)
     mainLog(QStringLiteral("* VersionFileDownLoad; Downloading Plantora.ver"));
     if (m_host.Waiting)
         m_host.Waiting(true, QStringLiteral("Wait: Downloading Plantora Version File"));
+    const tDownloadLimits limits{kVersionFileLimit, m_versionTotalMs};
     DoDownload(VersionFileUrl(), target, [this, target, done = std::move(done)](bool ok) {
         if (m_host.Waiting)
             m_host.Waiting(false, {});
@@ -327,7 +423,7 @@ void TWebForm::VersionFileDownLoad(std::function<void(bool)> done)
                 m_host.PanelMessage(mkInformation, clLightOrange, 3000, line);
         }
         done(ok);
-    });
+    }, limits);
 }
 
 void TWebForm::SetupFileDownLoad(std::function<void(bool)> done)
@@ -342,6 +438,11 @@ void TWebForm::SetupFileDownLoad(std::function<void(bool)> done)
         finish(false);
         return;
     }
+    if (SetupFileUrl().isEmpty()) {
+        m_prompts.Information(NoDownloadFolderText(), kOKHelp, kHelpVersionCheck);
+        finish(false);
+        return;
+    }
     const QString target = m_host.ProgramFolder() + QLatin1String(kSetupFile);
     if (QFile::exists(target) && QFile::remove(target))
         mainLog(QStringLiteral("* SetupFileDownLoad; Existing %1 Deleted").arg(target));
@@ -349,6 +450,10 @@ void TWebForm::SetupFileDownLoad(std::function<void(bool)> done)
     if (m_host.Waiting)
         m_host.Waiting(true, QStringLiteral("Wait: Downloading Plantora Update File"));
     const QString url = SetupFileUrl();
+    const auto progress = [this](qint64 received, qint64 total) {
+        if (m_host.Progress)
+            m_host.Progress(received, total);
+    };
     DoDownload(url, target, [this, target, url, finish](bool ok) {
         if (m_host.Waiting)
             m_host.Waiting(false, {});
@@ -360,7 +465,7 @@ void TWebForm::SetupFileDownLoad(std::function<void(bool)> done)
         mainLog(QStringLiteral("* SetupFileDownLoad; %1 DownLoaded").arg(QLatin1String(kSetupFile)));
         m_prompts.Information(SetupSucceededText(url, target), kOKHelp, kHelpSetupDownload);
         finish(true);
-    });
+    }, {}, progress);
 }
 
 void TWebForm::VersionCheck(tVersionRequest request)
@@ -373,9 +478,21 @@ void TWebForm::VersionCheck(tVersionRequest request)
         const bool enabled = m_host.AutoCheckEnabled && m_host.AutoCheckEnabled();
         if (!enabled || !VersionCheckDue(m_host.VerCheckDoY(), m_host.VerCheckDays(), today().dayOfYear()))
             return;
-    } else if (request == tVersionRequest::Manual && m_host.WebEnabled && !m_host.WebEnabled()) {
-        m_prompts.Information(VersionDownloadDisabledText(), kOKHelp, kHelpInternetAccess);
-        return;
+        // Without a publisher there is nothing to ask: one line says so, and
+        // no error is shown at every start.
+        if (VersionFileUrl().isEmpty()) {
+            m_services.LogMessageForced(NoDownloadFolderLogLine());
+            return;
+        }
+    } else if (request == tVersionRequest::Manual) {
+        if (m_host.WebEnabled && !m_host.WebEnabled()) {
+            m_prompts.Information(VersionDownloadDisabledText(), kOKHelp, kHelpInternetAccess);
+            return;
+        }
+        if (VersionFileUrl().isEmpty()) {
+            m_prompts.Information(NoDownloadFolderText(), kOKHelp, kHelpVersionCheck);
+            return;
+        }
     }
     m_checkRunning = true;
     mainLog(QStringLiteral("* VersionCheck; Process"));
@@ -400,18 +517,18 @@ void TWebForm::scanVersionFile(tVersionRequest request)
         return;
     }
     const QString local = m_host.AppVersion ? m_host.AppVersion() : QString();
-    if (request == tVersionRequest::Manual) {
-        m_prompts.Information(VersionCurrentText(local, v.version), kOKHelp, kHelpVersionCheck);
-        mainLog(QStringLiteral("* VersionCheck; OK"));
-        finishCheck(true);
-        return;
-    }
+    // A check asked for from the menu compares and warns as the automatic
+    // one does; only a version that is not older ends in the "Current!" box.
     if (v.hasAlert) {
         m_services.ShowNumberedWarning(kVersionAlert, v.alert);
         mainLog(QLatin1String("* Alert Message Issued: ") + v.alert);
     }
     const int cmp = CompareVersions(local, v.version);
     if (cmp >= 0) {
+        if (request == tVersionRequest::Manual) {
+            m_prompts.Information(VersionCurrentText(local, v.version), kOKHelp, kHelpVersionCheck);
+            mainLog(QStringLiteral("* VersionCheck; OK"));
+        }
         finishCheck(true);
         return;
     }

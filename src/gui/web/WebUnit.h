@@ -6,10 +6,15 @@
 //
 // URLs and mail links go through a replaceable opener (the desktop's URL
 // handler in the program, a recorder in tests), so nothing here starts a
-// browser by itself. Downloads run asynchronously on QNetworkAccessManager
-// with a time limit; the result is written to a temporary file and renamed
-// only when complete, and an HTTP error status is a failure. The setup
-// archive is only saved, never unpacked or run.
+// browser by itself; a URL the opener refuses is said on the message panel.
+// A mail goes only to one plain address.
+//
+// Downloads run asynchronously on QNetworkAccessManager and stream into a
+// temporary file beside the target, renamed only when complete; an HTTP
+// error status is a failure. A download fails when no byte arrives for the
+// stall limit, so a large archive on a slow line still arrives; the version
+// file, which is a few lines, also has a size cap and a limit on the whole
+// exchange. The setup archive is only saved, never unpacked or run.
 #pragma once
 
 #include "core/web/VersionCheck.h"
@@ -21,7 +26,7 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
 class QListWidget;
 class QGroupBox;
 class QNetworkAccessManager;
@@ -44,11 +49,17 @@ struct tWebHost {
     std::function<void(bool on, const QString &text)> Waiting;
     // A message on the panel: kind, $BBGGRR colour, hold in ms.
     std::function<void(int kind, std::uint32_t colour, int holdMs, const QString &text)> PanelMessage;
+    // How far the setup download got (total -1 while not known), shown
+    // while the wait message stands.
+    std::function<void(qint64 received, qint64 total)> Progress;
     // A "w " detail line, written when the form's log flag is on.
     std::function<void(const QString &text)> LocalLog;
 };
 
 // "Web URL Definitions": the thirteen templates edited in a working list.
+// A template is shown whole, wrapped in its box rather than cut at the box's
+// edge; the dialog says that accepted changes last until the program closes
+// (every start begins with the built-in templates).
 class TWebURLsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -56,20 +67,29 @@ public:
     // The working list with the edit in progress stored.
     tWebTemplates Result();
     void SelectSite(int index);
-    QLineEdit *NewUrl() const { return m_new; }
+    QPlainTextEdit *OriginalUrl() const { return m_original; }
+    QPlainTextEdit *NewUrl() const { return m_new; }
     bool NewUrlMarked() const; // the "New URL" label shown red
 
 private:
     void storeEdit();
     void markChange();
+    // The edit as one line: a template holds no line breaks.
+    QString newText() const;
 
     tWebTemplates m_work;
     int m_current = -1;
     QListWidget *m_sites = nullptr;
     QGroupBox *m_group = nullptr;
-    QLineEdit *m_original = nullptr;
-    QLineEdit *m_new = nullptr;
+    QPlainTextEdit *m_original = nullptr;
+    QPlainTextEdit *m_new = nullptr;
     QLabel *m_newLabel = nullptr;
+};
+
+// Limits of one download beyond the stall limit: 0 is none.
+struct tDownloadLimits {
+    qint64 sizeLimit = 0; // bytes of the body
+    int totalMs = 0;      // the whole exchange
 };
 
 class TWebForm : public QObject {
@@ -112,9 +132,19 @@ public:
     bool WriteFormLetter(const QString &kind, const QString &address);
 
     // --- downloads and the version check ---------------------------------------
-    // One GET to dest; done(true) only with a complete body under a success status.
-    void DoDownload(const QString &url, const QString &dest, std::function<void(bool)> done);
-    void SetDownloadTimeout(int ms) { m_timeoutMs = ms; }
+    // One GET streamed to dest; done(true) only with a complete body under a
+    // success status. A body longer than sizeLimit (when above 0) fails, and
+    // so does an exchange longer than totalMs (when above 0) or one silent
+    // for the stall limit. Nothing is left at dest on failure.
+    void DoDownload(const QString &url, const QString &dest, std::function<void(bool)> done,
+                    const tDownloadLimits &limits = {}, std::function<void(qint64, qint64)> progress = {});
+    // No byte for this long ends a download (30 s); the version file's whole
+    // exchange has its own limit (30 s).
+    void SetDownloadLimits(int stallMs, int versionTotalMs)
+    {
+        m_stallMs = stallMs;
+        m_versionTotalMs = versionTotalMs;
+    }
     void VersionCheck(tVersionRequest request);
     void SetupFileDownLoad(std::function<void(bool)> done = {});
     bool CheckRunning() const { return m_checkRunning; }
@@ -138,6 +168,7 @@ private:
     void mainLog(const QString &text);
     void VersionFileDownLoad(std::function<void(bool)> done);
     void scanVersionFile(tVersionRequest request);
+    void openFailed(const QString &url);
     void finishCheck(bool recorded);
 
     TAppServices &m_services;
@@ -146,7 +177,8 @@ private:
     tWebSettings m_settings;
     tOpener m_opener;
     QNetworkAccessManager *m_network = nullptr;
-    int m_timeoutMs = 30000;
+    int m_stallMs = 30000;
+    int m_versionTotalMs = 30000;
     bool m_checkRunning = false;
     QDate m_today;
 };
