@@ -13,7 +13,7 @@ const char *const kPdfHelp = "  --pdf FILE      also print the pages into the PD
 
 #include "core/info/InfoPage.h"
 #include "core/print/PrintOut.h"
-#include "gui/print/PrintOutUnit.h"
+#include "paint/PrintOutUnit.h"
 
 #include <QGuiApplication>
 

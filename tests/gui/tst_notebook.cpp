@@ -11,7 +11,7 @@
 #include "gui/app/ShotScenes.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/notebook/NoteBookForm.h"
-#include "gui/print/PrintOutUnit.h"
+#include "paint/PrintOutUnit.h"
 #include "gui/search/SummaryPage.h"
 
 #include <QComboBox>

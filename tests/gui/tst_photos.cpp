@@ -12,9 +12,9 @@
 #include "gui/photos/ImageFrame.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
-#include "gui/print/PrintOutUnit.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/web/WebUnit.h"
+#include "paint/PrintOutUnit.h"
 
 #include "core/db/PlantDatabase.h"
 

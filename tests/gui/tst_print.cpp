@@ -9,8 +9,8 @@
 #include "core/print/PrintOut.h"
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
-#include "gui/print/PrintOutUnit.h"
 #include "gui/shell/MsgPanel.h"
+#include "paint/PrintOutUnit.h"
 
 #include <QDirIterator>
 #include <QMenu>

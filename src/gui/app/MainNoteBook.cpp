@@ -15,7 +15,7 @@
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoLoader.h"
-#include "gui/print/PrintOutUnit.h"
+#include "paint/PrintOutUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/search/SummaryPage.h"
 #include "gui/shell/MsgPanel.h"

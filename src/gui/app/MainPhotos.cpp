@@ -15,11 +15,11 @@
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
 #include "gui/photos/PhotoLoader.h"
-#include "gui/print/PrintOutUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/MsgPanel.h"
 #include "gui/web/WebUnit.h"
+#include "paint/PrintOutUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -13,10 +13,10 @@
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/notebook/NoteBookForm.h"
-#include "gui/print/PrintOutUnit.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/search/SummaryPage.h"
 #include "gui/shell/LogPage.h"
+#include "paint/PrintOutUnit.h"
 
 #include <QAction>
 #include <QActionGroup>

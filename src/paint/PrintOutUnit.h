@@ -4,8 +4,9 @@
 // processor plans with a QPainter. A print goes to the current printer, or
 // for one call to another one: a PDF printer, a preview's printer.
 //
-// It needs QtGui and Qt Print Support only (no widgets), so the command line
-// prints with it on the offscreen platform.
+// It is the page painter of its own library below the window and the command
+// line: QtGui and Qt Print Support only, no widgets, so plantora-query --pdf
+// prints with it on the offscreen platform and links no window code.
 #pragma once
 
 #include "core/print/PrintOut.h"

@@ -1,15 +1,15 @@
-#include "gui/print/PrintOutUnit.h"
+#include "paint/PrintOutUnit.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 
