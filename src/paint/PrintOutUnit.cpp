@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -21,12 +22,22 @@ QColor colourOf(std::uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 
 // document is open.
 class TPrintOutForm::TDevice : public TPrintDevice {
 public:
-    TDevice(QPrinter *printer, const QImage &image) : m_printer(printer), m_image(image) {}
+    TDevice(QPrinter *printer, const QImage &image) : m_printer(printer), m_current(printer), m_image(image) {}
 
     void SetPrinter(QPrinter *printer) { m_printer = printer; }
     QPrinter *Target() const { return m_printer; }
 
     bool Printing() const override { return m_painter.isActive(); }
+    // A preview's or a PDF's printer is always there; the current printer
+    // only when a printer or a file is chosen for it.
+    bool Ready() const override
+    {
+        if (m_printer != m_current)
+            return true;
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            return !m_printer->outputFileName().isEmpty();
+        return !m_printer->printerName().isEmpty();
+    }
     bool BeginDoc(const QString &title) override
     {
         m_printer->setDocName(title);
@@ -112,7 +123,17 @@ public:
     }
     void DrawImage(int x, int y, int w, int h) override
     {
-        if (check() && !m_image.isNull())
+        if (!check() || m_image.isNull())
+            return;
+        // A photo goes onto the page at about 300 dots per inch of its
+        // printed size: more only makes the document larger, never sharper.
+        const double perDot = 300.0 / std::max(1, m_printer->resolution());
+        const QSize enough(std::max(1, int(std::lround(w * perDot))), std::max(1, int(std::lround(h * perDot))));
+        if (m_image.width() > enough.width() || m_image.height() > enough.height())
+            m_painter.drawImage(QRect(x, y, w, h),
+                                m_image.scaled(enough.boundedTo(m_image.size()), Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation));
+        else
             m_painter.drawImage(QRect(x, y, w, h), m_image);
     }
     bool Failed() const override { return m_failed; }
@@ -127,6 +148,7 @@ private:
     }
 
     QPrinter *m_printer;
+    QPrinter *const m_current;
     const QImage &m_image;
     QPainter m_painter;
     QFont m_font;
@@ -145,6 +167,15 @@ TPrintOutForm::TPrintOutForm(QObject *parent)
 TPrintOutForm::~TPrintOutForm()
 {
     m_processor.SetDevice(nullptr);
+}
+
+bool TPrintOutForm::PrinterReady() const { return m_device->Ready(); }
+
+void TPrintOutForm::UsePrinter(const QString &printerName, int copies)
+{
+    if (!printerName.isEmpty())
+        m_printer->setPrinterName(printerName);
+    m_printer->setCopyCount(std::max(1, copies));
 }
 
 bool TPrintOutForm::SetImage(const QImage &image, const QString &fileName)

@@ -30,6 +30,13 @@ public:
     TPrintProcessor &Processor() { return m_processor; }
     // The current printer: what "Printer Setup..." and the print dialog set.
     QPrinter &Printer() { return *m_printer; }
+    // True when a print on the current printer can be made: a printer of the
+    // system is chosen, or a file is named for it. A machine without a
+    // printer has neither until the user names a file.
+    bool PrinterReady() const;
+    // The print dialog's printer (empty: the current one stays) and copies,
+    // for the prints that follow.
+    void UsePrinter(const QString &printerName, int copies);
     const QImage &LocalPhotoImage() const { return m_image; }
 
     // --- settings (the processor's) -------------------------------------------

@@ -169,6 +169,42 @@ TEST(PrintRules, LeadingTabStartsOneTabRight)
     EXPECT_EQ(LayoutTabbedLine(QString(), 40, 100, w).size(), 0u);
 }
 
+// Rows of a wrapped line as "x:text|x:text", one string per row.
+static QStringList wrappedRows(const QString &line, int right)
+{
+    const auto w = [](const QString &t) { return 10 * int(t.size()); };
+    QStringList rows;
+    for (const auto &row : WrapTabbedLine(line, 40, 100, right, 140, w)) {
+        QStringList parts;
+        for (const tLinePart &p : row)
+            parts << QStringLiteral("%1:%2").arg(p.x).arg(p.text);
+        rows << parts.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+TEST(PrintRules, LinesWiderThanThePageWrapAtBlanks)
+{
+    // Characters are 10 wide; the text starts at 40, continuation rows of a
+    // part in the right half at 140; the page ends at `right`.
+    const struct {
+        const char *line;
+        int right;
+        QStringList rows;
+    } table[] = {
+        {"", 400, {""}},
+        {"one two", 110, {"40:one two"}}, // exactly to the edge
+        {"one two three four", 200, {"40:one two three", "40:four"}},
+        {"a  b", 60, {"40:a", "40:b"}}, // the blanks at a break are dropped
+        {"Name:\tsome long text here", 300, {"40:Name:|140:some long text", "140:here"}},
+        // a tab stop past the middle: the rest goes on at the indent
+        {"x\ty\tz\tlong words after", 330, {"40:x|140:y|240:z", "140:long words after"}},
+        {"abcdefghijklmnop", 140, {"40:abcdefghij", "40:klmnop"}}, // one word wider than the room
+    };
+    for (const auto &c : table)
+        EXPECT_EQ(wrappedRows(QString::fromLatin1(c.line), c.right), c.rows) << c.line;
+}
+
 TEST(PrintRules, PicturePositionsOnThePage)
 {
     // A 100 x 50 picture at scale 0.2 on a 1000 x 1000 page: W = H = 990,

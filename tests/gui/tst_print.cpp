@@ -9,14 +9,18 @@
 #include "core/print/PrintOut.h"
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/shell/GuiPrompts.h"
 #include "gui/shell/MsgPanel.h"
 #include "paint/PrintOutUnit.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -65,6 +69,30 @@ QStringList pageLines(const RichPage &page)
     return out;
 }
 
+// The words pdftotext finds on the pages, in reading order, the page's
+// width and how far right the rightmost word reaches (points).
+struct tPdfWords {
+    QStringList words;
+    double pageWidth = 0;
+    double right = 0;
+};
+
+tPdfWords pdfWords(const QString &file)
+{
+    const QString xml = run("pdftotext", {"-bbox", file, "-"});
+    tPdfWords w;
+    w.pageWidth = QRegularExpression("<page width=\"([0-9.]+)\"").match(xml).captured(1).toDouble();
+    auto it = QRegularExpression("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+                                 "yMax=\"[0-9.]+\">([^<]*)</word>")
+                  .globalMatch(xml);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        w.right = std::max(w.right, m.captured(1).toDouble());
+        w.words << m.captured(2);
+    }
+    return w;
+}
+
 QByteArray readFile(const QString &name)
 {
     QFile f(name);
@@ -102,9 +130,188 @@ class TstPrint : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // A new user's machine: no printer set up, none the default. Printer
+        // lists come from the print server; this one is never there.
+        qputenv("CUPS_SERVER", QFile::encodeName(m_out.path() + "/no-print-server"));
         START_OVER_SAMPLE_COPIES(m_copies);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("poppler-utils missing");
+        QVERIFY(QPrinterInfo::defaultPrinterName().isEmpty());
+    }
+
+    // The prints that go straight to the printer, with no printer: the user
+    // is told there is none and offered the PDF; nothing claims it printed,
+    // nothing reports a document ended unfinished.
+    void directPrintsWithNoPrinterOfferPdf_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("takePdf");
+        QTest::newRow("Quick Print, PDF taken") << "quick" << true;
+        QTest::newRow("Quick Print, PDF refused") << "quick" << false;
+        QTest::newRow("Print+Photo of the Selected Plant page") << "plant" << true;
+        QTest::newRow("Print+Photo refused") << "plant" << false;
+        QTest::newRow("Print Log Page") << "log" << true;
+    }
+    void directPrintsWithNoPrinterOfferPdf()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, takePdf);
+        tRun r;
+        QVERIFY(m_copies.Start(r));
+        search(r);
+        QVERIFY(!r.form->PrintOutForm()->PrinterReady());
+        const QString pdf = out(QString("noprinter-%1-%2.pdf").arg(command).arg(takePdf));
+        r.prompts.answers << (takePdf ? mbYes : mbNo);
+        r.prompts.texts << pdf;
+        QString want, what;
+        if (command == "quick") {
+            const RichPage &page = r.view().Summary().Page();
+            want = page.LineText(leaderLine(page, 0) + 1);
+            what = "Summary List";
+            r.action("QuickPrintButton")->trigger();
+        } else if (command == "plant") {
+            TInfoForm *info = r.view().Info();
+            r.view().Summary().FirstSummaryPlant();
+            info->ShowPlantInfo(0);
+            if (!info->Action("PrintPhoto1")->isChecked())
+                info->Action("PrintPhoto1")->trigger();
+            QCOMPARE(info->Action("PrintButton")->text(), QString("Print+Photo"));
+            want = info->Page().LineText(1);
+            what = "Selected Plant";
+            info->Action("PrintButton")->trigger();
+        } else {
+            want = "Nothing to print on";
+            r.form->LogMessageForced(want);
+            what = "Log/Errors";
+            r.form->findChild<QAction *>("PrintLogPage1")->trigger();
+        }
+        const QString messages = r.prompts.messageTexts().join('|');
+        QVERIFY2(messages.contains(QString("There is no printer to print \"%1\" on").arg(what)), qPrintable(messages));
+        QVERIFY2(!messages.contains("ended unfinished"), qPrintable(messages));
+        QVERIFY(!r.form->MsgForm()->MessageText().contains("Printed"));
+        if (!takePdf) {
+            QVERIFY(!QFile::exists(pdf));
+            QVERIFY(!r.form->PrintOutForm()->Processor().Image().present);
+            return;
+        }
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY2(pdfText(pdf).simplified().contains(want.simplified()), qPrintable(want));
+        QVERIFY(r.form->MsgForm()->MessageText().contains(what + " Saved as PDF"));
+    }
+
+    // The Summary List's print dialog: its file entry writes the text file
+    // of print-to-file and is named for it; the next dialog, the photo's,
+    // writes a PDF and keeps the dialog's own name.
+    void printDialogNamesTheTextFileEntry()
+    {
+        tRun r;
+        QVERIFY(m_copies.Start(r));
+        TGuiPrompts gui(r.form.get());
+        auto entriesOf = [&](bool selection) {
+            QStringList entries;
+            QTimer::singleShot(300, r.form.get(), [&] {
+                auto *dialog = r.form->findChild<QPrintDialog *>("PrintDialog");
+                if (!dialog)
+                    return;
+                for (QComboBox *box : dialog->findChildren<QComboBox *>())
+                    for (int i = 0; i < box->count(); ++i)
+                        entries << box->itemText(i);
+                dialog->reject();
+            });
+            tPrintChoice choice;
+            const bool accepted = gui.PrintDialog("Select where to print your Results.", selection, choice);
+            return accepted ? QStringList{"accepted"} : entries;
+        };
+        gui.SetPrintFileEntry("Print to File (Text)");
+        QStringList entries = entriesOf(true);
+        QVERIFY2(entries.contains("Print to File (Text)"), qPrintable(entries.join('|')));
+        QVERIFY(!entries.contains("Print to File (PDF)"));
+        entries = entriesOf(false);
+        QVERIFY2(entries.contains("Print to File (PDF)"), qPrintable(entries.join('|')));
+    }
+
+    // Lines wider than the page go on over continuation lines: every word is
+    // printed, none past the page's right edge; a word wider than the page
+    // is broken where the edge comes.
+    void longLinesWrapInsideThePage()
+    {
+        tRun r;
+        QVERIFY(m_copies.Start(r));
+        QStringList words;
+        for (int i = 1; i <= 60; ++i)
+            words << QString("word%1").arg(i);
+        QStringList tabbed;
+        for (int i = 1; i <= 40; ++i)
+            tabbed << QString("grower%1").arg(i);
+        const QString unbroken(260, 'x');
+        r.form->LogMessageForced(words.join(' '));
+        r.form->LogMessageForced("Growers:\t" + tabbed.join(' '));
+        r.form->LogMessageForced(unbroken);
+        const QString pdf = out("wrapped.pdf");
+        r.prompts.texts << pdf;
+        r.form->findChild<QAction *>("PrintLogPdf1")->trigger();
+        const tPdfWords printed = pdfWords(pdf);
+        QVERIFY(printed.pageWidth > 0);
+        QVERIFY2(printed.right <= printed.pageWidth, qPrintable(QString("%1 > %2").arg(printed.right).arg(printed.pageWidth)));
+        qsizetype at = 0;
+        for (const QString &word : words + QStringList{"Growers:"} + tabbed) {
+            const qsizetype found = printed.words.indexOf(word, at);
+            QVERIFY2(found >= 0, qPrintable(word));
+            at = found + 1;
+        }
+        QCOMPARE(printed.words.filter(QRegularExpression("^x+$")).join(QString()), unbroken);
+    }
+
+    // The Selected Plant page's print is named after its plant, as the
+    // viewer's print of it is, and is announced once.
+    void selectedPlantPrintNamedAfterThePlant()
+    {
+        tRun r;
+        QVERIFY(m_copies.Start(r));
+        search(r);
+        TInfoForm *info = r.view().Info();
+        r.view().Summary().FirstSummaryPlant();
+        info->ShowPlantInfo(0);
+        const int plant = info->InfoPlant().PlantNumber;
+        QVERIFY(plant > 0);
+        QStringList announced;
+        r.form->MsgForm()->SetMsgPanelLogMode(true);
+        r.form->MsgForm()->SetStartupLog([&announced](const QString &line) { announced << line; });
+        const QString pdf = out("titled.pdf");
+        TPrintOutForm::MakePdfPrinter(r.form->PrintOutForm()->Printer(), pdf);
+        info->Action("Print1")->trigger();
+        const QString title = QRegularExpression("Title:\\s+(\\S+)").match(run("pdfinfo", {pdf})).captured(1);
+        QCOMPARE(title, QString::asprintf("Plantora_Plant_#%05d", plant));
+        QCOMPARE(announced.filter("Selected Plant Printed").size(), 1);
+    }
+
+    // A base-photo mode kept in the preferences is the one the menu shows;
+    // the first time the user then asks for base photos, the notice comes,
+    // once in the run.
+    void basePhotoModeShownAndNoticedOnce()
+    {
+        tRun r;
+        QVERIFY(m_copies.Start(r, [&r](const QString &) {
+            QDir().mkpath(r.home + "/config/Korvane");
+            QFile f(r.home + "/config/Korvane/Plantora.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Software/Korvane/Plantora/PhotoSettings]\nBasePhotosMode=1\n");
+        }));
+        auto *menu = r.form->findChild<QMenu *>("PhotographsMenu");
+        QVERIFY(menu);
+        auto base = [&r](int mode) { return r.form->findChild<QAction *>(QString("BasePhotos%1").arg(mode)); };
+        menu->popup(r.form->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(base(1)->isChecked());
+        QVERIFY(!base(2)->isChecked() && !base(0)->isChecked());
+        menu->hide();
+        const qsizetype before = r.prompts.messageTexts().size();
+        base(2)->trigger();
+        QCOMPARE(r.prompts.messageTexts().size(), before + 1);
+        QVERIFY(r.prompts.messageTexts().last().startsWith("You have requested inclusion of Base Plant Photos."));
+        base(1)->trigger();
+        base(0)->trigger();
+        base(2)->trigger();
+        QCOMPARE(r.prompts.messageTexts().size(), before + 1);
     }
 
     void summaryListToPdfWithHeadersAndPageBreaks()

@@ -185,6 +185,82 @@ std::vector<tLinePart> LayoutTabbedLine(const QString &line, int x0, int tabWidt
     return parts;
 }
 
+namespace {
+
+// The longest start of text that is at most room wide and ends before a
+// blank; with none, the longest start that fits by characters when
+// mayCut (at least one character), else empty. `used` receives how much of
+// text the row takes (the blanks at the break included).
+QString fitStart(const QString &text, int room, bool mayCut, const std::function<int(const QString &)> &width,
+                 qsizetype &used)
+{
+    qsizetype best = -1;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        if (i > 0 && text.at(i - 1) != QLatin1Char(' ')) {
+            if (width(text.left(i)) > room)
+                break;
+            best = i;
+        }
+    }
+    if (best > 0) {
+        used = best;
+        while (used < text.size() && text.at(used) == QLatin1Char(' '))
+            ++used;
+        return text.left(best);
+    }
+    if (!mayCut) {
+        used = 0;
+        return {};
+    }
+    qsizetype n = 1;
+    while (n < text.size() && width(text.left(n + 1)) <= room)
+        ++n;
+    used = n;
+    return text.left(n);
+}
+
+} // namespace
+
+std::vector<std::vector<tLinePart>> WrapTabbedLine(const QString &line, int x0, int tabWidth, int right, int indent,
+                                                   const std::function<int(const QString &)> &width)
+{
+    tabWidth = std::max(1, tabWidth);
+    std::vector<std::vector<tLinePart>> rows;
+    QString rest = line;
+    int start = x0;
+    while (true) {
+        std::vector<tLinePart> row;
+        const QStringList parts = rest.split(QLatin1Char('\t'));
+        QString more;
+        int x = start;
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            const QString &part = parts.at(k);
+            const bool last = k == parts.size() - 1;
+            if (!part.isEmpty() && x + width(part) > right) {
+                // Whatever fits stays on this row; a row never stays empty.
+                qsizetype used = 0;
+                const QString head = fitStart(part, right - x, row.empty(), width, used);
+                if (!head.isEmpty())
+                    row.push_back({x, head});
+                more = part.mid(used);
+                if (!last)
+                    more += QLatin1Char('\t') + parts.mid(k + 1).join(QLatin1Char('\t'));
+                start = x - x0 <= (right - x0) / 2 ? x : indent;
+                break;
+            }
+            if (!part.isEmpty())
+                row.push_back({x, part});
+            if (!last)
+                x += (width(part.isEmpty() ? QStringLiteral(" ") : part) / tabWidth + 1) * tabWidth;
+        }
+        rows.push_back(std::move(row));
+        if (more.trimmed().isEmpty())
+            break;
+        rest = more;
+    }
+    return rows;
+}
+
 int GridColumnPercent(int column)
 {
     // Columns past the fifth share the room right of the fourth equally.
@@ -288,6 +364,8 @@ bool TPrintProcessor::busy()
     return true;
 }
 
+bool TPrintProcessor::noPrinter() const { return !m_device->Printing() && !m_device->Ready(); }
+
 QString TPrintProcessor::documentTitle() const { return PrintDocumentTitle(m_printTitle, m_now()); }
 
 bool TPrintProcessor::BeginPrintDocument()
@@ -374,14 +452,18 @@ bool TPrintProcessor::printPageHeader(bool withRun)
 
 bool TPrintProcessor::printLine(const QString &text)
 {
-    const int yy = m_device->TextHeight(QStringLiteral("Yy"));
-    if (m_y + 2 * yy >= m_device->PageHeight() && !printPageHeader(m_options.RunNo))
-        return false;
-    for (const tLinePart &p : LayoutTabbedLine(text, m_leftMargin, m_tabWidth,
-                                               [this](const QString &t) { return m_device->TextWidth(t); }))
-        m_device->DrawText(p.x, m_y, p.text);
-    m_lineHeight = m_device->TextHeight(QStringLiteral("Yy"));
-    m_y += m_lineHeight;
+    // A line wider than the page goes on over continuation lines, one tab in.
+    const auto width = [this](const QString &t) { return m_device->TextWidth(t); };
+    for (const std::vector<tLinePart> &row : WrapTabbedLine(text, m_leftMargin, m_tabWidth, m_device->PageWidth(),
+                                                            m_leftMargin + m_tabWidth, width)) {
+        const int yy = m_device->TextHeight(QStringLiteral("Yy"));
+        if (m_y + 2 * yy >= m_device->PageHeight() && !printPageHeader(m_options.RunNo))
+            return false;
+        for (const tLinePart &p : row)
+            m_device->DrawText(p.x, m_y, p.text);
+        m_lineHeight = m_device->TextHeight(QStringLiteral("Yy"));
+        m_y += m_lineHeight;
+    }
     return !m_device->Failed();
 }
 
@@ -392,6 +474,8 @@ tPrintOutcome TPrintProcessor::PrintRichEdit(tPrintRange whatToPrint, const Rich
         return poNothing;
     if (busy())
         return m_device ? poBusy : poNothing;
+    if (noPrinter())
+        return poNoPrinter;
     ++m_runCounter;
     m_style = 5;
     if (!BeginPrintDocument()) {
@@ -429,6 +513,8 @@ tPrintOutcome TPrintProcessor::PrintInfoDetails(const RichPage &which, bool incl
         return poNothing;
     if (busy())
         return m_device ? poBusy : poNothing;
+    if (noPrinter())
+        return poNoPrinter;
     log(QStringLiteral("> PrintOut: PrintInfoDetails"));
     m_style = 5;
     if (!BeginPrintDocument()) {
@@ -517,10 +603,17 @@ bool TPrintProcessor::pictureProcess(int position, double scale)
         m_device->DrawFrame(p.x - 1, p.y - 1, p.x + p.w + 2, p.y + p.h + 2, 2);
     m_device->DrawImage(p.x, p.y, p.w, p.h);
     if (!m_cString.isEmpty()) {
+        // Each courtesy line is a strip of its own, centred on the photo; the
+        // last sits inside the photo's bottom edge, the others above it.
         m_device->SetFont({{m_emphasisFace, 8, 0x00FFFF, false, false}, false});
-        const int th = m_device->TextHeight(m_cString);
-        m_device->DrawTextOnColour(p.x + (p.w - m_device->TextWidth(m_cString)) / 2, p.y + int(p.ph) - th, m_cString,
-                                   0x00FFFF, 0x008000);
+        const QStringList lines = m_cString.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")), Qt::SkipEmptyParts);
+        int bottom = p.y + int(p.ph);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const QString &line = lines.at(i);
+            const int th = m_device->TextHeight(line);
+            bottom -= th;
+            m_device->DrawTextOnColour(p.x + (p.w - m_device->TextWidth(line)) / 2, bottom, line, 0x00FFFF, 0x008000);
+        }
     }
     m_image.present = false;
     return !m_device->Failed();
@@ -550,6 +643,8 @@ tPrintOutcome TPrintProcessor::PrintPicture(double printScale, int specified)
 {
     if (busy())
         return m_device ? poBusy : poNothing;
+    if (noPrinter())
+        return poNoPrinter;
     if (printScale < 0.2 || printScale > 1)
         printScale = 0.8;
     log(QStringLiteral("> PrintOut: PrintPicture"));
@@ -567,6 +662,8 @@ tPrintOutcome TPrintProcessor::PrintGrid(const tPrintGrid &grid, const QString &
     log(QStringLiteral("> PrintOut: PrintGrid: Start"));
     if (busy())
         return m_device ? poBusy : poNothing;
+    if (noPrinter())
+        return poNoPrinter;
     if (!m_multiPage)
         EndPrintDocument();
     const bool before = m_device->Landscape();

@@ -43,6 +43,7 @@ enum tPrintOutcome : int {
     poNothing = 1,  // nothing to print, or "Prevent Printing"
     poBusy = 2,     // another document was being printed
     poFailed = 3,   // the printer failed; the document was ended
+    poNoPrinter = 4, // there is no printer to print on; nothing was begun
 };
 
 // The options the main window passes before each print.
@@ -81,6 +82,9 @@ public:
     virtual ~TPrintDevice() = default;
     // Whether a document is open.
     virtual bool Printing() const = 0;
+    // False when there is no printer to begin a document on (none is set up
+    // and no file is named): a print then begins nothing and says so.
+    virtual bool Ready() const { return true; }
     // False when the document could not be started (nothing is open then).
     virtual bool BeginDoc(const QString &title) = 0;
     // False when the printer failed; the caller ends the document.
@@ -161,6 +165,15 @@ struct tLinePart {
 };
 std::vector<tLinePart> LayoutTabbedLine(const QString &line, int x0, int tabWidth,
                                         const std::function<int(const QString &)> &width);
+
+// The same line in printed rows that each end by `right`: a part that would
+// run past it is broken at its last blank that fits (between characters
+// where one word alone is wider than the room), and the rest of the line,
+// tabs and all, continues on the next row: below the broken part when that
+// starts in the left half, otherwise at `indent`. An empty line is one
+// empty row; every row but an empty line's holds at least one character.
+std::vector<std::vector<tLinePart>> WrapTabbedLine(const QString &line, int x0, int tabWidth, int right, int indent,
+                                                   const std::function<int(const QString &)> &width);
 
 // The column positions of a grid print (per cent of the page width).
 int GridColumnPercent(int column);
@@ -264,6 +277,7 @@ public:
 
 private:
     bool busy();
+    bool noPrinter() const;
     void log(const QString &text);
     void selectStyle(int style);
     void selectLabelStyle(int style);

@@ -15,6 +15,7 @@
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/search/SummaryPage.h"
+#include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "paint/PrintOutUnit.h"
 
@@ -225,9 +226,11 @@ tPrintOutcome TQRYMainForm::PrintInfoPage(RichPage &which, bool withPhoto, tPrin
     SendPrintOptions();
     const TInfoForm *info = m_search ? m_search->Info() : nullptr;
     p.SetPrintoutFonts(m_settings.EmphasisFace, info ? info->Settings().Font.name : QString());
-    p.SetPrintTitle(QStringLiteral("Plantora Print"));
-    if (info && info->InfoPlant().PlantNumber > 0)
-        p.SetParams(info->InfoPlant().PlantNumber, info->InfoPlant().PlantName, QString(), QString());
+    const int plant = info ? info->InfoPlant().PlantNumber : 0;
+    // The document is named after the plant, as the viewer's print of it is.
+    p.SetPrintTitle(plant > 0 ? QString::asprintf("Plantora Plant #%05d", plant) : QStringLiteral("Plantora Print"));
+    if (plant > 0)
+        p.SetParams(plant, info->InfoPlant().PlantName, QString(), QString());
     return runPrint(target, QStringLiteral("Selected Plant"), [&] { return m_printOut->PrintInfoDetails(which, withPhoto); });
 }
 
@@ -245,14 +248,31 @@ QString TQRYMainForm::askPdfName(const QString &what)
 
 tPrintOutcome TQRYMainForm::runPrint(tPrintTarget target, const QString &what, const std::function<tPrintOutcome()> &print)
 {
+    TPrintProcessor &p = m_printOut->Processor();
     if (target == ptPrinter) {
         const tPrintOutcome outcome = print();
-        reportPrint(outcome, what);
-        return outcome;
+        if (outcome != poNoPrinter) {
+            reportPrint(outcome, what);
+            return outcome;
+        }
+        // Nothing began: say that there is no printer, and offer the PDF.
+        if (m_prompts->Warning(QStringLiteral("There is no printer to print \"%1\" on:\r"
+                                              "no printer is set up on this computer.\r\r"
+                                              "Do you want to export \"%1\" as PDF instead?")
+                                   .arg(what),
+                               kYesNo) != mbYes) {
+            // What this print was given is not kept for the next one.
+            p.SetPrintSummarySingleLine(false);
+            tPrintOptions cleared = p.Options();
+            cleared.BriefPrint = false;
+            p.SetPrintOptions(cleared);
+            p.ClearImage();
+            return poNothing;
+        }
+        target = ptPdf;
     }
     // A preview or a PDF is asked for by name: "Prevent Printing" keeps paper
     // from being used and does not stand in their way.
-    TPrintProcessor &p = m_printOut->Processor();
     tPrintOptions options = p.Options();
     options.NoPrint = false;
     p.SetPrintOptions(options);
@@ -305,6 +325,9 @@ void TQRYMainForm::PrintSummary1Click()
     if (page.IsEmpty())
         return;
     tPrintChoice choice;
+    // Its file entry writes the text file below, not a PDF.
+    if (auto *gui = dynamic_cast<TGuiPrompts *>(m_prompts))
+        gui->SetPrintFileEntry(QStringLiteral("Print to File (Text)"));
     if (!m_prompts->PrintDialog(QStringLiteral("Select where to print your Results."), true, choice))
         return;
     if (choice.printToFile) {
@@ -331,10 +354,7 @@ void TQRYMainForm::PrintSummary1Click()
             ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("Summary List Written to\r") + name);
         return;
     }
-    QPrinter &printer = m_printOut->Printer();
-    if (!choice.printerName.isEmpty())
-        printer.setPrinterName(choice.printerName);
-    printer.setCopyCount(std::max(1, choice.copies));
+    m_printOut->UsePrinter(choice.printerName, choice.copies);
     PrintTextPage(tPrintRange(std::clamp(choice.range, 0, 2)), page, summaryPagePrint());
 }
 

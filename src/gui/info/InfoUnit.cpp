@@ -235,7 +235,12 @@ void TInfoForm::buildMenus()
                 if (m_hooks.PlantCardManagement)
                     m_hooks.PlantCardManagement();
             });
-    addOption(cards, QStringLiteral("Show Label"), QStringLiteral("ShowLabel1"), &tInfoSettings::ShowLabel);
+    // "Show Label" shows or hides the label window at once, not only at the next plant.
+    connect(addOption(cards, QStringLiteral("Show Label"), QStringLiteral("ShowLabel1"), &tInfoSettings::ShowLabel),
+            &QAction::triggered, this, [this](bool on) {
+                if (m_hooks.ShowLabel && m_selected->HasPlant())
+                    m_hooks.ShowLabel(InfoPlant(), on);
+            });
 
     QMenu *edit = Menu(QStringLiteral("EditMenu"));
     connect(addAction(edit, QStringLiteral("Copy"), QStringLiteral("Copy1"), QStringLiteral("Ctrl+C")),
@@ -592,9 +597,8 @@ void TInfoForm::PrintInfo()
 {
     if (!m_hooks.PrintPage || m_page->IsEmpty())
         return;
-    // A failed print says so itself; only a finished one is reported here.
-    if (m_hooks.PrintPage(*m_page, m_settings.InfoPhoto))
-        m_services.ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("Selected Plant Printed"));
+    // The print reports itself: printed, saved as PDF instead, or failed.
+    m_hooks.PrintPage(*m_page, m_settings.InfoPhoto);
 }
 
 void TInfoForm::ToggleShowPhotos()

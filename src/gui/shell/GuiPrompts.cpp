@@ -3,6 +3,7 @@
 #include "gui/support/SliderUnit.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -10,6 +11,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -122,11 +126,22 @@ bool TGuiPrompts::PrintDialog(const QString &caption, bool selectionOffered, tPr
     if (!choice.printerName.isEmpty())
         printer.setPrinterName(choice.printerName);
     QPrintDialog dialog(&printer, m_parent);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setWindowTitle(caption);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange;
     if (selectionOffered)
         options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);
+    // The file entry says what kind of file the print writes. The dialog
+    // adds that entry as it is shown, so it is renamed once it shows.
+    const QString entry = std::exchange(m_printFileEntry, QString());
+    if (!entry.isEmpty())
+        QTimer::singleShot(0, &dialog, [&dialog, entry] {
+            for (QComboBox *box : dialog.findChildren<QComboBox *>())
+                for (int i = 0; i < box->count(); ++i)
+                    if (box->itemText(i) == QPrintDialog::tr("Print to File (PDF)"))
+                        box->setItemText(i, entry);
+        });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     switch (dialog.printRange()) {

@@ -36,6 +36,10 @@ public:
     bool ChooseFont(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply) override;
     bool ChooseColour(const QString &title, std::uint32_t &colour) override;
     bool PrintDialog(const QString &caption, bool selectionOffered, tPrintChoice &choice) override;
+    // The caption of the print dialog's print-to-file entry at its next
+    // showing, for a print whose file is not a PDF (the Summary List's
+    // print-to-file writes text); empty keeps the dialog's own.
+    void SetPrintFileEntry(const QString &caption) { m_printFileEntry = caption; }
     int LastSaveFilter() const override { return m_lastSaveFilter; }
 
     // "\r" and "\r\n" become line breaks.
@@ -47,6 +51,7 @@ private:
     QPointer<TFontNameDialog> m_fontDialog;
     std::function<void(int)> m_help;
     int m_lastSaveFilter = -1;
+    QString m_printFileEntry;
 };
 
 // Conversions between the stored font and colour values and Qt's.
