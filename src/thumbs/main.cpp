@@ -32,7 +32,8 @@ void usage(QTextStream &s)
          "side (default 120). A thumbnail newer than its photo is never replaced.\n"
          "  --jobs N    decode on N threads (default: the machine's cores)\n"
          "  --quiet     no progress lines\n"
-         "Exit codes: 0 done, 1 some photos could not be read or written, 2 bad arguments.\n";
+         "Exit codes: 0 done, 1 a ROOT is not a folder or some photos could not be read or\n"
+         "written (the other ROOTs are still done), 2 bad arguments.\n";
 }
 
 enum tOutcome { toWritten, toUnreadable, toUnwritable };
@@ -109,9 +110,12 @@ int main(int argc, char *argv[])
     // The work: photos whose thumbnail is missing or older.
     QStringList work;
     int photos = 0;
+    int missing = 0;
     for (const QString &root : std::as_const(roots)) {
         if (!QFileInfo(root).isDir()) {
-            err << "plantora-thumbs: no folder " << root << "\n";
+            err << "plantora-thumbs: " << root
+                << (QFileInfo::exists(root) ? ": not a folder" : ": no such folder") << "\n";
+            ++missing;
             continue;
         }
         for (const QString &f : FindPhotoFiles(root, AllPhotosPattern()).files) {
@@ -161,5 +165,5 @@ int main(int argc, char *argv[])
     if (!quiet)
         out << written.load() << " thumbnails written, " << problems.size() << " problems, in " << clock.elapsed()
             << " ms\n";
-    return problems.isEmpty() ? 0 : 1;
+    return problems.isEmpty() && missing == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # plantora-thumbs on a copy of the sample photos: the missing thumbnails are
 # written, a second run has nothing to do, a newer thumbnail is kept, and a
-# file that is not a picture is reported, skipped and leaves nothing behind.
+# file that is not a picture is reported, skipped and leaves nothing behind;
+# a folder that is not there is reported and fails the run.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 thumbs="$(dirname "$query")/plantora-thumbs"
@@ -42,4 +43,15 @@ if "$thumbs" --quiet "$work/Photos" 2>bad.txt; then fail "a broken photo gave ex
 grep -q "skipped: 00001Q.jpg" bad.txt || fail "no report: $(cat bad.txt)"
 [ ! -e "$work/Photos/00001QT.jpg" ] || fail "a thumbnail was made of a broken file"
 [ -z "$(find "$work/Photos" -name '*QT.jpg*')" ] || fail "a temporary file was left"
+
+# A folder that is not there: said so, exit 1, and a folder beside it is still done.
+rm -f "$thumb" "$work/Photos/00001Q.jpg"
+status=0
+"$thumbs" --quiet "$work/no-such-folder" "$work/Photos" 2>missing.txt || status=$?
+[ "$status" -eq 1 ] || fail "a missing folder gave exit $status"
+grep -q "no-such-folder: no such folder" missing.txt || fail "no report of the missing folder: $(cat missing.txt)"
+[ -s "$thumb" ] || fail "the folder beside the missing one was not done"
+status=0
+"$thumbs" --quiet "$work/no-such-folder" 2>/dev/null || status=$?
+[ "$status" -ne 0 ] || fail "only a missing folder gave exit 0"
 echo "thumbs: ok"

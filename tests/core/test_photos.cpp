@@ -380,7 +380,7 @@ TEST(PhotoInfoText, BuiltAndReadBack)
                     "Date: 05/Mar/2024  @ 14:03:09\rBytes: 2048 Bytes     (2.0KB)");
     const tPhotoInfoFields f = ParsePhotoInfoText(text);
     EXPECT_EQ(f.plantNo, "Plant #10");
-    EXPECT_EQ(f.from, "Hills && Dales Group"); // shown literally
+    EXPECT_EQ(f.from, "Hills & Dales Group"); // a label shows "&" as it is
     EXPECT_TRUE(f.ShowsAltPlant());
     EXPECT_EQ(f.AltPlantShown(), "* Acacia oldest");
     ASSERT_EQ(f.rows.size(), 2);

@@ -76,8 +76,8 @@ private Q_SLOTS:
     }
 
     // "Show Label" shows the label record's lines in label order, or the
-    // lines derived from the description marked " *"; clearing the page
-    // hides the window.
+    // lines derived from the description marked " *"; unticking or ticking it
+    // hides or shows the window at once.
     void labelWindow()
     {
         tMainWindowRun w;
@@ -113,10 +113,16 @@ private Q_SLOTS:
         QCOMPARE(derived.first(), info->InfoPlant().PlantName.trimmed() + " *");
         QVERIFY2(derived.at(3).contains(" with "), qPrintable(derived.at(3)));
 
-        // Unticked, the label follows the plant but stays hidden.
+        // Unticked, the window goes at once; the label follows the plant but
+        // stays hidden. Ticked again, it comes back at once.
+        QVERIFY(label->isVisible());
         showLabel->trigger();
+        QVERIFY(!label->isVisible());
         w.showPlant(labelled.first());
         QVERIFY(!label->isVisible());
+        showLabel->trigger();
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->windowTitle(), QString("Plant #%1: %2").arg(labelled.first()).arg(record.at(1)));
     }
 
     // A card count of three: three plants fill the three cards, the fourth

@@ -26,10 +26,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -81,6 +83,8 @@ private Q_SLOTS:
             QSKIP("no sample database");
         QVERIFY(m_root.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+        // A new user's machine: no printer set up, none the default.
+        qputenv("CUPS_SERVER", QFile::encodeName(m_root.path() + "/no-print-server"));
         m_run.appDir = m_root.path() + "/app";
         m_run.home = m_root.path() + "/home";
         QVERIFY(copyTree(PLANTORA_APP_DIR "/Data", m_run.appDir + "/Data"));
@@ -191,6 +195,12 @@ private Q_SLOTS:
     {
         if (m_photos.isEmpty())
             QSKIP("needs the plant shown");
+        // A supplier whose name holds an "&", as many do.
+        QFile courtesyFile(QFileInfo(m_photos.at(0)).path() + '/' + QFileInfo(m_photos.at(0)).completeBaseName() +
+                           ".txt");
+        QVERIFY(courtesyFile.open(QIODevice::WriteOnly));
+        courtesyFile.write("NAME: Smith & Jones Photos\nEXTRA: Taken at Mount Example\n");
+        courtesyFile.close();
         QTest::mouseClick(info()->findChild<TImageFrame *>("Thumb0"), Qt::LeftButton);
         QTRY_COMPARE(viewer()->GetCurrentFile(), m_photos.at(0));
         viewer()->Action("PhotoInformation1")->trigger();
@@ -199,9 +209,9 @@ private Q_SLOTS:
         QCOMPARE(dlg->windowTitle(), QString("Photograph Information"));
         QCOMPARE(dlg->Field("PlNoLabel")->text(), QStringLiteral("Plant #%1").arg(m_plant));
         QCOMPARE(dlg->Field("PlantLabel")->text(), m_run.form->Database().Plants().GetPlantName(m_plant));
-        const QStringList courtesy = GetCourtesy(m_photos.at(0));
-        QCOMPARE(dlg->Field("FromLabel")->text(), QString(courtesy.first()).replace("&", "&&"));
-        QCOMPARE(dlg->ExtraLines(), courtesy.size() - 1);
+        // The "&" shows as it is written.
+        QCOMPARE(dlg->Field("FromLabel")->text(), QString("Smith & Jones Photos"));
+        QCOMPARE(dlg->ExtraLines(), 1);
         QCOMPARE(dlg->Field("FileLabel")->text(), PhotoFileOnly(m_photos.at(0)));
         const QSize stored = QImageReader(m_photos.at(0)).size();
         QCOMPARE(dlg->Field("SizeLabel")->text(), QStringLiteral("%1 x %2 pixels").arg(stored.width()).arg(stored.height()));
@@ -511,6 +521,75 @@ private Q_SLOTS:
         v->Action("Frame4")->trigger();
     }
 
+    // "PhotoCounts Test (1..100)" counts with lists of its own: the viewer
+    // and the page's thumbnails stay with the plant shown.
+    void photoCountsTestLeavesTheViewerOnThePlant()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        QAction *test = m_run.form->findChild<QAction *>("PhotoCountsTest1");
+        QVERIFY(test);
+        test->trigger();
+        const QString log = m_run.logText();
+        QCOMPARE(int(log.count(QRegularExpression("Plant #\\d+ +P= *\\d+ U= *\\d+ T= *\\d+"))), 100);
+        QVERIFY(log.contains(QRegularExpression("Plant #100 +P=")));
+        QCOMPARE(viewer()->PlantNumber(), m_plant);
+        QTest::mouseClick(info()->findChild<TImageFrame *>("Thumb1"), Qt::LeftButton);
+        QTRY_COMPARE(viewer()->GetCurrentFile(), m_photos.at(1));
+        QCOMPARE(viewer()->StatusPanel(1)->text(), QStringLiteral("Plant %1").arg(m_plant));
+    }
+
+    // On a machine without a printer, as a new user's is, "Print Photograph"
+    // goes where its dialog says: the file it names, or, when no printer
+    // can take it, the PDF offered instead; the copies asked for are kept.
+    // "Export as PDF..." writes the page without the dialog.
+    void photoPrintUsesTheDialogsChoice()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        if (QStandardPaths::findExecutable("pdfimages").isEmpty())
+            QSKIP("poppler's tools are not installed");
+        TPhotoForm *v = viewer();
+        QTRY_VERIFY(v->isVisible() && !v->Loading() && !v->ShownImage().isNull());
+        TPrintOutForm *printOut = m_run.form->PrintOutForm();
+        QVERIFY(!printOut->PrinterReady());
+        auto images = [](const QString &pdf) {
+            return int(run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).size()) - 2;
+        };
+
+        const QString chosen = m_root.path() + "/chosen.pdf";
+        tPrintChoice toFile;
+        toFile.printToFile = true;
+        toFile.fileName = chosen;
+        m_run.prompts.printChoices << toFile;
+        v->Action("Printing1")->trigger();
+        QVERIFY2(QFile::exists(chosen), qPrintable(m_run.prompts.messageTexts().join('|')));
+        QCOMPARE(images(chosen), 1);
+        QVERIFY(!m_run.prompts.messageTexts().join('|').contains("ended unfinished"));
+
+        const QString offered = m_root.path() + "/offered.pdf";
+        tPrintChoice twice;
+        twice.copies = 2;
+        m_run.prompts.printChoices << twice;
+        m_run.prompts.answers << mbYes;
+        m_run.prompts.texts << offered;
+        v->Action("Printing1")->trigger();
+        QVERIFY(m_run.prompts.messageTexts().last().startsWith("There is no printer to print \"Photograph\""));
+        QVERIFY(QFile::exists(offered));
+        QCOMPARE(images(offered), 1);
+        QCOMPARE(printOut->Printer().copyCount(), 2);
+
+        const QString exported = m_root.path() + "/exported.pdf";
+        const int asked = int(m_run.prompts.asked.size());
+        m_run.prompts.texts << exported;
+        v->Action("ExportPdf1")->trigger();
+        QVERIFY(QFile::exists(exported));
+        QCOMPARE(images(exported), 1);
+        QCOMPARE(int(m_run.prompts.asked.size()), asked + 1);
+        QCOMPARE(m_run.prompts.asked.last().what, QString("save"));
+        printOut->Printer().setCopyCount(1);
+    }
+
     // "Print Photograph" asks for the printer and prints the photo alone at
     // the chosen place and scale; the Selected Plant page's print takes the
     // photo on show.
@@ -627,6 +706,63 @@ private Q_SLOTS:
                  qPrintable(plain));
         QVERIFY2(!plain.contains(last), qPrintable(plain));
         v->Action("PrintPos5")->trigger();
+    }
+
+    // A photo far taller than the screen: with AutoSize the whole viewer,
+    // menu and tool bar too, stays on the screen. Printed, the photo goes
+    // into the page at about 300 dpi of its printed size, and each courtesy
+    // line is a strip of its own.
+    void tallPhotoStaysOnTheScreenAndPrintsAt300Dpi()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        const QString tall = QFileInfo(m_photos.first()).path() + QString::asprintf("/%05dAtall.jpg", m_plant);
+        QImage picture(900, 3600, QImage::Format_RGB32);
+        picture.fill(QColor(40, 120, 60));
+        QVERIFY(picture.save(tall, "JPEG"));
+        QFile courtesy(QFileInfo(tall).path() + '/' + QFileInfo(tall).completeBaseName() + ".txt");
+        QVERIFY(courtesy.open(QIODevice::WriteOnly));
+        courtesy.write("NAME: Smith & Jones Photos\nEXTRA: Taken at Mount Example\n");
+        courtesy.close();
+
+        TPhotoForm *v = viewer();
+        if (!v->Action("AutoSize1")->isChecked())
+            v->Action("AutoSize1")->trigger();
+        v->SetAutoRatio(100);
+        v->SetMaxAutoSize(1000);
+        m_run.showPlant(m_plant);
+        QTRY_VERIFY(v->isVisible() && !v->Loading() && v->GetCurrentFile() == tall);
+        const QRect desk = v->screen()->availableGeometry();
+        QVERIFY2(desk.height() < 1000, "the screen is taller than the photo");
+        QVERIFY2(desk.contains(v->frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(v->x()).arg(v->y()).arg(v->width()).arg(v->height())));
+        QVERIFY(desk.contains(v->findChild<QMenuBar *>()->mapToGlobal(QPoint(0, 0))));
+        QVERIFY(desk.contains(v->ToolBar()->mapToGlobal(QPoint(0, 0))));
+
+        if (QStandardPaths::findExecutable("pdfimages").isEmpty())
+            QSKIP("poppler's tools are not installed");
+        v->Action("PrintPos5")->trigger();
+        m_run.prompts.sliderValues << 50;
+        v->Action("PrintScale1")->trigger();
+        const QString pdf = m_root.path() + "/tall.pdf";
+        tPrintChoice toFile;
+        toFile.printToFile = true;
+        toFile.fileName = pdf;
+        m_run.prompts.printChoices << toFile;
+        v->Action("Printing1")->trigger();
+        QVERIFY(QFile::exists(pdf));
+        const QStringList rows = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 3);
+        const QStringList columns = rows.at(2).simplified().split(' ');
+        QVERIFY2(columns.size() > 13, qPrintable(rows.at(2)));
+        const int ppi = columns.at(13).toInt(); // y-ppi
+        QVERIFY2(ppi >= 250 && ppi <= 350, qPrintable(rows.at(2)));
+        const QStringList lines = run("pdftotext", {"-layout", pdf, "-"}).split('\n');
+        const QStringList name = lines.filter("Smith & Jones Photos");
+        const QStringList extra = lines.filter("Taken at Mount Example");
+        QCOMPARE(name.size(), 1);
+        QCOMPARE(extra.size(), 1);
+        QVERIFY2(!name.first().contains("Taken at"), qPrintable(name.first()));
     }
 
     void preferencesKeepTheViewerSettings()

@@ -58,8 +58,8 @@ tPhotoInfoFields ParsePhotoInfoText(const QString &text)
                                          QLatin1String("size: "),  QLatin1String("image: "),
                                          QLatin1String("path: "),  QLatin1String("file: "),
                                          QLatin1String("date: "),  QLatin1String("bytes: ")};
-    for (QString line : text.split(QLatin1Char('\r'))) {
-        line.replace(QLatin1String("&"), QLatin1String("&&"));
+    // Values are kept as written: the dialog's labels show an "&" as it is.
+    for (const QString &line : text.split(QLatin1Char('\r'))) {
         if (line.isEmpty())
             continue;
         const QString lower = line.toLower();

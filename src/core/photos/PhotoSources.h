@@ -53,9 +53,12 @@ public:
 
     void SetPhotoMode(TpmPhotoMode mode) { m_mode = mode; }
     TpmPhotoMode GetPhotoMode() const { return m_mode; }
-    // True the first time in the run a mode other than bpNever is set: the
-    // caller then shows BasePhotosNotice().
+    // True the first time in the run a mode other than bpNever is chosen:
+    // the caller then shows BasePhotosNotice().
     bool SetBasePhotos(tBasePhotos mode);
+    // The stored mode taken back (preferences, defaults): no notice is due,
+    // and the one of the run stays for the user's own choice.
+    void RestoreBasePhotos(tBasePhotos mode) { m_base = mode; }
     tBasePhotos GetBasePhotosMode() const { return m_base; }
 
     void SetTypeMask(const QString &mask) { m_typeMask = CleanMask(mask); }

@@ -124,8 +124,11 @@ void TQRYMainForm::InitCards()
     hooks.CardLabel = [this, info](const tPlantInfo &plant) {
         return PlantLabel(*m_database, plant.PlantNumber, true, pageLines(info->Page()), QStringLiteral("#%1"));
     };
+    // The viewer's photo goes on the card only while the viewer holds the
+    // photos of the plant on the page.
     auto currentPhoto = [this, info]() -> QString {
-        if (!m_photoForm || m_photoForm->Photos().Count() == 0 || info->ThumbnailCount() == 0)
+        if (!m_photoForm || m_photoForm->Photos().Count() == 0 || info->ThumbnailCount() == 0 ||
+            m_photoForm->PlantNumber() != info->InfoPlant().PlantNumber)
             return {};
         const int i = m_photoForm->CurrentIndex();
         return m_photoForm->Photos().At(i >= 0 && i < m_photoForm->Photos().Count() ? i : 0);
@@ -135,7 +138,9 @@ void TQRYMainForm::InitCards()
         return QPair<QString, QString>(file, file.isEmpty() ? QString() : m_photoForm->CourtesyHint(file));
     };
     hooks.PhotoCount = [this, info] {
-        return m_photoForm && info->ThumbnailCount() ? m_photoForm->Photos().Count() : 0;
+        return m_photoForm && info->ThumbnailCount() && m_photoForm->PlantNumber() == info->InfoPlant().PlantNumber
+                   ? m_photoForm->Photos().Count()
+                   : 0;
     };
     hooks.OriginMonitor = [this, info] {
         const QWidget *from = info->isWindow() ? static_cast<const QWidget *>(info) : this;

@@ -170,13 +170,23 @@ void TQRYMainForm::InitPhotos()
             out.append({p.At(i), form->CourtesyHint(p.At(i)), i >= p.main.size()});
         return out;
     };
-    hooks.ShowPhoto = [form](bool show) {
-        if (show)
-            form->ShowCurrentPhoto();
-        else
-            form->HidePhotoForm();
+    // The viewer shows the page's plant: when something else left other
+    // photos in it, the page's are found again first.
+    const auto followPage = [form, info] {
+        const int plant = info->InfoPlant().PlantNumber;
+        if (plant > 0 && form->PlantNumber() != plant)
+            form->ShowPlantPhotos(plant, false);
     };
-    hooks.SelectPhoto = [form](int index) {
+    hooks.ShowPhoto = [form, followPage](bool show) {
+        if (show) {
+            followPage();
+            form->ShowCurrentPhoto();
+        } else {
+            form->HidePhotoForm();
+        }
+    };
+    hooks.SelectPhoto = [form, followPage](int index) {
+        followPage();
         form->SetCurrentPhoto(index);
         form->ShowCurrentPhoto();
     };
@@ -291,6 +301,13 @@ void TQRYMainForm::InitPhotos()
                 m_prompts->Information(BasePhotosNotice());
         });
     }
+    // The radio items show the mode in force, whatever set it (preferences,
+    // defaults).
+    connect(menu, &QMenu::aboutToShow, this, [this, bases] {
+        const int mode = m_photoForm->Sources().GetBasePhotosMode();
+        for (QAction *a : bases->actions())
+            a->setChecked(a->data().toInt() == mode);
+    });
     menu->addSeparator();
     connect(add(QStringLiteral("PhotoCounts Test (1..100)"), QStringLiteral("PhotoCountsTest1")), &QAction::triggered,
             this, &TQRYMainForm::PhotoCountsTest);
@@ -320,10 +337,9 @@ void TQRYMainForm::PhotoCountsTest()
     QElapsedTimer clock;
     clock.start();
     for (int p = 1; p <= 100; ++p) {
-        int main = 0, total = 0, user = 0;
-        m_photoForm->ShowPlantPhotos(p, false);
-        m_photoForm->GetPhotoCounts(p, main, total, user);
-        LogPageLine(PhotoCountsTestLine(p, main, user));
+        // Lists of its own: the viewer keeps the plant it shows.
+        const tPlantPhotos found = m_photoForm->Sources().SearchPhotoFolders(m_database->Plants(), p);
+        LogPageLine(PhotoCountsTestLine(p, int(found.main.size()), int(found.user.size())));
     }
     m_prompts->Information(QTime(0, 0).addMSecs(static_cast<int>(clock.elapsed())).toString(QStringLiteral("HH:mm:ss.zzz")));
 }
@@ -341,8 +357,12 @@ void TQRYMainForm::ThumbnailProcessorClick()
                                           "your Thumbnail images now?"),
                            kYesNo) != mbYes)
         return;
-    // Started with the two photo roots, without waiting for it.
-    QProcess::startDetached(program, {m_folders.photoPath, m_folders.userPath});
+    // Started with the photo roots there are, without waiting for it.
+    QStringList roots;
+    for (const QString &root : {m_folders.photoPath, m_folders.userPath})
+        if (QFileInfo(root).isDir())
+            roots << root;
+    QProcess::startDetached(program, roots);
 }
 
 bool TQRYMainForm::HandPhotoToPrint()
@@ -350,6 +370,11 @@ bool TQRYMainForm::HandPhotoToPrint()
     if (!m_printOut || !m_photoForm || !m_photoForm->isVisible() || m_photoForm->GetCurrentFile().isEmpty() ||
         m_photoForm->ShownImage().isNull())
         return false;
+    // Only a photo of the plant on the page goes under its description.
+    if (!m_search || m_photoForm->PlantNumber() != m_search->Info()->InfoPlant().PlantNumber) {
+        m_printOut->LoadPhotoImage(QString());
+        return false;
+    }
     return m_printOut->LoadPhotoImage(m_photoForm->GetCurrentFile());
 }
 
@@ -358,7 +383,7 @@ void TQRYMainForm::PrintPhotograph(const tPhotoPrint &photo)
     if (!m_printOut)
         return;
     tPrintChoice choice;
-    if (!m_prompts->PrintDialog(QStringLiteral("Print Photograph"), false, choice))
+    if (!photo.pdf && !m_prompts->PrintDialog(QStringLiteral("Print Photograph"), false, choice))
         return;
     TPrintProcessor &p = m_printOut->Processor();
     ApplyPrintPreferences(p, m_settings, m_appVersion);
@@ -377,6 +402,24 @@ void TQRYMainForm::PrintPhotograph(const tPhotoPrint &photo)
                          photo.file + QStringLiteral("\r\rPlease contact Plantora Support."));
         return;
     }
-    runPrint(ptPrinter, QStringLiteral("Photograph"),
-             [&] { return m_printOut->PrintPicture(photo.scale, photo.position); });
+    const auto print = [&] { return m_printOut->PrintPicture(photo.scale, photo.position); };
+    const QString what = QStringLiteral("Photograph");
+    if (photo.pdf) {
+        runPrint(ptPdf, what, print);
+    } else if (choice.printToFile && !choice.fileName.isEmpty()) {
+        // The dialog's file is a PDF: the page goes there.
+        QString name = choice.fileName;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".pdf");
+        const tPrintOutcome outcome = m_printOut->PrintToPdf(name, print);
+        if (outcome == poPrinted)
+            ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("%1 Saved as PDF\r%2").arg(what, name));
+        else
+            reportPrint(outcome, what);
+    } else if (choice.printToFile) {
+        runPrint(ptPdf, what, print);
+    } else {
+        m_printOut->UsePrinter(choice.printerName, choice.copies);
+        runPrint(ptPrinter, what, print);
+    }
 }

@@ -415,7 +415,9 @@ void TPhotoForm::buildMenus()
             });
     photos->addSeparator();
     connect(addAction(photos, QStringLiteral("Print Photograph"), QStringLiteral("Printing1")), &QAction::triggered,
-            this, &TPhotoForm::PrintPhotograph);
+            this, [this] { PrintPhotograph(); });
+    connect(addAction(photos, QStringLiteral("Export as PDF..."), QStringLiteral("ExportPdf1")), &QAction::triggered,
+            this, [this] { PrintPhotograph(true); });
     connect(addAction(photos, QString(), QStringLiteral("PrintScale1")), &QAction::triggered, this, [this] {
         tSliderRequest r;
         r.caption = QStringLiteral("Printed Picture Scaling Factor");
@@ -574,7 +576,7 @@ void TPhotoForm::buildMenus()
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PhotoPopup"));
     for (const char *name :
-         {"NextPhoto1", "PrevPhoto1", "PhotoInformation1", "CopyImage1", "CopyFileName1", "Printing1"})
+         {"NextPhoto1", "PrevPhoto1", "PhotoInformation1", "CopyImage1", "CopyFileName1", "Printing1", "ExportPdf1"})
         m_popup->addAction(Action(QLatin1String(name)));
     m_popup->addSeparator();
     m_popup->addAction(Action(QStringLiteral("SizeUp10")));
@@ -734,7 +736,7 @@ void TPhotoForm::updateStepping()
     for (const char *name : {"NextPhoto1", "PrevPhoto1", "AutoCycle1"})
         Action(QLatin1String(name))->setVisible(many);
     const bool shown = !m_currentFile.isEmpty() && !m_image.isNull();
-    for (const char *name : {"Printing1", "CopyImage1", "CopyFileName1", "EditImage1"})
+    for (const char *name : {"Printing1", "ExportPdf1", "CopyImage1", "CopyFileName1", "EditImage1"})
         Action(QLatin1String(name))->setEnabled(shown);
 }
 
@@ -839,29 +841,50 @@ void TPhotoForm::loaded(quint64 ticket, const QString &file, const tPhotoImage &
     m_related = PhotoFileOnly(file).contains(number) ? QString() : QStringLiteral("*");
     m_courtesy = GetCourtesy(file);
     m_picture = img.original;
-    const tPhotoLayout layout = PhotoLayout(m_picture, m_size);
-    m_image = img.image.size() == layout.image
-                  ? img.image
-                  : img.image.scaled(layout.image, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-
+    tPhotoLayout layout;
+    QSize canvasSize;
     // The area with its border strips and the frame's two bevels.
-    const int bevel = m_scheme == 0 ? 0 : 2 * kBevel;
-    QImage canvas(layout.area + QSize(2 * bevel, 2 * bevel), QImage::Format_RGB32);
-    std::uint32_t high = 0, low = 0;
-    GetPhotoFramecolours(high, low);
-    canvas.fill(bgr(low));
-    {
-        QPainter p(&canvas);
-        if (bevel > 0) {
-            p.fillRect(canvas.rect(), bgr(high));
-            p.fillRect(canvas.rect().adjusted(kBevel, kBevel, -kBevel, -kBevel), bgr(low));
+    const auto paint = [&](const tPhotoSizeSettings &size) {
+        layout = PhotoLayout(m_picture, size);
+        m_image = img.image.size() == layout.image
+                      ? img.image
+                      : img.image.scaled(layout.image, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int bevel = m_scheme == 0 ? 0 : 2 * kBevel;
+        QImage canvas(layout.area + QSize(2 * bevel, 2 * bevel), QImage::Format_RGB32);
+        std::uint32_t high = 0, low = 0;
+        GetPhotoFramecolours(high, low);
+        canvas.fill(bgr(low));
+        {
+            QPainter p(&canvas);
+            if (bevel > 0) {
+                p.fillRect(canvas.rect(), bgr(high));
+                p.fillRect(canvas.rect().adjusted(kBevel, kBevel, -kBevel, -kBevel), bgr(low));
+            }
+            p.fillRect(QRect(QPoint(bevel, bevel), layout.area), palette().window());
+            const QPoint at =
+                layout.vertical ? QPoint(bevel, bevel + layout.before) : QPoint(bevel + layout.before, bevel);
+            p.drawImage(at, m_image);
         }
-        p.fillRect(QRect(QPoint(bevel, bevel), layout.area), palette().window());
-        const QPoint at = layout.vertical ? QPoint(bevel, bevel + layout.before) : QPoint(bevel + layout.before, bevel);
-        p.drawImage(at, m_image);
+        m_photo->setPixmap(QPixmap::fromImage(canvas));
+        m_photo->setFixedSize(canvas.size());
+        canvasSize = canvas.size();
+    };
+    paint(m_size);
+    // A photo larger than the screen leaves room for the window's menu, tool
+    // bar and status bar: the photo shrinks so that the whole window fits.
+    if (const QScreen *s = screen()) {
+        fitToPhoto();
+        const QRect desk = s->availableGeometry();
+        const QSize frame = frameGeometry().size();
+        const int over = std::max(frame.height() - desk.height(), frame.width() - desk.width());
+        if (over > 0) {
+            tPhotoSizeSettings fits = m_size;
+            const int side = std::max(layout.area.width(), layout.area.height()) - over;
+            fits.maxAuto = std::min(fits.maxAuto, side);
+            fits.fixedSize = std::min(fits.fixedSize, side);
+            paint(fits);
+        }
     }
-    m_photo->setPixmap(QPixmap::fromImage(canvas));
-    m_photo->setFixedSize(canvas.size());
     m_photo->setToolTip(CourtesyHint(file));
 
     const int total = m_list.Count();
@@ -870,14 +893,12 @@ void TPhotoForm::loaded(quint64 ticket, const QString &file, const tPhotoImage &
     m_panels[1]->setText(QString::asprintf("Plant %d", m_plantNo));
     m_panels[0]->setText(m_size.autoSize ? QString::asprintf("%d%%", static_cast<int>(std::lround(
                                                                           100.0 * layout.image.width() / m_picture.width())))
-                                         : QString::asprintf("%dpx", canvas.width()));
-    QString name = m_plantName;
-    m_name->setText(name.replace(QLatin1String("&"), QLatin1String("&&")) +
-                    (m_related.isEmpty() ? QString() : QStringLiteral(" *")));
+                                         : QString::asprintf("%dpx", canvasSize.width()));
+    m_name->setText(m_plantName + (m_related.isEmpty() ? QString() : QStringLiteral(" *")));
     m_name->setToolTip(file);
     m_marker->setVisible(!m_related.isEmpty());
     m_pause->setVisible(m_autoCycle);
-    m_pause->move(canvas.width() - m_pause->sizeHint().width() - 6, 6);
+    m_pause->move(canvasSize.width() - m_pause->sizeHint().width() - 6, 6);
     m_pause->raise();
     m_marker->raise();
     updateStepping();
@@ -888,18 +909,20 @@ void TPhotoForm::loaded(quint64 ticket, const QString &file, const tPhotoImage &
     ShowPhotoForm();
     if (wasVisible && m_anchor != tPhotoAnchor::TopLeft && frameGeometry().size() != before.size())
         move(AnchoredTopLeft(before, frameGeometry().size(), m_anchor));
-    // Inside the desktop: left, top, right, bottom in that order.
+    // Inside the desktop.
     if (QScreen *s = screen()) {
         const QRect desk = s->availableGeometry();
         QRect r = frameGeometry();
-        if (r.left() < desk.left())
-            r.moveLeft(desk.left());
-        if (r.top() < desk.top())
-            r.moveTop(desk.top());
+        // Right and bottom first, so that a window larger than the desktop
+        // still keeps its menu and tool bar on it.
         if (r.right() > desk.right())
             r.moveRight(desk.right());
         if (r.bottom() > desk.bottom())
             r.moveBottom(desk.bottom());
+        if (r.left() < desk.left())
+            r.moveLeft(desk.left());
+        if (r.top() < desk.top())
+            r.moveTop(desk.top());
         if (r.topLeft() != frameGeometry().topLeft())
             move(r.topLeft());
     }
@@ -1393,7 +1416,7 @@ void TPhotoForm::SelectPhotoTypes()
     m_sources.SetTypeMask(m_typesDialog->Execute(m_sources.TypeMask()));
 }
 
-void TPhotoForm::PrintPhotograph()
+void TPhotoForm::PrintPhotograph(bool pdf)
 {
     if (m_currentFile.isEmpty() || m_image.isNull() || m_printScale < 20 || !PrintPhoto)
         return;
@@ -1407,6 +1430,7 @@ void TPhotoForm::PrintPhotograph()
     p.scale = m_printScale / 100.0;
     p.position = m_printPosition;
     p.withLabel = m_withLabel;
+    p.pdf = pdf;
     PrintPhoto(p);
 }
 
@@ -1475,7 +1499,7 @@ void TPhotoForm::GetPreferences(const TPrefsStore &st)
     m_size.borderFill = st.ReadBool(kSection, QStringLiteral("BorderFill"), true);
     SetStayOnTopStatus(st.ReadBool(kSection, QStringLiteral("OnTop"), true));
     const int base = st.ReadInteger(kSection, QStringLiteral("BasePhotosMode"), 2);
-    m_sources.SetBasePhotos(base >= 0 && base <= 2 ? static_cast<tBasePhotos>(base) : bpNoOther);
+    m_sources.RestoreBasePhotos(base >= 0 && base <= 2 ? static_cast<tBasePhotos>(base) : bpNoOther);
     SetAutoCycleRate(st.ReadInteger(kSection, QStringLiteral("AutoCycleRate"), 3));
     m_autoCycle = st.ReadBool(kSection, QStringLiteral("AutoCycle"), false);
     m_cycleFocused = st.ReadBool(kSection, QStringLiteral("AutoCycleFocused"), true);
@@ -1565,7 +1589,7 @@ void TPhotoForm::RestoreDefaults()
     m_frameLoPC = 50;
     m_alwaysShow = false;
     m_sources.SetPhotoOrder(kDefaultPhotoOrder);
-    m_sources.SetBasePhotos(bpNoOther);
+    m_sources.RestoreBasePhotos(bpNoOther);
     SetStayOnTopStatus(true);
     m_withLabel = false;
     m_autoMove = false;

@@ -89,6 +89,7 @@ struct tPhotoPrint {
     double scale = 0.5; // of the page's smaller side
     int position = 5;   // TPicLoc, "Middle Centre"
     bool withLabel = false;
+    bool pdf = false; // "Export as PDF...": into a PDF file, no print dialog
 };
 
 class TPhotoForm : public QWidget {
@@ -129,6 +130,8 @@ public:
     QString GetPhotoFileName(int which) const { return m_list.At(which); }
     void GetPhotoCounts(int plantNo, int &main, int &total, int &user) const;
     QString GetCurrentFile() const { return m_currentFile; }
+    // The plant whose photos the viewer holds (0: none).
+    int PlantNumber() const { return m_plantNo; }
     int CurrentIndex() const { return m_index; }
     int PhotoCount() const { return m_list.Count(); }
     const tPlantPhotos &Photos() const { return m_list; }
@@ -169,7 +172,8 @@ public:
     void CopyImageToClipboard();
     void CopyFileNameToClipboard();
     void SelectPhotoTypes();
-    void PrintPhotograph();
+    // "Print Photograph", or with pdf "Export as PDF...".
+    void PrintPhotograph(bool pdf = false);
     void AutoCycleTick();
 
     void GetPreferences(const TPrefsStore &store);

@@ -182,10 +182,9 @@ void TPhotoInfo::InfoDialog(const QString &infoString)
 
     // The thumbnail, else the photo itself, fitted into the box.
     const QString full = f.path + f.file;
-    const QString unescaped = QString(full).replace(QLatin1String("&&"), QLatin1String("&"));
-    QString source = ThumbnailName(unescaped);
+    QString source = ThumbnailName(full);
     if (!QFileInfo::exists(source))
-        source = unescaped;
+        source = full;
     m_thumb->clear();
     if (QFileInfo::exists(source) && m_loader) {
         const tPhotoImage img = m_loader->LoadNow(source, QSize(100, 100));
@@ -265,7 +264,7 @@ void TPhotoInfo::WebEmailClick(int row)
     if (row < 0 || row >= m_rowsUsed)
         return;
     QLabel *l = m_rowValues[row];
-    const QString text = QString(l->text()).replace(QLatin1String("&&"), QLatin1String("&"));
+    const QString text = l->text();
     if (m_rowKinds[row] == irWeb) {
         const QString url = PhotoInfoWebTarget(text);
         if (url.isEmpty())
