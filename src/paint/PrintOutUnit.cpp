@@ -22,9 +22,15 @@ QColor colourOf(std::uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 
 // document is open.
 class TPrintOutForm::TDevice : public TPrintDevice {
 public:
-    TDevice(QPrinter *printer, const QImage &image) : m_printer(printer), m_current(printer), m_image(image) {}
+    TDevice(QPrinter *printer, const QImage &image) : m_printer(printer), m_image(image) {}
 
-    void SetPrinter(QPrinter *printer) { m_printer = printer; }
+    // elsewhere: the pages go to a preview or a PDF rather than to the
+    // current printer, even when that is the same printer object.
+    void SetPrinter(QPrinter *printer, bool elsewhere)
+    {
+        m_printer = printer;
+        m_elsewhere = elsewhere;
+    }
     QPrinter *Target() const { return m_printer; }
 
     bool Printing() const override { return m_painter.isActive(); }
@@ -32,7 +38,7 @@ public:
     // only when a printer or a file is chosen for it.
     bool Ready() const override
     {
-        if (m_printer != m_current)
+        if (m_elsewhere)
             return true;
         if (m_printer->outputFormat() == QPrinter::PdfFormat)
             return !m_printer->outputFileName().isEmpty();
@@ -148,7 +154,7 @@ private:
     }
 
     QPrinter *m_printer;
-    QPrinter *const m_current;
+    bool m_elsewhere = false;
     const QImage &m_image;
     QPainter m_painter;
     QFont m_font;
@@ -208,9 +214,9 @@ tPrintOutcome TPrintOutForm::PrintOn(QPrinter &printer, const std::function<tPri
 {
     if (m_device->Printing())
         return print(); // the busy rule answers
-    m_device->SetPrinter(&printer);
+    m_device->SetPrinter(&printer, true);
     const tPrintOutcome outcome = print();
-    m_device->SetPrinter(m_printer.get());
+    m_device->SetPrinter(m_printer.get(), false);
     return outcome;
 }
 
