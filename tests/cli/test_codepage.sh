@@ -219,6 +219,13 @@ print(d["codePage"], text[text.index("pink form"):].split(".")[0])'
 # The whole database read as told: the notes of the recoded tables come back.
 cp "$work/wrong.dbf" "$work/dos437/VGnotes.dbf"
 q --db "$work/dos437" --codepage 437 notes 201 | grep -q 'pink form, by the café' || fail "--codepage 437 over a database"
+# The same through the preference "CodePage".
+mkdir -p "$work/prefs/Korvane"
+printf '[Software/Korvane/Plantora/Settings]\nCodePage=437\n' >"$work/prefs/Korvane/Plantora.ini"
+XDG_CONFIG_HOME="$work/prefs" "$query" --no-cache --db "$work/dos437" notes 201 | grep -q 'pink form, by the café' ||
+  fail "the CodePage preference is not taken"
+"$query" --no-cache --db "$work/dos437" notes 201 | grep -q 'pink form, by the caf‚' ||
+  fail "without the preference the driver byte is taken"
 set +e
 q --codepage klingon dbf "$work/wrong.dbf" >/dev/null 2>"$work/err.txt"
 rc=$?
