@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth imagemagick
   fonts-liberation fonts-dejavu-core
   shapelib poppler-utils unrtf
-  python3 python3-jsonschema
+  python3 python3-jsonschema python3-dbfread python3-dbf
 )
 
 missing=()

@@ -7,8 +7,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-// Prints the header report of one table, then every record as the engine
-// reads it: number, result code name and the raw fields separated by "|".
+// Prints the header report of one table (with its language driver byte and
+// the code page taken), then every record as the engine reads it: number,
+// result code name and the fields, in the table's code page, separated by "|".
 int CmdDbf(const QStringList &args, CliContext &ctx)
 {
     if (ctx.csv)
@@ -41,6 +42,8 @@ int CmdDbf(const QStringList &args, CliContext &ctx)
     }
 
     TDBFEngine engine;
+    if (!ctx.codePage.isEmpty())
+        engine.SetCodePageOverride(TDBFCodePage::ForName(ctx.codePage));
     const int slot = SPECIAL4;
     engine.BindFile(slot, file);
     int code = engine.OpenReadOnly(slot);
@@ -59,6 +62,8 @@ int CmdDbf(const QStringList &args, CliContext &ctx)
     int count = 0;
     engine.RecordCount(slot, count);
     const tDBFcollection *s = engine.Slot(slot);
+    const TDBFCodePage codePage = engine.CodePage(slot);
+    const int languageDriver = s->DBHeader.rec.DB4LgID;
     long long shown = limit >= 0 ? std::min<long long>(limit, count) : count;
     for (int n = 1; n <= shown; ++n) {
         code = engine.ReadRecord(slot, n);
@@ -68,7 +73,7 @@ int CmdDbf(const QStringList &args, CliContext &ctx)
         for (int f = 1; f <= s->DBEntries; ++f) {
             const tFieldData &fd = s->DBFieldData[f];
             const QString value =
-                QString::fromLatin1(reinterpret_cast<const char *>(rec) + fd.Displacement, fd.FieldSize);
+                codePage.Decode(QByteArrayView(reinterpret_cast<const char *>(rec) + fd.Displacement, fd.FieldSize));
             line += QLatin1Char('|');
             line += value;
             fields.insert(QString::fromLatin1(fd.FieldName), value);
@@ -85,6 +90,8 @@ int CmdDbf(const QStringList &args, CliContext &ctx)
         QJsonObject doc = JsonEnvelope(QStringLiteral("dbf"));
         doc.insert(QStringLiteral("file"), QFileInfo(file).fileName());
         doc.insert(QStringLiteral("header"), QJsonArray::fromStringList(report));
+        doc.insert(QStringLiteral("languageDriver"), languageDriver);
+        doc.insert(QStringLiteral("codePage"), codePage.Name());
         doc.insert(QStringLiteral("records"), records);
         WriteJson(ctx, doc);
     }

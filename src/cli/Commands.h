@@ -19,6 +19,7 @@ struct CliContext {
     bool noCache = false; // --no-cache
     bool noPrefs = false; // --no-prefs
     QString pdfFile;      // --pdf: the pages printed into this PDF file
+    QString codePage;     // --codepage: every table read in this code page
     QTextStream &out;
     QTextStream &err;
 };

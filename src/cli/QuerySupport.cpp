@@ -37,6 +37,8 @@ const char *const kSearchFlagsHelp =
     "                      directory ($XDG_CACHE_HOME or ~/.cache, Plantora/<name>-<hash>/)\n"
     "  --no-cache          build everything in memory: no cache is read or written\n"
     "  --no-prefs          ignore the user's preferences: the program's own defaults\n"
+    "  --codepage CP       read every table in code page CP (1252, 437, 850, windows-1250)\n"
+    "                      instead of the one its language driver byte names\n"
     "  --json              the entries as data instead of the page's lines (docs/JSON.md)\n"
     "  --csv               the entries' plants as a CSV table (RFC 4180, UTF-8, header row)\n"
     "  --fields LIST       the CSV columns, comma-separated (plantora-query list --help names\n"
@@ -279,6 +281,7 @@ int TQuerySession::Load()
     options.CacheFolder = appData;
     options.SubspFormat = m_flags.subsp;
     options.NoCache = m_flags.noCache;
+    options.CodePage = m_ctx.codePage.isEmpty() ? m_settings.CodePage : m_ctx.codePage;
     // The program's own database keeps its caches where the program keeps
     // them; any other one named on the command line gets a folder of its
     // own under the user's cache directory.

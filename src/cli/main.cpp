@@ -1,6 +1,7 @@
 // plantora-query: the searches and texts of Plantora without a display.
 #include "cli/Commands.h"
 
+#include "core/dbf/DBFCodePage.h"
 #include "core/search/NameRanking.h"
 #include "core/startup/Startup.h"
 
@@ -69,6 +70,8 @@ void usage(QTextStream &s)
          "  --fields LIST  the CSV columns, comma-separated (COMMAND --help lists them)\n"
          "  --no-cache     build everything in memory: no cache is read or written\n"
          "  --no-prefs     ignore the user's preferences: the program's own defaults\n"
+         "  --codepage CP  read every table in code page CP (1252, 437, 850, windows-1250, ...)\n"
+         "                 instead of the one its language driver byte names\n"
          "  -h, --help     this text; after a command, the command's help\n"
          "  --version      the program's version\n"
          "\nExit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
@@ -128,6 +131,7 @@ int main(int argc, char *argv[])
                    false,
                    false,
                    {},
+                   {},
                    out,
                    err};
 
@@ -139,7 +143,16 @@ int main(int argc, char *argv[])
     bool help = false;
     for (int i = 0; i < all.size(); ++i) {
         const QString &a = all.at(i);
-        if (a == QLatin1String("--db") || a == QLatin1String("--fields")) {
+        if (a == QLatin1String("--codepage")) {
+            bool known = false;
+            if (i + 1 < all.size())
+                TDBFCodePage::ForName(all.at(i + 1), &known);
+            if (!known) {
+                err << "plantora-query: --codepage needs a code page such as 1252, 437, 850 or windows-1250\n";
+                return ExitBadArguments;
+            }
+            ctx.codePage = all.at(++i);
+        } else if (a == QLatin1String("--db") || a == QLatin1String("--fields")) {
             if (i + 1 >= all.size()) {
                 err << "plantora-query: " << a
                     << (a == QLatin1String("--db") ? " needs a folder\n" : " needs a list of fields\n");

@@ -23,6 +23,7 @@ cat >expected.txt <<'EXP'
 #### HEADER INFORMATION for: plants.dbf ####
 Type FileDate Records HdrBytes RecBytes TrxFlag EncFlag ProdMDX DB4LgID
 0x03 DATE       3      161       34    0x00    0x00    0x00    0x57
+Code page: Windows-1252 (language driver 0x57)
 
 1|OK|Banksia     |   12|serrata   |  3.50
 2|OK|Grevillea   |    7|robusta   | 25.00

@@ -25,6 +25,8 @@ head -1 "$r" | grep -q '^Plantora Application & File Information: [0-9][0-9]/[A-
 has "$r" "Active Plant Count:    557"
 has "$r" "#### DBpath Files: $db/"
 has "$r" "#### HEADER INFORMATION for: $db/VGplname.dbf ####"
+# Each table names its code page, from its language driver byte.
+[ "$(grep -c '^Code page: Windows-1252 (language driver 0x57)$' "$r")" = 4 ] || fail "code page lines: $(grep '^Code page' "$r")"
 for f in VGplname.dbf VGdescr.dbf GenusFam.txt; do
   grep -q "^++++ $f  *[0-9][0-9]/[A-Z][a-z][a-z]/[0-9]\{4\} @ [0-9:]\{8\}  *[0-9]* K\?bytes ++++$" "$r" || fail "file line of $f"
 done

@@ -128,8 +128,11 @@ TEST(DbNames, UpdateDateAndFieldText)
     EXPECT_EQ(FormatUpdate("20240517"), "2024/05/17");
     EXPECT_EQ(FormatUpdate(""), "//");
     // Control bytes never reach a name: a tab would break the cache's fields.
-    EXPECT_EQ(FieldText(QByteArray("a\tb\nc\0d", 7)), "a b c d");
-    EXPECT_EQ(FieldText("\xE9t\xE9"), QString::fromUtf8("été"));
+    const TDBFCodePage ansi = TDBFCodePage::ForDriver(0x03);
+    EXPECT_EQ(FieldText(ansi, QByteArray("a\tb\nc\0d", 7)), "a b c d");
+    // Each table's own code page: the same bytes are other letters in DOS tables.
+    EXPECT_EQ(FieldText(ansi, "\xE9t\xE9 \x92s"), QString::fromUtf8("été ’s"));
+    EXPECT_EQ(FieldText(TDBFCodePage::ForDriver(0x01), "\x82t\x82"), QString::fromUtf8("été"));
 }
 
 TEST(DbNames, SizeTexts)

@@ -329,11 +329,12 @@ TEST_F(DbfTest, HeaderReport)
     ASSERT_EQ(engine.OpenReadOnly(VGPLNAME), 0);
     lines.clear();
     engine.HeaderReport(VGPLNAME, lines);
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines.at(0), "#### HEADER INFORMATION for: " + QDir(folder).filePath("VGplname.dbf") + " ####");
     EXPECT_EQ(lines.at(1), "Type FileDate Records HdrBytes RecBytes TrxFlag EncFlag ProdMDX DB4LgID");
-    EXPECT_EQ(lines.at(2), "0x03 20310203       1      129       28    0x00    0x00    0x00    0x00");
-    EXPECT_EQ(lines.at(3), "");
+    EXPECT_EQ(lines.at(2), "0x03 20310203       1      129       28    0x00    0x00    0x00    0x57");
+    EXPECT_EQ(lines.at(3), "Code page: Windows-1252 (language driver 0x57)");
+    EXPECT_EQ(lines.at(4), "");
     EXPECT_EQ(DBFPath(99), "");
 }
 

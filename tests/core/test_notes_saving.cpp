@@ -139,17 +139,29 @@ TEST_F(NotesSavingTest, ATableThatRefusesTheNoteLeavesItChanged)
     EXPECT_EQ(stored(1), text);
 }
 
-TEST_F(NotesSavingTest, CharactersTheTableCannotKeepAreReplacedAndToldOnce)
+TEST_F(NotesSavingTest, TypographicCharactersAreKeptAndOthersRefused)
 {
+    const QString file = db + "VGnotes.dbf";
     notes->SetCurrentPlant(1);
-    for (int round = 0; round < 2; ++round) {
-        notes->SetModified(true);
-        QString text = QString::fromUtf8("Bird\xE2\x80\x99s nest \xE2\x80\x94 \xF0\x9F\x90\xA6 seen");
-        ASSERT_EQ(notes->CheckForUpdate(tNoteAsk::Never, text), tNoteSave::Saved);
-        EXPECT_EQ(text, "Bird's nest - ? seen");
-        EXPECT_EQ(stored(1), "Bird's nest - ? seen");
-    }
-    EXPECT_EQ(prompts.messageTexts(), QStringList(TPlantNotes::ReplacedCharactersText()));
+    notes->SetModified(true);
+    const QString typed = QString::fromUtf8("Bird\xE2\x80\x99s nest \xE2\x80\x94 \xE2\x80\x9Cseen\xE2\x80\x9D \xE2\x80\x93 caf\xC3\xA9 \xC3\xBC");
+    QString text = typed;
+    ASSERT_EQ(notes->CheckForUpdate(tNoteAsk::Never, text), tNoteSave::Saved);
+    EXPECT_EQ(text, typed);
+    EXPECT_EQ(stored(1), typed);
+    EXPECT_TRUE(testsupport::readFile(file).contains("Bird\x92s nest \x97 \x93seen\x94 \x96 caf\xE9 \xFC"));
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+
+    // A character Windows-1252 has not: refused, nothing written, the box unchanged.
+    const QByteArray before = testsupport::readFile(file);
+    notes->SetModified(true);
+    const QString withHan = typed + QString::fromUtf8(" \xE6\xBC\xA2");
+    text = withHan;
+    EXPECT_EQ(notes->CheckForUpdate(tNoteAsk::Never, text), tNoteSave::Failed);
+    EXPECT_EQ(text, withHan);
+    EXPECT_TRUE(notes->Modified());
+    EXPECT_EQ(testsupport::readFile(file), before);
+    EXPECT_EQ(prompts.messageTexts(), QStringList(NoteRefusedText(QString::fromUtf8("\xE6\xBC\xA2"), TDBFCodePage())));
 }
 
 } // namespace

@@ -112,31 +112,45 @@ TEST(NotesLayout, TheGuardCutsAtTheLimit)
     }
 }
 
-TEST(NotesCharset, WhatTheTableCannotKeepIsReplaced)
+TEST(NotesCharset, KeptReplacedOrRefusedByTheTablesCodePage)
 {
+    const TDBFCodePage ansi = TDBFCodePage::ForDriver(0x57);
+    const TDBFCodePage dos = TDBFCodePage::ForDriver(0x01);
+    const QString quotes = QString::fromUtf8("it\xE2\x80\x99s \xE2\x80\x9Cok\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 caf\xC3\xA9");
     struct tCase {
+        const char *name;
+        TDBFCodePage codePage;
         QString in;
         QString out;
         bool replaced;
+        QString refused;
     };
     const tCase cases[] = {
-        {"plain text\twith tab\nand line", "plain text\twith tab\nand line", false},
-        {QString::fromUtf8("caf\xC3\xA9 \xC2\xB0"), QString::fromUtf8("caf\xC3\xA9 \xC2\xB0"), false}, // Latin-1 stays
-        {QString::fromUtf8("it\xE2\x80\x99s \xE2\x80\x98ok\xE2\x80\x99"), "it's 'ok'", true},
-        {QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D"), "\"quoted\"", true},
-        {QString::fromUtf8("a \xE2\x80\x94 b \xE2\x80\x93 c"), "a - b - c", true},
-        {QString::fromUtf8("seed \xF0\x9F\x8C\xB1 ok"), "seed ? ok", true}, // one mark, not two
-        {QString::fromUtf8("\xE2\x82\xAC"
-                           "5"),
-         "?5", true},
-        {QString("end") + QChar(0x1A) + "more", "end?more", true}, // would end the stored note
-        {QString("bell") + QChar(7), "bell?", true},
+        {"plain", ansi, "plain text\twith tab\nand line", "plain text\twith tab\nand line", false, {}},
+        {"Windows-1252 keeps quotes, dashes and accents", ansi, quotes, quotes, false, {}},
+        {"the euro sign is in Windows-1252", ansi, QString::fromUtf8("\xE2\x82\xAC" "5"), QString::fromUtf8("\xE2\x82\xAC" "5"), false, {}},
+        {"code page 437 lacks the typographic ones", dos, quotes, QString::fromUtf8("it's \"ok\" - - caf\xC3\xA9"), true, {}},
+        {"line separator", ansi, QString("a") + QChar(0x2028) + "b", "a\nb", true, {}},
+        {"a character outside the code page", ansi, QString::fromUtf8("tea \xE6\xBC\xA2 leaf"), QString::fromUtf8("tea \xE6\xBC\xA2 leaf"), false, QString::fromUtf8("\xE6\xBC\xA2")},
+        {"a character beyond the basic plane, whole", ansi, QString::fromUtf8("seed \xF0\x9F\x8C\xB1 ok"), QString::fromUtf8("seed \xF0\x9F\x8C\xB1 ok"), false, QString::fromUtf8("\xF0\x9F\x8C\xB1")},
+        {"the euro sign is not in 437", dos, QString::fromUtf8("\xE2\x82\xAC" "5"), QString::fromUtf8("\xE2\x82\xAC" "5"), false, QString::fromUtf8("\xE2\x82\xAC")},
+        {"a control byte would end the stored note", ansi, QString("end") + QChar(0x1A) + "more", QString("end") + QChar(0x1A) + "more", false, QString(QChar(0x1A))},
     };
     for (const tCase &c : cases) {
         bool replaced = !c.replaced;
-        EXPECT_EQ(NoteTextForCharset(c.in, &replaced), c.out) << qPrintable(c.in);
-        EXPECT_EQ(replaced, c.replaced) << qPrintable(c.in);
+        QString refused = "unset";
+        EXPECT_EQ(NoteTextForCharset(c.in, c.codePage, &replaced, &refused), c.out) << c.name;
+        EXPECT_EQ(replaced, c.replaced) << c.name;
+        EXPECT_EQ(refused, c.refused) << c.name;
     }
+}
+
+TEST(NotesCharset, TheRefusalNamesTheCharacterAndTheCodePage)
+{
+    const QString text = NoteRefusedText(QString::fromUtf8("\xE6\xBC\xA2"), TDBFCodePage());
+    EXPECT_TRUE(text.contains(QString::fromUtf8("\xE2\x80\x9C\xE6\xBC\xA2\xE2\x80\x9D (U+6F22)"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Windows-1252")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("has not been saved")) << qPrintable(text);
 }
 
 TEST(NotesRuler, TensUnitsAndTabMarkers)

@@ -469,6 +469,7 @@ private Q_SLOTS:
                                     QString("#### Application Files: ") + w.appDir + "/",
                                     QString("#### DBpath Files: ") + w.appDir + "/Data/",
                                     QString("#### HEADER INFORMATION for: ") + w.appDir + "/Data/VGplname.dbf ####",
+                                    QString("Code page: Windows-1252 (language driver 0x57)"),
                                     QString("---- Mode Page:  Quick Searches"), QString("---- Quick Page: Basic (F4)"),
                                     QString("---- Crit. Page: Form"), QString("XXXX Could not find Plantora.ver XXXX")})
             QVERIFY2(lines.contains(want), qPrintable(want + "\n---\n" + w.logText()));

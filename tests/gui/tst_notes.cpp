@@ -5,6 +5,7 @@
 #include "MainWindowHarness.h"
 
 #include "core/base/Prompts.h"
+#include "core/dbf/DBFCodePage.h"
 #include "core/dbf/DBFEngine.h"
 #include "core/notes/PlantNotes.h"
 #include "core/shell/PrefsStore.h"
@@ -54,7 +55,8 @@ QString storedNote(const QString &appDir, int plant)
         for (const char *t : {"TEXT_1", "TEXT_2", "TEXT_3", "TEXT_4", "TEXT_5", "TEXT_6"})
             text += field(r, t);
         const int end = text.indexOf('\x1A');
-        return QString::fromLatin1(end < 0 ? text : text.left(end)).replace("\r\n", "\n");
+        // In the code page the table's language driver byte names.
+        return TDBFCodePage::ForDriver(uchar(all[29])).Decode(end < 0 ? text : text.left(end)).replace("\r\n", "\n");
     }
     return {};
 }

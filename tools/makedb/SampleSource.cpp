@@ -2,6 +2,8 @@
 // them against each other before anything is written.
 #include "MakeDb.h"
 
+#include "core/dbf/DBFCodePage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +13,9 @@ namespace makedb {
 
 namespace {
 
-// The DBF tables hold 8-bit text; the sources are UTF-8.
-QByteArray toLatin1(const QByteArray &utf8) { return QString::fromUtf8(utf8).toLatin1(); }
+// The DBF tables hold Windows-1252 text (their language driver byte says
+// so); the sources are UTF-8.
+QByteArray toAnsi(const QByteArray &utf8) { return TDBFCodePage().Encode(QString::fromUtf8(utf8)); }
 
 bool readLines(const QString &file, QList<QByteArray> &lines, Report &report)
 {
@@ -139,7 +142,7 @@ bool readDesCodes(const QString &dataDir, SampleSource &src, Report &report)
     for (const Row &r : rows) {
         CodeItem item;
         item.code = r.cells.at(0);
-        item.text = toLatin1(r.cells.at(1));
+        item.text = toAnsi(r.cells.at(1));
         const QByteArray c = item.code.toUpper();
         if (c.size() != 5 || c.at(0) != 'C' || c.at(2) != '_' || hexDigit(c.at(1)) < 2 || hexDigit(c.at(3)) < 1 ||
             c.at(4) < 'A' || c.at(4) > 'Z') {
@@ -203,7 +206,7 @@ bool readPlants(const QString &dataDir, SampleSource &src, Report &report)
                 ok = false;
                 continue;
             }
-            p.name = toLatin1(c.at(1));
+            p.name = toAnsi(c.at(1));
             if (!SplitPlantName(p.name, p.fields, why)) {
                 report.error(QStringLiteral("%1: name \"%2\": %3").arg(r.where, QString::fromLatin1(p.name), why));
                 ok = false;
@@ -227,8 +230,8 @@ bool readPlants(const QString &dataDir, SampleSource &src, Report &report)
                 report.error(QStringLiteral("%1: description mark must be Y, R or N").arg(r.where));
                 ok = false;
             }
-            p.common = toLatin1(c.at(6));
-            p.syn = toLatin1(c.at(7));
+            p.common = toAnsi(c.at(6));
+            p.syn = toAnsi(c.at(7));
             p.height = c.at(8);
             p.width = c.at(9);
             parseSize(c.at(10), p.flLen, p.flDiam);
@@ -246,7 +249,7 @@ bool readPlants(const QString &dataDir, SampleSource &src, Report &report)
                     ok = false;
                     continue;
                 }
-                p.notes.append({n.left(eq).trimmed(), toLatin1(n.mid(eq + 1).trimmed())});
+                p.notes.append({n.left(eq).trimmed(), toAnsi(n.mid(eq + 1).trimmed())});
             }
             if (c.size() > 13 && !toInt(c.at(13), p.acra)) {
                 report.error(QStringLiteral("%1: bad ACRA_ID").arg(r.where));
@@ -269,7 +272,7 @@ bool readSideSources(const QString &dataDir, SampleSource &src, Report &report)
                 report.error(QStringLiteral("%1: growers must be numbered 1, 2, 3 ... in order").arg(r.where));
                 ok = false;
             }
-            g.title = toLatin1(r.cells.at(1));
+            g.title = toAnsi(r.cells.at(1));
             src.growers << g;
         }
     } else {
@@ -301,10 +304,10 @@ bool readSideSources(const QString &dataDir, SampleSource &src, Report &report)
                 continue;
             }
             l.valid = r.cells.at(1).at(0);
-            l.name = toLatin1(r.cells.at(2));
-            l.common = toLatin1(r.cells.at(3));
+            l.name = toAnsi(r.cells.at(2));
+            l.common = toAnsi(r.cells.at(3));
             for (int i = 0; i < 4; ++i)
-                l.data[i] = toLatin1(r.cells.at(4 + i));
+                l.data[i] = toAnsi(r.cells.at(4 + i));
             src.labels << l;
         }
     } else {
@@ -322,7 +325,7 @@ bool readSideSources(const QString &dataDir, SampleSource &src, Report &report)
             n.valid = r.cells.at(1).at(0);
             n.date = r.cells.at(2);
             // The notes page keeps line breaks as carriage return and line feed.
-            n.text = toLatin1(r.cells.mid(3).join('|')).replace("\\n", "\r\n");
+            n.text = toAnsi(r.cells.mid(3).join('|')).replace("\\n", "\r\n");
             src.notes << n;
         }
     } else {

@@ -400,9 +400,11 @@ bool WriteSampleTables(const SampleSource &src, const QString &dir, bool replace
     ok = writeDesCodes(engine, src, dir, report) && ok;
     ok = writeSales(engine, src, dir, report) && ok;
     ok = writeLabels(engine, src, dir, report) && ok;
-    // The notes table is the user's: once it exists it is left alone.
+    // The notes table is the user's: once it exists it is left alone, unless
+    // an earlier version of this tool wrote it without a language driver
+    // byte: its sample notes are then replaced by the Windows-1252 ones.
     const QString notes = dir + "/" + DBFFileName(VGNOTES);
-    if (replaceNotes || !QFile::exists(notes))
+    if (replaceNotes || !QFile::exists(notes) || DBFReadLanguageDriver(notes) == 0)
         ok = writeNotes(engine, src, dir, report) && ok;
     else
         report.notes << QStringLiteral("%1 kept (the user's notes)").arg(notes);

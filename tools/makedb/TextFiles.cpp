@@ -2,6 +2,8 @@
 // grower titles, the dictionary pages and the tips.
 #include "MakeDb.h"
 
+#include "core/dbf/DBFCodePage.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -53,7 +55,7 @@ bool WriteGrowerTitles(const QList<QByteArray> &titles, const QString &file, Rep
 namespace {
 
 QString html(const QString &s) { return s.toHtmlEscaped(); }
-QString html(const QByteArray &latin1) { return QString::fromLatin1(latin1).toHtmlEscaped(); }
+QString html(const QByteArray &ansi) { return TDBFCodePage().Decode(ansi).toHtmlEscaped(); }
 
 QString page(const QString &title, const QString &body)
 {

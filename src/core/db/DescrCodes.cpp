@@ -5,6 +5,7 @@
 #include "core/dbf/DBFEngine.h"
 #include "core/db/DescrPass.h"
 #include "core/db/FieldAccess.h"
+#include "core/db/PlantNames.h"
 
 
 #include <algorithm>
@@ -96,6 +97,7 @@ int TDescrCodes::LoadDescriptionCodes(TDBFEngine &engine, TAppServices &services
     Reset();
     const tFieldPos cCode = ResolveField(engine, DES_CODE, "C_CODE");
     const tFieldPos descript = ResolveField(engine, DES_CODE, "DESCRIPT");
+    const TDBFCodePage codePage = engine.CodePage(DES_CODE);
     for (int r = 1; r <= count; ++r) {
         if (engine.ReadRecord(DES_CODE, r) != 0)
             continue; // deleted and unreadable records hold no code
@@ -104,11 +106,11 @@ int TDescrCodes::LoadDescriptionCodes(TDBFEngine &engine, TAppServices &services
         const int index = DescrBoxIndex(DescrKeyBoxCode(key));
         if (key.isEmpty() || index < 0) {
             services.LogMessage(QLatin1String("* 1061 Unused DES_CODE: ") +
-                                (key.isEmpty() ? trimBlanks(QString::fromLatin1(raw)) : key));
+                                (key.isEmpty() ? trimBlanks(FieldText(codePage, raw)) : key));
             continue;
         }
         m_boxes[static_cast<std::size_t>(index)].items << key + QLatin1Char(' ') +
-                                                                trimRight(QString::fromLatin1(FieldBytes(engine, DES_CODE, descript)));
+                                                                trimRight(FieldText(codePage, FieldBytes(engine, DES_CODE, descript)));
     }
     engine.Close(DES_CODE);
     // A sorted box keeps its items in key order; equal keys by their text.

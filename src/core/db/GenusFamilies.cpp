@@ -65,7 +65,8 @@ QString DecodeListText(const QByteArray &bytes)
     QString s = utf8.decode(bytes);
     if (!utf8.hasError())
         return s;
-    return QString::fromLatin1(bytes);
+    // An older file, written in the Windows code page the tables default to.
+    return TDBFCodePage().Decode(bytes);
 }
 
 QStringList ParseNameList(const QByteArray &bytes)
@@ -177,13 +178,14 @@ int TGenusFamilies::PrepareGENERA(TDBFEngine &engine, TAppServices &services, TD
             return code;
         }
         const tFieldPos genusField = ResolveField(engine, VGPLNAME, "GENUS");
+        const TDBFCodePage codePage = engine.CodePage(VGPLNAME);
         QHash<QString, int> seen;
         for (int r = 1; r <= count; ++r) {
             if (r % 1000 == 0)
                 host.Pump();
             if (engine.ReadRecord(VGPLNAME, r) != 0)
                 continue;
-            const QString genus = FieldText(FieldBytes(engine, VGPLNAME, genusField)).trimmed();
+            const QString genus = FieldText(codePage, FieldBytes(engine, VGPLNAME, genusField)).trimmed();
             if (genus.isEmpty() || genus == QLatin1String("Incorrect"))
                 continue;
             const QString key = genus.toLower();

@@ -21,7 +21,7 @@ constexpr int MaxCacheLineLength = 4096;
 // past the limits are dropped. False when the file cannot be read.
 bool ReadNameListFile(const QString &fileName, QStringList &lines);
 QStringList ParseNameList(const QByteArray &bytes);
-// Text of a list file: UTF-8 when it is valid UTF-8, else one byte per character.
+// Text of a list file: UTF-8 when it is valid UTF-8, else Windows-1252 (older files).
 QString DecodeListText(const QByteArray &bytes);
 // Writes the lines through a temporary file renamed into place.
 bool WriteNameListFile(const QString &fileName, const QStringList &lines);

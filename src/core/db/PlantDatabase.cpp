@@ -35,7 +35,7 @@ QString trimmedLatin1(const QByteArray &bytes) { return QString::fromLatin1(byte
 class TFieldSet {
 public:
     TFieldSet(TDBFEngine &engine, TAppServices &services, int slot, std::initializer_list<const char *> names)
-        : m_engine(engine), m_slot(slot), m_fieldErr(services.Switches().FieldErr)
+        : m_engine(engine), m_slot(slot), m_fieldErr(services.Switches().FieldErr), m_codePage(engine.CodePage(slot))
     {
         for (const char *name : names) {
             const tFieldPos pos = ResolveField(engine, slot, name);
@@ -58,11 +58,14 @@ public:
             return FieldBytes(m_engine, m_slot, pos);
         return m_fieldErr ? QByteArrayLiteral("???") : QByteArray();
     }
+    // The field as text, in the table's code page.
+    QString text(int i) const { return FieldText(m_codePage, get(i)); }
 
 private:
     TDBFEngine &m_engine;
     int m_slot;
     bool m_fieldErr;
+    TDBFCodePage m_codePage;
     std::vector<tFieldPos> m_pos;
 };
 
@@ -84,24 +87,24 @@ void readPlname(const TFieldSet &f, tVGPLname &rec)
     rec.Plant_No = DBFDigitsToInt(f.get(fPlantNo));
     rec.PhotoFlag = trimmedLatin1(f.get(fPhoto)) == QLatin1String("Y");
     rec.DescrFlag = trimmedLatin1(f.get(fDescr)) == QLatin1String("Y");
-    rec.Name_Sts = FieldText(f.get(fNameSts));
-    rec.Name_Type = FieldText(f.get(fNameType));
-    rec.Name_Var = FieldText(f.get(fNameVar));
-    rec.Name_Pub = FieldText(f.get(fNamePub));
-    rec.Genus = FieldText(f.get(fGenus));
-    rec.Punct_1 = FieldText(f.get(fPunct1));
-    rec.Species = FieldText(f.get(fSpecies));
-    rec.Punct_2 = FieldText(f.get(fPunct2));
-    rec.AddName_1 = FieldText(f.get(fAddName1));
-    rec.Punct_3 = FieldText(f.get(fPunct3));
-    rec.AddName_2 = FieldText(f.get(fAddName2));
-    rec.Punct_4 = FieldText(f.get(fPunct4)).left(1);
-    rec.Status = FieldText(f.get(fStatus)).left(1);
+    rec.Name_Sts = f.text(fNameSts);
+    rec.Name_Type = f.text(fNameType);
+    rec.Name_Var = f.text(fNameVar);
+    rec.Name_Pub = f.text(fNamePub);
+    rec.Genus = f.text(fGenus);
+    rec.Punct_1 = f.text(fPunct1);
+    rec.Species = f.text(fSpecies);
+    rec.Punct_2 = f.text(fPunct2);
+    rec.AddName_1 = f.text(fAddName1);
+    rec.Punct_3 = f.text(fPunct3);
+    rec.AddName_2 = f.text(fAddName2);
+    rec.Punct_4 = f.text(fPunct4).left(1);
+    rec.Status = f.text(fStatus).left(1);
     rec.Xref = DBFDigitsToInt(f.get(fXref));
     rec.BaseNo = DBFDigitsToInt(f.get(fBaseNo));
     rec.APNI_id = DBFDigitsToInt(f.get(fTaxonId));
     rec.ACRA_id = DBFDigitsToInt(f.get(fAcraId));
-    rec.Update = FieldText(f.get(fUpd));
+    rec.Update = f.text(fUpd);
 }
 
 } // namespace
@@ -114,6 +117,9 @@ void TPlantDatabase::SetOptions(const tPlantDatabaseOptions &options)
 {
     const QString oldFolder = m_options.DatabaseFolder;
     m_options = options;
+    bool known = false;
+    const TDBFCodePage chosen = TDBFCodePage::ForName(options.CodePage, &known);
+    m_engine.SetCodePageOverride(known ? std::optional<TDBFCodePage>(chosen) : std::nullopt);
     m_options.DatabaseFolder = withDelimiter(options.DatabaseFolder);
     m_options.CacheFolder = withDelimiter(options.CacheFolder);
     m_options.ForeignCacheRoot = withDelimiter(options.ForeignCacheRoot);
@@ -211,8 +217,9 @@ int TPlantDatabase::CreateVGPlNameTable()
     const std::int32_t descrDate = FileAge(db + DBFFileName(VGDESCR));
     // The dates are remembered only after a build that found plants, and only
     // for the folder it read: a failed build, or other tables, always build.
+    const int codePages = m_engine.CodePage(VGPLNAME).Number() * 100000 + m_engine.CodePage(VGDESCR).Number();
     if (!m_builtFolder.isEmpty() && m_builtFolder == db && (plnameDate == m_builtPlnameDate || plnameDate == -1) &&
-        (descrDate == m_builtDescrDate || descrDate == -1))
+        (descrDate == m_builtDescrDate || descrDate == -1) && codePages == m_builtCodePages)
         return 0;
 
     auto openFailure = [this](int code, int number, const char *table, int problem) {
@@ -254,6 +261,8 @@ int TPlantDatabase::CreateVGPlNameTable()
     expect.plnameCount = plnameRecords;
     expect.descrCount = descrRecords;
     expect.subsp = m_options.SubspFormat;
+    expect.plnameCodePage = m_engine.CodePage(VGPLNAME).Number();
+    expect.descrCodePage = m_engine.CodePage(VGDESCR).Number();
     m_usedQuickLoad = ReadQuickLoad(expect);
     if (m_usedQuickLoad)
         m_plants.ApplyNewNameLinks(); // a copy may have been written before the links were made
@@ -280,6 +289,7 @@ int TPlantDatabase::CreateVGPlNameTable()
     m_builtFolder = db;
     m_builtPlnameDate = plnameDate;
     m_builtDescrDate = descrDate;
+    m_builtCodePages = codePages;
     return 0;
 }
 
@@ -394,8 +404,8 @@ void TPlantDatabase::buildFromTables(int plnameRecords, int descrRecords, int li
         }
         n.DescrNo = r;
         tPlantTexts &t = m_plants.Texts(p);
-        t.CommonName = CleanCommonName(FieldText(descr.get(dCommon)), subsp);
-        t.Synonym = CleanCommonName(FieldText(descr.get(dSyn)), subsp);
+        t.CommonName = CleanCommonName(descr.text(dCommon), subsp);
+        t.Synonym = CleanCommonName(descr.text(dSyn), subsp);
         ++described;
     }
     if (pass)
@@ -533,7 +543,8 @@ bool TPlantDatabase::CreateQuickLoad()
     m_services.LogPageLine(TAppServices::Numbered(1083, QStringLiteral("Creating QuickLoad File VGqryQL.dat")));
     const QString db = m_options.DatabaseFolder;
     const QString file = QuickLoadFile();
-    const bool ok = WriteQuickLoadFile(file, m_plants, FileAge(db + DBFFileName(VGPLNAME)), FileAge(db + DBFFileName(VGDESCR)));
+    const bool ok = WriteQuickLoadFile(file, m_plants, FileAge(db + DBFFileName(VGPLNAME)), FileAge(db + DBFFileName(VGDESCR)),
+                                       m_engine.CodePage(VGPLNAME).Number(), m_engine.CodePage(VGDESCR).Number());
     if (ok)
         m_services.ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("QuickLoad File Created!"));
     else
@@ -594,6 +605,8 @@ void TPlantDatabase::DeleteGenusFamFiles()
 }
 
 // --- Fields and sizes ------------------------------------------------------------------
+
+QString TPlantDatabase::FieldString(int kind, QByteArrayView bytes) const { return FieldText(m_engine.CodePage(kind), bytes); }
 
 int TPlantDatabase::GetField(int kind, int recNum, QByteArray &value, const QByteArray &name)
 {

@@ -71,6 +71,10 @@ struct tPlantDatabaseOptions {
     // copy, size cache, Genera.dat or Families.dat is read, written or deleted.
     bool NoCache = false;
     std::function<QDate()> Today;   // the date written into notes; today by default
+    // The code page every table is read in, for a database whose language
+    // driver bytes are wrong ("1252", "437", "windows-1250"); empty, or a name
+    // no codec knows, leaves each table the one its header names.
+    QString CodePage;
 };
 
 class TPlantDatabase {
@@ -152,6 +156,8 @@ public:
     const TDescrSizesTable &SizesTable() const { return m_sizes; }
     void GetDescrSizes(int index, QString &height, QString &width) const { m_sizes.GetDescrSizes(index, height, width); }
     int GetField(int kind, int recNum, QByteArray &value, const QByteArray &name);
+    // A field's bytes as text in the code page of the table of that kind.
+    QString FieldString(int kind, QByteArrayView bytes) const;
     QString CommaFilter(const QString &text) const; // with the "FullLog" trace line
     QString DescrSizesFileName() const;              // DescrSizes.txt in the database folder
     bool SaveDescrTables();                          // after the caller's question
@@ -257,6 +263,7 @@ private:
     QString m_builtFolder;
     std::int32_t m_builtPlnameDate = 0;
     std::int32_t m_builtDescrDate = 0;
+    int m_builtCodePages = 0;
     int m_plantRecords = 0;
     int m_descrCount = 0;
     bool m_usedQuickLoad = false;

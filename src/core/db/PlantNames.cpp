@@ -172,13 +172,12 @@ QString FormatUpdate(const QString &upd)
     return s;
 }
 
-QString FieldText(const QByteArray &bytes)
+QString FieldText(const TDBFCodePage &codePage, QByteArrayView bytes)
 {
-    QString s(bytes.size(), Qt::Uninitialized);
+    QString s = codePage.Decode(bytes);
     QChar *out = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes.at(i));
-        out[i] = QChar(b < 0x20 ? char16_t(' ') : char16_t(b));
-    }
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (out[i].unicode() < 0x20)
+            out[i] = QLatin1Char(' ');
     return s;
 }

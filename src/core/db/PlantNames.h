@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/db/PlantTable.h"
+#include "core/dbf/DBFCodePage.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ void SplitPlantName(const QString &name, QString &genus, QString &species);
 // UPD (YYYYMMDD) with "/" inserted before the seventh and then the fifth character.
 QString FormatUpdate(const QString &upd);
 
-// Reads a field's bytes as text: each byte one character; control bytes
+// Reads a field's bytes as text in the table's code page; control bytes
 // (tabs, line breaks, zero padding) become blanks, so that no name can break
 // the line and field structure of the cache files.
-QString FieldText(const QByteArray &bytes);
+QString FieldText(const TDBFCodePage &codePage, QByteArrayView bytes);

@@ -138,8 +138,8 @@ tQuickLoadOutcome ReadQuickLoadBytes(const QByteArray &bytes, const tQuickLoadEx
     QByteArrayView line;
     QByteArrayView f[24];
     if (reader.next(line)) {
-        splitLine(line, f, 4);
-        for (int i = 0; i < 4; ++i)
+        splitLine(line, f, 6);
+        for (int i = 0; i < 6; ++i)
             out.header[i] = toInt(f[i]);
     }
     const int high = out.header[2];
@@ -147,7 +147,9 @@ tQuickLoadOutcome ReadQuickLoadBytes(const QByteArray &bytes, const tQuickLoadEx
     // The build decides the table's size; the header only has to agree with it.
     const bool valid = out.header[0] > 0 && out.header[0] == expect.plnameDate && out.header[1] > 0 &&
                        out.header[1] == expect.descrDate && high >= maxPlant && maxPlant >= 1 &&
-                       maxPlant <= expect.tableLimit;
+                       maxPlant <= expect.tableLimit &&
+                       (expect.plnameCodePage == 0 || out.header[4] == expect.plnameCodePage) &&
+                       (expect.descrCodePage == 0 || out.header[5] == expect.descrCodePage);
     if (!valid) {
         out.result = tQuickLoadResult::DatesSizes;
         return out;
@@ -246,7 +248,8 @@ void appendNumber(QByteArray &out, long long v) { out += QByteArray::number(v); 
 
 } // namespace
 
-QByteArray QuickLoadBytes(const TPlantTable &table, std::int32_t plnameDate, std::int32_t descrDate)
+QByteArray QuickLoadBytes(const TPlantTable &table, std::int32_t plnameDate, std::int32_t descrDate, int plnameCodePage,
+                          int descrCodePage)
 {
     QByteArray out;
     out.reserve(qsizetype(table.MaxPlantNo()) * 160 + 64);
@@ -257,6 +260,12 @@ QByteArray QuickLoadBytes(const TPlantTable &table, std::int32_t plnameDate, std
     appendNumber(out, table.HighIndex());
     out += '\t';
     appendNumber(out, table.MaxPlantNo());
+    if (plnameCodePage != 0 || descrCodePage != 0) {
+        out += '\t';
+        appendNumber(out, plnameCodePage);
+        out += '\t';
+        appendNumber(out, descrCodePage);
+    }
     out += "\n\n";
     for (int p = 1; p <= table.HighIndex(); ++p) {
         if (!table.IsValidPlantNo(p))
@@ -287,10 +296,10 @@ QByteArray QuickLoadBytes(const TPlantTable &table, std::int32_t plnameDate, std
 }
 
 bool WriteQuickLoadFile(const QString &fileName, const TPlantTable &table, std::int32_t plnameDate,
-                        std::int32_t descrDate)
+                        std::int32_t descrDate, int plnameCodePage, int descrCodePage)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    return WriteFileWhole(fileName, QuickLoadBytes(table, plnameDate, descrDate));
+    return WriteFileWhole(fileName, QuickLoadBytes(table, plnameDate, descrDate, plnameCodePage, descrCodePage));
 }
 
 QString ResynchroniseTablesQuestion()

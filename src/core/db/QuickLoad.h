@@ -1,9 +1,10 @@
 // The QuickLoad copy VGqryQL.dat: a plain-text copy of the finished plant
 // table, valid only for the VGPLNAME and VGDESCR files it was written from.
 //
-// Line 1: four tab-separated integers (the packed file dates of VGPLNAME and
-// VGDESCR, the table's highest index, MaxPlantNo), line 2 empty, then one line
-// of 23 tab-separated fields per valid plant in increasing plant number.
+// Line 1: tab-separated integers: the packed file dates of VGPLNAME and
+// VGDESCR, the table's highest index, MaxPlantNo, then the code pages the
+// texts of VGPLNAME and VGDESCR were read in; line 2 empty, then one line of
+// 23 tab-separated fields per valid plant in increasing plant number.
 #pragma once
 
 #include "core/db/PlantTable.h"
@@ -33,6 +34,10 @@ struct tQuickLoadExpect {
     int plnameCount = 0; // VGPLNAME records: no name record number may be above it
     int descrCount = 0;  // VGDESCR records: no description number may be above it
     bool subsp = true;   // spelling applied to the common names and synonyms
+    // The code pages the texts must have been read in (VGPLNAME, VGDESCR);
+    // 0 accepts any.
+    int plnameCodePage = 0;
+    int descrCodePage = 0;
 };
 
 enum class tQuickLoadResult : int {
@@ -46,7 +51,7 @@ enum class tQuickLoadResult : int {
 
 struct tQuickLoadOutcome {
     tQuickLoadResult result = tQuickLoadResult::Missing;
-    std::int32_t header[4] = {0, 0, 0, 0};
+    std::int32_t header[6] = {0, 0, 0, 0, 0, 0};
     int badDescNo = 0;  // the first description number above the count
     int plantsRead = 0;
 };
@@ -59,11 +64,12 @@ tQuickLoadOutcome ReadQuickLoadFile(const QString &fileName, const tQuickLoadExp
 
 // The copy of a table; texts are written as they stand (they hold no tab or
 // line break: FieldText turns control bytes into blanks).
-QByteArray QuickLoadBytes(const TPlantTable &table, std::int32_t plnameDate, std::int32_t descrDate);
+QByteArray QuickLoadBytes(const TPlantTable &table, std::int32_t plnameDate, std::int32_t descrDate,
+                          int plnameCodePage = 0, int descrCodePage = 0);
 // Writes through a temporary file renamed into place, so that a cut-off copy
 // is never left behind. False when it cannot be written.
 bool WriteQuickLoadFile(const QString &fileName, const TPlantTable &table, std::int32_t plnameDate,
-                        std::int32_t descrDate);
+                        std::int32_t descrDate, int plnameCodePage = 0, int descrCodePage = 0);
 
 // The question of "Resynchronise Tables".
 QString ResynchroniseTablesQuestion();

@@ -179,9 +179,10 @@ void TPlantDatabase::GetLabelRecord(int plant, QStringList &lines)
         GetField(VGLABEL, 0, value, "VALID");
         if (p == plant && validFlag(value)) {
             lines << QLatin1Char('#') + QString::number(plant);
+            const TDBFCodePage codePage = m_engine.CodePage(VGLABEL);
             for (const char *name : {"NAME", "COMMON", "DATA_1", "DATA_2", "DATA_3", "DATA_4"}) {
                 GetField(VGLABEL, 0, value, name);
-                lines << DBFToString(value);
+                lines << codePage.Decode(value);
             }
         }
     }
@@ -221,15 +222,16 @@ int TPlantDatabase::GetNotesRecord(int plNumber, TNotesRec &rec)
         const bool ours = plNumber < 0 || (m_plants.IsValidPlantNo(plNumber) && DBFDigitsToInt(plant) == plNumber);
         if (!valid || ours) {
             rec.Valid = valid;
-            rec.Upd = DBFToString(upd);
+            rec.Upd = QString::fromLatin1(upd);
             rec.Version = DBFDigitsToInt(version);
         }
         if (valid && ours) {
             m_services.LogMessage(QLatin1String("* GetNotesRecord; NotesRec #") + QString::number(r));
             QString *texts[] = {&rec.Text1, &rec.Text2, &rec.Text3, &rec.Text4, &rec.Text5, &rec.Text6};
+            const TDBFCodePage codePage = m_engine.CodePage(VGNOTES);
             for (int i = 0; i < 6; ++i) {
                 GetField(VGNOTES, 0, value, "TEXT_" + QByteArray::number(i + 1));
-                *texts[i] = DBFToString(value);
+                *texts[i] = codePage.Decode(value);
             }
         }
     }
@@ -316,8 +318,9 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     m_engine.PutIntegerByName(VGNOTES, "PLANT_NO", plNumber);
     m_engine.PutFieldByName(VGNOTES, "VALID", rec.Valid ? "Y" : "N");
     const QString *texts[] = {&rec.Text1, &rec.Text2, &rec.Text3, &rec.Text4, &rec.Text5, &rec.Text6};
+    const TDBFCodePage codePage = m_engine.CodePage(VGNOTES);
     for (int i = 0; i < 6; ++i)
-        m_engine.PutFieldByName(VGNOTES, "TEXT_" + QByteArray::number(i + 1), DBFFromString(*texts[i]));
+        m_engine.PutFieldByName(VGNOTES, "TEXT_" + QByteArray::number(i + 1), codePage.Encode(*texts[i]));
     m_engine.PutFieldByName(VGNOTES, "UPD", FormatDateYMD(today()).toLatin1());
 
     code = m_engine.WriteRecord(VGNOTES, r);

@@ -240,6 +240,7 @@ int TDBFEngine::ReadHeader(tDBFcollection &s)
     std::uint8_t raw[DBFHeaderRecSize] = {};
     const long long got = s.DBFile->readAt(0, DBFHeaderRecSize, raw);
     s.DBHeader.rec = DBFDecodeHeader(raw);
+    s.DBCodePage = m_codePageOverride ? *m_codePageOverride : TDBFCodePage::ForDriver(s.DBHeader.rec.DB4LgID);
     if (got < 0)
         return DBFResult::ReadError;
     if (got < DBFHeaderRecSize)
@@ -643,6 +644,35 @@ QString TDBFEngine::FileDate(int slot) const
                              unsigned(d[2]));
 }
 
+void TDBFEngine::SetCodePageOverride(const std::optional<TDBFCodePage> &codePage)
+{
+    m_codePageOverride = codePage;
+    for (tDBFcollection &s : m_slots)
+        if (s.DBopened)
+            s.DBCodePage = codePage ? *codePage : TDBFCodePage::ForDriver(s.DBHeader.rec.DB4LgID);
+}
+
+std::uint8_t TDBFEngine::LanguageDriver(int slot) const
+{
+    const tDBFcollection *s = slotAt(slot);
+    if (!s)
+        return 0;
+    if (s->DBopened)
+        return s->DBHeader.rec.DB4LgID;
+    const int driver = DBFReadLanguageDriver(s->DBfilename);
+    return driver < 0 ? 0 : std::uint8_t(driver);
+}
+
+TDBFCodePage TDBFEngine::CodePage(int slot) const
+{
+    if (m_codePageOverride)
+        return *m_codePageOverride;
+    const tDBFcollection *s = slotAt(slot);
+    if (s && s->DBopened)
+        return s->DBCodePage;
+    return TDBFCodePage::ForDriver(LanguageDriver(slot));
+}
+
 void TDBFEngine::HeaderReport(int slot, QStringList &list) const
 {
     const tDBFcollection *s = slotAt(slot);
@@ -660,6 +690,10 @@ void TDBFEngine::HeaderReport(int slot, QStringList &list) const
                                   int(h.HeaderBytes), unsigned(static_cast<std::uint16_t>(h.RecBytes)),
                                   unsigned(h.DB4Flag), unsigned(h.EncFlag), unsigned(h.ProdMDX),
                                   unsigned(h.DB4LgID));
+    list << QStringLiteral("Code page: ") + s->DBCodePage.Name() +
+                (m_codePageOverride ? QStringLiteral(" (set for the database)")
+                 : TDBFCodePage::KnownDriver(h.DB4LgID) ? QString::asprintf(" (language driver 0x%02x)", unsigned(h.DB4LgID))
+                                                        : QString::asprintf(" (language driver 0x%02x: default)", unsigned(h.DB4LgID)));
     list << QString();
 }
 
@@ -775,10 +809,11 @@ int DBFDigitsToInt(const QByteArray &text)
 
 int DBFHeaderYear(int yearByte) { return yearByte >= 80 ? 1900 + yearByte : 2000 + yearByte; }
 
-QByteArray DBFFromString(const QString &text)
+int DBFReadLanguageDriver(const QString &fileName)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = static_cast<char>(text.at(i).unicode() & 0xFF);
-    return out;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = f.read(DBFHeaderRecSize);
+    return head.size() == DBFHeaderRecSize ? static_cast<unsigned char>(head.at(29)) : -1;
 }

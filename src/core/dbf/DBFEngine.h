@@ -10,6 +10,8 @@
 // engine cannot hold safely is refused with DBFResult::BadHeader.
 #pragma once
 
+#include "core/dbf/DBFCodePage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Table kinds; the slot number equals the kind number, slot 0 is never used.
 enum tProcessing : std::uint8_t {
@@ -125,6 +128,9 @@ struct tDBFcollection {
     bool DBModified = false;
     std::array<tFieldData, DBFMaxFields + 1> DBFieldData{}; // 1..60
     std::array<std::uint8_t, DBFMaxRecordSize> DBrecord{};
+    // Decided when the header is read: the language driver byte's code page,
+    // or the one the user set for the whole database.
+    TDBFCodePage DBCodePage;
 
     tDBFcollection();
     ~tDBFcollection();
@@ -168,6 +174,18 @@ public:
     const tDBFcollection *Slot(int slot) const;
     const std::uint8_t *RecordBuffer(int slot) const;
 
+    // The code page every table is read and written in, whatever its language
+    // driver byte says; none (the default) leaves each table its own.
+    void SetCodePageOverride(const std::optional<TDBFCodePage> &codePage);
+    const std::optional<TDBFCodePage> &CodePageOverride() const { return m_codePageOverride; }
+    // The code page of a slot's table: the one taken when it was opened, or
+    // for a closed slot the one its file's header names now.
+    TDBFCodePage CodePage(int slot) const;
+    // The language driver byte of the slot's table (0 when it cannot be read).
+    std::uint8_t LanguageDriver(int slot) const;
+    // Bytes of the slot's table as text, and text as bytes of its code page.
+    QString DecodeText(int slot, QByteArrayView bytes) const { return CodePage(slot).Decode(bytes); }
+
     // The date written into the header at a read/write close; defaults to today.
     void SetDateSource(std::function<void(int &year, int &month, int &day)> source);
 
@@ -180,6 +198,7 @@ private:
 
     std::array<tDBFcollection, DBFMaxSlots + 1> m_slots; // 1..16
     std::function<void(int &, int &, int &)> m_today;
+    std::optional<TDBFCodePage> m_codePageOverride;
 };
 
 // The process-wide engine.
@@ -211,6 +230,6 @@ QString DBFVersion();
 int DBFDigitsToInt(const QByteArray &text);
 int DBFHeaderYear(int yearByte);
 
-// Text at the edges: DBF bytes are characters U+0000..U+00FF.
-inline QString DBFToString(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
-QByteArray DBFFromString(const QString &text); // low 8 bits of each character
+// The language driver byte of a table file's header, without opening it in a
+// slot; -1 when the file has no header to read.
+int DBFReadLanguageDriver(const QString &fileName);

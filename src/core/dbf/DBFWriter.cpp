@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, int year, int month, int day)
+int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, int year, int month, int day,
+                   std::uint8_t languageDriver)
 {
     if (fields.size() > DBFMaxFields)
         return DBFResult::BadHeader;
@@ -29,6 +30,7 @@ int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, in
     h.Recs = 0;
     h.HeaderBytes = static_cast<std::int16_t>(headerBytes);
     h.RecBytes = static_cast<std::int16_t>(recordSize);
+    h.DB4LgID = languageDriver;
     DBFEncodeHeader(h, reinterpret_cast<std::uint8_t *>(out.data()));
     int displacement = 1;
     for (int i = 0; i < fields.size(); ++i) {

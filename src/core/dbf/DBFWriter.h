@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
+constexpr std::uint8_t kDBFDriverWindowsAnsi = 0x57;
+
 struct DBFFieldDef {
     QByteArray name; // at most 10 characters
     char type = 'C'; // C, D, N, F or L
@@ -17,4 +21,7 @@ struct DBFFieldDef {
 // to fileName, replacing any file there. The record length is the sum of the
 // field sizes plus the deletion flag. Returns a DBF result code: 0, 7 when the
 // file cannot be written, 15 when the fields break the engine's limits.
-int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, int year, int month, int day);
+// The language driver byte names the code page of the text that will be
+// written into the table; 0x57 is Windows-1252.
+int DBFCreateTable(const QString &fileName, const QList<DBFFieldDef> &fields, int year, int month, int day,
+                   std::uint8_t languageDriver = kDBFDriverWindowsAnsi);

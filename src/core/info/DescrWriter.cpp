@@ -59,7 +59,7 @@ QString TDescriptionWriter::field(const char *name)
     // does not depend on who read what in between.
     m_db.GetField(VGDESCR, m_descrNo, value, QByteArray(name));
     // Control bytes inside a text would break the line structure of the page.
-    return trimRight(FieldText(value));
+    return trimRight(m_db.FieldString(VGDESCR, value));
 }
 
 QString TDescriptionWriter::words(std::uint8_t box, const QString &codes)

@@ -295,7 +295,7 @@ tPlantRecord TPlantRecordBuilder::Build(int p, const tRecordParts &parts)
     auto field = [&](const char *name) {
         QByteArray value;
         m_db.GetField(VGDESCR, descrNo, value, QByteArray(name));
-        return trimRight(FieldText(value)).trimmed();
+        return trimRight(m_db.FieldString(VGDESCR, value)).trimmed();
     };
     auto flower = [&](const char *measured, const char *code) {
         const QString m = field(measured);

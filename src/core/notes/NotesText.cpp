@@ -35,52 +35,66 @@ QString NoteTextForBox(const QString &stored)
     return out;
 }
 
-QString NoteTextForCharset(const QString &text, bool *replaced)
+QString NoteTextForCharset(const QString &text, const TDBFCodePage &codePage, bool *replaced, QString *refused)
 {
     QString out;
     out.reserve(text.size());
     bool changed = false;
+    if (refused)
+        refused->clear();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        QChar to;
-        switch (c) {
-        case u'\t':
-        case u'\n':
-        case u'\r':
-            to = QChar(c);
-            break;
-        case u'\x2018':
-        case u'\x2019':
-            to = QLatin1Char('\'');
-            break;
-        case u'\x201C':
-        case u'\x201D':
-            to = QLatin1Char('"');
-            break;
-        case u'\x2013':
-        case u'\x2014':
-            to = QLatin1Char('-');
-            break;
-        case u'\x2028':
-        case u'\x2029':
-            to = QLatin1Char('\n');
-            break;
-        default:
-            if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
-                to = QChar(c);
-            } else {
-                to = QLatin1Char('?');
-                // One mark for a character outside the basic plane, not two.
-                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                    ++i;
-            }
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
         }
-        changed = changed || to.unicode() != c;
-        out += to;
+        const QString own = text.mid(i, width);
+        i += width - 1;
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            out += own;
+            continue;
+        }
+        if (c == 0x2028 || c == 0x2029) {
+            out += QLatin1Char('\n');
+            changed = true;
+            continue;
+        }
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (!control && codePage.CanHold(c)) {
+            out += own;
+            continue;
+        }
+        QChar plain;
+        if (c == 0x2018 || c == 0x2019)
+            plain = QLatin1Char('\'');
+        else if (c == 0x201C || c == 0x201D)
+            plain = QLatin1Char('"');
+        else if (c == 0x2013 || c == 0x2014)
+            plain = QLatin1Char('-');
+        if (!plain.isNull()) {
+            out += plain;
+            changed = true;
+            continue;
+        }
+        if (refused && refused->isEmpty())
+            *refused = own;
+        out += own;
     }
     if (replaced)
         *replaced = changed;
     return out;
+}
+
+QString NoteRefusedText(const QString &character, const TDBFCodePage &codePage)
+{
+    const char32_t c = character.isEmpty() ? 0 : character.toUcs4().value(0);
+    const QString code = QLatin1String("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    const QString shown = control ? code : QStringLiteral("\u201C%1\u201D (%2)").arg(character, code);
+    return QStringLiteral("This note holds %1, which the Notes table cannot keep: it stores its text in %2.\r"
+                          "The note has not been saved. Change or remove that character, then press Update again.")
+        .arg(shown, codePage.Name());
 }
 
 int ValidNoteTabSize(int size) { return size < kNoteTabMin || size > kNoteTabMax ? kNoteTabDefault : size; }

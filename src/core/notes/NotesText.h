@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/db/SideTables.h"
+#include "core/dbf/DBFCodePage.h"
 
 #include <QDate>
 #include <QString>
@@ -32,12 +33,18 @@ QString GuardNoteLength(const QString &boxText, int maxLength = kNoteMaxLength);
 QString NoteTextForTable(const QString &boxText);
 QString NoteTextForBox(const QString &stored);
 
-// The note with every character the table's 8-bit character set cannot keep
-// replaced: the typographic quotes and dashes by their plain forms (’ ‘ to
-// ', “ ” to ", — – to -), any other character outside U+0020..U+00FF (and
-// control characters but TAB and line breaks, which would end or garble the
-// stored note) by "?". replaced tells whether anything changed.
-QString NoteTextForCharset(const QString &text, bool *replaced = nullptr);
+// The note as the table's code page can keep it. Typographic quotes and
+// dashes the code page lacks become their plain forms (’ ‘ to ', “ ” to ",
+// — – to -) and replaced tells so; the line and paragraph separators become
+// line breaks. A character the code page cannot hold, and a control character
+// other than TAB and the line breaks (it would end or garble the stored
+// note), is refused: the first such character goes into refused, and the
+// note must not be stored.
+QString NoteTextForCharset(const QString &text, const TDBFCodePage &codePage, bool *replaced = nullptr,
+                           QString *refused = nullptr);
+
+// What the user is told when a note holds a character its table cannot keep.
+QString NoteRefusedText(const QString &character, const TDBFCodePage &codePage);
 
 // Each tab of every line becomes one or more blanks up to the next multiple
 // of tabSize (columns counted from 0 in the converted line).

@@ -34,8 +34,8 @@ QString TPlantNotes::UnsavedQuestion(int plant)
 
 QString TPlantNotes::ReplacedCharactersText()
 {
-    return QStringLiteral("This note held characters the Notes table cannot keep.\r"
-                          "They were stored as plain ones: \u2019 as ', \u2014 as - and others as ?");
+    return QStringLiteral("This note held typographic quotes or dashes the Notes table's code page lacks.\r"
+                          "They were stored as plain ones: \u2019 \u2018 as ', \u201C \u201D as \" and \u2013 \u2014 as -");
 }
 
 tNoteSave TPlantNotes::CheckForUpdate(tNoteAsk ask, QString &boxText)
@@ -59,7 +59,25 @@ tNoteSave TPlantNotes::CheckForUpdate(tNoteAsk ask, QString &boxText)
         }
     }
     bool replaced = false;
-    const QString stored = NoteTextForCharset(GuardNoteLength(boxText), &replaced);
+    QString refused;
+    const TDBFCodePage codePage = m_db.Engine().CodePage(VGNOTES);
+    const QString stored = NoteTextForCharset(GuardNoteLength(boxText), codePage, &replaced, &refused);
+    if (!refused.isEmpty()) {
+        // Nothing is written: the box keeps the note as typed, still changed.
+        log(QLatin1String("s NotesForm; CheckForUpdate: Refused Plant #") + number);
+        m_prompts.Error(NoteRefusedText(refused, codePage));
+        return tNoteSave::Failed;
+    }
+    // A note that is what the table already holds is not written again: its
+    // bytes and its date stay as they are.
+    TNotesRec current;
+    if (m_db.GetNotesRecordNo(m_plant) > 0 && m_db.GetNotesRecord(m_plant, current) == 0 && current.Valid &&
+        NoteTextForBox(JoinNotesText(current)) == stored) {
+        m_modified = false;
+        boxText = stored;
+        log(QLatin1String("s NotesForm; CheckForUpdate: Unchanged Plant #") + number);
+        return tNoteSave::NotRequired;
+    }
     const TNotesRec rec = FillNotesRecord(stored, m_plant, Today());
     if (m_db.WriteNotesRecord(m_plant, rec) != 0) {
         log(QLatin1String("s NotesForm; CheckForUpdate: Failed Plant #") + number);

@@ -55,9 +55,11 @@ public:
     QString FindNotes(int plant);
 
     // Saves, drops or keeps the current plant's changes. boxText is the box's
-    // text; after a save it holds the text as stored (characters the table
-    // cannot keep replaced), which the box should then show. The first save
-    // that replaces characters tells the user so, once in a run.
+    // text; after a save it holds the text as stored (typographic quotes and
+    // dashes the table's code page lacks replaced), which the box should then
+    // show. The first save that replaces characters tells the user so, once in
+    // a run. A note holding a character the code page cannot hold is refused
+    // with a message naming it (Failed): it stays changed, as typed.
     tNoteSave CheckForUpdate(tNoteAsk ask, QString &boxText);
 
     // "The Notes for Plant #N have not yet been saved!\rDo you wish to save Notes now?"

@@ -1,5 +1,8 @@
 #include "core/search/ExpressionParser.h"
 
+#include <map>
+#include <mutex>
+
 namespace {
 
 // Leading and trailing blanks and control characters go, as the boxes trim.
@@ -46,12 +49,20 @@ tKeyMode modeOf(char16_t c)
     }
 }
 
-std::array<std::uint8_t, 256> makeLowerTable()
+// A byte lowers to the byte of its character's lower case, where the code
+// page holds that in one byte; any other byte stays.
+std::array<std::uint8_t, 256> makeLowerTable(const TDBFCodePage &codePage)
 {
     std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 256; ++c) {
-        const char16_t lower = QChar(static_cast<char16_t>(c)).toLower().unicode();
-        t[static_cast<std::size_t>(c)] = lower < 256 ? static_cast<std::uint8_t>(lower) : static_cast<std::uint8_t>(c);
+        t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+        if (c >= 0x80 && !codePage.SingleByte())
+            continue;
+        const QString lower = codePage.Decode(QByteArray(1, char(c))).toLower();
+        QString refused;
+        const QByteArray b = codePage.Encode(lower, &refused);
+        if (refused.isEmpty() && b.size() == 1)
+            t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(b.at(0));
     }
     return t;
 }
@@ -93,26 +104,33 @@ QString StripKeyPunctuation(const QString &text)
     return out;
 }
 
-const std::array<std::uint8_t, 256> &KeyLowerTable()
+const std::array<std::uint8_t, 256> &KeyLowerTable(const TDBFCodePage &codePage)
 {
-    static const std::array<std::uint8_t, 256> table = makeLowerTable();
-    return table;
+    static std::mutex guard;
+    static std::map<int, std::array<std::uint8_t, 256>> tables;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = tables.find(codePage.Number());
+    if (it == tables.end())
+        it = tables.emplace(codePage.Number(), makeLowerTable(codePage)).first;
+    return it->second;
 }
 
-QByteArray PreparedKeyword(const QString &keyString)
+QByteArray PreparedKeyword(const QString &keyString, const TDBFCodePage &codePage)
 {
-    const auto &lower = KeyLowerTable();
-    QByteArray out;
-    out.reserve(keyString.size());
-    for (const QChar c : keyString) {
-        if (IsKeyPunctuation(c.unicode()))
-            continue;
-        // The tables hold 8-bit characters only: a keyword with any other
-        // character can never occur in them.
-        if (c.unicode() > 0xFF)
-            return {};
-        out.append(static_cast<char>(lower[c.unicode()]));
-    }
+    const auto &lower = KeyLowerTable(codePage);
+    QString kept;
+    kept.reserve(keyString.size());
+    for (const QChar c : keyString)
+        if (!IsKeyPunctuation(c.unicode()))
+            kept += c;
+    // A keyword with a character the table's code page cannot hold can never
+    // occur in it.
+    QString refused;
+    QByteArray out = codePage.Encode(kept, &refused);
+    if (!refused.isEmpty())
+        return {};
+    for (char &b : out)
+        b = static_cast<char>(lower[static_cast<std::uint8_t>(b)]);
     return out;
 }
 

@@ -7,6 +7,8 @@
 // CommonNameSearch.h).
 #pragma once
 
+#include "core/dbf/DBFCodePage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -51,14 +53,15 @@ constexpr int KeywordLimitHelpContext = 1001;
 bool IsKeyPunctuation(char16_t c);
 QString StripKeyPunctuation(const QString &text);
 
-// Lower case of an 8-bit character as the searches compare texts (the letters
-// of the Latin-1 range); both sides of every comparison go through it.
-const std::array<std::uint8_t, 256> &KeyLowerTable();
+// Lower case of a table byte as the searches compare texts: the byte of the
+// lower case of its character in the table's code page; both sides of every
+// comparison go through it.
+const std::array<std::uint8_t, 256> &KeyLowerTable(const TDBFCodePage &codePage = TDBFCodePage());
 
-// Keyword as the per-plant tests want it: stripped, lower case, 8-bit. Empty
-// when the keyword holds a character beyond the 8-bit range, which no table
-// text can contain: such a keyword never occurs.
-QByteArray PreparedKeyword(const QString &keyString);
+// Keyword as the per-plant tests want it: stripped, lower case, in the bytes
+// of the table's code page. Empty when the keyword holds a character the code
+// page cannot hold, which no table text can contain: such a keyword never occurs.
+QByteArray PreparedKeyword(const QString &keyString, const TDBFCodePage &codePage = TDBFCodePage());
 
 // Left-to-right combination of the slots. `test(i)` gives the truth value of
 // slot i; it is only asked for slots that can still change the outcome. A slot

@@ -71,11 +71,13 @@ bool TGrowerList::LoadTitles(const QString &file)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     m_titles << QStringLiteral("Gnum  G R O W E R   N A M E");
+    // The titles were typed with the sales tables and share their code page.
+    const TDBFCodePage codePage = m_db.Engine().CodePage(VGPLSALE);
     for (int i = 0; i < lines.size(); ++i) {
         QByteArray line = lines.at(i);
         if (line.endsWith('\r'))
             line.chop(1);
-        m_titles << QStringLiteral("%1  %2").arg(i + 1, 4).arg(DBFToString(UnscrambleTitleLine(line, i)));
+        m_titles << QStringLiteral("%1  %2").arg(i + 1, 4).arg(codePage.Decode(UnscrambleTitleLine(line, i)));
     }
     m_count = static_cast<int>(lines.size());
     m_loaded = true;

@@ -16,21 +16,16 @@ namespace {
 
 // Stripping as a table: 0 drops the byte, anything else is the lowered byte
 // plus one (so that byte 0 itself survives as 1).
-std::array<std::uint16_t, 256> makePrepareTable()
+std::array<std::uint16_t, 256> makePrepareTable(const TDBFCodePage &codePage)
 {
     std::array<std::uint16_t, 256> t{};
-    const auto &lower = KeyLowerTable();
+    const auto &lower = KeyLowerTable(codePage);
     for (int c = 0; c < 256; ++c)
         t[static_cast<std::size_t>(c)] =
             IsKeyPunctuation(static_cast<char16_t>(c)) ? 0 : static_cast<std::uint16_t>(lower[static_cast<std::size_t>(c)] + 1);
     return t;
 }
 
-const std::array<std::uint16_t, 256> &prepareTable()
-{
-    static const std::array<std::uint16_t, 256> table = makePrepareTable();
-    return table;
-}
 
 // How rare a character is in the notes' English text: letters by their
 // usual frequency, anything else (digits, accented letters) rarer still.
@@ -43,14 +38,15 @@ int rarity(std::uint8_t c)
 
 } // namespace
 
-void TKeywordTest::Prepare(const tKeyTable &table)
+void TKeywordTest::Prepare(const tKeyTable &table, const TDBFCodePage &codePage)
 {
     m_table = table;
     m_active = false;
-    const auto &prep = prepareTable();
+    m_prepare = makePrepareTable(codePage);
+    const auto &prep = m_prepare;
     for (int i = 0; i < MaxKeywords; ++i) {
         const tKeySet &k = table[static_cast<std::size_t>(i)];
-        const QByteArray key = PreparedKeyword(k.KeyString);
+        const QByteArray key = PreparedKeyword(k.KeyString, codePage);
         std::string &own = m_keys[static_cast<std::size_t>(i)];
         own.assign(key.constData(), static_cast<std::size_t>(key.size()));
         if (k.KeyMode != kmNONE && !k.KeyString.isEmpty())
@@ -126,7 +122,7 @@ bool TKeywordTest::widen(const std::string &key, const tAnchor &a, const std::ui
     const auto f = std::upper_bound(m_spans.begin(), m_spans.end(), at, [](int p, const tSpan &s) { return p < s.start; }) - 1;
     const int start = f->start;
     const int end = f->end;
-    const auto &prep = prepareTable();
+    const auto &prep = m_prepare;
     int q = at - 1;
     for (int k = a.index - 1; k >= 0; --k, --q) {
         while (q >= start && prep[record[q]] == 0)
@@ -183,7 +179,7 @@ bool TKeywordTest::findKey(int slot, const std::uint8_t *record) const
 
 void TKeywordTest::prepareRecord(const std::uint8_t *record, int recordSize)
 {
-    const auto &table = prepareTable();
+    const auto &table = m_prepare;
     m_text.clear();
     for (const tFieldPos &f : m_fields) {
         m_text.push_back(' ');
@@ -237,7 +233,8 @@ tKeyParseResult ParseKeywordsWarn(const QString &text, tKeyTable &table, TPrompt
 bool TKeywordKindTest::Prepare(TSearchRun &run)
 {
     ParseKeywordsWarn(KeywordText ? KeywordText() : QString(), KeywordTable(), Prompts);
-    m_test.Prepare(KeywordTable());
+    // The keywords are looked for in the bytes of the description table's code page.
+    m_test.Prepare(KeywordTable(), run.Database().Engine().CodePage(VGDESCR));
     // The scan has opened VGDESCR; its fields are found once per run.
     m_test.ResolveFields(run.Database().Engine(), VGDESCR);
     return m_test.Active();

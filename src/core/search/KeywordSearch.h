@@ -35,8 +35,9 @@ extern const std::array<const char *, KeywordFieldCount> KeywordFieldNames;
 
 class TKeywordTest {
 public:
-    // Takes the slots of a parsed expression (the keyword table).
-    void Prepare(const tKeyTable &table);
+    // Takes the slots of a parsed expression (the keyword table), for a
+    // table in the code page given.
+    void Prepare(const tKeyTable &table, const TDBFCodePage &codePage = TDBFCodePage());
     // True when at least one slot holds a keyword; without one nothing matches.
     bool Active() const { return m_active; }
 
@@ -78,6 +79,9 @@ private:
     tKeyTable m_table;
     std::array<std::string, MaxKeywords> m_keys; // stripped, lower case, 8-bit
     std::array<tAnchor, MaxKeywords> m_anchors{};
+    // Stripping as a table: 0 drops the byte, anything else is the lowered
+    // byte plus one (so that byte 0 itself survives as 1).
+    std::array<std::uint16_t, 256> m_prepare{};
     bool m_active = false;
     std::array<tFieldPos, KeywordFieldCount> m_fields{};
     // The readable fields by position and the runs of adjacent ones, for the

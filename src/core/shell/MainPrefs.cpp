@@ -141,6 +141,7 @@ void ReadMainSettings(const TPrefsStore &store, tMainSettings &s)
     r.s("QuickPagesOrder", s.QuickPagesOrder);
     r.s("CriteriaPagesOrder", s.CriteriaPagesOrder);
     r.s("DBpath", s.DBpath);
+    r.s("CodePage", s.CodePage);
     r.s("PhotoPath", s.PhotoPath);
     r.s("UserPath", s.UserPath);
     r.s("DictPath", s.DictPath);
@@ -239,6 +240,8 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
     w.s("CriteriaPagesOrder", s.CriteriaPagesOrder);
     w.s("AppPath", WithDelimiter(appDir));
     w.s("DBpath", WithDelimiter(s.DBpath));
+    if (!s.CodePage.trimmed().isEmpty())
+        w.s("CodePage", s.CodePage.trimmed());
     w.s("PhotoPath", WithDelimiter(s.PhotoPath));
     w.s("UserPath", WithDelimiter(s.UserPath));
     w.s("DictPath", WithDelimiter(s.DictPath));

@@ -103,6 +103,10 @@ struct tMainSettings {
     QString QuickPagesOrder;
     QString CriteriaPagesOrder;
     QString DBpath;
+    // The code page every table of the database is read in ("1252", "437",
+    // "windows-1250"), for tables whose language driver byte is wrong; empty:
+    // each table's own.
+    QString CodePage;
     QString PhotoPath;
     QString UserPath;
     QString DictPath;

@@ -28,6 +28,7 @@ void TQRYMainForm::LoadDatabaseTables(bool reload)
     options.CacheFolder = m_folders.datPath;
     options.SubspFormat = m_settings.SubspMode;
     options.AllDescriptions = m_switches.AllDescriptions;
+    options.CodePage = m_settings.CodePage;
     m_database->SetOptions(options);
     if (reload)
         m_database->ForgetTableDates();
