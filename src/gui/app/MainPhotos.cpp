@@ -150,8 +150,9 @@ void TQRYMainForm::InitPhotos()
         if (m_web)
             m_web->WebCall(url);
     };
-    form->Info()->MailCall = [](const QString &to, const QString &subject) {
-        QDesktopServices::openUrl(QUrl(MailtoLink(to, subject, QString())));
+    form->Info()->MailCall = [this](const QString &to, const QString &subject) {
+        if (m_web)
+            m_web->SendEmail(to, subject, QString());
     };
     form->Sources().SetPhotoPaths(m_folders.photoPath, m_folders.userPath);
     m_logSettings.Register(ltPhoto, {[form] { return form->GetPhotoLogMode(); },
