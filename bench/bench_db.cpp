@@ -12,6 +12,7 @@
 #include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -42,11 +43,11 @@ struct BenchDb {
 
     BenchDb() { services.mainLog = false; }
 
-    std::unique_ptr<TPlantDatabase> open()
+    std::unique_ptr<TPlantDatabase> open(const QString &folder = scaleDb())
     {
         auto d = std::make_unique<TPlantDatabase>(services, engine);
         tPlantDatabaseOptions o;
-        o.DatabaseFolder = scaleDb();
+        o.DatabaseFolder = folder;
         o.CacheFolder = cache.path();
         d->SetOptions(o);
         return d;
@@ -99,6 +100,23 @@ void runBuild(benchmark::State &state, bool quickLoad, bool wholeLoad)
     state.counters["plants"] = plants;
     state.counters["read MB"] = read;
     state.counters["tables MB"] = tablesMegabytes();
+}
+
+// A copy of the scale database whose VGPLNAME and DES_CODE headers claim
+// 10^9 records.
+bool damagedCopy(const QString &to)
+{
+    const QDir from(scaleDb());
+    for (const QString &name : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(name), to + "/" + name))
+            return false;
+    for (const char *name : {"VGplname.dbf", "Des_Code.dbf"}) {
+        QFile f(to + "/" + name);
+        const char claimed[4] = {'\x00', '\xCA', '\x9A', '\x3B'}; // 1000000000, little-endian
+        if (!f.open(QIODevice::ReadWrite) || !f.seek(4) || f.write(claimed, 4) != 4)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -156,5 +174,35 @@ BENCHMARK(BM_LoadFullBuild)->Unit(benchmark::kMillisecond);
 
 static void BM_LoadQuickLoad(benchmark::State &state) { runBuild(state, true, true); }
 BENCHMARK(BM_LoadQuickLoad)->Unit(benchmark::kMillisecond);
+
+// The whole start over tables whose headers claim 10^9 records: each
+// reader takes only the records the files hold, so it costs what the full
+// build of the same tables costs (BM_LoadFullBuild).
+static void BM_LoadDamagedHeaders(benchmark::State &state)
+{
+    if (!requireScaleDb(state))
+        return;
+    QTemporaryDir copy;
+    if (!copy.isValid() || !damagedCopy(copy.path())) {
+        state.SkipWithError("the damaged copy could not be made");
+        return;
+    }
+    BenchDb b;
+    int plants = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = b.open(copy.path() + "/");
+        d->DeleteQuickLoad();
+        d->DeleteSizeCache();
+        state.ResumeTiming();
+        if (d->Load() != 0) {
+            state.SkipWithError("the damaged copy did not load");
+            return;
+        }
+        plants = d->MaxPlantNo();
+    }
+    state.counters["plants"] = plants;
+}
+BENCHMARK(BM_LoadDamagedHeaders)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -171,10 +171,117 @@ TEST_F(SideTablesTest, ASecondRunningCopyHoldsTheNotes)
     rec.Valid = true;
     NotesTextPieces("Changed", rec);
     EXPECT_EQ(d->WriteNotesRecord(1, rec), NotesResult::Locked);
-    EXPECT_EQ(s.errors, QStringList("1303: Locked Error opening VGNOTES"));
+    EXPECT_EQ(s.errors, QStringList("1303: Locked Error opening VGNOTES: " + db +
+                                    "VGnotes.dbf: another copy of Plantora is using it"));
     EXPECT_EQ(testsupport::readFile(db + "VGnotes.dbf"), before);
     other.unlock();
     EXPECT_EQ(d->WriteNotesRecord(1, rec), 0);
+}
+
+// Two copies of the program on one table: each writes only while the
+// plant's record still holds the note it read. The other copy's note may
+// differ in text alone (a copy that keeps VERSION at 1, the same day), in
+// VERSION alone, or be new.
+TEST_F(SideTablesTest, ANoteIsWrittenOnlyOverTheNoteThisCopyRead)
+{
+    const QByteArray today = "20310203";
+    struct tCase {
+        const char *name;
+        int plant;
+        QByteArray otherVersion; // what the other copy writes; empty: nothing
+        const char *otherText;
+        bool changed;
+    };
+    const tCase cases[] = {
+        {"nobody else wrote", 1, "", "", false},
+        {"the other copy changed the text only", 1, "1", "Other copy's text", true},
+        {"the other copy counted VERSION up only", 1, "2", "First note", true},
+        {"the other copy wrote the plant's first note", 2, "1", "Other copy's new note", true},
+        {"no note, and still none", 2, "", "", false},
+    };
+    writeSample();
+    for (const tCase &c : cases) {
+        writeNotes({{"1", "Y", today, "1", "First note\x1A", "", "", "", "", ""}});
+        TRecordingServices sa, sb;
+        auto a = loaded(sa);
+        auto b = loaded(sb);
+        TNotesRec read;
+        tNoteStamp stamp;
+        ASSERT_EQ(a->GetNotesRecord(c.plant, read, &stamp), 0) << c.name;
+        EXPECT_EQ(stamp.Exists, c.plant == 1) << c.name;
+        if (!c.otherVersion.isEmpty()) {
+            TNotesRec theirs;
+            theirs.Valid = true;
+            theirs.Version = c.otherVersion.toInt();
+            NotesTextPieces(QString::fromLatin1(c.otherText), theirs);
+            ASSERT_EQ(b->WriteNotesRecord(c.plant, theirs), 0) << c.name;
+        }
+        const QByteArray before = testsupport::readFile(db + "VGnotes.dbf");
+        TNotesRec mine;
+        mine.Valid = true;
+        mine.Version = stamp.Exists ? stamp.Version + 1 : 1;
+        NotesTextPieces(QStringLiteral("This copy's note"), mine);
+        tNoteStamp now;
+        const int rc = a->WriteNotesRecord(c.plant, mine, &stamp, &now);
+        if (c.changed) {
+            EXPECT_EQ(rc, NotesResult::Changed) << c.name;
+            EXPECT_EQ(testsupport::readFile(db + "VGnotes.dbf"), before) << c.name;
+            EXPECT_TRUE(sa.errors.isEmpty()) << c.name;
+            // The other copy's note, as the caller shows it.
+            EXPECT_TRUE(now.Exists) << c.name;
+            TNotesRec shown;
+            ASSERT_EQ(a->GetNotesRecord(c.plant, shown), 0) << c.name;
+            EXPECT_EQ(JoinNotesText(shown), QString::fromLatin1(c.otherText)) << c.name;
+            // Writing over it once seen.
+            EXPECT_EQ(a->WriteNotesRecord(c.plant, mine, &now, &now), 0) << c.name;
+        } else {
+            EXPECT_EQ(rc, 0) << c.name;
+        }
+        TNotesRec back;
+        ASSERT_EQ(a->GetNotesRecord(c.plant, back), 0) << c.name;
+        EXPECT_EQ(JoinNotesText(back), "This copy's note") << c.name;
+        EXPECT_EQ(back.Version, mine.Version) << c.name;
+        EXPECT_EQ(now.Version, mine.Version) << c.name;
+    }
+}
+
+// A copy ended between appending a note and updating the header: the next
+// start counts the record, and a new note goes after it.
+TEST_F(SideTablesTest, ANoteAppendedBeforeAKillIsKept)
+{
+    writeSample();
+    writeNotes({note(1, "Y", "First note"), note(3, "Y", "Orphan note")});
+    // The header claims one record; the second is whole in the file.
+    {
+        QFile f(db + "VGnotes.dbf");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4));
+        ASSERT_EQ(f.write(QByteArray("\x01\x00\x00\x00", 4)), 4);
+        // and without the end byte, as a record written over it leaves the file
+        QByteArray all = (f.seek(0), f.readAll());
+        ASSERT_TRUE(all.endsWith('\x1A'));
+        ASSERT_TRUE(f.resize(all.size() - 1));
+    }
+    ASSERT_EQ(notesCount(), 1);
+    TRecordingServices s;
+    auto d = loaded(s);
+    EXPECT_EQ(notesCount(), 2);
+    EXPECT_TRUE(s.logLines.contains(
+        "* * * CreateNotesData; VGNOTES: 1 note record(s) past the header's count of 1, recovered"))
+        << s.logLines.join('\n').toStdString();
+    EXPECT_EQ(d->GetNotesRecordNo(3), 2);
+    TNotesRec back;
+    ASSERT_EQ(d->GetNotesRecord(3, back), 0);
+    EXPECT_EQ(back.Text1.trimmed(), "Orphan note");
+
+    // A new note goes after it.
+    TNotesRec rec;
+    rec.Valid = true;
+    NotesTextPieces("Second plant's note", rec);
+    ASSERT_EQ(d->WriteNotesRecord(2, rec), 0);
+    EXPECT_EQ(notesCount(), 3);
+    ASSERT_EQ(d->GetNotesRecord(3, back), 0);
+    EXPECT_EQ(back.Text1.trimmed(), "Orphan note");
 }
 
 TEST_F(SideTablesTest, AFailedWriteLeavesTheTableAsItWas)
@@ -201,7 +308,9 @@ TEST_F(SideTablesTest, AFailedWriteLeavesTheTableAsItWas)
 
     EXPECT_NE(code, 0);
     EXPECT_EQ(s.errors.size(), 1);
-    EXPECT_TRUE(hasLineStartingWith(s.errors, "1303: ")) << s.errors.join('\n').toStdString();
+    // The message names the file and the cause.
+    EXPECT_EQ(s.errors, QStringList("1303: Too Large Error writing VGNOTES: " + db +
+                                    "VGnotes.dbf: the file would be larger than the system allows"));
     EXPECT_EQ(d->GetNotesRecordNo(3), 0);
     EXPECT_EQ(notesCount(), 1);
     const QByteArray after = testsupport::readFile(db + "VGnotes.dbf");

@@ -386,6 +386,34 @@ TEST_F(DbfTest, RefusesHeadersItCannotHold)
     EXPECT_EQ(engine.ReadRecord(VGPLNAME, 1), DBFResult::Error);
 }
 
+// A header that claims more records than its file holds: every reader is
+// given only the records that are there; the header itself is left alone.
+TEST_F(DbfTest, RecordCountsAreClampedToTheFile)
+{
+    makePlants({{"1", "Acacia", "pycnantha"}, {"2", "Banksia", "serrata"}});
+    QByteArray bytes = readFile(plantFile());
+    const struct {
+        quint32 claimed;
+        int count;
+    } cases[] = {{1000000000u, 2}, {3, 2}, {2, 2}, {1, 1}, {0, 0}};
+    for (const auto &c : cases) {
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = static_cast<char>(c.claimed >> (8 * i) & 0xFF);
+        ASSERT_TRUE(writeFile(plantFile(), bytes));
+        engine.InitAll(folder);
+        int count = -1;
+        EXPECT_EQ(engine.OpenCount(VGPLNAME, DBFReadOnly, count), 0) << c.claimed;
+        EXPECT_EQ(count, c.count) << c.claimed;
+        EXPECT_EQ(quint32(engine.Slot(VGPLNAME)->DBHeader.rec.Recs), c.claimed) << c.claimed;
+        engine.Close(VGPLNAME);
+    }
+    // A read/write close that keeps the count keeps the header's claim.
+    engine.InitAll(folder);
+    ASSERT_EQ(engine.OpenReadWrite(VGPLNAME), 0);
+    ASSERT_EQ(engine.Close(VGPLNAME), 0);
+    EXPECT_EQ(readFile(plantFile()).mid(4, 4), QByteArray(4, '\0'));
+}
+
 TEST_F(DbfTest, PaddedHeaderEndsFieldListAtTerminator)
 {
     // Some writers leave room after the terminator; those bytes are no fields.

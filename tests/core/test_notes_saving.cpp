@@ -130,7 +130,8 @@ TEST_F(NotesSavingTest, ATableThatRefusesTheNoteLeavesItChanged)
     EXPECT_EQ(notes->CheckForUpdate(tNoteAsk::Never, text), tNoteSave::Failed);
     EXPECT_TRUE(notes->Modified());
     EXPECT_EQ(text, "Changed while the table is read-only");
-    EXPECT_EQ(services.errors, QStringList("1303: " + DBFErrorText(DBFResult::ReadOnly) + " Error opening VGNOTES"));
+    EXPECT_EQ(services.errors, QStringList("1303: " + DBFErrorText(DBFResult::ReadOnly) + " Error opening VGNOTES: " +
+                                           file + ": the file is marked read-only"));
     EXPECT_EQ(testsupport::readFile(file), before);
 
     // Writable again, the same note goes in.

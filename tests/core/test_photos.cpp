@@ -409,6 +409,55 @@ TEST(PhotoInfoText, BuiltAndReadBack)
     EXPECT_EQ(many.rows.last().value, "f");
 }
 
+// Links from a photo folder's information file: only a web page or one
+// plain mail address is ever opened.
+TEST(PhotoInfo, LinksOpenOnlyPagesAndOneAddress)
+{
+    const struct {
+        const char *row;
+        const char *web;
+    } web[] = {
+        {"www.example.org.au", "http://www.example.org.au"},
+        {"http://www.example.org/plants?id=3#top", "http://www.example.org/plants?id=3#top"},
+        {"HTTPS://www.example.org/p", "HTTPS://www.example.org/p"},
+        {"www.example.org:8080/photos", "http://www.example.org:8080/photos"},
+        {"javascript:alert(1)//http://", ""},
+        {"file:///etc/passwd#http://", ""},
+        {"smb://server/share", ""},
+        {"ftp://ftp.example.org/x", ""},
+        {"../../etc/passwd", ""},
+        {"/etc/passwd", ""},
+        {"http://user:secret@www.example.org/", ""},
+        {"www.example.org\\share", ""},
+        {"www.exa mple.org", ""},
+        {"http://", ""},
+        {"localhost/index", ""},
+        {"a.org", ""}, // 12 characters or fewer
+    };
+    for (const auto &c : web)
+        EXPECT_EQ(PhotoInfoWebTarget(QString::fromLatin1(c.row)), QString::fromLatin1(c.web)) << c.row;
+
+    const struct {
+        const char *row;
+        const char *to;
+    } mail[] = {
+        {"grower@example.org", "grower@example.org"},
+        {"mailto:first.last+plants@mail.example.org.au", "first.last+plants@mail.example.org.au"},
+        {"grower@example.org?bcc=spy@example.net", ""},
+        {"mailto:grower@example.org?cc=other@example.net", ""},
+        {"grower@example.org,other@example.net", ""},
+        {"grower@example.org;other@example.net", ""},
+        {"grower%40example.org", ""},
+        {"grower@example.org&body=x", ""},
+        {"Grower <grower@example.org>", ""},
+        {"grower@localhost", ""},
+        {"javascript:alert(1)@example.org", ""},
+        {"", ""},
+    };
+    for (const auto &c : mail)
+        EXPECT_EQ(PhotoInfoMailTarget(QString::fromLatin1(c.row)), QString::fromLatin1(c.to)) << c.row;
+}
+
 TEST(PhotoSizing, LayoutAndSizeSteps)
 {
     tPhotoSizeSettings s;

@@ -143,6 +143,43 @@ TEST(RestorePoints, DamagedLinesAreReportedByNumberAndNeverWritten)
     EXPECT_EQ(store.Sections(), (QStringList{"Settings", "CardSettings"}));
 }
 
+// A value name that ends in a character trimmed as a blank (U+0085 among
+// them) reads as its trimmed name; one that then reads "SubKey" would be
+// written back as a section line, so it is refused, and the store never
+// holds a name it could not read back as written.
+TEST(RestorePoints, ValueNamesReadBackAsWritten)
+{
+    const QByteArray text = "SubKey=Settings\r\n"                     // 1
+                            "SubKey\xC2\x85=\r\n"                     // 2
+                            " subkey =x\r\n"                           // 3
+                            "MaxMatches\xC2\x85=42\r\n"               // 4
+                            "SubKeys=1\r\n";                           // 5
+    const tRestoreParse parse = parseText(text);
+    QList<int> numbers;
+    for (const tRestoreLineError &e : parse.errors)
+        numbers << e.line;
+    EXPECT_EQ(numbers, (QList<int>{2, 3}));
+    ASSERT_EQ(parse.ValueCount(), 2);
+    EXPECT_EQ(parse.entries[1].name, "MaxMatches");
+
+    TPrefsStore store{QString()};
+    for (const tRestoreLine &e : parse.entries) {
+        if (!e.isSection)
+            EXPECT_TRUE(store.WriteString(e.section, e.name, e.value)) << e.name.toStdString();
+    }
+    const tRestoreParse round =
+        ParseRestorePoint(RestorePointLines(RestorePointBytes(DumpPreferences(store), "r.Reg", {})));
+    EXPECT_TRUE(round.errors.isEmpty());
+    EXPECT_EQ(round.ValueCount(), 2);
+
+    // Names with blanks at either end are refused by the store itself.
+    for (const QString &name : {QString("Name\u0085"), QString(" Name"), QString("Name\t"), QString("Name\u00A0")})
+        EXPECT_FALSE(store.WriteString("Settings", name, "1")) << name.toStdString();
+    // A hand-edited file's "SubKey" value is left out of a restore point.
+    ASSERT_EQ(store.LoadFromText("[Software/Korvane/Plantora/Settings]\nSubKey=\nMaxMatches=7\n"), tPrefsResult::Ok);
+    EXPECT_EQ(DumpPreferences(store), (QStringList{"", "SubKey=Settings", "MaxMatches=7"}));
+}
+
 TEST(RestorePoints, FilesOfOtherVersionsAndForms)
 {
     struct tCase {

@@ -150,6 +150,14 @@ TEST_F(NameRunTest, KeywordSearchListsThePlantsWhoseNotesHoldTheWords)
     EXPECT_EQ(prompts.asked[0].text, KeywordLimitText());
     EXPECT_EQ(prompts.asked[0].helpContext, 1001);
     EXPECT_EQ(prompts.asked[0].kind, pkWarning);
+    // Fifty keywords: still one warning for the run, not one per extra keyword.
+    QStringList fifty;
+    for (int i = 1; i <= 50; ++i)
+        fifty << QStringLiteral("zq%1").arg(i);
+    text = fifty.join(" + ");
+    prompts.asked.clear();
+    run->RunOrPause(skKeyword);
+    EXPECT_EQ(prompts.asked.size(), 1);
 
     // Nothing to look for: nothing found.
     text = "";

@@ -21,7 +21,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -300,7 +304,8 @@ private Q_SLOTS:
         QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
         QCOMPARE(w.prompts.asked.size(), 1);
         QCOMPARE(w.prompts.asked[0].kind, int(pkError));
-        QCOMPARE(w.prompts.asked[0].text, "1303: " + DBFErrorText(DBFResult::ReadOnly) + " Error opening VGNOTES");
+        QCOMPARE(w.prompts.asked[0].text, "1303: " + DBFErrorText(DBFResult::ReadOnly) + " Error opening VGNOTES: " +
+                                              table + ": the file is marked read-only");
         QCOMPARE(notes(w).NotesEdit()->toPlainText(), typed);
         QVERIFY(changedState(w));
         QCOMPARE(storedNote(w.appDir, 90), before);
@@ -323,6 +328,165 @@ private Q_SLOTS:
         QCOMPARE(storedNote(w.appDir, 90), typed);
         QVERIFY(!changedState(w));
         QCOMPARE(w.prompts.asked.size(), 2);
+    }
+
+    // Two copies of the program on one database copy, both showing plant 2
+    // without a note. What one copy saved is never overwritten unseen by the
+    // other: the other copy's note is shown, and the user keeps both, puts
+    // this copy's note in its place, or saves nothing for now.
+    void twoCopiesEditOnePlant()
+    {
+        tMainWindowRun a;
+        QVERIFY(m_copies.Start(a));
+        // The second copy, after "Yes" to its question about another running copy.
+        tMainWindowRun b;
+        b.appDir = a.appDir;
+        b.home = a.home;
+        b.prompts.answers = {mbYes};
+        QVERIFY(b.start());
+        QCOMPARE(b.prompts.asked.size(), 1);
+        b.prompts.asked.clear();
+        for (tMainWindowRun *w : {&a, &b}) {
+            enableEditing(*w);
+            w->showPlant(2);
+            QCOMPARE(notes(*w).NotesEdit()->toPlainText(), QString());
+        }
+        const QString question = "Another copy of Plantora has saved the Notes for Plant #2 since this copy showed "
+                                 "them.\r\rTheir Notes now read:\r%1\r\rYes: save your Notes in their place\r"
+                                 "No: keep both, their Notes followed by yours\rCancel: save nothing now";
+
+        typeAtEnd(a, "Copy A: pruned in May");
+        QTest::mouseClick(notes(a).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(storedNote(a.appDir, 2), QString("Copy A: pruned in May"));
+        QVERIFY(a.prompts.asked.isEmpty());
+
+        // B still shows the empty note. Cancel: nothing is written, B's text stays, changed.
+        typeAtEnd(b, "Copy B: needs water");
+        b.prompts.asked.clear();
+        b.prompts.answers = {mbCancel};
+        QTest::mouseClick(notes(b).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(b.prompts.asked.size(), 1);
+        QCOMPARE(b.prompts.asked[0].text, question.arg("Copy A: pruned in May"));
+        QCOMPARE(b.prompts.asked[0].buttons, kYesNoCancel);
+        QCOMPARE(storedNote(a.appDir, 2), QString("Copy A: pruned in May"));
+        QCOMPARE(notes(b).NotesEdit()->toPlainText(), QString("Copy B: needs water"));
+        QVERIFY(changedState(b));
+
+        // No: both kept, A's note first; B's box shows what was stored.
+        b.prompts.asked.clear();
+        b.prompts.answers = {mbNo};
+        QTest::mouseClick(notes(b).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(b.prompts.asked.size(), 1);
+        const QString both = "Copy A: pruned in May\n----\nCopy B: needs water";
+        QCOMPARE(storedNote(a.appDir, 2), both);
+        QCOMPARE(notes(b).NotesEdit()->toPlainText(), both);
+        QVERIFY(!changedState(b));
+
+        // A, still showing its own note, changes it: it sees B's and answers Yes.
+        typeAtEnd(a, " and June");
+        a.prompts.answers = {mbYes};
+        QTest::mouseClick(notes(a).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(a.prompts.asked.size(), 1);
+        QCOMPARE(a.prompts.asked[0].text, question.arg(both));
+        QCOMPARE(storedNote(a.appDir, 2), QString("Copy A: pruned in May and June"));
+
+        // B goes on editing what it stored: A's last save is shown again.
+        // Moving to another plant with the question answered Yes saves B's
+        // note in its place; nothing was lost unseen.
+        typeAtEnd(b, "!");
+        b.prompts.asked.clear();
+        b.prompts.answers = {mbYes};
+        b.showPlant(90);
+        QCOMPARE(b.prompts.asked.size(), 1);
+        QCOMPARE(b.prompts.asked[0].text, question.arg("Copy A: pruned in May and June"));
+        QCOMPARE(storedNote(a.appDir, 2), both + "!");
+
+        // A copy that saves again without anyone else writing is not asked.
+        a.showPlant(2);
+        QCOMPARE(notes(a).NotesEdit()->toPlainText(), both + "!");
+        typeAtEnd(a, "?");
+        a.prompts.asked.clear();
+        QTest::mouseClick(notes(a).UpdateButton(), Qt::LeftButton);
+        typeAtEnd(a, "?");
+        QTest::mouseClick(notes(a).UpdateButton(), Qt::LeftButton);
+        QVERIFY(a.prompts.asked.isEmpty());
+        QCOMPARE(storedNote(a.appDir, 2), both + "!??");
+    }
+
+    // A notes table on a full disk, then on a disk mounted read-only: the
+    // error names the table's file and the real cause, never another copy.
+    // Needs a small file system of its own, which only root may mount.
+    void aFullOrReadOnlyDisk()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        const QByteArray where = QFile::encodeName(mountPoint.path());
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=8m") != 0)
+            QSKIP("this system does not let the test mount a file system");
+        struct tUnmount {
+            QByteArray where;
+            ~tUnmount() { ::umount2(where.constData(), MNT_DETACH); }
+        } unmount{where};
+
+        // Only the database is on the small disk; the preferences, lock and logs are not.
+        QTemporaryDir home;
+        tMainWindowRun w;
+        w.appDir = mountPoint.path() + "/app";
+        w.home = home.path();
+        QVERIFY(QDir().mkpath(w.appDir + "/Data"));
+        const QString sample = QStringLiteral(PLANTORA_APP_DIR "/Data/");
+        for (const QString &name : QDir(sample).entryList(QDir::Files))
+            QVERIFY(QFile::copy(sample + name, w.appDir + "/Data/" + name));
+        QVERIFY(w.start());
+        enableEditing(w);
+        w.showPlant(2);
+        const QString table = w.appDir + "/Data/VGnotes.dbf";
+        const QByteArray before = [&] {
+            QFile f(table);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        // Fill the disk.
+        {
+            QFile filler(mountPoint.path() + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(64 * 1024, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            const QByteArray byte(1, 'x');
+            while (filler.write(byte) == 1) {
+            }
+        }
+        typeAtEnd(w, "Written on a full disk");
+        w.prompts.asked.clear();
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(w.prompts.asked.size(), 1);
+        QCOMPARE(w.prompts.asked[0].text,
+                 "1303: Disk Full Error opening VGNOTES: " + table + ": the disk is full");
+        QVERIFY(changedState(w));
+
+        // Room again, but the disk read-only.
+        QVERIFY(QFile::remove(mountPoint.path() + "/filler"));
+        QCOMPARE(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=8m"), 0);
+        w.prompts.asked.clear();
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(w.prompts.asked.size(), 1);
+        QCOMPARE(w.prompts.asked[0].text,
+                 "1303: Read-Only Disk Error opening VGNOTES: " + table + ": the disk is read-only");
+        QVERIFY(changedState(w));
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString("Written on a full disk"));
+        QFile f(table);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        f.close();
+
+        // Writable again: the note goes in.
+        QCOMPARE(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT, "size=8m"), 0);
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(storedNote(w.appDir, 2), QString("Written on a full disk"));
+        w.form.reset();
     }
 
     // The page's own commands: tab spacing through the slider dialog, the

@@ -242,6 +242,64 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 3000);
     }
 
+    // An information file in the photo folder is outside text: of its links
+    // only a web page (http or https, or a bare host name) and one checked
+    // mail address are opened on a click; the others are shown as text.
+    void informationFileLinksOpenOnlyPagesAndOneAddress()
+    {
+        if (m_photos.isEmpty())
+            QSKIP("needs the plant shown");
+        QTest::mouseClick(info()->findChild<TImageFrame *>("Thumb1"), Qt::LeftButton);
+        QTRY_VERIFY(m_photos.contains(viewer()->GetCurrentFile()));
+        const QString photo = viewer()->GetCurrentFile();
+        const QString infoFile = QFileInfo(photo).path() + "/" + QFileInfo(photo).completeBaseName() + ".txt";
+        QVERIFY(!QFileInfo::exists(infoFile));
+        QFile f(infoFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("NAME: A Supplier\r\n"
+                "EXTRA: web: javascript:alert(document.cookie)//http://\r\n"
+                "EXTRA: web: file:///etc/passwd#http://\r\n"
+                "EXTRA: web: ../../../etc/passwd\r\n"
+                "EXTRA: email: mailto:grower@example.org?bcc=collector@example.net\r\n"
+                "EXTRA: web: https://www.example.org/plants\r\n"
+                "EXTRA: email: grower@example.org\r\n");
+        f.close();
+        QStringList opened;
+        m_run.form->WebForm()->SetUrlOpener([&opened](const QString &url) {
+            opened << url;
+            return true;
+        });
+        // The photo shown again reads its new information file.
+        QTest::mouseClick(info()->findChild<TImageFrame *>("Thumb0"), Qt::LeftButton);
+        QTRY_VERIFY(viewer()->GetCurrentFile() != photo);
+        QTest::mouseClick(info()->findChild<TImageFrame *>("Thumb1"), Qt::LeftButton);
+        QTRY_COMPARE(viewer()->GetCurrentFile(), photo);
+        viewer()->Action("PhotoInformation1")->trigger();
+        TPhotoInfo *dlg = viewer()->Info();
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->RowsUsed(), 6);
+        QCOMPARE(dlg->Field("WebValue0")->text(), QString("javascript:alert(document.cookie)//http://"));
+        m_run.prompts.asked.clear();
+        for (int row = 0; row < 6; ++row)
+            QTest::mouseClick(dlg->Field(QStringLiteral("WebValue%1").arg(row)), Qt::LeftButton);
+        const bool webOn = !m_run.prompts.messageTexts().join('|').contains("www.example.org");
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        QStringList expected;
+        if (webOn)
+            expected << "https://www.example.org/plants";
+        expected << "mailto:grower@example.org?subject=" + program + "%20Photograph";
+        QCOMPARE(opened, expected);
+        // The refused ones do not invite a click.
+        for (int row : {0, 1, 2, 3}) {
+            QCOMPARE(dlg->Field(QStringLiteral("WebValue%1").arg(row))->cursor().shape(), Qt::ArrowCursor);
+            QCOMPARE(dlg->Field(QStringLiteral("WebValue%1").arg(row))->toolTip(), QString());
+        }
+        QCOMPARE(dlg->Field("WebValue4")->cursor().shape(), Qt::PointingHandCursor);
+        QFile::remove(infoFile);
+        dlg->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 3000);
+    }
+
     // The size presets, the size dialogs and the quick buttons, each through
     // the viewer's menus as a person chooses them.
     void sizePresetsDialogsAndQuickButtons()

@@ -6,6 +6,7 @@
 #include "core/db/PlantDatabase.h"
 #include "gui/search/CommonNamePage.h"
 #include "core/search/CriteriaBoxes.h"
+#include "core/search/ExpressionParser.h"
 #include "gui/search/KeywordPage.h"
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NamesPage.h"
@@ -116,6 +117,17 @@ private Q_SLOTS:
         }
         reader.Close();
         QCOMPARE(m_model.KeyWord.Items(), QStringList({"coastal ! dunes"}));
+    }
+
+    // Fifty keywords typed into the page: one "Too Many Keywords!" for the run.
+    void tooManyKeywordsAreToldOnce()
+    {
+        QStringList fifty;
+        for (int i = 1; i <= 50; ++i)
+            fifty << QStringLiteral("word%1").arg(i);
+        m_prompts.asked.clear();
+        enter(m_view->Keyword()->KeyWordBox(), fifty.join(" + "), skKeyword);
+        QCOMPARE(m_prompts.messageTexts(), QStringList{KeywordLimitText()});
     }
 
     void plantNumbersThroughThePage()

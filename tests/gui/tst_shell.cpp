@@ -21,6 +21,10 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 bool writeTable(TDBFEngine &engine, const QString &folder, int kind, const QList<DBFFieldDef> &fields,
@@ -221,6 +225,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("problem");
         QTest::newRow("no Des_Code.dbf") << int(DES_CODE) << int(hsCritical) << int(hpNoDbfFiles);
+        QTest::newRow("no VGdescr.dbf") << int(VGDESCR) << int(hsCritical) << int(hpNoDbfFiles);
         QTest::newRow("no VGnotes.dbf") << int(VGNOTES) << int(hsFair) << int(hpNoNotes);
         QTest::newRow("no VGlabel.dbf") << int(VGLABEL) << int(hsFair) << int(hpNoLabels);
     }
@@ -237,6 +242,12 @@ private Q_SLOTS:
         TQRYMainForm &f = *run.form;
         QCOMPARE(int(f.Health().State()), state);
         QVERIFY(f.Health().HasProblem(problem));
+        // A missing main table is named where the user looks for the cause.
+        if (problem == hpNoDbfFiles) {
+            const QString name = DBFFileName(omitted).section('.', 0, 0).toUpper();
+            QVERIFY2(run.logText().contains("1195: NoFile Error: " + name + " not found in " + run.appDir + "/Data/"),
+                     qPrintable(run.logText()));
+        }
 
         // Run is refused only while the state forbids a search.
         f.Action("Start1")->trigger();
@@ -358,6 +369,126 @@ private Q_SLOTS:
         QCOMPARE(f.QuickPages()->tabText(3).remove('*'), QString("Basic (F4)"));
         QVERIFY(f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(tMainPage::LogErrors))));
         QCOMPARE(f.Settings().Sessions, 2);
+    }
+
+    // A header byte damaged so that a table claims 10^9 records: the start
+    // reads only what the files hold and the log names each table.
+    void damagedHeaderCountsAreClampedAndNamed()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        for (const char *name : {"VGplname.dbf", "Des_Code.dbf"}) {
+            QFile f(run.appDir + "/Data/" + name);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(4));
+            const quint32 claimed = 1000000000;
+            const char bytes[4] = {char(claimed & 0xFF), char(claimed >> 8 & 0xFF), char(claimed >> 16 & 0xFF),
+                                   char(claimed >> 24)};
+            QCOMPARE(f.write(bytes, 4), qint64(4));
+        }
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        const QString log = run.logText();
+        QVERIFY2(log.contains("1197: Damaged header: VGPLNAME claims 1000000000 records, the file holds 2; 2 are read"),
+                 qPrintable(log));
+        QVERIFY(log.contains("1197: Damaged header: DES_CODE claims 1000000000 records, the file holds 2; 2 are read"));
+        QVERIFY(!log.contains("1197: Damaged header: VGDESCR"));
+        // Both plants were read.
+        QCOMPARE(f.Health().State(), hsGood);
+        QVERIFY(f.Database().IsValidPlantNo(1));
+        QVERIFY(f.Database().IsValidPlantNo(2));
+    }
+
+    // A preferences save that fails is never reported as saved: the folder
+    // that stands in the file's place, then a file the system will not let
+    // grow. At exit the user is asked before the changes are lost.
+    void aFailedPreferencesSaveIsReported()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        const QString ini = f.PrefsFileName();
+        QFile::remove(ini);
+        QVERIFY(QDir().mkpath(ini));
+        run.prompts.asked.clear();
+        f.Action("SavePrefs1")->trigger();
+        QCOMPARE(run.prompts.asked.size(), 1);
+        QCOMPARE(run.prompts.asked[0].kind, int(pkWarning));
+        QCOMPARE(run.prompts.asked[0].text,
+                 "Preferences could not be saved to " + ini + ": a folder or other entry is in the file's place.");
+        QVERIFY(f.MsgForm()->MessageText() != "Preferences Saved");
+        QVERIFY(run.logText().contains("* SavePreferences; Write Refused (Not a File): " + ini));
+
+        QVERIFY(QDir(ini).removeRecursively());
+        f.Action("SavePrefs1")->trigger();
+        QCOMPARE(run.prompts.asked.size(), 1);
+        QCOMPARE(f.MsgForm()->MessageText(), QString("Preferences Saved"));
+        const QByteArray saved = readAll(ini);
+        QVERIFY(saved.contains("Sessions="));
+
+        // The file may not grow past 100 bytes.
+        struct tSizeLimit {
+            rlimit old{};
+            bool set(rlim_t bytes)
+            {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit small{};
+                if (getrlimit(RLIMIT_FSIZE, &old) != 0)
+                    return false;
+                small = old;
+                small.rlim_cur = bytes;
+                return setrlimit(RLIMIT_FSIZE, &small) == 0;
+            }
+            ~tSizeLimit()
+            {
+                setrlimit(RLIMIT_FSIZE, &old);
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
+        };
+        const QString tooLarge = "Preferences could not be saved to " + ini +
+                                 ": the file would be larger than the system allows.";
+        {
+            tSizeLimit limit;
+            QVERIFY(limit.set(100));
+            f.Action("SavePrefs1")->trigger();
+            QCOMPARE(run.prompts.asked.size(), 2);
+            QCOMPARE(run.prompts.asked[1].text, tooLarge);
+            QCOMPARE(readAll(ini), saved);
+
+            // Closing: the close question, then the failed save asks.
+            run.prompts.answers = {mbYes, mbNo};
+            QVERIFY(!f.close());
+            QCOMPARE(run.prompts.asked.size(), 4);
+            QCOMPARE(run.prompts.asked[3].text, tooLarge + "\r\rClose Plantora anyway and lose the changed Preferences?");
+            QVERIFY(f.isVisible());
+            QCOMPARE(readAll(ini), saved);
+        }
+        // Room again: the close saves them.
+        run.prompts.answers = {mbYes};
+        QVERIFY(f.close());
+        QCOMPARE(run.prompts.asked.size(), 5);
+        QVERIFY(readAll(ini) != saved);
+    }
+
+    // A criteria font size no list can be drawn in is not used and not saved back.
+    void outOfRangeCriteriaFontSizeIsNotKept()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        QVERIFY(touch(run.home + "/config/Korvane/Plantora.ini",
+                      "[Software/Korvane/Plantora/Settings]\nCFsize=100000\nCFdelta=-3\nCFlarge=1\n"));
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        QCOMPARE(f.Settings().CFsize, 8);
+        QCOMPARE(f.Settings().CFdelta, 2);
+        f.Action("SavePrefs1")->trigger();
+        const QByteArray saved = readAll(f.PrefsFileName());
+        QVERIFY(saved.contains("CFsize=8\n"));
+        QVERIFY(saved.contains("CFdelta=2\n"));
     }
 
     void corruptPreferencesGiveDefaultsAndAreKept()

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 #include <QTimer>
@@ -137,6 +139,32 @@ private Q_SLOTS:
         panel.SetAutoBarMode(true);
         panel.SetBarSecs(0);
         QVERIFY(!panel.GetBarVisible());
+    }
+
+    // Text from outside the program (a server's alert, a table's text, a
+    // file's contents) is shown as written: markup stays visible and no
+    // link in it can be followed.
+    void messageBoxesShowOutsideTextAsPlainText()
+    {
+        const QString alert = "New version!\r<a href=\"file:///etc/passwd\">Click here</a> <b>now</b>";
+        TGuiPrompts prompts;
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    format = box->textFormat();
+                    for (QLabel *l : box->findChildren<QLabel *>())
+                        if (l->text().contains("Click here")) {
+                            shown = l->text();
+                            format = l->textFormat();
+                        }
+                    box->button(QMessageBox::Ok)->click();
+                }
+        });
+        QCOMPARE(prompts.Warning(alert), int(mbOK));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, QString("New version!\n<a href=\"file:///etc/passwd\">Click here</a> <b>now</b>"));
     }
 
     void promptTextsAndColours()

@@ -177,13 +177,51 @@ bool TPlantDatabase::DatabaseFilesPresent() const
 
 // --- Loading --------------------------------------------------------------------------
 
+void TPlantDatabase::ReportMissingTables(const QString &folder)
+{
+    for (const int kind : {VGPLNAME, VGDESCR, DES_CODE}) {
+        if (QFileInfo(folder + DBFFileName(kind)).isFile())
+            continue;
+        host().ShowLogPage();
+        m_services.LogPageLine(TAppServices::Numbered(
+            1195, DBFErrorText(DBFResult::NoFile) + QLatin1String(" Error: ") +
+                      DBFFileName(kind).section(QLatin1Char('.'), 0, 0).toUpper() + QLatin1String(" not found in ") +
+                      folder));
+    }
+}
+
+void TPlantDatabase::CheckTableHeaders()
+{
+    for (const int kind : {VGPLNAME, VGDESCR, DES_CODE, VGSALTOT, VGLABEL, VGNOTES, VGPLSALE}) {
+        if (m_engine.OpenReadOnly(kind) != 0) {
+            m_engine.Close(kind);
+            continue;
+        }
+        const tDBFcollection *s = m_engine.Slot(kind);
+        const int claimed = s->DBHeader.rec.Recs;
+        int held = 0;
+        m_engine.RecordCount(kind, held);
+        m_engine.Close(kind);
+        if (claimed <= held)
+            continue;
+        host().ShowLogPage();
+        m_services.LogPageLine(TAppServices::Numbered(
+            1197, QStringLiteral("Damaged header: %1 claims %2 records, the file holds %3; %3 are read")
+                      .arg(DBFFileName(kind).section(QLatin1Char('.'), 0, 0).toUpper())
+                      .arg(claimed)
+                      .arg(held)));
+    }
+}
+
 int TPlantDatabase::Load()
 {
     if (!DatabaseFilesPresent()) {
+        ReportMissingTables(m_options.DatabaseFolder);
         m_services.Health().SetHealthProbs(hpNoDbfFiles);
         m_services.Health().SetHealthMajor();
         return DBFResult::NoFile;
     }
+    CheckTableHeaders();
     int first = 0;
     auto keep = [&first](int code) {
         if (first == 0)

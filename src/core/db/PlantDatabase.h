@@ -107,6 +107,12 @@ public:
     // full build, sorted names, side tables) and the size table; without
     // them health problem 7 and Major. Returns 0, or the first failure's code.
     int Load();
+    // "1195: NoFile Error: VGDESCR not found in <folder>" on the log page for
+    // each of the three tables the folder lacks.
+    void ReportMissingTables(const QString &folder);
+    // "1197: Damaged header: ..." for each table whose header claims more
+    // records than its file holds (every reader reads only those held).
+    void CheckTableHeaders();
     int LoadDescriptionCodes();
     int PrepareGENERA();
     // 0 built or unchanged, 3 no plant found, other: the table code.
@@ -224,13 +230,21 @@ public:
     long long GetSalesTotal() const { return m_salesTotal; }
     void GetLabelRecord(int plant, QStringList &lines);
     // plNumber > 0: the note of that plant; < 0: VGNOTES record -plNumber.
-    // Returns the table code (0 also when the plant has no note).
-    int GetNotesRecord(int plNumber, TNotesRec &rec);
+    // Returns the table code (0 also when the plant has no note). `stamp`
+    // (when given) receives what WriteNotesRecord checks before it writes.
+    int GetNotesRecord(int plNumber, TNotesRec &rec, tNoteStamp *stamp = nullptr);
     // Writes the note of a plant, locked against a second running copy; the
     // record is synced before the header claims it. A failure is reported
     // (message 1303) and leaves every other record, the note's previous text
     // and NotesNo as they were. Returns 0 or the failure's code.
-    int WriteNotesRecord(int plNumber, const TNotesRec &rec);
+    // With `expected`, the plant's note in the table must still be that one
+    // (checked under the lock); otherwise nothing is written, nothing is
+    // reported and NotesResult::Changed is returned. `now` (when given)
+    // receives the plant's note as the table holds it afterwards: the one
+    // written, or the other copy's.
+    int WriteNotesRecord(int plNumber, const TNotesRec &rec, const tNoteStamp *expected = nullptr,
+                         tNoteStamp *now = nullptr);
+
 
     // The highest plant number a build accepts, whatever VGPLNAME's header claims.
     static constexpr int MaxPlantLimit = 3000000;
@@ -243,6 +257,10 @@ private:
     void linkTable(int kind, int errorNumber, const char *name, int tPlantNumbers::*link);
     int recordsInFileCount(int slot, int claimed) const;
     QString notesLockFile() const;
+    tNoteStamp stampOfBuffer(); // the VGNOTES record buffer's note
+    // Complete note records right after the first `count` (VGNOTES open).
+    int notesOrphanCount(int count);
+    void recoverNotesOrphans(int count, int orphans);
     QDate today() const;
     TDatabaseHost &host() { return *m_host; }
 

@@ -2,12 +2,15 @@
 
 #include "core/db/FieldAccess.h"
 #include "core/db/PlantDatabase.h"
+#include "core/support/WriteCause.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -132,6 +135,16 @@ void TPlantDatabase::linkTable(int kind, int errorNumber, const char *name, int 
     const tFieldPos plant = ResolveField(m_engine, kind, "PLANT_NO");
     const tFieldPos valid = ResolveField(m_engine, kind, "VALID");
     count = recordsInFileCount(kind, count);
+    if (kind == VGNOTES) {
+        const int orphans = notesOrphanCount(count);
+        if (orphans > 0) {
+            m_engine.Close(kind);
+            recoverNotesOrphans(count, orphans);
+            if (m_engine.OpenReadOnly(kind) != 0)
+                return;
+            count += orphans;
+        }
+    }
     for (int r = 1; r <= count; ++r) {
         if (m_engine.ReadRecord(kind, r) != 0)
             continue;
@@ -157,6 +170,45 @@ int TPlantDatabase::recordsInFileCount(int slot, int claimed) const
     const qint64 size = QFileInfo(s->DBfilename).size();
     const qint64 inFile = std::max<qint64>(0, (size - s->DBHeader.rec.HeaderBytes) / s->DBRecsize);
     return static_cast<int>(std::clamp<qint64>(claimed, 0, inFile));
+}
+
+int TPlantDatabase::notesOrphanCount(int count)
+{
+    const tDBFcollection *s = m_engine.Slot(VGNOTES);
+    if (!s || !s->DBopened)
+        return 0;
+    const int inFile = recordsInFileCount(VGNOTES, INT_MAX);
+    const tFieldPos plant = ResolveField(m_engine, VGNOTES, "PLANT_NO");
+    if (!plant.valid())
+        return 0;
+    int orphans = 0;
+    for (int r = count + 1; r <= inFile; ++r) {
+        const int c = m_engine.ReadRecord(VGNOTES, r);
+        if ((c != 0 && c != DBFResult::Deleted) || notesPlantNo(FieldBytes(m_engine, VGNOTES, plant)) < 1)
+            break;
+        ++orphans;
+    }
+    return orphans;
+}
+
+void TPlantDatabase::recoverNotesOrphans(int count, int orphans)
+{
+    // A note appended by a copy that ended before it updated the header: the
+    // header is made to count it, so that the next new note does not take
+    // its place.
+    QLockFile lock(notesLockFile());
+    const QString line = QStringLiteral("VGNOTES: %1 note record(s) past the header's count of %2").arg(orphans).arg(count);
+    if (!lock.tryLock(2000) || m_engine.OpenReadWrite(VGNOTES) != 0) {
+        m_engine.Close(VGNOTES);
+        m_services.LogMessageForced(QLatin1String("* * * CreateNotesData; ") + line + QLatin1String(", kept"));
+        return;
+    }
+    int claimed = 0;
+    m_engine.RecordCount(VGNOTES, claimed);
+    const bool same = claimed == count;
+    const int code = same ? m_engine.Close(VGNOTES, count + orphans) : m_engine.Close(VGNOTES);
+    m_services.LogMessageForced(QLatin1String("* * * CreateNotesData; ") + line +
+                                (same && code == 0 ? QLatin1String(", recovered") : QLatin1String(", kept")));
 }
 
 // --- Reading and writing single records ------------------------------------------------
@@ -191,8 +243,10 @@ void TPlantDatabase::GetLabelRecord(int plant, QStringList &lines)
 
 QString TPlantDatabase::notesLockFile() const { return m_options.DatabaseFolder + QLatin1String("VGnotes.lck"); }
 
-int TPlantDatabase::GetNotesRecord(int plNumber, TNotesRec &rec)
+int TPlantDatabase::GetNotesRecord(int plNumber, TNotesRec &rec, tNoteStamp *stamp)
 {
+    if (stamp)
+        *stamp = tNoteStamp();
     m_engine.BlankRecord(VGNOTES);
     if (plNumber == 0 || plNumber == INT_MIN) {
         m_services.LogMessage(QStringLiteral("* GetNotesRecord; Zero not a valid element"));
@@ -226,6 +280,8 @@ int TPlantDatabase::GetNotesRecord(int plNumber, TNotesRec &rec)
             rec.Version = DBFDigitsToInt(version);
         }
         if (valid && ours) {
+            if (stamp)
+                *stamp = stampOfBuffer();
             m_services.LogMessage(QLatin1String("* GetNotesRecord; NotesRec #") + QString::number(r));
             QString *texts[] = {&rec.Text1, &rec.Text2, &rec.Text3, &rec.Text4, &rec.Text5, &rec.Text6};
             const TDBFCodePage codePage = m_engine.CodePage(VGNOTES);
@@ -240,12 +296,20 @@ int TPlantDatabase::GetNotesRecord(int plNumber, TNotesRec &rec)
     return 0;
 }
 
-int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
+int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec, const tNoteStamp *expected, tNoteStamp *now)
 {
     m_services.LogMessage(QLatin1String("* WriteNotesRecord; Plant #") + QString::number(plNumber));
     auto fail = [this](int code, const QString &what) {
         m_services.ShowNumberedError(1303, what);
         return code;
+    };
+    const QString tableFile = m_options.DatabaseFolder + DBFFileName(VGNOTES);
+    // The cause named with the file, so the user looks where the trouble is.
+    auto failWhy = [&](int code, const char *doing, tWriteCause cause) {
+        const QString name = cause == tWriteCause::Unknown ? DBFErrorText(code) : WriteCauseName(cause);
+        return fail(code, name + QLatin1String(" Error ") + QLatin1String(doing) +
+                              QLatin1String(" VGNOTES: ") + QDir::toNativeSeparators(tableFile) + QLatin1String(": ") +
+                              WriteCauseText(cause));
     };
     if (plNumber < 1)
         return fail(NotesResult::BadPlant, QStringLiteral("Plant #%1 Error writing VGNOTES").arg(plNumber));
@@ -257,11 +321,19 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     // would let this user write it anyway; the mode bits say it, not what
     // this user may do.
     constexpr QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (!(QFileInfo(m_options.DatabaseFolder + DBFFileName(VGNOTES)).permissions() & writable))
-        return fail(DBFResult::ReadOnly, DBFErrorText(DBFResult::ReadOnly) + QLatin1String(" Error opening VGNOTES"));
+    if (!(QFileInfo(tableFile).permissions() & writable))
+        return fail(DBFResult::ReadOnly, DBFErrorText(DBFResult::ReadOnly) + QLatin1String(" Error opening VGNOTES: ") +
+                                             QDir::toNativeSeparators(tableFile) +
+                                             QLatin1String(": the file is marked read-only"));
     QLockFile lock(notesLockFile());
-    if (!lock.tryLock(2000))
-        return fail(NotesResult::Locked, QStringLiteral("Locked Error opening VGNOTES"));
+    if (!lock.tryLock(2000)) {
+        // Only a lock another process holds means another copy; a lock file
+        // that cannot be made tells of the disk or the folder.
+        if (lock.error() == QLockFile::LockFailedError)
+            return failWhy(NotesResult::Locked, "opening", tWriteCause::Locked);
+        const tWriteCause cause = WriteFailureCause(notesLockFile());
+        return failWhy(cause == tWriteCause::Unknown ? DBFResult::WriteError : DBFResult::ReadOnly, "opening", cause);
+    }
 
     // Find the record read-only first: a table that cannot take the note is
     // never opened for writing (which would rewrite its header).
@@ -276,19 +348,47 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
         return fail(code, DBFErrorText(code) + QLatin1String(" Error opening VGNOTES"));
     }
     n = recordsInFileCount(VGNOTES, n);
+    // Complete note records past the header's count belong to the table: a
+    // new note goes after them, and the header is made to count them.
+    if (const int orphans = notesOrphanCount(n); orphans > 0) {
+        m_services.LogMessageForced(QStringLiteral("* WriteNotesRecord; %1 note record(s) past the header's count of %2 recovered")
+                                        .arg(orphans)
+                                        .arg(n));
+        n += orphans;
+    }
 
-    // The plant's own record, whatever its deletion mark or VALID value.
+    // The plant's own record, whatever its deletion mark or VALID value; and
+    // the note a fresh start would show for it (the last live valid record).
     int r = 0;
     QByteArray previous;
+    tNoteStamp current;
+    int currentAt = 0;
+    const tFieldPos valid = ResolveField(m_engine, VGNOTES, "VALID");
     for (int i = 1; i <= n; ++i) {
         const int c = m_engine.ReadRecord(VGNOTES, i);
         if (c != 0 && c != DBFResult::Deleted)
             continue;
-        if (notesPlantNo(FieldBytes(m_engine, VGNOTES, plant)) == plNumber) {
+        if (notesPlantNo(FieldBytes(m_engine, VGNOTES, plant)) != plNumber)
+            continue;
+        if (r == 0) {
             r = i;
             previous = QByteArray(reinterpret_cast<const char *>(m_engine.RecordBuffer(VGNOTES)), slot->DBRecsize);
-            break;
         }
+        if (c == 0 && validFlag(FieldBytes(m_engine, VGNOTES, valid))) {
+            current = stampOfBuffer();
+            currentAt = i;
+        }
+    }
+    if (expected && !(current == *expected)) {
+        m_engine.Close(VGNOTES);
+        // This copy now knows where the other copy's note is.
+        if (m_plants.InTable(plNumber))
+            m_plants.At(plNumber).NotesNo = current.Exists ? currentAt : 0;
+        m_services.LogMessage(QLatin1String("* WriteNotesRecord; Changed by another copy: Plant #") +
+                              QString::number(plNumber));
+        if (now)
+            *now = current;
+        return NotesResult::Changed;
     }
     const bool append = r == 0;
     if (append)
@@ -309,7 +409,7 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     code = m_engine.OpenReadWrite(VGNOTES);
     if (code != 0) {
         m_engine.Close(VGNOTES);
-        return fail(code, DBFErrorText(code) + QLatin1String(" Error opening VGNOTES"));
+        return failWhy(code, "opening", WriteFailureCause(tableFile));
     }
 
     m_engine.BlankRecord(VGNOTES);
@@ -322,9 +422,13 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
     for (int i = 0; i < 6; ++i)
         m_engine.PutFieldByName(VGNOTES, "TEXT_" + QByteArray::number(i + 1), codePage.Encode(*texts[i]));
     m_engine.PutFieldByName(VGNOTES, "UPD", FormatDateYMD(today()).toLatin1());
+    // As the table will hold it (fields cut to their widths).
+    const tNoteStamp written = stampOfBuffer();
 
+    errno = 0;
     code = m_engine.WriteRecord(VGNOTES, r);
     if (code != 0) {
+        const int writeErrno = errno; // before the repair below can change it
         // Put the previous text back where the write may have reached.
         if (!append) {
             m_engine.BlankRecord(VGNOTES);
@@ -340,14 +444,36 @@ int TPlantDatabase::WriteNotesRecord(int plNumber, const TNotesRec &rec)
             if (f.open(QIODevice::ReadWrite) && f.resize(oldSize) && f.seek(tailAt))
                 f.write(tail);
         }
-        return fail(code, DBFErrorText(code) + QLatin1String(" Error writing VGNOTES"));
+        return failWhy(code, "writing", WriteFailureCause(tableFile, writeErrno));
     }
     m_services.LogMessage(QString::asprintf("* WriteNotesRecord; Close VGNOTES: %d Records", newCount));
     // The close syncs the record before the header update claims it.
+    errno = 0;
     code = m_engine.Close(VGNOTES, newCount);
     if (code != 0)
-        return fail(code, DBFErrorText(code) + QLatin1String(" Error writing VGNOTES"));
+        return failWhy(code, "writing", WriteFailureCause(tableFile, errno));
     if (m_plants.InTable(plNumber))
         m_plants.At(plNumber).NotesNo = r;
+    if (now)
+        *now = written;
     return 0;
+}
+
+tNoteStamp TPlantDatabase::stampOfBuffer()
+{
+    tNoteStamp stamp;
+    QByteArray value;
+    GetField(VGNOTES, 0, value, "VALID");
+    if (!validFlag(value))
+        return stamp;
+    stamp.Exists = true;
+    GetField(VGNOTES, 0, value, "VERSION");
+    stamp.Version = DBFDigitsToInt(value);
+    GetField(VGNOTES, 0, value, "UPD");
+    stamp.Upd = value;
+    for (int i = 1; i <= 6; ++i) {
+        GetField(VGNOTES, 0, value, "TEXT_" + QByteArray::number(i));
+        stamp.Text += value;
+    }
+    return stamp;
 }

@@ -295,6 +295,20 @@ int TDBFEngine::ReadHeader(tDBFcollection &s)
     return code;
 }
 
+int TDBFEngine::heldRecords(const tDBFcollection &s)
+{
+    // A damaged count would have every reader walk up to a billion records
+    // that are not there: the count is what the file can hold at most.
+    const long long claimed = s.DBHeader.rec.Recs;
+    if (s.DBRecsize <= 0)
+        return claimed > 0 ? 0 : static_cast<int>(claimed);
+    const long long size = s.DBFile ? s.DBFile->size() : -1;
+    if (size < 0)
+        return static_cast<int>(claimed);
+    const long long held = std::max(0LL, (size - s.DBHeader.rec.HeaderBytes) / s.DBRecsize);
+    return static_cast<int>(std::min(claimed, held));
+}
+
 int TDBFEngine::OpenReadOnly(int slot)
 {
     tDBFcollection *s = slotAt(slot);
@@ -316,7 +330,7 @@ int TDBFEngine::OpenReadOnly(int slot)
         s->DBopened = false;
         return code;
     }
-    s->DBrecords = s->DBHeader.rec.Recs;
+    s->DBrecords = heldRecords(*s);
     return code;
 }
 
@@ -347,7 +361,7 @@ int TDBFEngine::OpenReadWrite(int slot)
             s->DBopened = false;
             return code;
         }
-        s->DBrecords = s->DBHeader.rec.Recs;
+        s->DBrecords = heldRecords(*s);
         s->DBCurrentRecord = 0;
         return code;
     }
@@ -467,7 +481,7 @@ int TDBFEngine::RecordCount(int slot, int &count) const
         count = 0;
         return DBFResult::NotOpen;
     }
-    count = s->DBHeader.rec.Recs;
+    count = s->DBrecords;
     return 0;
 }
 

@@ -124,7 +124,7 @@ struct tDBFcollection {
     int DBEntries = 0;
     int DBRecsize = 0;
     int DBCurrentRecord = 0;
-    int DBrecords = 0;
+    int DBrecords = 0; // the header's count, at most what the file can hold
     bool DBModified = false;
     std::array<tFieldData, DBFMaxFields + 1> DBFieldData{}; // 1..60
     std::array<std::uint8_t, DBFMaxRecordSize> DBrecord{};
@@ -151,6 +151,8 @@ public:
     int OpenReadWrite(int slot);
     int OpenCount(int slot, int mode, int &count);
     int Close(int slot, int newCount = -1);
+    // The header's count, but never more records than the file can hold
+    // (the header itself, Slot()->DBHeader.rec.Recs, keeps what it claims).
     int RecordCount(int slot, int &count) const;
     int ReadRecord(int slot, int n);
     void BlankRecord(int slot);
@@ -191,6 +193,7 @@ public:
 
 private:
     int ReadHeader(tDBFcollection &s);
+    static int heldRecords(const tDBFcollection &s);
     int CloseReadOnly(tDBFcollection &s);
     int CloseReadWrite(tDBFcollection &s, int count);
     tDBFcollection *slotAt(int slot);

@@ -9,6 +9,11 @@
 // not yet begun) Cancel keeps everything as it is. A note the table cannot
 // take (missing, read-only, locked, full disk) stays changed: the table
 // reports the numbered error, and the caller keeps the text in the box.
+//
+// Another running copy may show the same plant. A note is written only while
+// the table still holds the note this copy showed; when the other copy has
+// saved one since, the user sees it and chooses: save this copy's note in its
+// place, keep both (the other note, then this one), or save nothing now.
 #pragma once
 
 #include "core/db/SideTables.h"
@@ -59,11 +64,18 @@ public:
     // dashes the table's code page lacks replaced), which the box should then
     // show. The first save that replaces characters tells the user so, once in
     // a run. A note holding a character the code page cannot hold is refused
-    // with a message naming it (Failed): it stays changed, as typed.
+    // with a message naming it (Failed): it stays changed, as typed. When both
+    // notes are kept but together exceed the note's length, nothing is saved
+    // (Failed, or Cancelled where Cancel is offered) and boxText holds both,
+    // for the user to shorten; the box should then show it, still changed.
     tNoteSave CheckForUpdate(tNoteAsk ask, QString &boxText);
 
     // "The Notes for Plant #N have not yet been saved!\rDo you wish to save Notes now?"
     static QString UnsavedQuestion(int plant);
+    // The question when another copy changed the note; `theirs` as the box shows it.
+    static QString ChangedQuestion(int plant, const QString &theirs);
+    // The line between the other copy's note and this one's when both are kept.
+    static QString KeptBothSeparator();
     static QString ReplacedCharactersText();
 
 private:
@@ -79,4 +91,6 @@ private:
     bool m_modified = false;
     bool m_autoUpdate = true;
     bool m_toldReplaced = false;
+    tNoteStamp m_stamp; // the note of m_stampPlant as read from the table
+    int m_stampPlant = 0;
 };

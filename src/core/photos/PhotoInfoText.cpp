@@ -3,6 +3,11 @@
 #include "core/photos/PhotoCourtesy.h"
 #include "core/photos/PhotoNames.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+
 QString PhotoInfoDate(const QDateTime &when)
 {
     static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -99,10 +104,67 @@ QString PhotoAspectText(const QString &sizeText)
     return QString::number(static_cast<double>(w) / h, 'f', 2);
 }
 
+namespace {
+
+bool hasBlankOrControl(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return true;
+    return false;
+}
+
+// A host name as written in a link: labels of letters, digits and "-"
+// joined by single dots, at least two labels, with an optional port.
+bool plainHost(const QString &authority)
+{
+    static const QRegularExpression host(QStringLiteral(
+        "^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+\\.?(?::[0-9]{1,5})?$"));
+    return host.match(authority).hasMatch();
+}
+
+} // namespace
+
 QString PhotoInfoWebTarget(const QString &rowText)
 {
-    QString url = rowText;
-    if (!url.contains(QLatin1String("http://"), Qt::CaseInsensitive))
-        url = QStringLiteral("http://") + url;
+    const QString text = rowText.trimmed();
+    if (text.isEmpty() || hasBlankOrControl(text))
+        return {};
+    QString url;
+    QString rest;
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")})
+        if (text.startsWith(scheme, Qt::CaseInsensitive)) {
+            url = text;
+            rest = text.mid(scheme.size());
+        }
+    if (url.isEmpty()) {
+        url = QStringLiteral("http://") + text;
+        rest = text;
+    }
+    // The part before the first "/", "?" or "#" must be a plain host: this
+    // refuses other schemes ("javascript:", "file:"), user names and paths.
+    qsizetype end = rest.size();
+    for (const QChar stop : {u'/', u'?', u'#'})
+        if (const qsizetype at = rest.indexOf(stop); at >= 0)
+            end = std::min(end, at);
+    if (!plainHost(rest.left(end)) || url.contains(u'\\'))
+        return {};
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty())
+        return {};
     return url.size() > 12 ? url : QString();
+}
+
+QString PhotoInfoMailTarget(const QString &rowText)
+{
+    QString text = rowText.trimmed();
+    if (text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        text = text.mid(7);
+    // One address, nothing after it: no "?" (headers, cc, bcc, body), no ","
+    // or ";" (more recipients), no "%" (encoded ones), no blanks.
+    static const QRegularExpression address(QStringLiteral(
+        "^[A-Za-z0-9._+-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
+    if (!address.match(text).hasMatch() || text.startsWith(u'.') || text.contains(QLatin1String("..")))
+        return {};
+    return text;
 }

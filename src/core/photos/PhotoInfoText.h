@@ -48,9 +48,18 @@ tPhotoInfoFields ParsePhotoInfoText(const QString &text);
 // "1.50" from "3000 x 2000 pixels"; empty when either number is not above 0.
 QString PhotoAspectText(const QString &sizeText);
 
-// The web address a web row opens: "http://" put in front unless the text
-// holds it; empty when the result is 12 characters or fewer.
+// The web address a web row opens; empty when it opens nothing. The text
+// comes from a file in a photo folder, so only a page can be opened: a text
+// that begins with "http://" or "https://", or a bare host name (with an
+// optional port and path, "http://" put in front). Any other scheme
+// (javascript:, file:, smb:, ...), a relative path, blanks or control
+// characters, a user name before the host, or a result of 12 characters or
+// fewer open nothing.
 QString PhotoInfoWebTarget(const QString &rowText);
+// The one mail address an e-mail row writes to (a leading "mailto:"
+// removed); empty when the text is not exactly one plain address, so that no
+// further recipients, headers or body can ride along.
+QString PhotoInfoMailTarget(const QString &rowText);
 
 // Seconds left shown on the timeout bar after `count` of `steps` ticks of 55 ms.
 inline int PhotoInfoSecondsLeft(int steps, int count) { return (steps - count) * 55 / 1000 + 1; }

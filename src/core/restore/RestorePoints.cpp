@@ -23,8 +23,14 @@ bool storableSection(const QString &section)
     return probe.WriteString(section, QStringLiteral("Probe"), QString());
 }
 
+// A value named "SubKey" would be written as "SubKey=...", which reads back as
+// a section line: no restore point can hold it.
+bool sectionWord(const QString &name) { return name.compare(kSubKey.chopped(1), Qt::CaseInsensitive) == 0; }
+
 bool storableName(const QString &name)
 {
+    if (sectionWord(name))
+        return false;
     TPrefsStore probe{QString()};
     return probe.WriteString(QStringLiteral("Settings"), name, QString());
 }
@@ -71,7 +77,8 @@ QStringList DumpPreferences(const TPrefsStore &store, const std::function<void(c
             continue;
         lines << QString() << kSubKey + section;
         for (const QString &name : store.ValueNames(section))
-            lines << name + u'=' + TPrefsStore::EscapeText(store.ReadString(section, name, QStringLiteral("?")));
+            if (!sectionWord(name))
+                lines << name + u'=' + TPrefsStore::EscapeText(store.ReadString(section, name, QStringLiteral("?")));
         if (sectionShown)
             sectionShown(section);
     }

@@ -40,9 +40,9 @@ struct tKeyParseResult {
     int Excess = 0; // keywords refused because all slots were taken
 };
 
-// Fills the table from the typed text. Every excess keyword deserves one
-// "Too Many Keywords!" warning (KeywordLimitText, help context 1001); the
-// caller shows them, the parser only counts.
+// Fills the table from the typed text. Excess keywords deserve one "Too
+// Many Keywords!" warning (KeywordLimitText, help context 1001); the caller
+// shows it, the parser only counts.
 tKeyParseResult ParseKeywords(const QString &text, tKeyTable &table);
 
 // "Too Many Keywords!" / "Limit is 8 Keywords" / "Excess ignored." on three lines.

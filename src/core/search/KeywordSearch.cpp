@@ -224,9 +224,9 @@ bool TKeywordTest::MatchPrepared(const std::uint8_t *record, int recordSize)
 tKeyParseResult ParseKeywordsWarn(const QString &text, tKeyTable &table, TPrompts *prompts)
 {
     const tKeyParseResult r = ParseKeywords(text, table);
-    if (prompts)
-        for (int i = 0; i < r.Excess; ++i)
-            prompts->Warning(KeywordLimitText(), kOKHelp, KeywordLimitHelpContext);
+    // One warning tells it: a box for each of forty extra keywords is a wall of boxes.
+    if (prompts && r.Excess > 0)
+        prompts->Warning(KeywordLimitText(), kOKHelp, KeywordLimitHelpContext);
     return r;
 }
 

@@ -26,7 +26,7 @@
 class TPrompts;
 
 // Parses an expression into the table and shows the "Too Many Keywords!"
-// warning (OK, Help; context 1001) once for every keyword past the eighth.
+// warning (OK, Help; context 1001) once when keywords past the eighth were left out.
 tKeyParseResult ParseKeywordsWarn(const QString &text, tKeyTable &table, TPrompts *prompts);
 
 constexpr int KeywordFieldCount = 25;

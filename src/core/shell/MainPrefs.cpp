@@ -83,6 +83,12 @@ void ReadMainSettings(const TPrefsStore &store, tMainSettings &s)
     r.s("CFname", s.CFname);
     r.i("CFdelta", s.CFdelta);
     r.i("CFsize", s.CFsize);
+    // A size no criteria list can be drawn in is a damaged value: the
+    // default stands, also for the next save.
+    if (s.CFsize < kCriteriaFontSizeMin || s.CFsize > kCriteriaFontSizeMax)
+        s.CFsize = 8;
+    if (s.CFdelta < 0 || s.CFdelta > kCriteriaFontDeltaMax)
+        s.CFdelta = 2;
     r.b("CFlarge", s.CFlarge);
     r.i("SoundexMin", s.SoundexMin);
     r.i("SoundexMax", s.SoundexMax);

@@ -21,6 +21,12 @@ constexpr std::uint32_t clGreen = 0x008000;
 constexpr std::uint32_t clBlue = 0xFF0000;
 constexpr std::uint32_t clFuchsia = 0xFF00FF;
 
+// The criteria list font sizes a stored value may hold (points), and the
+// most "Criteria Font Size +2pt" may add; outside them the defaults stand.
+constexpr int kCriteriaFontSizeMin = 4;
+constexpr int kCriteriaFontSizeMax = 72;
+constexpr int kCriteriaFontDeltaMax = 24;
+
 // Design position and size of the main window.
 constexpr int kMainDesignX = 384;
 constexpr int kMainDesignY = 137;

@@ -50,9 +50,11 @@ QString unescapeValue(QStringView text)
     return out;
 }
 
+// A name with blanks (or any character trimmed as one, U+0085 among them) at
+// either end could not be read back as written: the file's reader trims them.
 bool validName(const QString &name)
 {
-    return !name.trimmed().isEmpty() && !name.contains(u'=') && !name.contains(u'\n') && !name.contains(u'\r')
+    return !name.trimmed().isEmpty() && name == name.trimmed() && !name.contains(u'=') && !name.contains(u'\n') && !name.contains(u'\r')
         && !name.contains(QChar(0)) && !name.startsWith(u'[') && !name.startsWith(u';') && !name.startsWith(u'#');
 }
 
@@ -244,28 +246,51 @@ tPrefsResult TPrefsStore::makeBackup()
 
 tPrefsResult TPrefsStore::Close()
 {
+    m_cause = tWriteCause::Unknown;
     if (!m_modified)
         return tPrefsResult::Ok;
-    if (m_unreadable)
+    if (m_unreadable) {
+        m_cause = WriteFailureCause(m_fileName);
         return tPrefsResult::WriteRefused;
+    }
     const QFileInfo info(m_fileName);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QDir().mkpath(info.absolutePath())) {
+        m_cause = WriteFailureCause(m_fileName);
         return tPrefsResult::WriteFailed;
+    }
 
     QLockFile lock(m_fileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    if (!lock.tryLock(2000))
-        return tPrefsResult::Locked;
+    if (!lock.tryLock(2000)) {
+        // Only a lock held by another process is "Locked"; a lock file that
+        // cannot be made says the disk or the folder refuses writing.
+        if (lock.error() == QLockFile::LockFailedError) {
+            m_cause = tWriteCause::Locked;
+            return tPrefsResult::Locked;
+        }
+        m_cause = WriteFailureCause(m_fileName);
+        return tPrefsResult::WriteFailed;
+    }
     if (m_corrupt) {
         const tPrefsResult rc = makeBackup();
-        if (rc != tPrefsResult::Ok)
+        if (rc != tPrefsResult::Ok) {
+            m_cause = WriteFailureCause(m_fileName);
             return rc;
+        }
     }
-    if (!WriteFileWhole(m_fileName, SaveToText()))
+    int err = 0;
+    if (!WriteFileWhole(m_fileName, SaveToText(), nullptr, &err)) {
+        m_cause = WriteFailureCause(m_fileName, err);
         return tPrefsResult::WriteFailed;
+    }
     m_modified = false;
     m_corrupt = false;
     return tPrefsResult::Ok;
+}
+
+QString TPrefsStore::FailureText() const
+{
+    return QStringLiteral("Preferences could not be saved to %1: %2.").arg(m_fileName, WriteCauseText(m_cause));
 }
 
 QStringList TPrefsStore::Sections() const
@@ -392,7 +417,7 @@ bool TPrefsStore::WriteString(const QString &section, const QString &name, const
             }
             return true;
         }
-    m_groups[g].values.append(tValue{name.trimmed(), value});
+    m_groups[g].values.append(tValue{name, value});
     m_modified = true;
     return true;
 }

@@ -13,6 +13,8 @@
 // copied aside before the first write (corrupt).
 #pragma once
 
+#include "core/support/WriteCause.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,12 @@ public:
     tPrefsResult Open();
     // Writes the file when something changed since Open; returns tPrefsResult::Ok or a failure code.
     tPrefsResult Close();
+    // Why the last Close failed (the lock file's own error and the system's
+    // error number tell a full or read-only disk from missing permission or
+    // another copy holding the file).
+    tWriteCause LastCause() const { return m_cause; }
+    // "Preferences could not be saved to <file>: <cause>."
+    QString FailureText() const;
     // The name of the copy of a corrupt file, once made.
     QString BackupFileName() const { return m_backupName; }
     bool Modified() const { return m_modified; }
@@ -67,7 +75,8 @@ public:
     bool ReadBool(const QString &section, const QString &name, bool def) const;
     std::uint32_t ReadColour(const QString &section, const QString &name, std::uint32_t def) const;
 
-    // Returns false only for a name the file cannot hold (empty, or with "=" or a line break).
+    // Returns false only for a name the file cannot hold (empty, with "=" or a
+    // line break, or with blanks at either end).
     bool WriteString(const QString &section, const QString &name, const QString &value);
     bool WriteInteger(const QString &section, const QString &name, int value);
     bool WriteBool(const QString &section, const QString &name, bool value);
@@ -102,6 +111,7 @@ private:
     bool m_unreadable = false;
     bool m_corrupt = false;
     QString m_backupName;
+    tWriteCause m_cause = tWriteCause::Unknown;
 };
 
 // Sections of the tree, in the order the first save of a run erases them.

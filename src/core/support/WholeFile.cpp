@@ -2,10 +2,16 @@
 
 #include <QSaveFile>
 
-bool WriteFileWhole(const QString &fileName, const QByteArray &data, QString *error)
+#include <cerrno>
+
+bool WriteFileWhole(const QString &fileName, const QByteArray &data, QString *error, int *systemError)
 {
     QSaveFile file(fileName);
+    errno = 0;
     auto fail = [&](const QString &why) {
+        const int err = errno; // before anything else can change it
+        if (systemError)
+            *systemError = err;
         if (error)
             *error = why;
         file.cancelWriting();
@@ -16,10 +22,7 @@ bool WriteFileWhole(const QString &fileName, const QByteArray &data, QString *er
     if (file.write(data) != data.size())
         return fail(file.error() != QFileDevice::NoError ? file.errorString()
                                                           : QStringLiteral("The file was not written whole."));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }

@@ -14,6 +14,8 @@
 #include <QString>
 
 // True when `fileName` now holds exactly `data`. On false the old file (if
-// any) is untouched, no temporary file is left, and `error` (when given)
-// says why in the system's words.
-bool WriteFileWhole(const QString &fileName, const QByteArray &data, QString *error = nullptr);
+// any) is untouched, no temporary file is left, `error` (when given) says
+// why in the system's words and `systemError` (when given) holds the
+// system's error number of the failed step (0 when none was set).
+bool WriteFileWhole(const QString &fileName, const QByteArray &data, QString *error = nullptr,
+                    int *systemError = nullptr);

@@ -350,8 +350,10 @@ void TQRYMainForm::buildMenus()
     QMenu *prefs = addMenu(nullptr, QStringLiteral("P&references"), QStringLiteral("PreferencesMenu"));
     connect(addAction(prefs, QStringLiteral("&Save Preferences"), QStringLiteral("SavePrefs1")), &QAction::triggered,
             this, [this] {
-                SavePreferences();
-                ShowProcessMessage(mkPlantora, clMsgGreen, QStringLiteral("Preferences Saved"));
+                if (SavePreferences())
+                    ShowProcessMessage(mkPlantora, clMsgGreen, QStringLiteral("Preferences Saved"));
+                else
+                    m_prompts->Warning(m_prefsFailure);
             });
     connect(addAction(prefs, QStringLiteral("Reload Preferences"), QStringLiteral("ReloadPrefs1")), &QAction::triggered,
             this, &TQRYMainForm::ReloadPreferences);

@@ -139,7 +139,7 @@ void TQRYMainForm::applyWindowPlacement()
         setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
-void TQRYMainForm::SavePreferences()
+bool TQRYMainForm::SavePreferences()
 {
     LogMessage(QStringLiteral("* SavePreferences"));
     TPrefsStore store(m_options.prefsFile);
@@ -169,9 +169,14 @@ void TQRYMainForm::SavePreferences()
 
     const tPrefsResult rc = store.Close();
     if (rc != tPrefsResult::Ok) {
-        LogMessageForced(QStringLiteral("* SavePreferences; %1: %2").arg(TPrefsStore::ResultText(rc), store.FileName()));
-        ShowProcessMessage(mkWarning, clMsgPink, QStringLiteral("Preferences could not be saved:\r") + store.FileName());
+        m_prefsFailure = store.FailureText();
+        LogMessageForced(QStringLiteral("* SavePreferences; %1 (%2): %3")
+                             .arg(TPrefsStore::ResultText(rc), WriteCauseName(store.LastCause()), store.FileName()));
+        ShowProcessMessage(mkWarning, clMsgPink, m_prefsFailure);
+        return false;
     }
+    m_prefsFailure.clear();
+    return true;
 }
 
 void TQRYMainForm::ReloadPreferences()

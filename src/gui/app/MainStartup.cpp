@@ -100,6 +100,11 @@ void TQRYMainForm::MainIdleHandler()
     if (m_settings.LogClear && !m_logSettings.Get(ltMain)) {
         m_logPage->Clear();
         TabContents(m_logPage, false);
+        // A missing table or a damaged header stays in sight after the clear.
+        if (DatabaseFilesPresent())
+            m_database->CheckTableHeaders();
+        else
+            m_database->ReportMissingTables(m_folders.dbPath);
     }
     FinaliseHealthStatus();
     for (const QString &note : std::as_const(m_startupNotes))
@@ -237,6 +242,7 @@ void TQRYMainForm::PrepareForm(bool reload)
     if (DatabaseFilesPresent()) {
         LoadDatabaseTables(reload);
     } else {
+        m_database->ReportMissingTables(m_folders.dbPath);
         SetHealthProbs(hpNoDbfFiles);
         SetHealthMajor();
     }
@@ -310,6 +316,20 @@ bool TQRYMainForm::FormCloseQuery()
         canClose = false;
         show();
     }
+    // Preferences that cannot be written are not lost without a word: the
+    // user hears why and may stay to fix it.
+    m_prefsSavedForClose = false;
+    if (canClose && m_settings.AutoSave && m_runState != rsNotReady && !m_forcedClose) {
+        m_prefsSavedForClose = true;
+        if (!SavePreferences()
+            && m_prompts->Confirm(m_prefsFailure + QStringLiteral("\r\rClose Plantora anyway and lose the changed "
+                                                                 "Preferences?"),
+                                  kYesNo) != mbYes) {
+            m_prefsSavedForClose = false;
+            canClose = false;
+            show();
+        }
+    }
     if (!canClose)
         ShowTileform(tTileRequest::Close);
     LogMessageForced(QStringLiteral("* FormCloseQuery; CanClose=") + (canClose ? QStringLiteral("YES") : QStringLiteral("NO ")));
@@ -320,7 +340,7 @@ void TQRYMainForm::FormClose()
 {
     hide();
     HideHelpWindows();
-    if (m_settings.AutoSave)
+    if (m_settings.AutoSave && !m_prefsSavedForClose)
         SavePreferences();
     HideCardWindows();
     m_msgForm->UserMessage(mkPlantora, clMsgRed, 1000, QStringLiteral("Closing Plantora"));

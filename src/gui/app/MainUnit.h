@@ -176,7 +176,9 @@ public:
 
     // --- preferences (MainPreferences.cpp) ----------------------------------
     void GetPreferences();
-    void SavePreferences();
+    // False when the file could not be written: the log and the message
+    // panel then say which file and why (the store's FailureText).
+    bool SavePreferences();
     void ReloadPreferences();
     void RestoreDefaults();
     void ApplyNewSkinStyle(const QString &name);
@@ -603,6 +605,8 @@ private:
     bool m_idleDone = false;
     bool m_forcedClose = false;
     bool m_closing = false;
+    bool m_prefsSavedForClose = false; // saved (or given up) in FormCloseQuery
+    QString m_prefsFailure;            // FailureText of the last failed save
     bool m_styleChangedThisRun = false;
     int m_summaryTextLimit = 1073741823;
     QTime m_startTime;

@@ -477,6 +477,9 @@ tNoteSave TNotesForm::CheckForUpdate(tNoteAsk ask)
         }
         m_edit->document()->setModified(false);
         setNotesModified(false);
+    } else if (text != m_edit->toPlainText()) {
+        // Both copies' notes kept but not yet saved: the box holds them, changed.
+        setBoxText(text, true);
     }
     return result;
 }

@@ -147,6 +147,14 @@ void TPhotoInfo::InfoDialog(const QString &infoString)
         m_rowValues[i]->setToolTip(row.kind == irWeb ? QStringLiteral("Click to go to Web URL")
                                                      : QStringLiteral("Click to send Email"));
         put(m_rowValues[i], row.value);
+        // A link that would open anything but a web page or one mail address is shown as text only.
+        if (rowTarget(i).isEmpty()) {
+            m_rowValues[i]->setToolTip(QString());
+            m_rowValues[i]->setCursor(Qt::ArrowCursor);
+            setColour(m_rowValues[i], palette().color(QPalette::WindowText));
+        } else {
+            m_rowValues[i]->setCursor(Qt::PointingHandCursor);
+        }
     }
     for (int i = 0; i < 6; ++i) {
         const bool used = i < m_rowsUsed && !m_rowValues[i]->text().isEmpty();
@@ -259,21 +267,26 @@ void TPhotoInfo::PbarClick()
         m_timeout.start();
 }
 
+QString TPhotoInfo::rowTarget(int row) const
+{
+    const QString text = m_rowValues[row]->text();
+    return m_rowKinds[row] == irWeb ? PhotoInfoWebTarget(text) : PhotoInfoMailTarget(text);
+}
+
 void TPhotoInfo::WebEmailClick(int row)
 {
     if (row < 0 || row >= m_rowsUsed)
         return;
     QLabel *l = m_rowValues[row];
-    const QString text = l->text();
+    const QString target = rowTarget(row);
+    if (target.isEmpty())
+        return;
     if (m_rowKinds[row] == irWeb) {
-        const QString url = PhotoInfoWebTarget(text);
-        if (url.isEmpty())
-            return;
         if (WebCall)
-            WebCall(url);
+            WebCall(target);
     } else {
         if (MailCall)
-            MailCall(text, MailProgramName() + QStringLiteral(" Photograph"));
+            MailCall(target, MailProgramName() + QStringLiteral(" Photograph"));
     }
     setColour(l, kVisitedPurple);
 }

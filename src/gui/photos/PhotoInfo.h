@@ -43,6 +43,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What a click on the row opens; empty: nothing.
+    QString rowTarget(int row) const;
     void startFade();
     void fadeTick();
     void timeoutTick();

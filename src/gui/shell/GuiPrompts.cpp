@@ -45,6 +45,9 @@ int TGuiPrompts::Message(int kind, const QString &caption, const QString &text, 
     box.setWindowTitle(caption);
     if (helpContext > 0)
         box.setProperty("helpContext", helpContext); // F1 as the Help button
+    // Messages carry outside text (server alerts, table text, file contents):
+    // shown as written, never as markup whose links could be followed.
+    box.setTextFormat(Qt::PlainText);
     box.setText(DisplayText(text));
     switch (kind) {
     case pkWarning: box.setIcon(QMessageBox::Warning); break;

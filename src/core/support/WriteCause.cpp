@@ -1,0 +1,76 @@
+#include "core/support/WriteCause.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+
+// The nearest folder of the file that exists.
+QString existingFolder(const QString &fileName)
+{
+    QFileInfo info(QFileInfo(fileName).absolutePath());
+    while (!info.exists() && !info.isRoot() && info.absoluteFilePath() != info.absolutePath())
+        info.setFile(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+bool mayWrite(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+} // namespace
+
+tWriteCause WriteFailureCause(const QString &fileName, int systemError)
+{
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return tWriteCause::NotAFile;
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT: return tWriteCause::DiskFull;
+    case EROFS: return tWriteCause::ReadOnlyDisk;
+    case EACCES:
+    case EPERM: return tWriteCause::NoPermission;
+    case EFBIG: return tWriteCause::TooLarge;
+    case EISDIR: return tWriteCause::NotAFile;
+    default: break;
+    }
+    const QString folder = existingFolder(fileName);
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReadOnly())
+        return tWriteCause::ReadOnlyDisk;
+    if ((info.exists() && !mayWrite(fileName)) || !mayWrite(folder))
+        return tWriteCause::NoPermission;
+    if (disk.isValid() && disk.bytesAvailable() < 65536)
+        return tWriteCause::DiskFull;
+    return tWriteCause::Unknown;
+}
+
+QString WriteCauseText(tWriteCause cause)
+{
+    switch (cause) {
+    case tWriteCause::DiskFull: return QStringLiteral("the disk is full");
+    case tWriteCause::ReadOnlyDisk: return QStringLiteral("the disk is read-only");
+    case tWriteCause::NoPermission: return QStringLiteral("you have no permission to write there");
+    case tWriteCause::NotAFile: return QStringLiteral("a folder or other entry is in the file's place");
+    case tWriteCause::Locked: return QStringLiteral("another copy of Plantora is using it");
+    case tWriteCause::TooLarge: return QStringLiteral("the file would be larger than the system allows");
+    default: return QStringLiteral("the system refused the write");
+    }
+}
+
+QString WriteCauseName(tWriteCause cause)
+{
+    switch (cause) {
+    case tWriteCause::DiskFull: return QStringLiteral("Disk Full");
+    case tWriteCause::ReadOnlyDisk: return QStringLiteral("Read-Only Disk");
+    case tWriteCause::NoPermission: return QStringLiteral("No Permission");
+    case tWriteCause::NotAFile: return QStringLiteral("Not a File");
+    case tWriteCause::Locked: return QStringLiteral("Locked");
+    case tWriteCause::TooLarge: return QStringLiteral("Too Large");
+    default: return QStringLiteral("Write Error");
+    }
+}

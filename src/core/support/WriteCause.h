@@ -1,0 +1,28 @@
+// Why a file could not be written, in words the user can act on.
+//
+// A failed save must send the user to the real trouble: a full disk, a disk
+// mounted read-only, a folder or file this user may not write, a folder in
+// the file's place, or another copy of the program holding the file. The
+// system's error number of the failed call decides when it is known;
+// otherwise the file, its folder and its disk are looked at.
+#pragma once
+
+#include <QString>
+
+enum class tWriteCause : int {
+    Unknown = 0,
+    DiskFull = 1,
+    ReadOnlyDisk = 2,
+    NoPermission = 3,
+    NotAFile = 4, // a folder (or another kind of entry) stands where the file should be
+    Locked = 5,   // another running copy holds the file
+    TooLarge = 6, // larger than this process may write
+};
+
+// systemError: errno of the failed call, 0 when not known.
+tWriteCause WriteFailureCause(const QString &fileName, int systemError = 0);
+
+// "the disk is full", "the disk is read-only", ...
+QString WriteCauseText(tWriteCause cause);
+// "Disk Full", "Read-Only Disk", "No Permission", "Not a File", "Locked", "Too Large", "Write Error"
+QString WriteCauseName(tWriteCause cause);
