@@ -294,13 +294,13 @@ void TQRYMainForm::ApplyNewSkinStyle(const QString &name)
     const QString question = QStringLiteral("Skin Style has been changed to \"") + name
         + QStringLiteral("\"\rRestart Plantora Required to Finalise this Setting. \r"
                          "(Selected Plant Float is Inhibited until you Do!)\r\rClose and Restart Plantora?");
-    if (m_prompts->Confirm(question, kYesNoHelp) != mbYes)
+    if (m_prompts->Confirm(question, kYesNoHelp) != mbYes || !CloseChecks())
         return;
     TPrefsStore store(m_options.prefsFile);
     store.Open();
     store.WriteString(QStringLiteral("Settings"), QStringLiteral("SkinStyle"), name);
     store.Close();
-    AppRestart();
+    restartNow();
 }
 
 void TQRYMainForm::ToolBarText1Click()
@@ -312,7 +312,8 @@ void TQRYMainForm::ToolBarText1Click()
             + (on ? QStringLiteral("OFF") : QStringLiteral("ON"))
             + QStringLiteral("?\r\r(Applies to ALL ToolBars, and only after next Restart)"),
         kYesNoCancel);
-    if (answer == mbCancel) {
+    // A restart the close checks hold back changes nothing, as Cancel.
+    if (answer == mbCancel || (answer == mbYes && !CloseChecks())) {
         entry->setChecked(on);
         return;
     }
@@ -324,5 +325,5 @@ void TQRYMainForm::ToolBarText1Click()
     store.Open();
     store.WriteBool(QStringLiteral("Settings"), QStringLiteral("TBtext"), m_settings.TBtext);
     store.Close();
-    AppRestart();
+    restartNow();
 }

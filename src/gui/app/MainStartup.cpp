@@ -218,10 +218,12 @@ void TQRYMainForm::ResynchroniseTablesClick()
                            ResynchroniseTablesHelpContext)
         != mbOK)
         return;
+    // The caches go only once nothing the user keeps holds the restart back.
+    if (!CloseChecks())
+        return;
     SavePreferences();
     deleteCaches(true);
-    m_forcedClose = true;
-    AppRestart();
+    restartNow();
 }
 
 void TQRYMainForm::PrepareForm(bool reload)
@@ -300,15 +302,9 @@ bool TQRYMainForm::FormCloseQuery()
         hide();
         canClose = !m_settings.CloseWarn
             || m_prompts->Confirm(CloseQuestion(m_settings.AutoSave), kYesNoHelp) == mbYes;
-        canClose = canClose && NotesSettle(true);
+        canClose = canClose && CloseChecks();
         if (!canClose)
             show();
-    }
-    // A changed notebook is saved or given up by the user, never dropped;
-    // only a forced close goes on when the user keeps it.
-    if (canClose && m_runState != rsNotReady && m_noteBook && !m_noteBook->DataChangedCheck() && !m_forcedClose) {
-        canClose = false;
-        show();
     }
     if (!canClose)
         ShowTileform(tTileRequest::Close);
@@ -342,12 +338,28 @@ void TQRYMainForm::FormDestroy()
         m_instance->Release();
 }
 
-void TQRYMainForm::AppRestart()
+bool TQRYMainForm::CloseChecks()
 {
-    if (!NotesSettle(true)) {
-        LogMessageForced(QStringLiteral("* AppRestart; Cancelled for the Notes"));
-        return;
+    // The notebook first: its No keeps the notebook as it is, while a note's
+    // No gives the note up, which must not happen when the notebook then
+    // holds the program back.
+    if (m_noteBook && m_runState != rsNotReady && !m_noteBook->DataChangedCheck())
+        return false;
+    return NotesSettle(true);
+}
+
+bool TQRYMainForm::AppRestart()
+{
+    if (!CloseChecks()) {
+        LogMessageForced(QStringLiteral("* AppRestart; Cancelled"));
+        return false;
     }
+    restartNow();
+    return true;
+}
+
+void TQRYMainForm::restartNow()
+{
     if (m_settings.AutoRestart) {
         LogMessage(QStringLiteral("* Terminate/Restart Initiated"));
         const QString params = m_options.arguments.join(u' ');

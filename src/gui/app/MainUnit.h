@@ -162,7 +162,13 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
-    void AppRestart();
+    // What every way out asks before the program lets go of the user's work:
+    // a changed notebook ("Plant NoteBook has Unsaved Data"), then a changed
+    // note. False when the user chose to stay; then nothing was dropped.
+    bool CloseChecks();
+    // A restart request: CloseChecks, then the restart. False when the user
+    // chose to stay: the program goes on exactly as it was.
+    bool AppRestart();
     void AppException(const QString &message);
     bool IsSwitch(const QString &name) const;
     // The health gate of a search run: true when the state allows a search,
@@ -556,6 +562,8 @@ private:
     void createDatabase();
     void LoadDatabaseTables(bool reload);
     void deleteCaches(bool resynchronise = false);
+    // The restart itself, once CloseChecks let it go on.
+    void restartNow();
     friend class TMainDatabaseHost;
 
     tShellOptions m_options;
