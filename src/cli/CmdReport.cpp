@@ -38,7 +38,7 @@ int CmdReport(const QStringList &args, CliContext &ctx)
         return session.BadArgument(QStringLiteral("takes no words: ") + words.first());
     const int loaded = session.Load();
 
-    const QString appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString appDir = TQuerySession::Layout().appDir;
     const tMainSettings &settings = session.Settings();
     tFileReport r;
     r.now = QDateTime::currentDateTime();
@@ -61,7 +61,7 @@ int CmdReport(const QStringList &args, CliContext &ctx)
     r.dictPath = settings.DictPath;
     r.offlineDictionaries = QFileInfo::exists(r.dictPath + QStringLiteral("VGSdictionaries.html"));
     r.dbPath = ctx.dbFolder;
-    r.datPath = appDir + QStringLiteral("Data/");
+    r.datPath = TQuerySession::ProgramCacheFolder();
     r.modePage = r.quickPage = r.criteriaPage = QStringLiteral("n/a");
 
     THealthStatus &health = session.Services().Health();

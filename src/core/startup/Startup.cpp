@@ -28,6 +28,24 @@ tAppFolders tAppFolders::Defaults(const QString &appDir, const QString &executab
     f.userPath = f.appDir + QStringLiteral("My Photos/");
     f.dictPath = f.appDir + QStringLiteral("Dictionaries/");
     f.helpFile = f.appDir + QFileInfo(executableName).completeBaseName() + QStringLiteral(".qhc");
+    f.binDir = f.dataDir = f.cacheDir = f.appDir;
+    f.userFiles = f.datPath;
+    f.homeDbPath = f.dbPath;
+    return f;
+}
+
+tAppFolders tAppFolders::ForLayout(const tProgramLayout &layout, const QString &executableName)
+{
+    tAppFolders f = Defaults(layout.appDir, executableName);
+    if (!layout.installed)
+        return f;
+    f.installed = true;
+    f.binDir = layout.binDir;
+    f.dataDir = layout.dataDir;
+    f.cacheDir = layout.cacheDir;
+    f.userFiles = layout.dataDir;
+    f.dbPath = f.homeDbPath = layout.dataDir + QStringLiteral("Data/");
+    f.datPath = layout.cacheDir;
     return f;
 }
 

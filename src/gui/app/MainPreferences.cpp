@@ -43,7 +43,7 @@ void TQRYMainForm::GetPreferences()
                            QStringLiteral("Preferences could not be read.\rDefaults are used."));
     }
 
-    const tMainSettings defaults = tMainSettings::Defaults(m_folders.appDir);
+    const tMainSettings defaults = DefaultSettings();
     ReadMainSettings(store, m_settings);
     const QString storedDb = m_settings.DBpath;
 
@@ -88,7 +88,7 @@ void TQRYMainForm::GetPreferences()
 
 void TQRYMainForm::applyVersionChange(const tVersionChange &change, const QString &storedDb)
 {
-    const tMainSettings defaults = tMainSettings::Defaults(m_folders.appDir);
+    const tMainSettings defaults = DefaultSettings();
     if (!change.changed) {
         m_folders.dbPath = storedDb;
         return;
@@ -190,7 +190,7 @@ void TQRYMainForm::ReloadPreferences()
 void TQRYMainForm::RestoreDefaults()
 {
     LogMessage(QStringLiteral("* RestoreDefaults"));
-    const tMainSettings d = tMainSettings::Defaults(m_folders.appDir);
+    const tMainSettings d = DefaultSettings();
     m_settings.AutoInfo = true;
     m_settings.AutoReset = true;
     m_settings.Flat = false;

@@ -117,6 +117,16 @@ void TQRYMainForm::MainIdleHandler()
 
 void TQRYMainForm::InitialLoad()
 {
+    // An installed program's shipped database cannot take the user's notes:
+    // on the first start the user gets a copy of it in the data folder.
+    if (m_folders.installed && m_folders.dbPath.compare(m_folders.homeDbPath, Qt::CaseInsensitive) == 0
+        && !TableFileExists(m_folders.dbPath, VGPLNAME)) {
+        QString error;
+        if (CopySampleDatabase(m_folders.appDir + QStringLiteral("Data/"), m_folders.dbPath, &error))
+            LogMessageForced(QStringLiteral("* InitialLoad; Sample database copied to ") + m_folders.dbPath);
+        else
+            LogMessageForced(QStringLiteral("!! InitialLoad; ") + error);
+    }
     if (!LocateDatabase(VGPLNAME)) {
         m_prompts->Information(DatabaseCancelledText(), kOKHelp);
         m_settings.AutoSave = false;

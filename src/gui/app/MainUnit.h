@@ -93,6 +93,10 @@ class TWhyNotDialog;
 // actions that leave the process.
 struct tShellOptions {
     QString appDir;          // application folder; default: the executable's folder
+    // Set for the program as it runs: a build folder keeps every file beside
+    // the executables, an installed program writes only into the user's
+    // folders. Empty (tests): everything in appDir.
+    tProgramLayout layout;
     QString executable;      // default: the running executable
     QStringList arguments;   // program arguments without the program name
     QString prefsFile;       // default: TPrefsStore::DefaultFileName()
@@ -112,6 +116,9 @@ struct tShellOptions {
     bool tileScreen = true;
 
     static tShellOptions FromApplication();
+    // The folders, files and layout of the program `executable` (a build
+    // folder's or an installed one's), as that program starts with them.
+    static tShellOptions ForProgram(const QString &executable);
 };
 
 // A window that keeps preferences of its own takes part in the whole-store
@@ -260,6 +267,8 @@ public:
     QTime StartTime() const { return m_startTime; }
 
     static QString HelpFileName(const QString &appDir);
+    // The preference values the program starts with in its folders.
+    tMainSettings DefaultSettings() const;
 
     // --- search (MainSearch.cpp) ----------------------------------------------
     // The search pages, the Summary List and the Selected Plant page set up
