@@ -53,7 +53,8 @@ int CmdReport(const QStringList &args, CliContext &ctx)
     r.helpFile = QStringLiteral("plantora.qhc");
     r.mainRoot = settings.PhotoPath;
     r.userRoot = settings.UserPath;
-    r.mainInUse = r.userInUse = true;
+    r.mainInUse = ReportPhotoRootActive(r.mainRoot);
+    r.userInUse = ReportPhotoRootActive(r.userRoot);
     QList<tStyleFile> styles;
     QStringList invalid;
     ScanStyleFolder(appDir + QStringLiteral("Styles/"), styles, invalid);
@@ -82,7 +83,7 @@ int CmdReport(const QStringList &args, CliContext &ctx)
         // The load judged the tables; the program's own files judge the rest
         // as the window does.
         const bool tips = TTipsFile(appDir + QStringLiteral("PlantoraTips.txt")).CountTips() > 0;
-        const bool help = QFileInfo::exists(appDir + r.helpFile);
+        const bool help = HelpFilesPresent(appDir + r.helpFile);
         if (health.State() == hsGood && !(tips && help && r.offlineDictionaries))
             health.SetState(hsFair);
     } else {

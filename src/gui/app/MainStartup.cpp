@@ -2,6 +2,8 @@
 // health status, shutdown, restart and the exception handler.
 #include "gui/app/MainUnit.h"
 
+#include "core/help/FileReport.h"
+
 #include "core/db/PlantDatabase.h"
 #include "core/tiles/TileScreen.h"
 #include "core/dbf/DBFEngine.h"
@@ -163,7 +165,7 @@ bool TQRYMainForm::LocateDatabase(int kind)
 
 bool TQRYMainForm::DatabaseFilesPresent() const { return ::DatabaseFilesPresent(m_folders.dbPath); }
 
-bool TQRYMainForm::HelpFileExists() const { return QFileInfo(m_folders.helpFile).isFile(); }
+bool TQRYMainForm::HelpFileExists() const { return HelpFilesPresent(m_folders.helpFile); }
 
 void TQRYMainForm::InitDatabaseFiles()
 {
