@@ -164,7 +164,7 @@ QString MainCaptionText(const QString &version, const QString &dbDate, bool sale
     QString sales;
     if (salesAvailable)
         sales = salesOnly ? QStringLiteral(" +++ Sales ACTIVE +++") : QStringLiteral(" ---- Sales INACTIVE ---");
-    return QStringLiteral("VGS-SA Australian Native Plants Query V") + version + QStringLiteral(" (VGPLNAME=") + dbDate
+    return QStringLiteral("Plantora \u2014 Australian Native Plants Query V") + version + QStringLiteral(" (VGPLNAME=") + dbDate
         + QStringLiteral(") ") + sales;
 }
 

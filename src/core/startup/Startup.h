@@ -76,7 +76,7 @@ QString DatabaseCancelledText();
 QString DatabaseNotFoundText(const QString &folder);     // message 1001
 QString DatabasePathChangedQuestion(bool numbered);      // 1002 (numbered) or the data-source form
 QString CloseQuestion(bool savePreferencesOnExit);
-// "VGS-SA Australian Native Plants Query V" + version + " (VGPLNAME=" + date + ") " + sales text.
+// "Plantora — Australian Native Plants Query V" + version + " (VGPLNAME=" + date + ") " + sales text.
 QString MainCaptionText(const QString &version, const QString &dbDate, bool salesAvailable, bool salesOnly);
 QString CreditLine();
 

@@ -609,6 +609,9 @@ void TQRYMainForm::SetRunState(tRunState state)
     // Deleting from the list is a command of the Summary List page alone.
     if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
         a->setEnabled(c.menusEnabled && page == tMainPage::SummaryList);
+    // The thumbnail maker walks the photo trees a search is reading.
+    if (QAction *a = Action(QStringLiteral("ThumbnailProcessor1")))
+        a->setEnabled(state != rsRunning && state != rsPaused);
 }
 
 bool TQRYMainForm::event(QEvent *e)
