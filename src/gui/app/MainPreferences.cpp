@@ -158,7 +158,7 @@ void TQRYMainForm::SavePreferences()
     m_settings.QuickPagesOrder = PageOrderText(tagsOf(m_quickPages));
     m_settings.CriteriaPagesOrder = PageOrderText(tagsOf(m_criteriaPages));
     m_settings.DBpath = m_folders.dbPath;
-    m_settings.SkinStyle = m_styles->ActiveName();
+    m_settings.SkinStyle = m_keepStyle ? m_styleToKeep : m_styles->ActiveName();
     WriteMainSettings(store, m_settings, m_appVersion, minimised, normal, m_folders.appDir);
     m_logSettings.Write(store);
     saveFloatPreferences(store);
@@ -291,7 +291,13 @@ void TQRYMainForm::ApplyNewSkinStyle(const QString &name)
         if (a->data().toString().compare(name, Qt::CaseInsensitive) == 0)
             a->setChecked(true);
     m_styleChangedThisRun = true;
-    const QString question = QStringLiteral("Skin Style has been changed to \"") + name
+    // Saving the preferences keeps this style, whether or not it is active
+    // before the restart.
+    m_styleToKeep = name;
+    m_keepStyle = true;
+    // An empty name is the built-in default look: the question names it.
+    const QString shown = name.isEmpty() ? TStyleManager::DefaultLookName() : name;
+    const QString question = QStringLiteral("Skin Style has been changed to \"") + shown
         + QStringLiteral("\"\rRestart Plantora Required to Finalise this Setting. \r"
                          "(Selected Plant Float is Inhibited until you Do!)\r\rClose and Restart Plantora?");
     if (m_prompts->Confirm(question, kYesNoHelp) != mbYes || !CloseChecks())

@@ -394,8 +394,8 @@ public:
     // --- help, tips, file information (MainHelp.cpp) ---------------------------
     // The help window, F1, the tips window and the font name dialog set up.
     void InitHelp();
-    // Help for a context: the skin-style question, the log lines, then the
-    // help window on the context's page (a failure is logged).
+    // Help for a context: the log lines, then the help window on the
+    // context's page (a failure is logged), usable above an open question.
     void HelpButtonClick(int context);
     // The page of a context, after the "* SaveContext" log line.
     QString ContextHelpFile(int context);
@@ -621,6 +621,10 @@ private:
     bool m_forcedClose = false;
     bool m_closing = false;
     bool m_styleChangedThisRun = false;
+    // The style the preferences are to keep when a restart that applies it
+    // was declined (a restored style is not the active one until then).
+    QString m_styleToKeep;
+    bool m_keepStyle = false;
     int m_summaryTextLimit = 1073741823;
     QTime m_startTime;
     QString m_dbDateText = QStringLiteral("???");
@@ -654,7 +658,6 @@ private:
     THelpForm *m_helpForm = nullptr;
     TTipsForm *m_tipsForm = nullptr;
     TFontNameDialog *m_fontNameDialog = nullptr;
-    bool m_helpYesToAll = false; // "Yes to All" answered to the skin-style question
     // Last: its windows give the pages back before anything else goes.
     std::unique_ptr<TMainFloats, TMainFloatsDeleter> m_floats;
     TTileForm *m_tileForm = nullptr;
