@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   shapelib poppler-utils unrtf
   python3 python3-jsonschema python3-dbfread python3-dbf
+  dpkg-dev fakeroot file help2man librsvg2-bin desktop-file-utils appstream lintian
+  qt6-qpa-plugins libqt6sql6-sqlite
 )
 
 missing=()

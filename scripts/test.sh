@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Plantora and runs every test: the core and window tests, the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
-# target for a bounded time. Safe to run again; ccache keeps repeats quick.
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz
+# target for a bounded time, and the Debian package installed and used.
+# Safe to run again; ccache keeps repeats quick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,5 +57,8 @@ for target in build-fuzz/bin/fuzz_*; do
   fi
   grep -E "^(#[0-9]+.*DONE|Done [0-9]+ runs)" "$log" | tail -n 1 || true
 done
+
+echo "== Debian package: build, check, install, use as a user, remove"
+bash scripts/test-package.sh
 
 echo "== All tests passed"

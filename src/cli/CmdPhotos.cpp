@@ -24,8 +24,8 @@
 namespace {
 
 struct tPhotoArgs {
-    QString main = QCoreApplication::applicationDirPath() + QStringLiteral("/Photos/");
-    QString user = QCoreApplication::applicationDirPath() + QStringLiteral("/My Photos/");
+    QString main = TQuerySession::Layout().appDir + QStringLiteral("Photos/");
+    QString user = TQuerySession::Layout().appDir + QStringLiteral("My Photos/");
     TpmPhotoMode mode = pmRelated;
     tBasePhotos base = bpNoOther;
     QString mask = kAllPhotoTypes;

@@ -38,7 +38,7 @@ int CmdReport(const QStringList &args, CliContext &ctx)
         return session.BadArgument(QStringLiteral("takes no words: ") + words.first());
     const int loaded = session.Load();
 
-    const QString appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString appDir = TQuerySession::Layout().appDir;
     const tMainSettings &settings = session.Settings();
     tFileReport r;
     r.now = QDateTime::currentDateTime();
@@ -53,7 +53,8 @@ int CmdReport(const QStringList &args, CliContext &ctx)
     r.helpFile = QStringLiteral("plantora.qhc");
     r.mainRoot = settings.PhotoPath;
     r.userRoot = settings.UserPath;
-    r.mainInUse = r.userInUse = true;
+    r.mainInUse = ReportPhotoRootActive(r.mainRoot);
+    r.userInUse = ReportPhotoRootActive(r.userRoot);
     QList<tStyleFile> styles;
     QStringList invalid;
     ScanStyleFolder(appDir + QStringLiteral("Styles/"), styles, invalid);
@@ -61,7 +62,7 @@ int CmdReport(const QStringList &args, CliContext &ctx)
     r.dictPath = settings.DictPath;
     r.offlineDictionaries = QFileInfo::exists(r.dictPath + QStringLiteral("VGSdictionaries.html"));
     r.dbPath = ctx.dbFolder;
-    r.datPath = appDir + QStringLiteral("Data/");
+    r.datPath = TQuerySession::ProgramCacheFolder();
     r.modePage = r.quickPage = r.criteriaPage = QStringLiteral("n/a");
 
     THealthStatus &health = session.Services().Health();
@@ -82,7 +83,7 @@ int CmdReport(const QStringList &args, CliContext &ctx)
         // The load judged the tables; the program's own files judge the rest
         // as the window does.
         const bool tips = TTipsFile(appDir + QStringLiteral("PlantoraTips.txt")).CountTips() > 0;
-        const bool help = QFileInfo::exists(appDir + r.helpFile);
+        const bool help = HelpFilesPresent(appDir + r.helpFile);
         if (health.State() == hsGood && !(tips && help && r.offlineDictionaries))
             health.SetState(hsFair);
     } else {

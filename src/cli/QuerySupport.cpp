@@ -150,9 +150,30 @@ QString TQuerySession::UserCacheRoot()
     return withSlash(base) + QStringLiteral("Plantora/");
 }
 
+const tProgramLayout &TQuerySession::Layout()
+{
+    static const tProgramLayout layout = tProgramLayout::ForProgramFolder(QCoreApplication::applicationDirPath());
+    return layout;
+}
+
+QString TQuerySession::DefaultDatabaseFolder()
+{
+    const tProgramLayout &l = Layout();
+    const QString own = l.dataDir + QStringLiteral("Data/");
+    if (l.installed && DatabaseFilesPresent(own))
+        return own;
+    return l.appDir + QStringLiteral("Data/");
+}
+
+QString TQuerySession::ProgramCacheFolder()
+{
+    const tProgramLayout &l = Layout();
+    return l.installed ? l.cacheDir : l.appDir + QStringLiteral("Data/");
+}
+
 TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QStringList &args)
     : m_ctx(ctx), m_command(command), m_args(args),
-      m_settings(tMainSettings::Defaults(QCoreApplication::applicationDirPath())),
+      m_settings(tMainSettings::Defaults(Layout().appDir)),
       m_pages(std::make_unique<TNamesSearchPages>()), m_host(std::make_unique<THost>())
 {
     m_flags.noCache = ctx.noCache;
@@ -274,7 +295,7 @@ int TQuerySession::TakeFlag(const QStringList &args, int &i)
 
 int TQuerySession::Load()
 {
-    const QString appData = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/");
+    const QString appData = ProgramCacheFolder();
     m_db = std::make_unique<TPlantDatabase>(m_services);
     tPlantDatabaseOptions options;
     options.DatabaseFolder = m_ctx.dbFolder;
@@ -284,8 +305,9 @@ int TQuerySession::Load()
     options.CodePage = m_ctx.codePage.isEmpty() ? m_settings.CodePage : m_ctx.codePage;
     // The program's own database keeps its caches where the program keeps
     // them; any other one named on the command line gets a folder of its
-    // own under the user's cache directory.
-    if (m_ctx.dbGiven && canonical(m_ctx.dbFolder) != canonical(appData))
+    // own under the user's cache directory (where an installed program
+    // keeps all of them).
+    if (m_ctx.dbGiven && !Layout().installed && canonical(m_ctx.dbFolder) != canonical(appData))
         options.ForeignCacheRoot = UserCacheRoot();
     m_db->SetOptions(options);
     // As the form preparation: the health starts OK and the load adds problems.

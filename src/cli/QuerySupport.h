@@ -5,6 +5,8 @@
 // List is written line for line (or as JSON).
 #pragma once
 
+#include "core/startup/ProgramLayout.h"
+
 #include "cli/Commands.h"
 #include "cli/ConsolePrompts.h"
 #include "cli/ConsoleServices.h"
@@ -127,6 +129,15 @@ public:
     // Where the caches of a database given with --db go: a folder of it
     // under the user's cache directory, never the application's Data/.
     static QString UserCacheRoot();
+
+    // The folders of this program: a build folder's or an installed one's.
+    static const tProgramLayout &Layout();
+    // The database the commands read without --db: the program's Data/ in
+    // a build folder; installed, the user's copy the program made at its
+    // first start, else the shipped sample (only read).
+    static QString DefaultDatabaseFolder();
+    // The cache folder of the program's own database.
+    static QString ProgramCacheFolder();
 
 private:
     class THost;

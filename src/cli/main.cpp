@@ -1,5 +1,6 @@
 // plantora-query: the searches and texts of Plantora without a display.
 #include "cli/Commands.h"
+#include "cli/QuerySupport.h"
 
 #include "core/dbf/DBFCodePage.h"
 #include "core/search/NameRanking.h"
@@ -123,7 +124,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Plantora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    CliContext ctx{QCoreApplication::applicationDirPath() + QStringLiteral("/Data/"),
+    CliContext ctx{TQuerySession::DefaultDatabaseFolder(),
                    false,
                    false,
                    false,

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -76,10 +77,56 @@ void takeScreenshot(TQRYMainForm &form, const QString &file, const QRect &area =
         qWarning("Could not save the screenshot to %s", qPrintable(file));
 }
 
+const char kUsage[] =
+    "Usage: plantora [/SWITCH]... [--screenshot FILE [--scene NAME [PLANTS]]]\n"
+    "       plantora --send-name KIND TEXT\n"
+    "\n"
+    "Plantora helps gardeners choose Australian native plants from a native-plant\n"
+    "society's plant database. It opens its main window on the database folder of\n"
+    "the preferences, at first on the bundled sample database.\n"
+    "\n"
+    "Switches (a slash and the name, in any case):\n"
+    "  /Desc           ask at start-up whether every description may be shown\n"
+    "  /DescSearch     show the Description Numbers Search\n"
+    "  /FieldErr       report field read errors\n"
+    "  /Last           the last of several descriptions of a plant wins\n"
+    "  /Log            write the detail log and show Local Log Settings\n"
+    "  /FullLog        as /Log, with the description decoder's trace lines\n"
+    "  /Plist          show Plant List Generation\n"
+    "  /SalesON        add photo and description markers to the Summary List\n"
+    "  /SalesOFF       the same; Show Sales Plants Only starts unchecked\n"
+    "\n"
+    "Options:\n"
+    "  --screenshot FILE        save a picture of the window after start-up, then close\n"
+    "  --scene NAME [PLANTS]    what the picture shows: main, plant, photo, cards,\n"
+    "                           notebook or floats; PLANTS is a list of plant numbers\n"
+    "  --send-name KIND TEXT    hand a name to the running copy's Common Name page\n"
+    "                           (KIND 0 botanic, 1 common name) and end\n"
+    "  -h, --help               this text\n"
+    "  --version                the program's version\n"
+    "\n"
+    "Files: preferences in $XDG_CONFIG_HOME/Korvane/Plantora.ini. Run from a build\n"
+    "folder, the program keeps everything else beside itself; installed, the user's\n"
+    "copy of the sample database, logs, restore points, notebook files and form\n"
+    "letters go to $XDG_DATA_HOME/Plantora/, caches and downloads to\n"
+    "$XDG_CACHE_HOME/Plantora/.\n";
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Answered without a display: the manual page is made from these.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("plantora %s\n", qPrintable(PlantoraVersion()));
+            return 0;
+        }
+    }
+
     // "--send-name KIND TEXT": hands a name to the Common Name page of the
     // running copy (kind 0 botanic, 1 common name) and ends; no window.
     for (int i = 1; i + 2 < argc; ++i)
@@ -94,6 +141,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Plantora"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationVersion(PlantoraVersion());
+    // The desktop entry an installed copy's windows belong to.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Plantora"));
 
     const tShotScene scene = ShotSceneFromArguments(QCoreApplication::arguments());
     tShellOptions options = tShellOptions::FromApplication();

@@ -1,5 +1,5 @@
-// Help contexts: the page each context number stands for, the log lines of
-// a request and when the skin-style question is asked.
+// Help contexts: the page (or section) each context number stands for and
+// the log lines of a request.
 #include "core/help/HelpContexts.h"
 
 #include <QSet>
@@ -16,7 +16,8 @@ TEST(HelpContexts, NameTheirPages)
         {1000, "vgsqContents.htm", 0},    {1001, "vgsqKeywordSearch.htm", 1}, {1009, "vgsqPhotoPage.htm", 9},
         {1014, "vgsqPhotoPage.htm", 14},  {1016, "vgsqErrorMsgs.htm", 16},    {1021, "vgsqWebCopyright.htm", 21},
         {1033, "vgsqFileLocs.htm", 33},   {1037, "vgsqContents.htm", 37},     {1040, "vgsqSettingsMenu.htm", 40},
-        {1041, "vgsqContents.htm", 41},   {1042, "vgsqContents.htm", 42},     {1043, "vgsqContents.htm", 43},
+        {1041, "vgsqContents.htm#copyright", 41}, {1042, "vgsqContents.htm#internet", 42},
+        {1043, "vgsqContents.htm#rainfall", 43},
         {1057, "vgsqFontNames.htm", 57},  {1058, "vgsqSoundsLike.htm", 58},   {1059, "vgsqContents.htm", 59},
         {1099, "vgsqContents.htm", 99},   {5, "vgsqBasicSearch.htm", 5},      {999, "vgsqContents.htm", 999},
         {1100, "vgsqContents.htm", 1100}, {-3, "vgsqContents.htm", -3},
@@ -37,8 +38,8 @@ TEST(HelpContexts, ListEveryPageOnce)
     EXPECT_EQ(pages.first(), "vgsqContents.htm");
     EXPECT_EQ(pages.size(), QSet<QString>(pages.begin(), pages.end()).size());
     for (int context : ListedHelpContexts())
-        EXPECT_TRUE(pages.contains(HelpContextPage(context))) << context;
-    EXPECT_EQ(pages.size(), 51); // 54 listed topics name 50 pages, and the contents
+        EXPECT_TRUE(pages.contains(HelpContextPage(context).section('#', 0, 0))) << context;
+    EXPECT_EQ(pages.size(), 51); // 57 listed topics name 50 pages and sections of the contents
 }
 
 TEST(HelpContexts, LogTheRequest)
@@ -46,16 +47,8 @@ TEST(HelpContexts, LogTheRequest)
     EXPECT_EQ(HelpRequestLogLines(1021), (QStringList{"* SaveContext:1021 HlpContext:21",
                                                       "  - HelpButton: Tag=1021 HelpFile=vgsqWebCopyright.htm "}));
     EXPECT_EQ(HelpFailedLogLine("plantora.qhc", 1016), "Failed HelpContext from plantora.qhc with Context 1016");
-}
-
-TEST(HelpContexts, AskUnderASkinStyleUntilYesToAll)
-{
-    EXPECT_FALSE(HelpNeedsStyleWarning(false, false));
-    EXPECT_TRUE(HelpNeedsStyleWarning(true, false));
-    EXPECT_FALSE(HelpNeedsStyleWarning(true, true));
-    const QString text = SkinStyleHelpWarning("Emerald");
-    EXPECT_TRUE(text.startsWith("!!!!! Bug Warning: !!!!! Your current Style is \"Emerald\"\r\r"));
-    EXPECT_TRUE(text.endsWith("Continue with Help File Display (YES, YesToAll or NO)?"));
+    // A section is described after the page.
+    EXPECT_EQ(HelpRequestLogLines(1043).last(), "  - HelpButton: Tag=1043 HelpFile=vgsqContents.htm#rainfall #=16 (rainfall)");
 }
 
 TEST(HelpContexts, FollowTheMainWindowsPage)

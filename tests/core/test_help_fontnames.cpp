@@ -33,6 +33,16 @@ TEST(FontNames, FiltersByNameOutlineAndPitch)
     for (const tCase &c : cases)
         EXPECT_EQ(FilterFontFamilies(kFamilies, c.trueTypeOnly, c.types), c.names) << int(c.types);
 
+    // A family the font system names once per foundry is listed once, by its
+    // family name, where its first listable entry stands.
+    const QList<tFontFamily> foundries = {{"Noto Sans [GOOG]", true, false},
+                                          {"Noto Sans [monotype]", true, false},
+                                          {"Fixed [Misc]", false, true},
+                                          {"Fixed [Sony]", true, true},
+                                          {"Courier [Adobe]", true, true}};
+    EXPECT_EQ(FilterFontFamilies(foundries, false, tFontTypes::Both), (QStringList{"Noto Sans", "Fixed", "Courier"}));
+    EXPECT_EQ(FilterFontFamilies(foundries, true, tFontTypes::Fixed), (QStringList{"Fixed", "Courier"}));
+
     // No fixed-pitch outline family at all: the list is empty.
     const QList<tFontFamily> bitmapMono = {{"Fixed", false, true}, {"DejaVu Sans", true, false}};
     EXPECT_TRUE(FilterFontFamilies(bitmapMono, true, tFontTypes::Fixed).isEmpty());

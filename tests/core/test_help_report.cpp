@@ -50,6 +50,9 @@ TEST(FileReportLines, ShowPresentAndMissingFiles)
             writeSized(folder + c.name, c.bytes);
         EXPECT_EQ(ReportFileLine(folder, QLatin1String(c.name)), QLatin1String(c.line)) << c.name;
     }
+    // Found whatever the letter case of its name, and listed as it is named.
+    writeSized(folder + "VGtitles.dat", 40);
+    EXPECT_EQ(ReportFileLine(folder, "VGTitles.dat"), "++++ VGtitles.dat    07/Mar/2026 @ 09:05:01     40 bytes ++++");
 }
 
 TEST(FileReportLines, ReleaseOfAVersion)
@@ -135,6 +138,8 @@ TEST_F(FileReportTest, WritesItsSectionsAndMarkers)
     EXPECT_TRUE(has("Plants w/o Descr:       40 (7.2%)"));
     EXPECT_TRUE(has("Plants with Photo:     300 (53.9%)"));
     EXPECT_TRUE(has("XXXX Could not find plantora.qhc XXXX"));
+    EXPECT_TRUE(has("XXXX Could not find plantora.qch XXXX"));
+    EXPECT_TRUE(has("XXXX Could not find plantora-thumbs XXXX"));
     EXPECT_TRUE(has("XXXX Could not find VGplname.dbf XXXX"));
     EXPECT_TRUE(has("----     2 Tips in File Located in:  " + app()));
     EXPECT_TRUE(has("xxxx       Offline Dictionaries Path not Found!"));

@@ -68,9 +68,9 @@ TEST(LabelDerived, FullDescriptionBlock)
         "Acacia baileyana",
         "(Cootamundra Wattle)",
         "Height: 5-8m     Width: 4-6m",
-        "Erect, dense, short-lived small tree with yellow ball in clusters massed display flowers in Winter.  "
+        "Erect, dense, short-lived small tree with yellow ball in clusters massed display flowers in Winter. "
         "Grows in acidic to mildly alkaline well drained or dry sand, loam or clay in full or part sun.",
-        "Uses: Screen, Revegetation. Habitat value: Seed for Parrots and Finches,.",
+        "Uses: Screen, Revegetation. Habitat value: Seed for Parrots and Finches, Insects for Small Birds.",
     };
     EXPECT_EQ(out, expected);
 }
@@ -91,15 +91,35 @@ TEST(LabelDerived, SectionsMissingOrSpecial)
              "Name x",
              "(Common name)",
              "",
-             " with flowers Grows in soil.",
+             "Grows in soil.",
          }},
         {"no common names, sizes without width, no soils",
          "#8\nName\nFAM: X\n\nHeight:\t1-2m  (approx.)\nForm:\tLow *Shrub\nFlowers:\tRed Flower heads\nPosition:\tIn "
          "Shade",
-         {"#8", "Name", "", "Height: 1-2m", "Low shrub with red flower heads  Grows in soil in shade."}},
+         {"#8", "Name", "", "Height: 1-2m", "Low shrub with red flower heads. Grows in soil in shade."}},
         {"flower arrangement, height only",
          "#9\nName\n\n\nHeight:\t*2m\nForm:\tTree\nFlowers:\tWhite\n\tSpike arrangement\nSeasons:\tin Spring",
-         {"#9", "Name", "", "Height: 2m", "Tree with white spike flowers in Spring.  Grows in soil."}},
+         {"#9", "Name", "", "Height: 2m", "Tree with white spike flowers in Spring. Grows in soil."}},
+        // A plant without flowers is not said to have them.
+        {"a fern",
+         "#10\nName\n(Soft Tree Fern)\n\nHeight:\t*4m   Width: *3m\nForm:\tTrunk Fern\nPosition:\tin Shade\n"
+         "Soils:\tLoam,",
+         {"#10", "Name", "(Soft Tree Fern)", "Height: 4m     Width: 3m", "Trunk fern. Grows in loam in shade."}},
+        // A description without sizes has no size labels.
+        {"no sizes", "#11\nName\n\n\nHeight:\t   Width: \nForm:\tShrub\nFlowers:\tBlue",
+         {"#11", "Name", "", "", "Shrub with blue flowers. Grows in soil."}},
+        {"height only, width empty", "#12\nName\n\n\nHeight:\t*2m   Width: \nForm:\tShrub",
+         {"#12", "Name", "", "Height: 2m", "Shrub. Grows in soil."}},
+        {"width only", "#13\nName\n\n\nHeight:\t   Width: 1-2m\nForm:\tShrub",
+         {"#13", "Name", "", "Width: 1-2m", "Shrub. Grows in soil."}},
+        // A flower item longer than a line is taken whole, its pieces joined.
+        {"a long flower item",
+         "#14\nName\n\n\nHeight:\t1m   Width: 1m\nForm:\tShrub\n"
+         "Flowers:\t10mm long, 15mm diam.\n\tPink, Mauve, White, Cream, Yellow,\n          \tOrange, Red\n"
+         "\tPea\nSeasons:\tin Spring",
+         {"#14", "Name", "", "Height: 1m     Width: 1m",
+          "Shrub with 10mm long, 15mm diam. pink, mauve, white, cream, yellow, orange, red pea flowers in Spring. "
+          "Grows in soil."}},
     };
     for (const Case &c : cases) {
         QStringList out;
@@ -119,13 +139,12 @@ TEST(LabelDerived, SplitUsesItems)
         const char *expected;
     };
     const Case cases[] = {
-        {"one line", "Uses:\tScreen, Hedge\nFoliage:\tFine", "Uses: Screen, Hedge. "},
+        {"one line", "Uses:\tScreen, Hedge\nFoliage:\tFine", "Uses: Screen, Hedge."},
         {"split in three",
          "Uses:\tScreen, Hedge, Windbreak,\n          \tCut Flowers, Bird Attracting,\n\tRockery\nFoliage:\tFine",
-         "Uses: Screen, Hedge, Windbreak, Cut Flowers, Bird Attracting, Rockery. "},
-        {"ends with a comma at the end of the block", "Uses:\tScreen,", "Uses: Screen,. "},
-        {"next line not a continuation is still taken after a comma", "Uses:\tScreen,\nFoliage:\tFine",
-         "Uses: Screen, Fine. "},
+         "Uses: Screen, Hedge, Windbreak, Cut Flowers, Bird Attracting, Rockery."},
+        {"ends with a comma at the end of the block", "Uses:\tScreen,", "Uses: Screen."},
+        {"next section not taken after a comma", "Uses:\tScreen,\nFoliage:\tFine", "Uses: Screen."},
         {"with habitat", "Uses:\tHedge,\n\tScreen\nHabitat:\tNectar  for Birds",
          "Uses: Hedge, Screen. Habitat value: Nectar for Birds."},
     };

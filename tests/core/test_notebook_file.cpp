@@ -59,6 +59,22 @@ TEST(TOCFile, DamagedFileLoadsItsGoodLines)
     EXPECT_EQ(r.skipped, 3);
 }
 
+// Pages past the lines a notebook could ever take are counted apart from
+// lines that were no pages: the notebook calls them "full", not "skipped".
+TEST(TOCFile, PagesPastTheLimitAreNotSkippedLines)
+{
+    QByteArray text = "junk\n";
+    for (int i = 1; i <= kTOCMaxLines + 3; ++i)
+        text += QByteArray::number(i) + ",0\n";
+    QBuffer buffer(&text);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const tTOCRead r = ReadTOC(buffer);
+    EXPECT_EQ(r.lines.size(), kTOCMaxLines);
+    EXPECT_EQ(r.lines.last().plant, kTOCMaxLines);
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(r.beyond, 3);
+}
+
 TEST(TOCFile, WrittenAndReadBack)
 {
     QTemporaryDir dir;

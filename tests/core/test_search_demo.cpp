@@ -63,7 +63,7 @@ TEST(DemoScript, PhasesAndTheirText)
     EXPECT_EQ(DemoStepText(3), "Step Down List . . .");
     EXPECT_EQ(DemoPlantNumberText(31, scripted({0})), "31");
     EXPECT_EQ(DemoPlantNumberText(31, scripted({1, 3})), "31..50");
-    EXPECT_EQ(DemoMessage(DemoCaption(tDemoKind::GenusSpecies)), "Demonstration Mode:-\nGenus+Species Search");
+    EXPECT_EQ(DemoMessage(DemoCaption(tDemoKind::GenusSpecies)), "Demonstration Mode:-\rGenus+Species Search");
 }
 
 } // namespace

@@ -183,6 +183,32 @@ TEST(ScreenPlacement, WindowsStayReachable)
     EXPECT_EQ(KeepWindowOnScreen({5000, 5000}, window, {}), QPoint(5000, 5000));
 }
 
+// A stored position mostly off every screen comes whole onto the nearest
+// screen; one that mostly shows is kept as any window is.
+TEST(ScreenPlacement, StoredWindowsComeWholeOntoAScreen)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+    const QSize window(400, 300);
+    const struct {
+        QPoint pos;
+        QPoint expected;
+    } cases[] = {
+        {{100, 100}, {100, 100}},         // on the first screen
+        {{-150, 100}, {-150, 100}},       // most of it showing
+        {{-300, 100}, {0, 100}},          // mostly off the left edge
+        {{100, -150}, {100, 0}},          // half showing, its title bar above the screen
+        {{5000, 100}, {2304 - 400, 100}}, // a monitor on the right that has gone
+        {{100, 790}, {100, 500}},         // a strip at the foot
+        {{kFloatUnset, kFloatUnset}, {0, 0}},
+        {{INT_MAX, INT_MAX}, {2304 - 400, 768 - 300}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeepStoredWindowOnScreen(c.pos, window, screens), c.expected) << c.pos.x() << "," << c.pos.y();
+    // Larger than the screen: its top left corner on it.
+    EXPECT_EQ(KeepStoredWindowOnScreen({-50, -50}, QSize(3000, 2000), {QRect(0, 0, 1280, 800)}), QPoint(0, 0));
+    EXPECT_EQ(KeepStoredWindowOnScreen({5000, 5000}, window, {}), QPoint(5000, 5000));
+}
+
 TEST(ScreenPlacement, NearestScreenByOverlapThenDistance)
 {
     const QList<QRect> screens = {QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};

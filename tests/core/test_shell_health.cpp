@@ -101,9 +101,9 @@ TEST(StartupTexts, QuestionsAndTitle)
     EXPECT_EQ(CloseQuestion(true),
               "Do you really want to CLOSE Plantora Now?\r\r(This will SAVE your Current Preferences)");
     EXPECT_EQ(MainCaptionText("1.0.0.0", "2024/05/17", false, false),
-              "VGS-SA Australian Native Plants Query V1.0.0.0 (VGPLNAME=2024/05/17) ");
+              "Plantora — Australian Native Plants Query V1.0.0.0 (VGPLNAME=2024/05/17) ");
     EXPECT_EQ(MainCaptionText("1.0.0.0", "?\?\?", true, true),
-              "VGS-SA Australian Native Plants Query V1.0.0.0 (VGPLNAME=?\?\?)  +++ Sales ACTIVE +++");
+              "Plantora — Australian Native Plants Query V1.0.0.0 (VGPLNAME=?\?\?)  +++ Sales ACTIVE +++");
     EXPECT_EQ(DatabaseNotFoundText("/x/Data/"), "Database not found at\r\r\"/x/Data/\"");
 }
 

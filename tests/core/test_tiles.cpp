@@ -46,16 +46,24 @@ TEST(TileColours, ColourSetsStepThroughThePalette)
     EXPECT_EQ(ColourSetCaption(34), "Tile Colour Set (34)");
 }
 
-TEST(TileColours, TextIsWhiteOnDarkTiles)
+// Tile text is white or black, whichever stands out more: every palette
+// colour then reads at 4.5:1 or better.
+TEST(TileColours, TextReadsOnEveryTile)
 {
     const struct {
         std::uint32_t bgr;
         bool white;
-    } cases[] = {{0x000000, true},  {0xFFFFFF, false}, {0x0000FF, true}, // red: 510/6 = 85
-                 {0x00FF00, true},  {0xFFFF00, false}, {0xA97313, true},
-                 {0x08F491, false}, {0x7F7F7F, true},  {0x808080, false}};
+    } cases[] = {{0x000000, true},  {0xFFFFFF, false}, {0x0000FF, false}, // pure red: black 5.3:1, white 4.0:1
+                 {0x0CE90D, false},                                     // the Home tile's lime green
+                 {0xA97313, true},  {0x800000, true},  {0x808080, false}, {0x767676, true}};
     for (const auto &c : cases)
         EXPECT_EQ(TextIsWhite(c.bgr), c.white) << std::hex << c.bgr;
+    EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(0x767676, 0xFFFFFF), 4.54, 0.01);
+    for (std::uint32_t colour : BuiltInPalette()) {
+        const std::uint32_t text = TextIsWhite(colour) ? 0xFFFFFF : 0x000000;
+        EXPECT_GE(ContrastRatio(colour, text), 4.5) << std::hex << colour;
+    }
 }
 
 TEST(TileColours, RandomUserSetKeepsChosenEntriesAndSpreadsTheRest)

@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!buffer.open(QIODevice::ReadOnly))
         return 0;
     const tTOCRead r = ReadTOC(buffer);
-    if (!r.ok || r.skipped < 0 || r.lines.size() > kTOCMaxLines)
+    if (!r.ok || r.skipped < 0 || r.beyond < 0 || r.lines.size() > kTOCMaxLines)
         std::abort();
     // Every line gives at most one entry or one skip.
     const qsizetype lineEnds = bytes.count('\n') + bytes.count('\r') + 1;
-    if (r.lines.size() + r.skipped > lineEnds)
+    if (r.lines.size() + r.skipped + r.beyond > lineEnds)
         std::abort();
     for (const tTOCLine &l : r.lines)
         if (l.plant <= 0 || l.photo < 0)
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!second.open(QIODevice::ReadOnly))
         return 0;
     const tTOCRead back = ReadTOC(second);
-    if (back.lines != r.lines || back.skipped != 0)
+    if (back.lines != r.lines || back.skipped != 0 || back.beyond != 0)
         std::abort();
     return 0;
 }

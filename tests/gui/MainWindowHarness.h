@@ -112,13 +112,14 @@ public:
         return QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/Data/VGplname.dbf"));
     }
 
-    // The temporary folder becomes XDG_CONFIG_HOME; false when it could not
-    // be made.
+    // The temporary folder holds XDG_CONFIG_HOME and XDG_CACHE_HOME; false
+    // when it could not be made.
     bool UseOwnConfig()
     {
         if (!m_root.isValid())
             return false;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/xdg"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_root.path() + "/cache"));
         return true;
     }
 

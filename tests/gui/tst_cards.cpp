@@ -4,7 +4,12 @@
 // three layouts, expanding and reducing, and closing one card from "Close
 // Selection".
 #include "MainWindowHarness.h"
+#include "core/base/QuietServices.h"
 #include "core/db/PlantDatabase.h"
+#include "core/info/DescrLayout.h"
+#include "core/info/DescrWriter.h"
+#include "core/search/SummaryList.h"
+#include "core/support/RichPage.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/labels/CardSet.h"
@@ -63,6 +68,46 @@ QList<int> describedPlants(TPlantDatabase &db, bool withLabel, int count)
     return out;
 }
 
+// The description block of a plant as the Selected Plant page writes it, for
+// choosing plants whose descriptions have a given shape.
+QStringList descriptionOf(TPlantDatabase &db, int plant)
+{
+    static TQuietServices services;
+    MemoryPage summaryPage;
+    TSummaryList summary(summaryPage, db, services);
+    const TFixedPitchMeasure measure;
+    TDescriptionWriter writer(db, summary, measure);
+    char flag = ' ';
+    int descrNo = 0;
+    db.GetBestDescrNumber(plant, summary.Options().bestRelated, descrNo, flag);
+    MemoryPage page;
+    writer.DisplayVGDESCR_Record(page, summary.ExtractLeaderData(summary.LeaderLine(plant, flag)));
+    QStringList lines;
+    for (int i = 0; i < page.LineCount(); ++i)
+        lines << page.LineText(i);
+    return lines;
+}
+
+// The lines of a section: its first line and the continuation lines (a blank
+// label before the tab) below it.
+QStringList sectionLines(const QStringList &block, const QString &label)
+{
+    QStringList out;
+    for (int i = 0; i < block.size(); ++i) {
+        if (!block.at(i).startsWith(label))
+            continue;
+        out << block.at(i);
+        for (int j = i + 1; j < block.size(); ++j) {
+            const qsizetype tab = block.at(j).indexOf('\t');
+            if (tab < 0 || !block.at(j).left(tab).trimmed().isEmpty())
+                break;
+            out << block.at(j);
+        }
+        break;
+    }
+    return out;
+}
+
 } // namespace
 
 class TestCards : public QObject {
@@ -73,6 +118,92 @@ private Q_SLOTS:
     void initTestCase()
     {
         START_OVER_SAMPLE_COPIES(m_copies);
+    }
+
+    // A label derived from the description reads as sentences: a plant
+    // whose habitat is split over lines ends with its whole habitat and one
+    // full stop; a plant without flowers (a fern) is not said to have them; a
+    // flower item longer than a line is there whole; a description without
+    // sizes has no size labels.
+    void derivedLabelsReadAsSentences()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TInfoForm *info = w.view().Info();
+        if (!info->Action("ShowLabel1")->isChecked())
+            info->Action("ShowLabel1")->trigger();
+        TPlantDatabase &db = w.form->Database();
+        int splitHabitat = 0, noFlowers = 0, longFlower = 0, noSizes = 0;
+        for (int p = 1; p <= db.MaxPlantNo(); ++p) {
+            if (!db.IsValidPlantNo(p) || db.GetGoodDescrNo(p) <= 0 || db.GetLabelRecordNo(p) > 0)
+                continue;
+            const QStringList block = descriptionOf(db, p);
+            const QStringList habitat = sectionLines(block, "Habitat:");
+            if (!splitHabitat && habitat.size() > 1 && habitat.first().endsWith(','))
+                splitHabitat = p;
+            if (!noFlowers && sectionLines(block, "Flowers:").isEmpty() && !sectionLines(block, "Form:").isEmpty())
+                noFlowers = p;
+            const QStringList flowers = sectionLines(block, "Flowers:");
+            for (int i = 1; i < flowers.size() && !longFlower; ++i)
+                if (flowers.at(i).startsWith("          \t") && !flowers.at(i).contains('*'))
+                    longFlower = p;
+            const QStringList sizes = sectionLines(block, "Height:");
+            if (!noSizes && !sizes.isEmpty() && sizes.first().simplified() == "Height: Width:")
+                noSizes = p;
+        }
+        // The sample database has habitats split over lines and ferns; split
+        // flower items and empty sizes are checked where a database has them.
+        QVERIFY(splitHabitat && noFlowers);
+
+        auto labelOf = [&](int plant) {
+            w.showPlant(plant);
+            const QStringList lines = boxLines(w.form->LabelForm()->PlantLabelEdit());
+            [&] { QVERIFY(lines.size() >= 4 && lines.first().endsWith(" *")); }();
+            return lines;
+        };
+        // No line of a label ends in joining punctuation before its stop.
+        auto tidy = [](const QStringList &lines) {
+            for (const QString &l : lines)
+                for (const char *untidy : {",.", ", .", " .", ";.", ":."})
+                    if (l.contains(QLatin1String(untidy)))
+                        return false;
+            return true;
+        };
+
+        {
+            const QStringList lines = labelOf(splitHabitat);
+            QVERIFY2(tidy(lines), qPrintable(lines.join('|')));
+            QString whole;
+            for (const QString &piece : sectionLines(descriptionOf(db, splitHabitat), "Habitat:")) {
+                whole += (whole.isEmpty() ? QString() : " ") + piece.mid(piece.indexOf('\t') + 1).trimmed();
+                if (!whole.endsWith(','))
+                    break;
+            }
+            QVERIFY2(lines.last().endsWith("Habitat value: " + whole + "."), qPrintable(lines.last() + " / " + whole));
+        }
+        {
+            const QStringList lines = labelOf(noFlowers);
+            QVERIFY2(tidy(lines), qPrintable(lines.join('|')));
+            QVERIFY2(!lines.at(3).contains("flowers"), qPrintable(lines.at(3)));
+            QVERIFY2(lines.at(3).contains(". Grows in "), qPrintable(lines.at(3)));
+        }
+        if (longFlower) {
+            const QStringList lines = labelOf(longFlower);
+            QVERIFY2(tidy(lines), qPrintable(lines.join('|')));
+            for (const QString &piece : sectionLines(descriptionOf(db, longFlower), "Flowers:")) {
+                const QString text = piece.mid(piece.indexOf('\t') + 1).trimmed();
+                if (text.contains('*'))
+                    continue;
+                QString word = text.simplified().remove(" arrangement", Qt::CaseInsensitive);
+                while (word.endsWith(',') || word.endsWith('.'))
+                    word.chop(1);
+                QVERIFY2(lines.at(3).contains(word, Qt::CaseInsensitive), qPrintable(lines.at(3) + " / " + word));
+            }
+        }
+        if (noSizes) {
+            const QStringList lines = labelOf(noSizes);
+            QCOMPARE(lines.at(2), QString());
+        }
     }
 
     // "Show Label" shows the label record's lines in label order, or the

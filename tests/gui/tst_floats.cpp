@@ -547,18 +547,24 @@ private Q_SLOTS:
     }
 
     // Damaged or stale values (a monitor gone, garbage) still give windows
-    // the user can reach, no larger than the screen.
+    // the user can reach, no larger than the screen; one stored mostly off
+    // every screen comes whole onto the screen, not as a strip at its edge.
     void restartWithDamagedPositions_data()
     {
         QTest::addColumn<QString>("values");
-        QTest::newRow("monitor gone") << "InfoX=5000\nInfoY=3000\nInfoW=400\nInfoH=300\n";
-        QTest::newRow("above the screen") << "InfoX=10\nInfoY=-900\nInfoW=400\nInfoH=300\n";
-        QTest::newRow("largest numbers") << "InfoX=2147483647\nInfoY=-2147483648\nInfoW=2147483647\nInfoH=99999\n";
-        QTest::newRow("garbage") << "InfoX=left\nInfoY=\xff\xfe\nInfoW=-40\nInfoH=abc\nInfoOnTop=yes\n";
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("monitor gone") << "InfoX=5000\nInfoY=3000\nInfoW=400\nInfoH=300\n" << true;
+        QTest::newRow("above the screen") << "InfoX=10\nInfoY=-900\nInfoW=400\nInfoH=300\n" << true;
+        QTest::newRow("mostly left of it") << "InfoX=-360\nInfoY=40\nInfoW=400\nInfoH=300\n" << true;
+        // As large as the screen: its top left corner on it.
+        QTest::newRow("largest numbers") << "InfoX=2147483647\nInfoY=-2147483648\nInfoW=2147483647\nInfoH=99999\n"
+                                         << false;
+        QTest::newRow("garbage") << "InfoX=left\nInfoY=\xff\xfe\nInfoW=-40\nInfoH=abc\nInfoOnTop=yes\n" << false;
     }
     void restartWithDamagedPositions()
     {
         QFETCH(QString, values);
+        QFETCH(bool, whole);
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w, [&w, &values](const QString &) {
             QDir().mkpath(w.home + "/config/Korvane");
@@ -575,6 +581,11 @@ private Q_SLOTS:
         QVERIFY(info->width() <= area.width());
         QVERIFY(info->height() <= area.height());
         QVERIFY(info->width() >= 50);
+        if (!whole)
+            QVERIFY(area.contains(info->frameGeometry().topLeft()));
+        else
+            QVERIFY2(area.contains(info->frameGeometry()),
+                     qPrintable(QString("%1,%2 %3x%4").arg(info->x()).arg(info->y()).arg(info->width()).arg(info->height())));
     }
     // The Run key pressed in any floating window runs the search, as it does
     // in the main window: the Summary List fills.

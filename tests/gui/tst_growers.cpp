@@ -13,6 +13,8 @@
 #include "core/search/NamesSearchPages.h"
 #include "core/search/SummaryList.h"
 #include "gui/app/MainDemo.h"
+#include "gui/photos/PhotoForm.h"
+#include "gui/shell/MsgPanel.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/search/CommonNamePage.h"
 #include "gui/search/GrowersView.h"
@@ -332,6 +334,11 @@ private Q_SLOTS:
         const bool digital = run.action("DigitalPhotos1")->isChecked();
         const bool autoShow = run.action("AutoShowAfterSearch1")->isChecked();
         const QString formSummary = form->Summary();
+        // The photo viewer's order and cycle rate as the user set them.
+        TPhotoForm *viewer = run.form->PhotoForm();
+        QAction *randomOrder = viewer->Action("RandomOrder1");
+        QVERIFY(randomOrder && !randomOrder->isChecked());
+        viewer->SetAutoCycleRate(7);
 
         // The plant-number demonstration first; the rest at random.
         auto engine = std::make_shared<std::mt19937>(7);
@@ -342,7 +349,8 @@ private Q_SLOTS:
         // The demonstration runs inside its own waits: what the user does
         // arrives there, so the watching is done by a timer as well.
         QStringList typed;
-        bool limitDuring = false, keySent = false;
+        QList<QStringList> panels; // the message panel's lines, as shown
+        bool limitDuring = false, randomDuring = false, keySent = false;
         QTimer watch;
         watch.setInterval(5);
         QElapsedTimer clock;
@@ -358,8 +366,12 @@ private Q_SLOTS:
             const QString text = view.NamesModel().PlantNumber.Text();
             if (!text.isEmpty() && (typed.isEmpty() || typed.last() != text))
                 typed << text;
+            const QStringList lines = run.form->MsgForm()->Lines();
+            if (panels.isEmpty() || panels.last() != lines)
+                panels << lines;
             if (!keySent && view.Summary().SummaryCount() > 0 && !view.RunActive()) {
                 limitDuring = run.form->MatchLimit() == 10;
+                randomDuring = randomOrder->isChecked();
                 keySent = true;
                 QTest::keyClick(run.form.get(), Qt::Key_Space);
             }
@@ -376,6 +388,16 @@ private Q_SLOTS:
             QVERIFY2(typed.at(i).startsWith(typed.at(i - 1)) && typed.at(i).size() == typed.at(i - 1).size() + 1,
                      qPrintable(typed.join('|')));
         QVERIFY(limitDuring);
+        // Photos in random order while it plays; the pause between
+        // demonstrations follows the viewer's cycle rate.
+        QVERIFY(randomDuring);
+        QCOMPARE(demo->PauseMs(), 7 * 2950);
+        // Each message reads line by line on the panel.
+        const QStringList expectedFirst{"Demonstration Mode:-", "Plant Number Search"};
+        QVERIFY2(panels.contains(expectedFirst), qPrintable(panels.isEmpty() ? QString() : panels.last().join('|')));
+        for (const QStringList &shown : panels)
+            for (const QString &line : shown)
+                QVERIFY2(!line.contains('\n') && !line.contains('\r'), qPrintable(line));
         QVERIFY(!demo->Running());
         QTRY_VERIFY(!view.RunActive());
         QVERIFY(!run.action("Demo1")->isChecked());
@@ -386,6 +408,7 @@ private Q_SLOTS:
         QCOMPARE(run.form->MatchLimit(), limit);
         QCOMPARE(run.action("DigitalPhotos1")->isChecked(), digital);
         QCOMPARE(run.action("AutoShowAfterSearch1")->isChecked(), autoShow);
+        QVERIFY(!randomOrder->isChecked());
         // Nothing more happens once it has ended.
         const int listed = view.Summary().SummaryCount();
         QTest::qWait(300);

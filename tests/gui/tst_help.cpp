@@ -13,6 +13,8 @@
 #include "gui/help/HelpForm.h"
 #include "gui/help/TipsForm.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/labels/CardForm.h"
+#include "gui/labels/CardSet.h"
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/notes/NotesForm.h"
 #include "gui/photos/PhotoForm.h"
@@ -27,14 +29,19 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QHelpContentModel>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -154,6 +161,14 @@ private Q_SLOTS:
         for (QAction *a : noHelp.form->findChildren<QAction *>())
             if (a->property("helpContext").isValid())
                 QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+
+        // The collection without its pages is no help either.
+        tMainWindowRun noPages;
+        QVERIFY(m_copies.Start(noPages, {}, {"Dictionaries", "PlantoraTips.txt", "plantora.qhc"}));
+        QCOMPARE(noPages.form->HealthStateText(), QString("Fair"));
+        QVERIFY(noPages.form->Health().HasProblem(hpNoHelp));
+        noPages.action("LaunchHelpFile1")->trigger();
+        QCOMPARE(noPages.prompts.messageTexts().last(), QString("Cannot find the Plantora HelpFile"));
     }
 
     // F1 on the main window's pages, the tips window, the status bar and the
@@ -268,10 +283,16 @@ private Q_SLOTS:
         QVERIFY(help.IsValid());
         QList<int> used = ListedHelpContexts();
         // The windows' and message boxes' own contexts.
-        used << 1000 << 1004 << 1008 << 1009 << 1014 << 1016 << 1018 << 1021 << 1022 << 1023 << 1042 << 1043 << 1045
-             << 1047 << 1048 << 1049 << 1050 << 1051 << 1052 << 1054 << 1056 << 1057;
-        for (int context : used)
-            QVERIFY2(help.HasPage(HelpContextPage(context)), qPrintable(QString::number(context)));
+        used << 1000 << 1004 << 1008 << 1009 << 1014 << 1016 << 1018 << 1021 << 1022 << 1023 << 1039 << 1041 << 1042
+             << 1043 << 1045 << 1047 << 1048 << 1049 << 1050 << 1051 << 1052 << 1054 << 1056 << 1057;
+        for (int context : used) {
+            const QString page = HelpContextPage(context);
+            QVERIFY2(help.HasPage(page), qPrintable(QString::number(context)));
+            // A context that names a section lands on it.
+            if (const qsizetype hash = page.indexOf('#'); hash >= 0)
+                QVERIFY2(QString::fromUtf8(help.PageData(page)).contains("id=\"" + page.mid(hash + 1) + "\""),
+                         qPrintable(page));
+        }
 
         const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
         QStringList problems;
@@ -312,9 +333,9 @@ private Q_SLOTS:
         QTRY_VERIFY(help.Engine()->contentModel()->rowCount() > 0);
     }
 
-    // Under a skin style the question comes first: No shows nothing, Yes to
-    // All shows help and is not asked again.
-    void skinStyleAsksBeforeHelp()
+    // Under a look from a style file help opens at once, as under any other
+    // look: no question stands between the user and the page.
+    void helpUnderASkinStyle()
     {
         tMainWindowRun w;
         // A look from a style file, stored as the style menu stores it before
@@ -333,16 +354,177 @@ private Q_SLOTS:
         TQRYMainForm &f = *w.form;
         QCOMPARE(f.Menu("SkinStyleMenu")->title(), QString("Skin Style (Eucalypt)"));
         const int asked = int(w.prompts.asked.size());
-        w.prompts.answers << mbNo;
-        w.action("LaunchHelpFile1")->trigger();
-        QCOMPARE(int(w.prompts.asked.size()), asked + 1);
-        QVERIFY(w.prompts.asked.last().text.startsWith("!!!!! Bug Warning: !!!!! Your current Style is \""));
-        QVERIFY(!f.HelpForm() || !f.HelpForm()->isVisible());
-        w.prompts.answers << mbYesToAll;
         w.action("LaunchHelpFile1")->trigger();
         QVERIFY(f.HelpForm() && f.HelpForm()->isVisible());
+        QCOMPARE(f.HelpForm()->CurrentPage(), QString("vgsqContents.htm"));
+        QCOMPARE(int(w.prompts.asked.size()), asked);
+    }
+
+    // Help asked from a dialog that waits for its answer can be used while
+    // the dialog stays open: a double click in the help window's contents (through
+    // the window system, as a person clicks) opens that page. Asked from the
+    // main window afterwards it is an ordinary window again.
+    void helpUsableAboveAnOpenDialog()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        QString first, clicked, typed;
+        bool dialogOpen = false;
+        onModal([&](QWidget *dialog) {
+            pressF1(dialog);
+            THelpForm *help = f.HelpForm();
+            QVERIFY(help && help->isVisible());
+            first = help->CurrentPage();
+            auto *contents = help->findChild<QHelpContentWidget *>("HelpContents");
+            QVERIFY(contents);
+            QTRY_VERIFY(contents->indexOf(THelpForm::PageUrl("vgsqTips.htm")).isValid());
+            const QModelIndex tips = contents->indexOf(THelpForm::PageUrl("vgsqTips.htm"));
+            contents->scrollTo(tips);
+            const QPoint at = contents->viewport()->mapTo(help, contents->visualRect(tips).center());
+            QTest::mouseDClick(help->windowHandle(), Qt::LeftButton, {}, at);
+            clicked = help->CurrentPage();
+            // The index's filter takes typed keys.
+            help->Sidebar()->setCurrentIndex(1);
+            auto *filter = help->findChild<QLineEdit *>("HelpIndexFilter");
+            filter->setFocus();
+            QTest::keyClick(help->windowHandle(), Qt::Key_T);
+            typed = filter->text();
+            dialogOpen = dialog->isVisible();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        f.WebForm()->WebURLs(&f);
+        QCOMPARE(first, QString("vgsqWebCopyright.htm"));
+        QCOMPARE(clicked, QString("vgsqTips.htm"));
+        QCOMPARE(typed, QString("t"));
+        QVERIFY(dialogOpen);
+
         w.action("LaunchHelpFile1")->trigger();
-        QCOMPARE(int(w.prompts.asked.size()), asked + 2);
+        QVERIFY(f.HelpForm()->isVisible());
+        QCOMPARE(f.HelpForm()->windowModality(), Qt::NonModal);
+    }
+
+    // The Help button of a question, and F1 where no page of its own exists,
+    // open the section about it: the copyright question, the message that
+    // web access is off, a plant card, the Rainfall page.
+    void helpOpensTheSectionOfWhatAsks()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        f.WebForm()->SetUrlOpener([](const QString &) { return true; });
+        // The page shown, with its section.
+        auto shown = [&f] {
+            const QUrl url = f.HelpForm()->Browser()->source();
+            return url.fileName() + (url.hasFragment() ? "#" + url.fragment() : QString());
+        };
+        // The Help button of the question asked last, as a person presses it.
+        auto helpButton = [&w, &shown] {
+            w.form->HelpButtonClick(w.prompts.asked.last().helpContext);
+            return shown();
+        };
+        TPlantDatabase &db = f.Database();
+        int plant = 1;
+        while (plant < db.MaxPlantNo() && !(db.IsValidPlantNo(plant) && db.Plants().At(plant).DescrNo > 0))
+            ++plant;
+        w.showPlant(plant);
+        TInfoForm *info = w.view().Info();
+
+        w.prompts.answers = {mbNo};
+        info->Action("APIILookup1")->trigger();
+        QVERIFY(w.prompts.messageTexts().last().contains("COPYRIGHT CONDITIONS"));
+        QCOMPARE(helpButton(), QString("vgsqContents.htm#copyright"));
+
+        w.action("EnableWeb1")->trigger();
+        info->Action("GoogleLookup1")->trigger();
+        QVERIFY(w.prompts.messageTexts().last().contains("Web Browser Access from Plantora is Disabled!"));
+        QCOMPARE(helpButton(), QString("vgsqContents.htm#internet"));
+        w.action("EnableWeb1")->trigger();
+
+        info->Action("CardButton")->trigger();
+        TCardForm *card = f.Cards()->Card(1);
+        QVERIFY(card->isVisible());
+        pressF1(card->CardRichEdit());
+        QTRY_COMPARE(shown(), QString("vgsqPlantCards.htm"));
+
+        w.showPage(tMainPage::NormalSearch);
+        f.CriteriaPages()->setCurrentWidget(f.CriteriaPage(6));
+        QCOMPARE(f.CriteriaPages()->tabText(f.CriteriaPages()->currentIndex()), QString("Rainfall"));
+        pressF1(f.CriteriaPage(6));
+        QTRY_COMPARE(shown(), QString("vgsqContents.htm#rainfall"));
+        // Each section is there to land on.
+        const QString contents = QString::fromUtf8(f.HelpForm()->PageData("vgsqContents.htm"));
+        for (const char *id : {"copyright", "internet", "rainfall"})
+            QVERIFY2(contents.contains(QString("<h2 id=\"%1\">").arg(id)), id);
+    }
+
+    // The help pages read as the program shows its menus: no "&&" or "E&xit"
+    // mnemonics; the File menu page names every entry of the File menu; the
+    // tip about base plant photos names the menu that holds those entries.
+    void helpTextMatchesTheProgram()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        w.action("LaunchHelpFile1")->trigger();
+        THelpForm *help = f.HelpForm();
+        QStringList mnemonics;
+        const QRegularExpression mnemonic(QStringLiteral("&amp;&amp;|&amp;[A-Za-z]"));
+        for (const QString &page : AllHelpPages())
+            for (auto it = mnemonic.globalMatch(QString::fromUtf8(help->PageData(page))); it.hasNext();)
+                mnemonics << page + ": " + it.next().captured(0);
+        QVERIFY2(mnemonics.isEmpty(), qPrintable(mnemonics.join('\n')));
+
+        const QString fileMenu = QString::fromUtf8(help->PageData("vgsqFileMenu.htm"));
+        for (QAction *a : f.Menu("FileMenu")->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString caption = a->text().remove('&');
+            QVERIFY2(fileMenu.contains("<td>" + caption + "</td>"), qPrintable(caption));
+        }
+
+        QAction *base = f.findChild<QAction *>("BasePhotos1");
+        QVERIFY(base);
+        QMenu *holder = nullptr;
+        for (QMenu *m : f.findChildren<QMenu *>())
+            if (m->actions().contains(base))
+                holder = m;
+        QVERIFY(holder);
+        const QStringList tips = TTipsFile(w.appDir + "/PlantoraTips.txt").ListLines();
+        int tip = 0;
+        for (int i = 0; i < tips.size() && !tip; ++i)
+            if (tips.at(i).contains("base species"))
+                tip = i + 1;
+        QVERIFY(tip > 0);
+        f.TipsForm()->SetCurrentTip(tip - 1);
+        f.TipsForm()->ShowNextTip();
+        const QString text = f.TipsForm()->findChild<QTextEdit *>("TipText")->toPlainText();
+        QVERIFY2(text.contains("Base Plant Photos") && text.contains(holder->title().remove('&')), qPrintable(text));
+    }
+
+    // The full-text search builds its index in the user's cache folder, never
+    // beside the program, and finds the pages.
+    void helpSearchIndexInTheCacheFolder()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        const QStringList appBefore = QDir(w.appDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        w.action("LaunchHelpFile1")->trigger();
+        THelpForm *help = f.HelpForm();
+        help->Sidebar()->setCurrentIndex(2);
+        QHelpSearchEngine *search = help->Engine()->searchEngine();
+        QSignalSpy finished(search, &QHelpSearchEngine::searchingFinished);
+        auto *query = help->findChild<QHelpSearchQueryWidget *>("HelpSearchQuery");
+        QVERIFY(query);
+        query->setSearchInput("notebook");
+        QMetaObject::invokeMethod(query, "search");
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+        QVERIFY(search->searchResultCount() > 0);
+        QCOMPARE(QDir(w.appDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), appBefore);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/help";
+        QVERIFY2(!QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
+                 qPrintable(cache));
     }
 
     // The tips window through its menu entry: stepping with wrap-around, the
@@ -490,6 +672,89 @@ private Q_SLOTS:
         const QStringList twice = w.logText().chopped(1).split('\n');
         QCOMPARE(twice.count(ReportSeparator()), 2);
         QVERIFY(twice[lines.size()].startsWith("Plantora Application & File Information: "));
+    }
+
+    // The report finds every file whatever the letter case of its name (the
+    // grower titles are "VGtitles.dat"), lists the thumbnail maker and both
+    // help files, and marks the photo folder photographs come from.
+    void reportFindsTheFilesAndMarksTheActiveFolders()
+    {
+        QStringList copy = kShipped + QStringList{"Photos"};
+        const bool thumbs = QFile::exists(QStringLiteral(PLANTORA_APP_DIR "/plantora-thumbs"));
+        if (thumbs)
+            copy << "plantora-thumbs";
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, copy));
+        QVERIFY(QFile::exists(w.appDir + "/Data/VGtitles.dat"));
+        QVERIFY(QFileInfo(w.appDir + "/Photos").isDir());
+        QVERIFY(!QFileInfo::exists(w.appDir + "/My Photos"));
+        w.form->LogPage()->Clear();
+        w.action("AppFileInfo1")->trigger();
+        const QString text = w.logText();
+        QStringList files{"VGtitles.dat", "plantora.qhc", "plantora.qch"};
+        if (thumbs)
+            files << "plantora-thumbs";
+        for (const QString &file : files) {
+            const QRegularExpression line(
+                QString("^\\+\\+\\+\\+ %1 +\\d\\d/\\w\\w\\w/\\d{4} @ \\d\\d:\\d\\d:\\d\\d +\\d+ K?bytes \\+\\+\\+\\+$")
+                    .arg(QRegularExpression::escape(file)),
+                QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(text).hasMatch(), qPrintable(file + "\n---\n" + text));
+        }
+        QVERIFY(!text.contains("Could not find VGTitles.dat"));
+        // "---*": the active photograph folders; the missing personal one is not.
+        const QStringList lines = text.split('\n');
+        int main = 0, user = 0;
+        for (const QString &l : lines) {
+            main += l.startsWith("---* ") && l.contains(" Main ");
+            user += l.startsWith("---- ") && l.contains(" User ");
+        }
+        QCOMPARE(main, 2);
+        QCOMPARE(user, 2);
+    }
+
+    // The font name dialog lists a family the font system names once per
+    // foundry only once; cancelling "Enter Sample Text..." leaves the sample
+    // and its option as they were, a text entered becomes the sample.
+    void fontNameDialogFoundriesAndOwnSample()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        f.FontNameDialog()->SetFamilySource([] {
+            return QList<tFontFamily>{{"Noto Sans [GOOG]", true, false},
+                                      {"Noto Sans [monotype]", true, false},
+                                      {"DejaVu Sans", true, false},
+                                      {"DejaVu Sans Mono", true, true},
+                                      {"DejaVu Sans [bitstream]", true, false}};
+        });
+        QStringList listed;
+        bool ownAfterCancel = true, alphabetAfterCancel = false, ownAfterText = false;
+        QString sampleAfterCancel, sampleAfterText;
+        onModal([&](QWidget *m) {
+            auto *d = qobject_cast<TFontNameDialog *>(m);
+            QVERIFY(d);
+            for (int i = 0; i < d->List()->count(); ++i)
+                listed << d->List()->item(i)->text();
+            d->MenuAction("SampleAlphabet")->trigger();
+            w.prompts.texts << std::nullopt;
+            d->MenuAction("SampleOwn")->trigger();
+            ownAfterCancel = d->MenuAction("SampleOwn")->isChecked();
+            alphabetAfterCancel = d->MenuAction("SampleAlphabet")->isChecked();
+            sampleAfterCancel = d->SampleBox()->text();
+            w.prompts.texts << QString("Gum trees");
+            d->MenuAction("SampleOwn")->trigger();
+            ownAfterText = d->MenuAction("SampleOwn")->isChecked();
+            sampleAfterText = d->SampleBox()->text();
+            d->reject();
+        });
+        w.action("CriteriaFont1")->trigger();
+        QCOMPARE(listed, (QStringList{"Noto Sans", "DejaVu Sans", "DejaVu Sans Mono"}));
+        QVERIFY(!ownAfterCancel);
+        QVERIFY(alphabetAfterCancel);
+        QCOMPARE(sampleAfterCancel, QString("Abcdefghijklmnopqrstuvwxyz+0123456789"));
+        QVERIFY(ownAfterText);
+        QCOMPARE(sampleAfterText, QString("Gum trees"));
     }
 
     // The criteria font through the font name dialog: its filters refill the

@@ -1,27 +1,39 @@
 // The plant notebook through the main window over the sample database:
 // Summary List lines sent into it with the selection kept, a full notebook,
 // the table's double click and the step keys, a TOC file saved, cleared and
-// loaded again (a damaged one too), a changed notebook at close, and the
-// screenshot scene that pictures the notebook for the help.
+// loaded again (a damaged one too) through the program's own file dialogs, a
+// file longer than the notebook, the page track bar and "Print All", a
+// changed notebook at close and at a restart, and the screenshot scene that
+// pictures the notebook for the help.
 #include "MainWindowHarness.h"
-#include "gui/search/LinePageView.h"
+#include "core/db/PlantDatabase.h"
 #include "core/notebook/TOCFile.h"
 #include "core/search/SummaryList.h"
 #include "core/shell/PrefsStore.h"
 #include "gui/app/ShotScenes.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/notebook/NoteBookForm.h"
-#include "paint/PrintOutUnit.h"
+#include "gui/search/LinePageView.h"
 #include "gui/search/SummaryPage.h"
+#include "gui/shell/GuiPrompts.h"
+#include "paint/PrintOutUnit.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -54,6 +66,12 @@ QList<int> tocPlants(TNoteBookForm *nb)
     for (int r = 1; r <= nb->TOC().PageCount(); ++r)
         out << nb->TOC().Page(r).plant;
     return out;
+}
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString tabText(tMainWindowRun &w, tMainPage page)
@@ -416,6 +434,244 @@ private Q_SLOTS:
     // Edit menu and opens the first page; the picture is the top of the TOC
     // over the Contents tab, and the notebook it filled is not offered for
     // saving when the window closes.
+    // The TOC dialogs are the program's own file dialogs: Save opens in
+    // "Data", where Load opens too; a name typed without ".TOC" gets it
+    // before the dialog asks about replacing the file of that name, and No
+    // there leaves the file as it was.
+    void tocDialogsOpenInDataAndAskBeforeReplacing()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 3);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QString data = QDir(w.appDir + "/Data").absolutePath();
+        const QString existing = data + "/mybook.TOC";
+        {
+            QFile out(existing);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("1,\n");
+        }
+        TGuiPrompts real(w.form.get());
+        w.prompts.saveDialog = [&real](const QString &c, const QString &f, const QString &filter, QString &name) {
+            return real.SaveFileName(c, f, filter, name);
+        };
+        w.prompts.openDialog = [&real](const QString &c, const QString &f, const QString &filter, QString &name) {
+            return real.OpenFileName(c, f, filter, name);
+        };
+
+        // The person at the dialogs: types the name, answers the question.
+        QStringList folders, questions;
+        QString typedName;
+        int replaceAnswer = QMessageBox::No;
+        QTimer person;
+        person.setInterval(30);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                questions << box->text();
+                box->button(QMessageBox::StandardButton(replaceAnswer))->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (dialog->property("seen").toBool()) {
+                    dialog->reject(); // after a No
+                    return;
+                }
+                dialog->setProperty("seen", true);
+                folders << dialog->directory().absolutePath();
+                auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+                QVERIFY(edit);
+                edit->setText(typedName);
+                // Return opens the question in a loop of its own: pressed
+                // from a timer of its own, so this one goes on answering.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        });
+        person.start();
+
+        typedName = "mybook";
+        nb->Action("SaveTOC1")->trigger();
+        QCOMPARE(folders, QStringList{data});
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].startsWith("mybook.TOC already exists"), qPrintable(questions[0]));
+        QCOMPARE(fileBytes(existing), QByteArray("1,\n"));
+        QVERIFY(nb->TOC().Changed());
+
+        folders.clear();
+        questions.clear();
+        replaceAnswer = QMessageBox::Yes;
+        nb->Action("SaveTOC1")->trigger();
+        QCOMPARE(folders, QStringList{data});
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(fileBytes(existing), TOCText(nb->TOC().Lines()));
+        QVERIFY(!nb->TOC().Changed());
+        QCOMPARE(nb->Panel(4)->text(), "mybook.TOC");
+
+        // Load starts in the same folder and finds the file there.
+        folders.clear();
+        const QList<int> plants = tocPlants(nb);
+        nb->ClearEntireNoteBook();
+        typedName = "mybook.TOC";
+        nb->Action("LoadTOC1")->trigger();
+        QCOMPARE(folders, QStringList{data});
+        QCOMPARE(tocPlants(nb), plants);
+        person.stop();
+    }
+
+    // The page track bar follows the pages: its maximum is the page count,
+    // its position and hint ("Page #%d") the selected page; moving it shows
+    // that page. "Print All" on the Contents tab prints the whole notebook
+    // and is offered only with "Allow Print Entire NoteBook".
+    void trackBarAndPrintAll()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QList<int> plants = tocPlants(nb);
+        QSlider *track = nb->TrackBar();
+        QVERIFY(track);
+        QCOMPARE(track->maximum(), 4);
+        QCOMPARE(track->value(), 4);
+        QCOMPARE(track->toolTip(), "Page #4");
+
+        w.showPage(tMainPage::NoteBook);
+        nb->Tabs()->setCurrentIndex(1);
+        QTRY_VERIFY(track->isVisible());
+        track->setFocus();
+        QTest::keyClick(track, Qt::Key_Home);
+        QCOMPARE(nb->TOC().SelectedRow(), 1);
+        QCOMPARE(LeaderNumber(nb->Page().LineText(0)), plants[0]);
+        QCOMPARE(track->toolTip(), "Page #1");
+        QTest::keyClick(track, Qt::Key_Right);
+        QCOMPARE(nb->TOC().SelectedRow(), 2);
+        QCOMPARE(LeaderNumber(nb->Page().LineText(0)), plants[1]);
+        QCOMPARE(nb->Panel(2)->text(), "Page 2 of 4");
+
+        // The buttons move the bar; a removed page lowers its maximum.
+        nb->Action("NBLastButton")->trigger();
+        QCOMPARE(track->value(), 4);
+        QCOMPARE(track->toolTip(), "Page #4");
+        nb->RemoveTOCPage(1);
+        QCOMPARE(track->maximum(), 3);
+        nb->ClearEntireNoteBook();
+        QCOMPARE(track->maximum(), 1);
+        QCOMPARE(track->value(), 1);
+
+        // "Print All".
+        w.action("AllPlantsToNoteBook1")->trigger();
+        w.showPage(tMainPage::NoteBook);
+        nb->Tabs()->setCurrentIndex(1);
+        QPushButton *printAll = nb->PrintAllButton();
+        QVERIFY(printAll);
+        QTRY_VERIFY(printAll->isVisible());
+        QVERIFY(!printAll->isEnabled());
+        nb->Action("NBPrintAll1")->trigger();
+        QVERIFY(printAll->isEnabled());
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbCancel};
+        QTest::mouseClick(printAll, Qt::LeftButton);
+        QCOMPARE(w.prompts.asked.size(), 1);
+        QVERIFY(w.prompts.asked[0].text.startsWith("This function is currently under development:"));
+        QVERIFY(w.prompts.asked[0].text.contains("This will print the TOC and up to 4 Plant Pages."));
+    }
+
+    // A TOC of more pages than the notebook holds, even more than a file is
+    // read for: the notebook is full, and no line is reported as "not a
+    // NoteBook page".
+    void aTOCLongerThanTheNotebookFillsIt()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        TPlantDatabase &db = w.form->Database();
+        QByteArray text;
+        int pages = 0;
+        for (int p = 1; p <= db.MaxPlantNo() && pages < nb->GetMaxPages(); ++p)
+            if (db.IsValidPlantNo(p)) {
+                text += QByteArray::number(p) + ",0\n";
+                ++pages;
+            }
+        QCOMPARE(pages, nb->GetMaxPages());
+        const QByteArray first = text.left(text.indexOf('\n') + 1);
+        for (int i = 0; i < kTOCMaxLines; ++i)
+            text += first;
+        const QString file = w.home + "/Long.TOC";
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(text);
+        }
+        w.prompts.asked.clear();
+        w.prompts.texts = {file};
+        nb->Action("LoadTOC1")->trigger();
+        QCOMPARE(nb->TOC().PageCount(), nb->GetMaxPages());
+        QCOMPARE(w.prompts.messageTexts(), QStringList{TNoteBookTOC::NoteBookFullMessage(nb->GetMaxPages())});
+    }
+
+    // A restart ("Resynchronise Tables", "ToolBar Buttons with Text", a new
+    // "Skin Style") with a changed notebook asks "Plant NoteBook has Unsaved
+    // Data" as closing does: Cancel keeps the program as it was, Yes saves
+    // the TOC before the restart, No restarts without it.
+    void restartWithAChangedNotebook_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("restarts");
+        QTest::addColumn<bool>("saved");
+        const int ok = mbOK, yes = mbYes, no = mbNo, cancel = mbCancel;
+        QTest::newRow("Resynchronise Tables, Cancel") << "resync" << QList<int>{ok, cancel} << false << false;
+        QTest::newRow("Resynchronise Tables, Yes") << "resync" << QList<int>{ok, yes} << true << true;
+        QTest::newRow("ToolBar Buttons with Text, Cancel") << "toolbar" << QList<int>{yes, cancel} << false << false;
+        QTest::newRow("ToolBar Buttons with Text, No") << "toolbar" << QList<int>{yes, no} << true << false;
+        QTest::newRow("Skin Style, Cancel") << "style" << QList<int>{no, yes, cancel} << false << false;
+        QTest::newRow("Skin Style, Yes") << "style" << QList<int>{no, yes, yes} << true << true;
+    }
+    void restartWithAChangedNotebook()
+    {
+        QFETCH(QString, way);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, restarts);
+        QFETCH(bool, saved);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        runSearch(w, 3);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        QVERIFY(nb->TOC().Changed());
+        const QString quickLoad = w.form->Database().QuickLoadFile();
+        QVERIFY(QFile::exists(quickLoad));
+        const QString file = w.home + "/BeforeRestart.TOC";
+
+        w.prompts.asked.clear();
+        w.prompts.answers = answers;
+        w.prompts.texts = {file};
+        if (way == "resync") {
+            w.action("Resync1")->trigger();
+        } else if (way == "toolbar") {
+            w.action("ToolBarText1")->trigger();
+        } else {
+            QAction *style = nullptr;
+            for (QAction *a : w.form->Menu("SkinStyleMenu")->actions())
+                if (!a->isSeparator() && !a->isChecked() && !style)
+                    style = a;
+            QVERIFY(style);
+            style->trigger();
+        }
+        QVERIFY(w.prompts.answers.isEmpty());
+        QVERIFY(w.prompts.messageTexts().contains("Plant NoteBook has Unsaved Data\rDo you wish to save it?"));
+        QCOMPARE(w.launches, restarts ? 1 : 0);
+        QCOMPARE(w.form->ForcedClose(), restarts);
+        QCOMPARE(QFile::exists(file), saved);
+        if (saved)
+            QCOMPARE(ReadTOCFile(file).lines.size(), 3);
+        if (!restarts) {
+            QVERIFY(QFile::exists(quickLoad));
+            QCOMPARE(nb->TOC().PageCount(), 3);
+            QVERIFY(nb->TOC().Changed());
+        }
+    }
+
     void notebookPictureScene()
     {
         tMainWindowRun w;

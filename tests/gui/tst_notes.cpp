@@ -1,15 +1,21 @@
 // The notes page driven through the real main window: a plant shown on the
-// Selected Plant page brings its note; an edited note is saved, asked about
-// or kept on every way out (another plant, closing the program), and a table
-// that refuses it leaves the text in the box; the page's commands and options.
+// Selected Plant page, by any road, brings its note; an edited note is saved,
+// asked about or kept on every way out (another plant, closing the program, a
+// restart), and a table that refuses it leaves the text in the box; the page's
+// commands and options, each change one undoable edit, and no typing without
+// a plant.
 #include "MainWindowHarness.h"
 
 #include "core/base/Prompts.h"
+#include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFCodePage.h"
 #include "core/dbf/DBFEngine.h"
 #include "core/notes/PlantNotes.h"
 #include "core/shell/PrefsStore.h"
 #include "gui/info/InfoUnit.h"
+#include "gui/labels/CardForm.h"
+#include "gui/labels/CardSet.h"
+#include "gui/notebook/NoteBookForm.h"
 #include "gui/notes/NotesForm.h"
 
 #include <QAction>
@@ -19,6 +25,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -67,13 +75,14 @@ QString storedNote(const QString &appDir, int plant)
 
 TNotesForm &notes(tMainWindowRun &w) { return *w.form->NotesForm(); }
 
-// Editing on, as a person does: the "Read-Only" button.
+// Editing on, as a person does: the "Read-Only" button. The box takes text
+// only while a plant is shown.
 void enableEditing(tMainWindowRun &w)
 {
     if (!notes(w).ReadOnlyButton()->isChecked())
         QTest::mouseClick(notes(w).ReadOnlyButton(), Qt::LeftButton);
     QVERIFY(notes(w).ReadOnlyButton()->isChecked());
-    QVERIFY(!notes(w).NotesEdit()->isReadOnly());
+    QCOMPARE(notes(w).NotesEdit()->isReadOnly(), notes(w).Notes().CurrentPlant() == 0);
 }
 
 // Types at the end of the note on the Notes page.
@@ -95,6 +104,39 @@ void typeAtEnd(tMainWindowRun &w, const QString &text)
 bool changedState(tMainWindowRun &w)
 {
     return notes(w).UpdateButton()->isEnabled() && notes(w).Led()->LitColour() == QColor(Qt::red);
+}
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A plant whose page holds a "WAS:" line, and the plant it names; 0s when
+// the sample has none.
+QPair<int, int> renamedPlant(TPlantDatabase &db)
+{
+    for (int p = 1; p <= db.MaxPlantNo(); ++p)
+        if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) > 0 && !db.Plants().WasPlantNumbers(p).empty())
+            return {p, db.Plants().WasPlantNumbers(p).front()};
+    return {0, 0};
+}
+
+// A double click of the mouse on a line of a rich-text page.
+void doubleClickLine(QTextEdit *edit, int line)
+{
+    QTextCursor c(edit->document()->findBlockByNumber(line));
+    edit->setTextCursor(c);
+    edit->ensureCursorVisible();
+    QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, edit->cursorRect(c).center() + QPoint(4, 0));
+}
+
+int lineStarting(const QTextEdit *edit, const QString &start)
+{
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith(start))
+            return b.blockNumber();
+    return -1;
 }
 
 } // namespace
@@ -570,6 +612,264 @@ private Q_SLOTS:
         // The last template chosen, with its folder.
         QCOMPARE(stored.ReadString("NotesSettings", "Template", {}), other + "/Missing.ntf");
         QCOMPARE(stored.ReadBool("NotesSettings", "EditMode", false), true);
+    }
+
+    // Every road onto the Selected Plant page takes the Notes page along:
+    // the note typed for the plant shown before is settled ("Auto Update"
+    // saves it), the new plant's note is shown, "Attach Notes Now" attaches
+    // the new plant's note, and what is typed next belongs to the new plant.
+    void everyRoadOntoTheSelectedPlantPage_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("WAS line double click") << "was";
+        QTest::newRow("notebook Contents double click") << "notebook double click";
+        QTest::newRow("notebook Show in Selected Plant Page") << "notebook show";
+        QTest::newRow("card double click") << "card double click";
+        QTest::newRow("card Ctrl+S") << "card key";
+    }
+    void everyRoadOntoTheSelectedPlantPage()
+    {
+        QFETCH(QString, road);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TInfoForm *info = w.view().Info();
+        int from = 406;
+        int to = 90;
+        if (road == "was") {
+            std::tie(from, to) = renamedPlant(w.form->Database());
+            if (from == 0)
+                QSKIP("no renamed plant in the sample");
+            // Plants without sales are listed too.
+            if (w.action("SalesOnly1")->isChecked())
+                w.action("SalesOnly1")->trigger();
+        }
+        const QString fromBefore = storedNote(w.appDir, from);
+        const QString toBefore = storedNote(w.appDir, to);
+        enableEditing(w);
+
+        // The plant to go to, where the notebook or a card holds it.
+        if (road.startsWith("notebook")) {
+            w.showPlant(to);
+            info->Action("NoteBookButton")->trigger();
+        } else if (road.startsWith("card")) {
+            w.showPlant(to);
+            info->Action("CardButton")->trigger();
+            QVERIFY(w.form->Cards()->Card(1)->isVisible());
+        }
+        w.showPlant(from);
+        typeAtEnd(w, " Seen at dusk.");
+
+        if (road == "was") {
+            w.showPage(tMainPage::SelectedPlant);
+            const int line = lineStarting(info->InfoEdit(), QStringLiteral("WAS: #%1 ").arg(to));
+            QVERIFY(line > 0);
+            doubleClickLine(info->InfoEdit(), line);
+        } else if (road.startsWith("notebook")) {
+            TNoteBookForm *nb = w.form->NoteBookForm();
+            w.showPage(tMainPage::NoteBook);
+            nb->SelectionCommon(1);
+            nb->Tabs()->setCurrentIndex(1);
+            QTRY_VERIFY(nb->ContentsEdit()->isVisible());
+            if (road == "notebook show")
+                nb->Action("ShowInInfo1")->trigger();
+            else
+                doubleClickLine(nb->ContentsEdit(), 0);
+        } else {
+            TCardForm *card = w.form->Cards()->Card(1);
+            if (road == "card key") {
+                card->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(card));
+                QTest::keyClick(card->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+            } else {
+                doubleClickLine(card->CardRichEdit(), 0);
+            }
+        }
+        QTRY_COMPARE(info->InfoPlant().PlantNumber, to);
+
+        // The Notes page follows; the note of before was kept.
+        QVERIFY2(notes(w).ToolBarCaption().startsWith(QStringLiteral("Plant #%1: ").arg(to)),
+                 qPrintable(notes(w).ToolBarCaption()));
+        QCOMPARE(notes(w).StatusPanel(0)->text(), QStringLiteral("Plant: %1").arg(to));
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), toBefore);
+        QCOMPARE(storedNote(w.appDir, from), fromBefore + " Seen at dusk.");
+        info->Action("AttachNotesNow1")->trigger();
+        QVERIFY(!info->Page().PlainText().contains("Seen at dusk."));
+
+        // Typed now: the shown plant's note, not the one of before.
+        typeAtEnd(w, " Pruned.");
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(storedNote(w.appDir, to), toBefore + " Pruned.");
+        QCOMPARE(storedNote(w.appDir, from), fromBefore + " Seen at dusk.");
+    }
+
+    // A restart asks about a changed note as closing does ("Auto Update"
+    // off, or a table that refuses the note). Cancel, or No to losing a note
+    // that could not be saved, leaves the program as it was: no restart, the
+    // caches and preferences untouched, the note still changed, and the next
+    // Exit asks again and keeps it. Yes saves and No drops before the restart.
+    void restartWithAChangedNote_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("refused"); // the notes table is read-only, "Auto Update" on
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("restarts");
+        QTest::addColumn<bool>("stored");
+        const int ok = mbOK, yes = mbYes, no = mbNo, cancel = mbCancel;
+        QTest::newRow("Resynchronise Tables, Cancel") << "resync" << false << QList<int>{ok, cancel} << false << false;
+        QTest::newRow("Resynchronise Tables, Yes") << "resync" << false << QList<int>{ok, yes} << true << true;
+        QTest::newRow("Resynchronise Tables, refused save kept")
+            << "resync" << true << QList<int>{ok, ok, no} << false << false;
+        QTest::newRow("ToolBar Buttons with Text, Cancel")
+            << "toolbar" << false << QList<int>{yes, cancel} << false << false;
+        QTest::newRow("ToolBar Buttons with Text, refused save kept")
+            << "toolbar" << true << QList<int>{yes, ok, no} << false << false;
+        QTest::newRow("Skin Style, Cancel") << "style" << false << QList<int>{no, yes, cancel} << false << false;
+        QTest::newRow("Skin Style, No") << "style" << false << QList<int>{no, yes, no} << true << false;
+    }
+    void restartWithAChangedNote()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, refused);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, restarts);
+        QFETCH(bool, stored);
+        tMainWindowRun w;
+        QString table;
+        QVERIFY(m_copies.Start(w, [&table](const QString &data) { table = data + "VGnotes.dbf"; }));
+        const QString before = storedNote(w.appDir, 406);
+        if (!refused)
+            notes(w).Action("AutoUpdate1")->trigger();
+        enableEditing(w);
+        w.showPlant(406);
+        if (refused)
+            QVERIFY(QFile::setPermissions(table, QFile::ReadOwner | QFile::ReadUser));
+        typeAtEnd(w, " Repotted.");
+        const QString typed = before + " Repotted.";
+        const QString quickLoad = w.form->Database().QuickLoadFile();
+        QVERIFY(QFile::exists(quickLoad));
+        w.action("SavePrefs1")->trigger();
+        const QByteArray prefs = fileBytes(w.form->PrefsFileName());
+        const bool withText = w.form->Settings().TBtext;
+
+        w.prompts.asked.clear();
+        w.prompts.answers = answers;
+        if (way == "resync") {
+            w.action("Resync1")->trigger();
+        } else if (way == "toolbar") {
+            w.action("ToolBarText1")->trigger();
+        } else {
+            QAction *style = nullptr;
+            for (QAction *a : w.form->Menu("SkinStyleMenu")->actions())
+                if (!a->isSeparator() && !a->isChecked() && !style)
+                    style = a;
+            QVERIFY(style);
+            style->trigger();
+        }
+        QVERIFY(w.prompts.answers.isEmpty());
+        const QStringList asked = w.prompts.messageTexts();
+        QCOMPARE(asked.contains(TPlantNotes::UnsavedQuestion(406)), !refused);
+        const QString loseQuestion =
+            "The Notes for Plant #406 could not be saved!\rDo you wish to go on and lose these changes?";
+        QCOMPARE(asked.contains(loseQuestion), refused);
+        QCOMPARE(w.launches, restarts ? 1 : 0);
+        QCOMPARE(w.terminations, restarts ? 1 : 0);
+        QCOMPARE(w.form->ForcedClose(), restarts);
+        QCOMPARE(storedNote(w.appDir, 406), stored ? typed : before);
+        if (restarts)
+            return;
+
+        // Exactly as it was.
+        QVERIFY(QFile::exists(quickLoad));
+        QCOMPARE(fileBytes(w.form->PrefsFileName()), prefs);
+        QCOMPARE(w.form->Settings().TBtext, withText);
+        QCOMPARE(w.action("ToolBarText1")->isChecked(), withText);
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), typed);
+        QVERIFY(changedState(w));
+
+        // File > Exit still asks for the note, and Yes keeps it.
+        if (refused)
+            QVERIFY(QFile::setPermissions(table,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbYes, mbYes}; // close, then save the note
+        QVERIFY(w.form->close());
+        QCOMPARE(storedNote(w.appDir, 406), typed);
+    }
+
+    // "Clear Notes" leaves no plant on the page: the box takes no text (and
+    // offers no edit commands) until a plant is shown again.
+    void clearedNotesTakeNoTextUntilAPlantIsShown()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        enableEditing(w);
+        w.showPlant(90);
+        w.showPage(tMainPage::Notes);
+        w.action("ResetInfoButton")->trigger();
+        TNotesForm &n = notes(w);
+        QCOMPARE(n.ToolBarCaption(), QString("Plant not Specified!"));
+        QVERIFY(n.NotesEdit()->isReadOnly());
+        for (const char *name : {"Paste1", "Cut1", "ClearAll1", "LoadTemplate1", "InsertTemplate1", "AppendTemplate1"})
+            QVERIFY2(!n.Action(name)->isEnabled(), name);
+        typeAtEnd(w, "Lost words");
+        QCOMPARE(n.NotesEdit()->toPlainText(), QString());
+        QVERIFY(!changedState(w));
+        QVERIFY(n.ReadOnlyButton()->isChecked()); // the mode the user chose stays
+
+        w.showPlant(2);
+        QVERIFY(!n.NotesEdit()->isReadOnly());
+        QVERIFY(n.Action("Paste1")->isEnabled());
+        typeAtEnd(w, "Kept words");
+        QCOMPARE(n.NotesEdit()->toPlainText(), QString("Kept words"));
+    }
+
+    // Templates loaded, inserted or appended, the tab conversions and
+    // "Clear All" are each one edit: one Undo gives back the text of before,
+    // one Redo the change again.
+    void templatesAndConversionsAreOneUndoableEdit_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Load") << "LoadTemplate1" << "ab      c" << "First line\nSecond line";
+        QTest::newRow("Insert") << "InsertTemplate1" << "ab      c" << "First line\nSecond line\nab      c";
+        QTest::newRow("Append") << "AppendTemplate1" << "ab      c" << "ab      cFirst line\nSecond line\n";
+        QTest::newRow("Spaces to TABs") << "SpacesToTabs1" << "abc       def" << "abc\tdef";
+        QTest::newRow("TABs to Spaces") << "TabsToSpaces1" << "ab\tc" << "ab        c";
+        QTest::newRow("Clear All") << "ClearAll1" << "ab      c" << "";
+    }
+    void templatesAndConversionsAreOneUndoableEdit()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TNotesForm &n = notes(w);
+        const QString file = w.home + "/Lines.ntf";
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("First line\nSecond line\n");
+        }
+        enableEditing(w);
+        w.showPlant(2);
+        typeAtEnd(w, typed);
+        QPlainTextEdit *edit = n.NotesEdit();
+        QCOMPARE(edit->toPlainText(), typed);
+        if (command == "InsertTemplate1")
+            QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+        w.prompts.texts = {file};
+        w.prompts.answers = {mbYes}; // "This Box contains Information..."
+        n.Action(command)->trigger();
+        QCOMPARE(edit->toPlainText(), after);
+        QVERIFY(changedState(w));
+
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText(), typed);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->toPlainText(), after);
     }
 };
 

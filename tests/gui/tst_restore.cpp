@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -237,6 +238,74 @@ private Q_SLOTS:
             QTest::mouseClick(button(dlg, "RegButton"), Qt::LeftButton); // back to the current preferences
             QCOMPARE(dlg->InfoLabel()->text(), QString("Plantora Registry Information: Current"));
             QVERIFY(dlg->Text()->toPlainText().contains("\nMaxMatches=33\n"));
+        }));
+    }
+
+    // After a restore the restart question names the restored style (an
+    // empty one is the built-in default look); declining the restart keeps
+    // the restored style in the preferences, also after the program saves
+    // them at its end.
+    void restoredStyleNamedAndKeptWithoutARestart_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("default look") << QString() << QString("Fusion");
+        QTest::newRow("Windows") << QString("Windows") << QString("Windows");
+    }
+    void restoredStyleNamedAndKeptWithoutARestart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        QVERIFY(QDir().mkpath(w.appDir + "/Reg"));
+        QVERIFY(testWrite(w.appDir + "/Reg/style.Reg", "; Plantora: style.Reg; 2025-03-03 14:05:00\r\n"
+                                                        "SubKey=Settings\r\nMaxMatches=77\r\nSkinStyle=" +
+                                                            stored.toLatin1() + "\r\n"));
+        w.prompts.answers = {mbYes, mbYes, mbNo};
+        QVERIFY(withManager(w, [&](TRegDumpForm *dlg) {
+            typeName(dlg, "style");
+            QTest::mouseClick(button(dlg, "RestoreButton"), Qt::LeftButton);
+        }));
+        QCOMPARE(w.launches, 0);
+        QVERIFY2(w.prompts.messageTexts().last().startsWith("Skin Style has been changed to \"" + named + "\"\r"),
+                 qPrintable(w.prompts.messageTexts().last()));
+        QCOMPARE(storedValue(w, "Settings", "SkinStyle"), stored);
+        w.action("Exit1")->trigger(); // the close question is answered Yes
+        QVERIFY(!w.form->isVisible());
+        QCOMPARE(storedValue(w, "Settings", "MaxMatches"), QString("77"));
+        QCOMPARE(storedValue(w, "Settings", "SkinStyle"), stored);
+    }
+
+    // A restore point of 20,000 values restores every one of them, and the
+    // manager then lists them all.
+    void largeRestorePointRestoresEveryValue()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        QVERIFY(QDir().mkpath(w.appDir + "/Reg"));
+        QByteArray text = "; Plantora: large.Reg; 2025-03-03 14:05:00\r\nSubKey=NotesSettings\r\n";
+        constexpr int kValues = 20000;
+        for (int i = 0; i < kValues; ++i)
+            text += "Note" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\r\n";
+        text += "SubKey=Settings\r\nMaxMatches=44\r\n";
+        QVERIFY(testWrite(w.appDir + "/Reg/large.Reg", text));
+        w.prompts.answers = {mbYes, mbYes, mbNo};
+        QVERIFY(withManager(w, [&](TRegDumpForm *dlg) {
+            typeName(dlg, "large");
+            QTest::mouseClick(button(dlg, "RestoreButton"), Qt::LeftButton);
+            QVERIFY2(dlg->StatusText().startsWith("Restore Point LOAD Success!"), qPrintable(dlg->StatusText()));
+        }));
+        TPrefsStore store(w.form->PrefsFileName());
+        QCOMPARE(store.Open(), tPrefsResult::Ok);
+        for (int i : {0, 1, 9999, kValues - 1})
+            QCOMPARE(store.ReadString("NotesSettings", QString("Note%1").arg(i), {}), QString::number(i * 7));
+        QCOMPARE(store.ValueNames("NotesSettings").filter(QRegularExpression("^Note\\d+$")).size(), kValues);
+        QCOMPARE(w.form->MatchLimit(), 44);
+        QVERIFY(withManager(w, [&](TRegDumpForm *dlg) {
+            const QString shown = dlg->Text()->toPlainText();
+            QVERIFY(shown.contains(QString("\nNote0=0\n")));
+            QVERIFY(shown.contains(QString("\nNote%1=%2\n").arg(kValues - 1).arg((kValues - 1) * 7)));
         }));
     }
 

@@ -90,7 +90,7 @@ private Q_SLOTS:
             0);
         tRunState seenPaused = rsIdle;
         QString pausedCaption;
-        bool stopEnabled = false, optionsEnabled = true;
+        bool stopEnabled = false, optionsEnabled = true, thumbsRunning = true, thumbsPaused = true;
         // Events are processed before the walk begins too: the pause waits
         // for the running state.
         QTimer pauser;
@@ -101,9 +101,12 @@ private Q_SLOTS:
             pauser.stop();
             stopEnabled = run.action("StopButton")->isEnabled();
             optionsEnabled = run.form->Menu("OptionsMenu")->isEnabled();
+            // The thumbnail maker waits for the search to end.
+            thumbsRunning = run.action("ThumbnailProcessor1")->isEnabled();
             run.action("RunPauseButton")->trigger();
             QTimer::singleShot(20, run.form.get(), [&] {
                 seenPaused = run.form->RunState();
+                thumbsPaused = run.action("ThumbnailProcessor1")->isEnabled();
                 pausedCaption = run.action("RunPauseButton")->text();
                 run.action("StopButton")->trigger();
             });
@@ -112,9 +115,12 @@ private Q_SLOTS:
         run.action("RunPauseButton")->trigger();
         QVERIFY(stopEnabled);
         QVERIFY(!optionsEnabled);
+        QVERIFY(!thumbsRunning);
+        QVERIFY(!thumbsPaused);
         QCOMPARE(seenPaused, rsPaused);
         QCOMPARE(pausedCaption, QString("Resume"));
         QCOMPARE(run.form->RunState(), rsIdle);
+        QVERIFY(run.action("ThumbnailProcessor1")->isEnabled());
         QCOMPARE(run.action("RunPauseButton")->text(), QString("Run"));
         QVERIFY(!run.action("StopButton")->isEnabled());
         TSummaryList &summary = view.Summary();

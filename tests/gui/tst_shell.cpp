@@ -160,6 +160,7 @@ private:
         if (withData)
             writeDatabase(app + "/Data", omitTables);
         touch(app + "/plantora.qhc", "help collection\n");
+        touch(app + "/plantora.qch", "help pages\n");
         touch(app + "/PlantoraTips.txt", "*A tip.\n");
         touch(app + "/Dictionaries/VGSdictionaries.html", "<html></html>\n");
         return app;
@@ -205,7 +206,7 @@ private Q_SLOTS:
         // The log page is hidden until "Show Log/Error Page" is checked.
         QVERIFY(!f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(tMainPage::LogErrors))));
 
-        QVERIFY(f.windowTitle().startsWith("VGS-SA Australian Native Plants Query V"));
+        QVERIFY(f.windowTitle().startsWith("Plantora — Australian Native Plants Query V"));
         QVERIFY(f.windowTitle().contains("(VGPLNAME=2024/05/17)"));
         QCOMPARE(f.StatusPanel(5)->text(), CreditLine());
         QCOMPARE(f.StatusPanel(0)->toolTip(), QString("Max Plant #"));

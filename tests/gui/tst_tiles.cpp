@@ -16,6 +16,9 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QStringList kShipped = {"Dictionaries", "plantora.qhc", "plantora.qch"};
@@ -283,6 +286,140 @@ private Q_SLOTS:
         QCOMPARE(tiles(again)->Settings().Positions[12], (tTilePos{3, 8, true}));
         QCOMPARE(tiles(again)->Frame(1)->geometry(),
                  tiles(again)->Geometry().TileRect(fourth).translated(tiles(again)->Origin()));
+    }
+
+    // With fixed tile sizes a tile dropped into a cell where it would not
+    // fit on the screen is refused, as a drop on an occupied cell is: it
+    // stays where it was, shown, and so it is after a restart.
+    void fixedSizeDropOutsideTheScreenRefused()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        QVERIFY(screenShown(run));
+        TTileForm *form = tiles(run);
+        // A shown tile and a free cell whose corner lies on the screen but
+        // whose tile would pass its edge, with small, large or medium tiles.
+        int tile = 0;
+        QPoint drop;
+        for (const char *size : {"TileSize1", "TileSize3", "TileSize2"}) {
+            form->ConfigMenu()->findChild<QAction *>(size)->trigger();
+            QVERIFY(!form->Settings().AutoTiles);
+            const tTileGeometry g = form->Geometry();
+            const tTilePositions &p = form->Settings().Positions;
+            for (int j = 1; j <= kTileCount && !tile; ++j) {
+                if (!form->Frame(j)->isVisible())
+                    continue;
+                for (int c = 1; c <= kTileMaxColumn && !tile; ++c)
+                    for (int r = 1; r <= kTileMaxRowSlot && !tile; ++r) {
+                        const QPoint corner = form->Origin() + QPoint(g.ColumnX(c) + 4, g.RowY(r) + 4);
+                        const tTilePos there{c, r, p[std::size_t(j - 1)].half};
+                        if (form->rect().contains(corner) &&
+                            !form->rect().contains(g.TileRect(there).translated(form->Origin())) &&
+                            TileInCell(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, c, r) == 0 &&
+                            (there.half || r == kTileMaxRowSlot ||
+                             TileInCell(p, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, c, r + 1) == 0)) {
+                            tile = j;
+                            drop = corner;
+                        }
+                    }
+            }
+            if (tile)
+                break;
+        }
+        QVERIFY2(tile, qPrintable(QString("%1x%2").arg(form->width()).arg(form->height())));
+        const tTileGeometry g = form->Geometry();
+        const tTilePositions before = form->Settings().Positions;
+        QVERIFY(form->Frame(tile)->isVisible());
+        dragTile(run, tile, drop);
+        QCOMPARE(form->Settings().Positions, before);
+        QVERIFY(form->Frame(tile)->isVisible());
+        QCOMPARE(form->Frame(tile)->geometry(), g.TileRect(before[std::size_t(tile - 1)]).translated(form->Origin()));
+        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(screenGone(run));
+        run.action("SavePrefs1")->trigger();
+        TPrefsStore saved(run.form->PrefsFileName());
+        saved.Open();
+        QCOMPARE(saved.ReadString("TileSettings", QString("Tile%1").arg(tile, 2, 10, QChar('0')), {}),
+                 TilePosText(before[std::size_t(tile - 1)]));
+    }
+
+    // A stored layout with a full-height tile in the last row slot (it would
+    // reach below the grid) is refused as a whole: the default layout and
+    // its tile sizes are used.
+    void storedFullTileInTheLastRowRefused()
+    {
+        tMainWindowRun reference;
+        QVERIFY(start(reference));
+        QVERIFY(screenShown(reference));
+        const tTileGeometry usual = tiles(reference)->Geometry();
+        QTest::keyClick(tiles(reference), Qt::Key_Escape);
+        QVERIFY(screenGone(reference));
+
+        tMainWindowRun run;
+        run.tileScreen = true;
+        QVERIFY(m_copies.Start(run, [&run](const QString &) {
+            const tTilePositions d = TileLayoutPositions(tTileLayout::VerticalMixed);
+            TPrefsStore store(run.home + "/config/Korvane/Plantora.ini");
+            store.Open();
+            for (int j = 1; j <= kTileCount; ++j)
+                store.WriteString("TileSettings", QString("Tile%1").arg(j, 2, 10, QChar('0')),
+                                  j == 13 ? QString("3,10,0") : TilePosText(d[std::size_t(j - 1)]));
+            store.Close();
+        }));
+        QVERIFY(screenShown(run));
+        QCOMPARE(tiles(run)->Settings().Positions, TileLayoutPositions(tTileLayout::VerticalMixed));
+        QCOMPARE(tiles(run)->Geometry().width, usual.width);
+        QCOMPARE(tiles(run)->Geometry().height, usual.height);
+    }
+
+    // Every colour set gives every tile a text colour that reads at 4.5:1 or
+    // better against the tile (the Home tile's lime green included); the
+    // title and the three text lines take the sizes W x (14 + relative -
+    // 2 x line) / 250 at every relative size.
+    void tileTextReadableAndSized()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run));
+        QVERIFY(screenShown(run));
+        TTileForm *form = tiles(run);
+        // Relative luminance and contrast as readers of text perceive them.
+        auto luminance = [](const QColor &c) {
+            auto lin = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
+        };
+        auto contrast = [&luminance](const QColor &a, const QColor &b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        QStringList poor;
+        for (int set = 1; set <= kMaxColourSet; ++set) {
+            form->ColourSlider()->setValue(set);
+            for (int j = 1; j <= kTileCount; ++j) {
+                const TTileFrame *f = form->Frame(j);
+                if (contrast(f->Colour(), f->TextColour()) < 4.5)
+                    poor << QString("set %1 tile %2: %3 on %4 (%5:1)")
+                                .arg(set)
+                                .arg(j)
+                                .arg(f->TextColour().name(), f->Colour().name())
+                                .arg(contrast(f->Colour(), f->TextColour()), 0, 'f', 2);
+            }
+        }
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.mid(0, 10).join('\n')));
+
+        for (int relative = -4; relative <= 4; ++relative) {
+            run.prompts.sliderValues = {relative};
+            form->ConfigMenu()->findChild<QAction *>("TileFontSize1")->trigger();
+            QCOMPARE(form->Settings().RelativeFontSize, relative);
+            const int w = form->Geometry().width;
+            for (int line = 0; line <= 3; ++line)
+                QCOMPARE(form->Frame(1)->FontPointSize(line),
+                         std::max(1, int(std::lround(w * (14.0 + relative - 2 * line) / 250.0))));
+        }
+        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(screenGone(run));
     }
 
     // "Tiled Home" resets as "Full &Reset" says and shows the screen once;

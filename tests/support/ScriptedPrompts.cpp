@@ -37,18 +37,20 @@ bool TScriptedPrompts::SelectFolder(const QString &caption, const QString &start
     return ok;
 }
 
-bool TScriptedPrompts::OpenFileName(const QString &caption, const QString &folder, const QString &,
+bool TScriptedPrompts::OpenFileName(const QString &caption, const QString &folder, const QString &filter,
                                     QString &fileName)
 {
-    const bool ok = takeText(texts, fileName);
+    const bool ok =
+        texts.isEmpty() && openDialog ? openDialog(caption, folder, filter, fileName) : takeText(texts, fileName);
     asked.append(tPromptRecord{QStringLiteral("open"), 0, caption, folder, 0, 0, ok ? mbOK : mbCancel});
     return ok;
 }
 
-bool TScriptedPrompts::SaveFileName(const QString &caption, const QString &folder, const QString &,
+bool TScriptedPrompts::SaveFileName(const QString &caption, const QString &folder, const QString &filter,
                                     QString &fileName)
 {
-    const bool ok = takeText(texts, fileName);
+    const bool ok =
+        texts.isEmpty() && saveDialog ? saveDialog(caption, folder, filter, fileName) : takeText(texts, fileName);
     m_lastSaveFilter = saveFilters.isEmpty() ? -1 : saveFilters.takeFirst();
     asked.append(tPromptRecord{QStringLiteral("save"), 0, caption, folder, 0, 0, ok ? mbOK : mbCancel});
     return ok;

@@ -47,6 +47,10 @@ public:
     // With no scripted font left, font questions go here when it is set (a
     // test hands them to the program's own font dialog).
     std::function<bool(const QString &title, tFontSpec &font, bool fixedPitchOnly, const tFontApply &apply)> fontDialog;
+    // With no scripted file name left, file questions go here when it is set
+    // (a test hands them to the program's own file dialog).
+    std::function<bool(const QString &caption, const QString &folder, const QString &filter, QString &fileName)>
+        openDialog, saveDialog;
     QList<std::optional<std::uint32_t>> colours;
     QList<std::optional<tPrintChoice>> printChoices; // nullopt cancels
     QList<int> saveFilters;                  // the filter chosen with each SaveFileName

@@ -4,6 +4,7 @@
 #include "core/dbf/DBFEngine.h"
 #include "core/help/TipsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -47,14 +48,52 @@ QString ReportSizeText(qint64 bytes)
     return QString::asprintf("%5lld bytes", bytes);
 }
 
+namespace {
+
+// The file of the folder with that name in any letter case; the exact
+// spelling first.
+QFileInfo findAnyCase(const QString &folder, const QString &name)
+{
+    const QFileInfo exact(folder + name);
+    if (exact.exists() || name.isEmpty())
+        return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return QFileInfo(folder + entry);
+    return exact;
+}
+
+QString docsFileOf(const QString &collectionFile)
+{
+    const QFileInfo f(collectionFile);
+    const QString base = f.fileName().endsWith(QLatin1String(".qhc"), Qt::CaseInsensitive)
+                             ? f.fileName().chopped(4)
+                             : f.fileName();
+    return base + QLatin1String(".qch");
+}
+
+} // namespace
+
 QString ReportFileLine(const QString &folder, const QString &name)
 {
-    const QFileInfo info(folder + name);
+    const QFileInfo info = findAnyCase(folder, name);
     if (!info.exists())
         return QLatin1String("XXXX Could not find ") + name + QLatin1String(" XXXX");
-    const QByteArray n = name.toUtf8();
+    const QByteArray n = info.fileName().toUtf8();
     return QString::asprintf("++++ %-14s  ", n.constData()) + ReportDateTime(info.lastModified()) +
            QLatin1String("  ") + ReportSizeText(info.size()) + QLatin1String(" ++++");
+}
+
+bool ReportPhotoRootActive(const QString &root) { return !root.isEmpty() && QFileInfo(root).isDir(); }
+
+bool HelpFilesPresent(const QString &collectionFile)
+{
+    if (!QFileInfo(collectionFile).isFile())
+        return false;
+    const QFileInfo f(collectionFile);
+    return QFileInfo(f.absolutePath() + QLatin1Char('/') + docsFileOf(collectionFile)).isFile();
 }
 
 QString ReportReleaseText(const QString &version)
@@ -162,8 +201,12 @@ QStringList FileInformationReport(const tFileReport &r, bool logEmpty, const QSt
 
     // The program's files and folders.
     out << QLatin1String("#### Application Files: ") + r.appDir;
-    for (const QString &name :
-         {r.programFile, r.helpFile, QStringLiteral("Plantora.ver"), QStringLiteral("VOZadirav.exe")})
+    // The program, its thumbnail maker, the help collection and its pages.
+    QStringList programFiles{r.programFile, QStringLiteral("plantora-thumbs"), r.helpFile};
+    if (!r.helpFile.isEmpty())
+        programFiles << docsFileOf(r.helpFile);
+    programFiles << QStringLiteral("Plantora.ver") << QStringLiteral("VOZadirav.exe");
+    for (const QString &name : programFiles)
         out << ReportFileLine(r.appDir, name);
     out << QString();
     out << QStringLiteral("#### Miscellaneous Folders     (---* Active Photograph Folders)");

@@ -24,8 +24,17 @@ QString ReportSeparator();
 // "%5d bytes", or above 99,999 bytes the kilobytes rounded up with "Kbytes".
 QString ReportSizeText(qint64 bytes);
 // "++++ %-14s  %s  %s ++++" (name, last-write time, size) when folder + name
-// exists, else "XXXX Could not find " + name + " XXXX".
+// exists, else "XXXX Could not find " + name + " XXXX". The name is matched
+// without regard to letter case, as the tables and caches are elsewhere: the
+// line then shows the name the file has.
 QString ReportFileLine(const QString &folder, const QString &name);
+
+// Whether a photo root is one photographs are taken from: it is named and
+// is a folder ("---*" in the folder check).
+bool ReportPhotoRootActive(const QString &root);
+// Whether the help can be shown: the help collection and the documentation
+// file beside it (same name, ".qch") are both there.
+bool HelpFilesPresent(const QString &collectionFile);
 
 // The release of a four-part version "year.month.update.database": the long
 // month name, the year and "(Update #%d)" when the update is 1 or more.
@@ -76,9 +85,9 @@ struct tFileReport {
     int salesSpecies = 0;
     QString appDir;      // with a trailing "/"
     QString programFile; // file names in appDir
-    QString helpFile;
-    // Photo roots, counted when the report is made; in use: the photo
-    // source entry is enabled.
+    QString helpFile;    // the help collection; its documentation file is listed with it
+    // Photo roots, counted when the report is made; in use: photographs are
+    // taken from it (ReportPhotoRootActive).
     QString mainRoot, userRoot;
     bool mainInUse = false, userInUse = false;
     int intrinsicStyles = 0;          // looks built into the program

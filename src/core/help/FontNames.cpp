@@ -1,5 +1,7 @@
 #include "core/help/FontNames.h"
 
+#include <QSet>
+
 #include <utility>
 
 namespace {
@@ -14,13 +16,25 @@ bool droppedName(const QString &name)
     return false;
 }
 
+// "Family [Foundry]", as the font system names a family that more than one
+// foundry supplies, is that family: the list names it once.
+QString withoutFoundry(const QString &name)
+{
+    if (!name.endsWith(QLatin1Char(']')))
+        return name;
+    const qsizetype open = name.lastIndexOf(QLatin1String(" ["));
+    return open > 0 ? name.left(open) : name;
+}
+
 } // namespace
 
 QStringList FilterFontFamilies(const QList<tFontFamily> &families, bool trueTypeOnly, tFontTypes types)
 {
     QStringList out;
+    QSet<QString> listed;
     for (const tFontFamily &f : families) {
-        if (droppedName(f.name))
+        const QString name = withoutFoundry(f.name);
+        if (droppedName(name) || listed.contains(name.toCaseFolded()))
             continue;
         if (trueTypeOnly && !f.scalable)
             continue;
@@ -28,7 +42,8 @@ QStringList FilterFontFamilies(const QList<tFontFamily> &families, bool trueType
             continue;
         if (types == tFontTypes::Prop && f.fixedPitch)
             continue;
-        out << f.name;
+        listed.insert(name.toCaseFolded());
+        out << name;
     }
     return out;
 }

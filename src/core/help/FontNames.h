@@ -18,9 +18,11 @@ struct tFontFamily {
     bool fixedPitch = false; // measured at 8 points
 };
 
-// The families to list, in the order given: names beginning "@", "AR ",
-// "Roboto", "SimSun", "Sitka " or "Yu " are dropped, then those without
-// outline faces when trueTypeOnly, then by pitch.
+// The families to list, in the order given, each once: a family the font
+// system names per foundry ("Family [Foundry]") is listed by its family name
+// alone; names beginning "@", "AR ", "Roboto", "SimSun", "Sitka " or "Yu "
+// are dropped, then those without outline faces when trueTypeOnly, then by
+// pitch.
 QStringList FilterFontFamilies(const QList<tFontFamily> &families, bool trueTypeOnly, tFontTypes types);
 
 // The sample sizes: each limited to 8..18, swapped when small is the larger.

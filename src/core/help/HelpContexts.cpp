@@ -38,9 +38,26 @@ const tTopic kTopics[] = {
     {53, "Styles"},          {54, "Tips"},
     {55, "FontsMenu"},       {56, "PhotoInformation"},
     {57, "FontNames"},       {58, "SoundsLike"},
+    // Sections of the contents page for the questions and pages that have
+    // no page of their own: the reader lands on the section, not the top.
+    {41, "Contents#copyright"}, {42, "Contents#internet"},
+    {43, "Contents#rainfall"},
 };
 
-QString pageOf(const char *name) { return QLatin1String("vgsq") + QLatin1String(name) + QLatin1String(".htm"); }
+// "vgsq" + name + ".htm", the anchor (after "#") kept after the extension.
+QString pageOf(const char *name)
+{
+    const QString n = QLatin1String(name);
+    const qsizetype hash = n.indexOf(QLatin1Char('#'));
+    return QLatin1String("vgsq") + n.left(hash < 0 ? n.size() : hash) + QLatin1String(".htm") +
+           (hash < 0 ? QString() : n.mid(hash));
+}
+
+QString withoutAnchor(const QString &page)
+{
+    const qsizetype hash = page.indexOf(QLatin1Char('#'));
+    return hash < 0 ? page : page.left(hash);
+}
 
 } // namespace
 
@@ -61,8 +78,8 @@ QStringList AllHelpPages()
 {
     QStringList pages{pageOf("Contents")};
     for (const tTopic &t : kTopics)
-        if (!pages.contains(pageOf(t.name)))
-            pages << pageOf(t.name);
+        if (!pages.contains(withoutAnchor(pageOf(t.name))))
+            pages << withoutAnchor(pageOf(t.name));
     return pages;
 }
 
@@ -118,19 +135,3 @@ QString HelpFailedLogLine(const QString &helpFile, int context)
 {
     return QLatin1String("Failed HelpContext from ") + helpFile + QString::asprintf(" with Context %d", context);
 }
-
-QString SkinStyleHelpWarning(const QString &styleName)
-{
-    return QLatin1String("!!!!! Bug Warning: !!!!! Your current Style is \"") + styleName + QLatin1String("\"") +
-           QLatin1String("\r\r") + QLatin1String("Help File display currently has a bug when using Skin Styles,") +
-           QLatin1String("\r") + QLatin1String("which results in it not correctly showing \"Contents\" or \"Index\".") +
-           QLatin1String("\r\r") +
-           QLatin1String("Temporary fix: select \"Settings|Skin Style\" and change to \"Windows (Basic)\"") +
-           QLatin1String("\r") +
-           QLatin1String("OR select \"Index\" Tab, \"Hide\" then \"Show\" Button in Help Window.") +
-           QLatin1String("\r") + QLatin1String("An update to Plantora will be released when a fix has been created.") +
-           QLatin1String("\r") + QLatin1String("Recheck 2022/08/18 - still faulty!") + QLatin1String("\r\r") +
-           QLatin1String("Continue with Help File Display (YES, YesToAll or NO)?");
-}
-
-bool HelpNeedsStyleWarning(bool skinStyle, bool yesToAllGiven) { return skinStyle && !yesToAllGiven; }

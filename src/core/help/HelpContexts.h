@@ -1,10 +1,10 @@
 // HelpContexts: the help context numbers of the program and the page each
-// stands for, the log lines of a help request, and the warning shown before
-// help under a skin style.
+// stands for, and the log lines of a help request.
 //
 // A context is 1000 + a topic number; the topic's page is "vgsq" + name +
-// ".htm". Topic 0, the unlisted topics and every topic above 58 show the
-// contents page. A number outside 1000..1099 is looked up with the number
+// ".htm". A few topics name a section of a page ("vgsqContents.htm#rainfall").
+// Topic 0, the unlisted topics and every topic above 58 show the contents
+// page. A number outside 1000..1099 is looked up with the number
 // itself as the topic, so it shows the contents page too.
 #pragma once
 
@@ -54,6 +54,7 @@ enum : int {
     CriteriaUses = 1032,
     PhotoImages = 1038,
     PlantCards = 1039,
+    WebCopyrightQuestion = 1041,
     InternetDisabled = 1042,
     CriteriaRainfall = 1043,
     SliderBox = 1045,
@@ -78,7 +79,8 @@ QString HelpContextPage(int context);
 int HelpContextTopic(int context);
 // Whether the number is a valid context (1000..1099).
 bool IsValidHelpContext(int context);
-// Every page a context can name, each once, the contents page first.
+// Every page a context can name, each once and without its anchor, the
+// contents page first.
 QStringList AllHelpPages();
 // Every context that names a page of its own (not the contents page by
 // default), in number order.
@@ -94,11 +96,3 @@ int MainWindowHelpContext(tMainPage page, int quickTag, int criteriaTag);
 QStringList HelpRequestLogLines(int context);
 // "Failed HelpContext from %s with Context %d".
 QString HelpFailedLogLine(const QString &helpFile, int context);
-
-// The question asked before help is shown under a skin style (buttons Yes,
-// No and Yes to All).
-QString SkinStyleHelpWarning(const QString &styleName);
-// Whether help needs that question first: under a skin style (a look from a
-// style file; the toolkit's own looks and the default look are the plain
-// ones), unless Yes to All was answered in this run.
-bool HelpNeedsStyleWarning(bool skinStyle, bool yesToAllGiven);

@@ -45,13 +45,69 @@ QString lineText(const QStringList &in, const QString &label)
     return i < 0 ? QString() : sectionText(in.at(i), label);
 }
 
-// The text of a continuation line of a section: after its tab. A section
-// line split at a comma continues under a blank label (blanks and a tab), so
-// the text after the tab is the next piece whatever the width of the label.
+// Whether a line continues the section above it: a blank label (nothing, or
+// blanks) before its tab.
+bool isContinuation(const QString &line)
+{
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    return tab >= 0 && line.left(tab).trimmed().isEmpty();
+}
+
+// The text of a continuation line of a section: after its tab.
 QString continuationText(const QString &line)
 {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     return tab < 0 ? line : line.mid(tab + 1);
+}
+
+// The items of a section, each whole: a value longer than a line is split
+// after a comma and goes on under a blank label, so a piece that ends with a
+// comma is joined to the next.
+QStringList sectionItems(const QStringList &in, const QString &label)
+{
+    QStringList items;
+    const int first = findLine(in, label);
+    if (first < 0)
+        return items;
+    QString item = sectionText(in.at(first), label).trimmed();
+    for (int i = first + 1; i < in.size() && isContinuation(in.at(i)); ++i) {
+        const QString piece = continuationText(in.at(i)).trimmed();
+        if (item.endsWith(QLatin1Char(','))) {
+            item += QLatin1Char(' ') + piece;
+            continue;
+        }
+        items << item;
+        item = piece;
+    }
+    items << item;
+    return items;
+}
+
+// The first item of a section, whole.
+QString firstItem(const QStringList &in, const QString &label)
+{
+    const QStringList items = sectionItems(in, label);
+    return items.isEmpty() ? QString() : items.first();
+}
+
+// A phrase without the joining punctuation a split left at its end, so
+// that no ",." is left behind; a full stop (of "diam.") stays.
+QString withoutTrailingPunctuation(QString s)
+{
+    s = s.trimmed();
+    while (!s.isEmpty() && (s.endsWith(QLatin1Char(',')) || s.endsWith(QLatin1Char(';')) ||
+                            s.endsWith(QLatin1Char(':')) || s.back().isSpace()))
+        s.chop(1);
+    return s;
+}
+
+// The phrase closed with one full stop; empty stays empty.
+QString sentence(const QString &phrase)
+{
+    QString s = withoutTrailingPunctuation(phrase);
+    while (s.endsWith(QLatin1Char('.')))
+        s = withoutTrailingPunctuation(s.chopped(1));
+    return s.isEmpty() ? QString() : s + QLatin1Char('.');
 }
 
 QString sizesLine(const QStringList &in)
@@ -60,12 +116,13 @@ QString sizesLine(const QStringList &in)
     if (i < 0)
         return {};
     const QString text = sectionText(in.at(i), QStringLiteral("Height:"));
-    QString height = withoutStars(text.trimmed());
+    // "Height:" tab height "   Width: " width: either may be empty, and an
+    // empty size gets no label.
+    const qsizetype w = text.indexOf(QLatin1String("Width:"));
+    QString height = withoutStars(w < 0 ? text : text.left(w)).trimmed();
     if (const qsizetype cut = height.indexOf(QLatin1String("  ")); cut >= 0)
         height = height.left(cut);
-    QString width;
-    if (const qsizetype w = text.indexOf(QLatin1String("Width: ")); w >= 0)
-        width = withoutStars(text.mid(w + 7)).trimmed();
+    const QString width = w < 0 ? QString() : withoutStars(text.mid(w + 6)).trimmed();
     QString line;
     if (!height.isEmpty())
         line += QLatin1String("Height: ") + height;
@@ -78,56 +135,61 @@ QString sizesLine(const QStringList &in)
 QString growingLine(const QStringList &in)
 {
     const QString form = withoutStars(lineText(in, QStringLiteral("Form:")).trimmed());
+    // Flower items, whole: the first (on the "Flowers:" line) without its
+    // measured-size marks, the others unless they are notes (marked "*").
     QStringList flowers;
-    const int f = findLine(in, QStringLiteral("Flowers:"));
-    if (f >= 0) {
-        flowers << withoutStars(sectionText(in.at(f), QStringLiteral("Flowers:"))).trimmed();
-        for (int i = f + 1; i < in.size() && in.at(i).startsWith(QLatin1Char('\t')); ++i)
-            if (!in.at(i).contains(QLatin1Char('*')))
-                flowers << in.at(i).mid(1).trimmed();
+    const QStringList flowerItems = sectionItems(in, QStringLiteral("Flowers:"));
+    for (int i = 0; i < flowerItems.size(); ++i) {
+        if (i > 0 && flowerItems.at(i).contains(QLatin1Char('*')))
+            continue;
+        const QString item = withoutTrailingPunctuation(withoutStars(flowerItems.at(i)));
+        if (!item.isEmpty())
+            flowers << item;
     }
-    const QString seasons = lineText(in, QStringLiteral("Seasons:")).trimmed();
+    const QString seasons = withoutTrailingPunctuation(firstItem(in, QStringLiteral("Seasons:")));
 
-    QString sentence = (form + QLatin1String(" with ")).toLower();
-    if (!sentence.isEmpty())
-        sentence[0] = sentence.at(0).toUpper();
-    for (const QString &item : flowers)
-        sentence += item.toLower() + QLatin1Char(' ');
-    if (!sentence.contains(QLatin1String("head")))
-        sentence += QLatin1String("flowers");
+    // Form with its flowers, then the season; a plant without flower items
+    // (a fern, a grass without its flowers described) is not said to have
+    // flowers.
+    QString said = withoutTrailingPunctuation(form).toLower();
+    if (!flowers.isEmpty()) {
+        QString kinds;
+        for (const QString &item : flowers)
+            kinds += item.toLower() + QLatin1Char(' ');
+        if (!kinds.contains(QLatin1String("head")))
+            kinds += QLatin1String("flowers");
+        said += (said.isEmpty() ? QString() : QStringLiteral(" with ")) + kinds.trimmed();
+    }
     if (!seasons.isEmpty())
-        sentence += QLatin1Char(' ') + seasons + QLatin1String(". ");
-    sentence.remove(QLatin1String(" arrangement"));
+        said += QLatin1Char(' ') + seasons;
+    said.remove(QLatin1String(" arrangement"));
+    said = reduceBlanks(said.trimmed());
+    if (!said.isEmpty())
+        said[0] = said.at(0).toUpper();
 
-    const QString position = lineText(in, QStringLiteral("Position:")).trimmed();
+    const QString position = withoutTrailingPunctuation(firstItem(in, QStringLiteral("Position:")));
     const QString soils = findLine(in, QStringLiteral("Soils:")) < 0
                               ? QStringLiteral("soil")
-                              : lineText(in, QStringLiteral("Soils:")).toLower().trimmed();
-    const QString soilKind = lineText(in, QStringLiteral("SoilKind:")).toLower().trimmed();
-    const QString ph = lineText(in, QStringLiteral("pH:")).trimmed();
+                              : withoutTrailingPunctuation(firstItem(in, QStringLiteral("Soils:"))).toLower();
+    const QString soilKind = withoutTrailingPunctuation(firstItem(in, QStringLiteral("SoilKind:"))).toLower();
+    const QString ph = withoutTrailingPunctuation(firstItem(in, QStringLiteral("pH:")));
     const QString grows =
         trimRight(reduceBlanks(QLatin1String("Grows in ") + ph.toLower() + QLatin1Char(' ') + soilKind +
                                QLatin1Char(' ') + soils + QLatin1Char(' ') + position.toLower()));
-    return sentence + QLatin1Char(' ') + grows + QLatin1Char('.');
+    const QString first = sentence(said);
+    return (first.isEmpty() ? QString() : first + QLatin1Char(' ')) + sentence(grows);
 }
 
 QString usesLine(const QStringList &in)
 {
-    QString uses;
-    const int u = findLine(in, QStringLiteral("Uses:"));
-    if (u >= 0) {
-        uses = sectionText(in.at(u), QStringLiteral("Uses:"));
-        for (int i = u + 1; i < in.size() && uses.trimmed().endsWith(QLatin1Char(',')); ++i)
-            uses = uses.trimmed() + QLatin1Char(' ') + continuationText(in.at(i)).trimmed();
-        uses = uses.trimmed();
-    }
-    const QString habitat = lineText(in, QStringLiteral("Habitat:")).trimmed();
+    const QString uses = withoutTrailingPunctuation(firstItem(in, QStringLiteral("Uses:")));
+    const QString habitat = withoutTrailingPunctuation(firstItem(in, QStringLiteral("Habitat:")));
     QString line;
     if (!uses.isEmpty())
-        line += QLatin1String("Uses: ") + uses + QLatin1String(". ");
+        line += QLatin1String("Uses: ") + sentence(uses) + QLatin1Char(' ');
     if (!habitat.isEmpty())
-        line += QLatin1String("Habitat value: ") + habitat + QLatin1Char('.');
-    return reduceBlanks(line);
+        line += QLatin1String("Habitat value: ") + sentence(habitat);
+    return reduceBlanks(line).trimmed();
 }
 
 } // namespace

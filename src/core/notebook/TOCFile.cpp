@@ -48,10 +48,12 @@ tTOCRead ReadTOC(QIODevice &in)
             ++r.skipped;
         } else if (!line.trimmed().isEmpty()) {
             tTOCLine entry;
-            if (r.lines.size() < kTOCMaxLines && ParseTOCLine(line, entry))
+            if (!ParseTOCLine(line, entry))
+                ++r.skipped;
+            else if (r.lines.size() < kTOCMaxLines)
                 r.lines.append(entry);
             else
-                ++r.skipped;
+                ++r.beyond;
         }
         line.clear();
         overlong = false;
@@ -85,7 +87,7 @@ tTOCRead ReadTOC(QIODevice &in)
     }
     finishLine();
     if (total >= kTOCMaxFileSize && !in.atEnd())
-        ++r.skipped; // the rest of an oversized file is not read
+        ++r.beyond; // the rest of an oversized file is not read
     return r;
 }
 

@@ -23,6 +23,9 @@ constexpr int kTOCMaxLines = 10000;
 struct tTOCRead {
     QList<tTOCLine> lines;
     int skipped = 0; // lines that were not a page (blank lines are not counted)
+    // Pages past the lines kept, and the unread rest of an oversized file:
+    // more than any notebook holds, not lines that were no pages.
+    int beyond = 0;
     bool ok = true;  // false: the file could not be read at all
     QString error;
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-QString DemoMessage(const QString &text) { return QStringLiteral("Demonstration Mode:-\n") + text; }
+QString DemoMessage(const QString &text) { return QStringLiteral("Demonstration Mode:-\r") + text; }
 
 QString DemoCaption(tDemoKind kind)
 {
@@ -21,7 +21,7 @@ QString DemoCaption(tDemoKind kind)
     return QStringLiteral("Basic Search");
 }
 
-QString DemoStopMessage() { return QStringLiteral("Reselect \"File|Demonstration Mode\" \nto Stop Demonstration"); }
+QString DemoStopMessage() { return QStringLiteral("Reselect \"File|Demonstration Mode\" \rto Stop Demonstration"); }
 
 QString DemoCommonWords(const tDemoRandom &random)
 {

@@ -105,28 +105,41 @@ TPrefsStore::TPrefsStore(const QString &fileName) : m_fileName(fileName) {}
 
 QString TPrefsStore::groupName(const QString &section) { return RootPath() + u'/' + section; }
 
-int TPrefsStore::groupIndex(const QString &group) const
+void TPrefsStore::tGroup::Add(const tValue &v)
 {
-    for (int i = 0; i < m_groups.size(); ++i)
-        if (m_groups[i].name.compare(group, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    index.insert(v.name.toCaseFolded(), values.size());
+    values.append(v);
 }
+
+void TPrefsStore::tGroup::Reindex()
+{
+    index.clear();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        index.insert(values[i].name.toCaseFolded(), i);
+}
+
+void TPrefsStore::reindexGroups()
+{
+    m_groupIndex.clear();
+    for (int i = 0; i < m_groups.size(); ++i)
+        m_groupIndex.insert(m_groups[i].name.toCaseFolded(), i);
+}
+
+int TPrefsStore::groupIndex(const QString &group) const { return m_groupIndex.value(group.toCaseFolded(), -1); }
 
 const TPrefsStore::tValue *TPrefsStore::find(const QString &section, const QString &name) const
 {
     const int g = groupIndex(groupName(section));
     if (g < 0)
         return nullptr;
-    for (const tValue &v : m_groups[g].values)
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &v;
-    return nullptr;
+    const qsizetype i = m_groups[g].Find(name);
+    return i < 0 ? nullptr : &m_groups[g].values[i];
 }
 
 tPrefsResult TPrefsStore::Open()
 {
     m_groups.clear();
+    m_groupIndex.clear();
     m_modified = false;
     m_unreadable = false;
     m_corrupt = false;
@@ -156,6 +169,7 @@ tPrefsResult TPrefsStore::Open()
 tPrefsResult TPrefsStore::LoadFromText(const QByteArray &bytes)
 {
     m_groups.clear();
+    m_groupIndex.clear();
     if (bytes.size() > kMaxFileSize || bytes.contains('\0'))
         return tPrefsResult::Corrupt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -166,6 +180,7 @@ tPrefsResult TPrefsStore::LoadFromText(const QByteArray &bytes)
         text.remove(0, 1);
 
     QList<tGroup> groups;
+    QHash<QString, int> groupIndex;
     int current = -1;
     const QStringList lines = text.split(u'\n');
     for (QString line : lines) {
@@ -180,13 +195,11 @@ tPrefsResult TPrefsStore::LoadFromText(const QByteArray &bytes)
                 m_groups.clear();
                 return tPrefsResult::Corrupt;
             }
-            current = -1;
-            for (int i = 0; i < groups.size(); ++i)
-                if (groups[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                    current = i;
+            current = groupIndex.value(name.toCaseFolded(), -1);
             if (current < 0) {
-                groups.append(tGroup{name, {}});
+                groups.append(tGroup{name, {}, {}});
                 current = int(groups.size()) - 1;
+                groupIndex.insert(name.toCaseFolded(), current);
             }
             continue;
         }
@@ -201,17 +214,14 @@ tPrefsResult TPrefsStore::LoadFromText(const QByteArray &bytes)
             return tPrefsResult::Corrupt;
         }
         const QString value = unescapeValue(QStringView(line).mid(eq + 1));
-        QList<tValue> &values = groups[current].values;
-        bool replaced = false;
-        for (tValue &v : values)
-            if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
-                v.text = value; // a repeated name: the last one wins
-                replaced = true;
-            }
-        if (!replaced)
-            values.append(tValue{name, value});
+        tGroup &group = groups[current];
+        if (const qsizetype at = group.Find(name); at >= 0)
+            group.values[at].text = value; // a repeated name: the last one wins
+        else
+            group.Add(tValue{name, value});
     }
     m_groups = groups;
+    m_groupIndex = groupIndex;
     return tPrefsResult::Ok;
 }
 
@@ -325,6 +335,7 @@ void TPrefsStore::EraseSection(const QString &section)
     const int g = groupIndex(groupName(section));
     if (g >= 0) {
         m_groups.removeAt(g);
+        reindexGroups();
         m_modified = true;
     }
 }
@@ -334,13 +345,13 @@ void TPrefsStore::DeleteValue(const QString &section, const QString &name)
     const int g = groupIndex(groupName(section));
     if (g < 0)
         return;
-    QList<tValue> &values = m_groups[g].values;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        if (values[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            values.removeAt(i);
-            m_modified = true;
-            return;
-        }
+    tGroup &group = m_groups[g];
+    const qsizetype i = group.Find(name);
+    if (i < 0)
+        return;
+    group.values.removeAt(i);
+    group.Reindex();
+    m_modified = true;
 }
 
 QString TPrefsStore::ReadString(const QString &section, const QString &name, const QString &def) const
@@ -406,18 +417,19 @@ bool TPrefsStore::WriteString(const QString &section, const QString &name, const
     const QString group = groupName(section);
     int g = groupIndex(group);
     if (g < 0) {
-        m_groups.append(tGroup{group, {}});
+        m_groups.append(tGroup{group, {}, {}});
         g = int(m_groups.size()) - 1;
+        m_groupIndex.insert(group.toCaseFolded(), g);
     }
-    for (tValue &v : m_groups[g].values)
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
-            if (v.text != value) {
-                v.text = value;
-                m_modified = true;
-            }
-            return true;
+    tGroup &target = m_groups[g];
+    if (const qsizetype at = target.Find(name); at >= 0) {
+        if (target.values[at].text != value) {
+            target.values[at].text = value;
+            m_modified = true;
         }
-    m_groups[g].values.append(tValue{name, value});
+        return true;
+    }
+    target.Add(tValue{name, value});
     m_modified = true;
     return true;
 }

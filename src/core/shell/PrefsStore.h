@@ -15,6 +15,7 @@
 
 #include "core/support/WriteCause.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -98,15 +99,23 @@ private:
     struct tGroup {
         QString name; // full group name as in the file
         QList<tValue> values;
+        // Case-folded value name -> index in values: a name is found in one
+        // step, so reading or writing n values costs n steps, not n * n.
+        QHash<QString, qsizetype> index;
+        qsizetype Find(const QString &valueName) const { return index.value(valueName.toCaseFolded(), -1); }
+        void Add(const tValue &v);
+        void Reindex();
     };
 
     int groupIndex(const QString &group) const;
     const tValue *find(const QString &section, const QString &name) const;
+    void reindexGroups();
     static QString groupName(const QString &section);
     tPrefsResult makeBackup();
 
     QString m_fileName;
     QList<tGroup> m_groups;
+    QHash<QString, int> m_groupIndex; // case-folded group name -> index in m_groups
     bool m_modified = false;
     bool m_unreadable = false;
     bool m_corrupt = false;

@@ -28,6 +28,24 @@ tAppFolders tAppFolders::Defaults(const QString &appDir, const QString &executab
     f.userPath = f.appDir + QStringLiteral("My Photos/");
     f.dictPath = f.appDir + QStringLiteral("Dictionaries/");
     f.helpFile = f.appDir + QFileInfo(executableName).completeBaseName() + QStringLiteral(".qhc");
+    f.binDir = f.dataDir = f.cacheDir = f.appDir;
+    f.userFiles = f.datPath;
+    f.homeDbPath = f.dbPath;
+    return f;
+}
+
+tAppFolders tAppFolders::ForLayout(const tProgramLayout &layout, const QString &executableName)
+{
+    tAppFolders f = Defaults(layout.appDir, executableName);
+    if (!layout.installed)
+        return f;
+    f.installed = true;
+    f.binDir = layout.binDir;
+    f.dataDir = layout.dataDir;
+    f.cacheDir = layout.cacheDir;
+    f.userFiles = layout.dataDir;
+    f.dbPath = f.homeDbPath = layout.dataDir + QStringLiteral("Data/");
+    f.datPath = layout.cacheDir;
     return f;
 }
 
@@ -146,7 +164,7 @@ QString MainCaptionText(const QString &version, const QString &dbDate, bool sale
     QString sales;
     if (salesAvailable)
         sales = salesOnly ? QStringLiteral(" +++ Sales ACTIVE +++") : QStringLiteral(" ---- Sales INACTIVE ---");
-    return QStringLiteral("VGS-SA Australian Native Plants Query V") + version + QStringLiteral(" (VGPLNAME=") + dbDate
+    return QStringLiteral("Plantora \u2014 Australian Native Plants Query V") + version + QStringLiteral(" (VGPLNAME=") + dbDate
         + QStringLiteral(") ") + sales;
 }
 

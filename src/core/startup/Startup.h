@@ -5,6 +5,7 @@
 
 #include "core/base/AppServices.h"
 #include "core/base/Health.h"
+#include "core/startup/ProgramLayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,20 @@ struct tAppFolders {
     QString userPath;   // user photo root
     QString dictPath;   // dictionary pages
     QString helpFile;   // the help collection: executable name with ".qhc", beside it
+    // Where the program writes; in a build folder all of them are appDir
+    // except userFiles, which is its Data/ folder.
+    bool installed = false;
+    QString binDir;       // the executables (the thumbnail program)
+    QString dataDir;      // restore points, notes templates
+    QString cacheDir;     // downloads
+    QString userFiles;    // notebook files and form letters
+    QString homeDbPath;   // the database folder the program starts with
 
     static tAppFolders Defaults(const QString &appDir, const QString &executableName);
+    // An installed program reads appDir and starts on the user's copy of
+    // the sample database in the data folder; its caches go to the cache
+    // folder.
+    static tAppFolders ForLayout(const tProgramLayout &layout, const QString &executableName);
 };
 
 // The table file of a kind exists in folder.
@@ -63,7 +76,7 @@ QString DatabaseCancelledText();
 QString DatabaseNotFoundText(const QString &folder);     // message 1001
 QString DatabasePathChangedQuestion(bool numbered);      // 1002 (numbered) or the data-source form
 QString CloseQuestion(bool savePreferencesOnExit);
-// "VGS-SA Australian Native Plants Query V" + version + " (VGPLNAME=" + date + ") " + sales text.
+// "Plantora — Australian Native Plants Query V" + version + " (VGPLNAME=" + date + ") " + sales text.
 QString MainCaptionText(const QString &version, const QString &dbDate, bool salesAvailable, bool salesOnly);
 QString CreditLine();
 

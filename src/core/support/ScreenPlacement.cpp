@@ -82,3 +82,20 @@ QPoint KeepWindowOnScreen(const QPoint &pos, const QSize &size, const QList<QRec
     const qint64 gy = std::min({qint64(std::max(grip, 1)), h, s.bottom - s.top});
     return {clampTo(pos.x(), s.left - (w - gx), s.right - gx), clampTo(pos.y(), s.top, s.bottom - gy)};
 }
+
+QPoint KeepStoredWindowOnScreen(const QPoint &pos, const QSize &size, const QList<QRect> &screens, int grip)
+{
+    const int n = NearestScreen(pos, size, screens);
+    if (n < 0)
+        return pos;
+    const tSpan s = spanOf(screens[n]);
+    const tSpan frame = spanOf(pos, size);
+    const qint64 w = frame.right - frame.left, h = frame.bottom - frame.top;
+    qint64 shown = 0;
+    for (const QRect &screen : screens)
+        shown += overlap(frame, spanOf(screen));
+    // A strip at an edge would be all that shows: the window comes whole.
+    if (2 * shown < w * h)
+        return {clampTo(pos.x(), s.left, s.right - w), clampTo(pos.y(), s.top, s.bottom - h)};
+    return KeepWindowOnScreen(pos, size, screens, grip);
+}

@@ -27,3 +27,9 @@ QPoint KeepOnScreen(const QPoint &pos, const QSize &size, const QList<QRect> &sc
 // down; otherwise it is moved the least distance that makes this so (onto
 // the nearest screen when it is on none).
 QPoint KeepWindowOnScreen(const QPoint &pos, const QSize &size, const QList<QRect> &screens, int grip = 40);
+
+// A stored position (of a floating page, from the preferences): a window
+// mostly off every screen (less than half of it shows) is placed whole on
+// the nearest screen, moved the least distance (its top left corner on the
+// screen when it is larger); otherwise as KeepWindowOnScreen.
+QPoint KeepStoredWindowOnScreen(const QPoint &pos, const QSize &size, const QList<QRect> &screens, int grip = 40);

@@ -57,6 +57,13 @@ tTileGeometry AutoTileGeometry(const tTilePositions &positions, int formWidth, i
     return g;
 }
 
+bool TileFits(const tTileGeometry &g, const tTilePos &p, int formWidth, int formHeight)
+{
+    const QRect r = g.TileRect(p);
+    return r.x() + r.width() <= formWidth - g.spacing && r.y() + r.height() <= formHeight - 50 && r.width() > 0 &&
+           r.height() > 0;
+}
+
 QList<int> TilesThatFit(const tTilePositions &positions, const tTileGeometry &g, int formWidth, int formHeight,
                         const std::array<bool, kTileCount> &condition, QList<int> *hidden)
 {
@@ -64,9 +71,7 @@ QList<int> TilesThatFit(const tTilePositions &positions, const tTileGeometry &g,
     for (int j = 1; j <= kTileCount; ++j) {
         if (!condition[std::size_t(j - 1)])
             continue;
-        const QRect r = g.TileRect(positions[std::size_t(j - 1)]);
-        if (r.x() + r.width() > formWidth - g.spacing || r.y() + r.height() > formHeight - 50 || r.width() <= 0 ||
-            r.height() <= 0) {
+        if (!TileFits(g, positions[std::size_t(j - 1)], formWidth, formHeight)) {
             if (hidden)
                 hidden->append(j);
             continue;
@@ -101,7 +106,8 @@ int TileInCell(const tTilePositions &positions, const QList<int> &shown, int col
     return 0;
 }
 
-bool DropTile(tTilePositions &positions, const QList<int> &shown, int tile, int targetTile, int column, int row)
+bool DropTile(tTilePositions &positions, const QList<int> &shown, int tile, int targetTile, int column, int row,
+              const std::function<bool(const tTilePos &)> &fits)
 {
     if (tile < 1 || tile > kTileCount)
         return false;
@@ -111,7 +117,12 @@ bool DropTile(tTilePositions &positions, const QList<int> &shown, int tile, int 
     if (targetTile == tile)
         return false;
     if (targetTile >= 1 && targetTile <= kTileCount) {
-        std::swap(moved, positions[std::size_t(targetTile - 1)]);
+        tTilePos &other = positions[std::size_t(targetTile - 1)];
+        // The two exchange their places (and heights); a tile left out for
+        // want of room may hold the place dropped on.
+        if (fits && !(fits(other) && fits(moved)))
+            return false;
+        std::swap(moved, other);
         return true;
     }
     if (column < 1 || column > kTileMaxColumn || row < 1 || row > kTileMaxRowSlot)
@@ -121,6 +132,8 @@ bool DropTile(tTilePositions &positions, const QList<int> &shown, int tile, int 
         if (below != 0 && below != tile)
             return false;
     }
+    if (fits && !fits(tTilePos{column, row, moved.half}))
+        return false;
     moved.column = column;
     moved.row = row;
     return true;
@@ -198,7 +211,8 @@ bool TilePositionsValid(const tTilePositions &positions)
 {
     bool used[kTileMaxColumn + 1][kTileMaxRowSlot + 2] = {};
     for (const tTilePos &p : positions) {
-        if (p.column < 1 || p.column > kTileMaxColumn || p.row < 1 || p.row > kTileMaxRowSlot)
+        if (p.column < 1 || p.column > kTileMaxColumn || p.row < 1 || p.row > kTileMaxRowSlot ||
+            (!p.half && p.row >= kTileMaxRowSlot))
             return false;
         for (int r = p.row; r <= p.row + (p.half ? 0 : 1); ++r) {
             if (used[p.column][r])

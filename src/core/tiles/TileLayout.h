@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 struct tTileGeometry {
     int width = 500;  // W
     int height = 320; // H, a full tile
@@ -32,6 +34,10 @@ tTileGeometry FixedTileGeometry(int tileSize, int spacing);
 // used by positions on a form of the given client size.
 tTileGeometry AutoTileGeometry(const tTilePositions &positions, int formWidth, int formHeight, int spacing);
 
+// Whether a tile at p fits the form: its right edge within the form width
+// less S, its bottom within the form height less 50, and it has a size.
+bool TileFits(const tTileGeometry &g, const tTilePos &p, int formWidth, int formHeight);
+
 // Which tiles are shown: the condition holds and the tile fits: its right
 // edge within the form width less S, its bottom within the form height less
 // 50. hidden receives the numbers of tiles left out for want of room.
@@ -47,8 +53,12 @@ int TileInCell(const tTilePositions &positions, const QList<int> &shown, int col
 
 // A dropped tile: on another tile the two exchange their places; on a free
 // cell the tile moves there (a full tile only where the slot below is free
-// too). Returns false when nothing changed (dropped on itself, no room).
-bool DropTile(tTilePositions &positions, const QList<int> &shown, int tile, int targetTile, int column, int row);
+// too). With `fits` given (fixed tile sizes), a place where a moved tile
+// would not fit is refused as an occupied one is: a tile never moves to
+// where it cannot be seen. Returns false when nothing changed (dropped on
+// itself, no room).
+bool DropTile(tTilePositions &positions, const QList<int> &shown, int tile, int targetTile, int column, int row,
+              const std::function<bool(const tTilePos &)> &fits = {});
 // "Tile Full Height" is offered only where the slot below is free.
 bool CanMakeFull(const tTilePositions &positions, const QList<int> &shown, int tile);
 
@@ -61,5 +71,7 @@ QString PackFailedText(); // "Tiles could not all be realigned.\rVertical Limit(
 // "Tile%0.2d" values: "column,row,half".
 QString TilePosText(const tTilePos &p);
 bool ParseTilePos(const QString &text, tTilePos &p);
-// True when no two tiles cover the same cell and every tile lies on the grid.
+// True when no two tiles cover the same cell and every tile lies on the grid
+// (a full tile's lower half included: a full tile never starts in the last
+// row slot).
 bool TilePositionsValid(const tTilePositions &positions);

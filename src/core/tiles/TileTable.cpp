@@ -1,6 +1,7 @@
 #include "core/tiles/TileTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -168,7 +169,31 @@ int ColourSetIndex(int colourSet, int tile)
     return (start + (tile - 1) * step - 1) % kPaletteSize + 1;
 }
 
-bool TextIsWhite(std::uint32_t c) { return (2 * red(c) + 3 * green(c) + blue(c)) / 6 < 128; }
+namespace {
+
+double luminance(std::uint32_t c)
+{
+    auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red(c)) + 0.7152 * linear(green(c)) + 0.0722 * linear(blue(c));
+}
+
+} // namespace
+
+double ContrastRatio(std::uint32_t a, std::uint32_t b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool TextIsWhite(std::uint32_t c) { return ContrastRatio(0xFFFFFF, c) > ContrastRatio(0x000000, c); }
+
+int TileFontPointSize(int tileWidth, int relative, int line)
+{
+    return std::max(1, int(std::lround(tileWidth * (14.0 + relative - 2.0 * line) / 250.0)));
+}
 
 bool ColoursTooClose(std::uint32_t a, std::uint32_t b, int threshold)
 {

@@ -66,8 +66,17 @@ using tPalette = std::array<std::uint32_t, kPaletteSize>;
 const tPalette &BuiltInPalette();
 // The palette entry (1..70) tile j (1..13) takes in colour set 1..210.
 int ColourSetIndex(int colourSet, int tile);
-// White text on a colour whose (2R + 3G + B) / 6 is below 128.
+// The contrast ratio of two colours as readers of text perceive it: (L1 +
+// 0.05) / (L2 + 0.05) of their relative luminances, 1 (equal) to 21 (black
+// on white).
+double ContrastRatio(std::uint32_t a, std::uint32_t b);
+// White text on the colour when white stands out more than black does. One
+// of the two always reads at 4.5:1 or better, so every tile is readable.
 bool TextIsWhite(std::uint32_t bgr);
+// The point size of a tile's title (line 0) and of its text lines 1..3 on a
+// tile of that width: W x (14 + relative - 2 x line) / 250, rounded, at
+// least 1.
+int TileFontPointSize(int tileWidth, int relative, int line);
 // Two colours too close for neighbouring random tiles.
 bool ColoursTooClose(std::uint32_t a, std::uint32_t b, int threshold);
 // "Random Selection" for colour set 0: each tile keeps its user index when

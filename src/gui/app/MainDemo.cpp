@@ -5,6 +5,7 @@
 #include "core/search/NamesSearchPages.h"
 #include "core/search/SummaryList.h"
 #include "gui/app/MainUnit.h"
+#include "gui/photos/PhotoForm.h"
 #include "gui/search/CommonNamePage.h"
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NamesPage.h"
@@ -23,8 +24,13 @@
 namespace {
 
 constexpr std::uint32_t clDemo = 0xFFEEEE;
-// The photo viewer's cycle rate sets the pause between demonstrations.
-constexpr int kCycleRate = 3;
+
+// The photo viewer's "Random Photo Order" entry.
+QAction *randomOrderEntry(TQRYMainForm &form)
+{
+    TPhotoForm *viewer = form.PhotoForm();
+    return viewer ? viewer->Action(QStringLiteral("RandomOrder1")) : nullptr;
+}
 
 } // namespace
 
@@ -35,6 +41,7 @@ struct TDemoMode::tSaved {
     bool matchesOff = false;
     bool autoInfo = false;
     bool autoShowAfterSearch = false;
+    bool randomPhotos = false; // the viewer's "Random Photo Order"
     std::vector<std::unique_ptr<TCriteriaBox>> boxes; // every box, then the Basic twins
     QString quickGenus;
     TComboHistory quickSpecies, common, botanic, plantNumber;
@@ -100,6 +107,8 @@ void TDemoMode::start()
     saved->matchesOff = m_form.MatchesOff();
     saved->autoInfo = checked("AutoInfo1");
     saved->autoShowAfterSearch = checked("AutoShowAfterSearch1");
+    QAction *randomOrder = randomOrderEntry(m_form);
+    saved->randomPhotos = randomOrder && randomOrder->isChecked();
     TSearchRunView &view = *m_form.SearchView();
     TCriteriaBoxes &boxes = view.Boxes();
     auto keep = [&saved](const TCriteriaBox &box) {
@@ -134,6 +143,8 @@ void TDemoMode::start()
     m_form.MatchSetLimitClick(10);
     turnOn("AutoInfo1");
     turnOn("AutoShowAfterSearch1");
+    if (randomOrder && !randomOrder->isChecked())
+        randomOrder->trigger();
     m_timer->start(std::max(1, static_cast<int>(500 * m_scale)));
 }
 
@@ -171,6 +182,8 @@ void TDemoMode::restore()
         m_form.MatchesOffClick();
     set("AutoInfo1", saved->autoInfo);
     set("AutoShowAfterSearch1", saved->autoShowAfterSearch);
+    if (QAction *randomOrder = randomOrderEntry(m_form); randomOrder && randomOrder->isChecked() != saved->randomPhotos)
+        randomOrder->trigger();
 
     TSearchRunView &view = *m_form.SearchView();
     TCriteriaBoxes &boxes = view.Boxes();
@@ -277,7 +290,10 @@ bool TDemoMode::runAndStep()
 {
     if (!wait(2000))
         return false;
-    m_timer->setInterval(std::max(1, static_cast<int>(kCycleRate * 2950 * m_scale)));
+    // The viewer's cycle rate sets the pause between demonstrations.
+    const int cycleRate = m_form.PhotoForm() ? m_form.PhotoForm()->GetAutoCycleRate() : 3;
+    m_pauseMs = cycleRate * 2950;
+    m_timer->setInterval(std::max(1, static_cast<int>(m_pauseMs * m_scale)));
     TSearchRunView &view = *m_form.SearchView();
     if (QAction *run = m_form.Action(QStringLiteral("Start1")))
         run->trigger();
@@ -297,10 +313,13 @@ bool TDemoMode::runAndStep()
         const QString shown = m_form.StatusPanel(3) ? m_form.StatusPanel(3)->text() : QString();
         if (phase < phases) {
             text.chop(2);
-            message(DemoMessage(QStringLiteral("Showing: ") + shown + QLatin1Char('\n') + text));
+            message(DemoMessage(QStringLiteral("Showing: ") + shown + QLatin1Char('\r') + text));
         } else {
-            message(DemoMessage(QStringLiteral("Showing: ") + shown + QStringLiteral("\nDisplay Results . . .")));
+            message(DemoMessage(QStringLiteral("Showing: ") + shown + QStringLiteral("\rDisplay Results . . .")));
         }
+        // The plant's photographs come forward with it.
+        if (TPhotoForm *viewer = m_form.PhotoForm(); viewer && viewer->isVisible())
+            viewer->raise();
         if (!wait(2000))
             return false;
     }

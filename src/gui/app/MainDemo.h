@@ -4,9 +4,10 @@
 // Summary List, until the menu item is chosen again or the user presses any
 // key or clicks anywhere. Every wait keeps the window responsive.
 //
-// What the demonstration changes is put back when it ends: the five settings
-// it turns on ("Digital Photo(s) Must Exist", the match limit, "Auto Show on
-// Step", "Auto Show after Search") and the user's criteria (every box, the
+// What the demonstration changes is put back when it ends: the settings it
+// turns on ("Digital Photo(s) Must Exist", the match limit, "Auto Show on
+// Step", "Auto Show after Search", the photo viewer's "Random Photo Order")
+// and the user's criteria (every box, the
 // Basic twins and the texts of the name pages), so a demonstration leaves
 // the user's search as it found it.
 #pragma once
@@ -38,6 +39,8 @@ public:
     void SetTimeScale(double scale) { m_scale = scale; }
     // The demonstration in play, for tests: the kind chosen last.
     tDemoKind LastKind() const { return m_kind; }
+    // The pause before the next demonstration, in ms (before the time scale).
+    int PauseMs() const { return m_pauseMs; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,6 +66,7 @@ private:
     tDemoRandom m_random;
     std::mt19937 m_engine;
     double m_scale = 1.0;
+    int m_pauseMs = 0;
     QTimer *m_timer = nullptr;
     QPointer<QEventLoop> m_loop;
     std::unique_ptr<tSaved> m_saved;

@@ -126,16 +126,6 @@ void TQRYMainForm::showHelpContext(int context) { HelpButtonClick(context); }
 
 void TQRYMainForm::HelpButtonClick(int context)
 {
-    // Under a look from a style file the user is asked first.
-    const QString style = m_styles ? m_styles->ActiveName() : QString();
-    const bool skin = !style.isEmpty() && !QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
-    if (HelpNeedsStyleWarning(skin, m_helpYesToAll)) {
-        const int answer = m_prompts->Confirm(SkinStyleHelpWarning(style), Btn(mbYes) | Btn(mbNo) | Btn(mbYesToAll));
-        if (answer == mbYesToAll)
-            m_helpYesToAll = true;
-        else if (answer != mbYes)
-            return;
-    }
     ContextHelpFile(context);
     LogMessage(HelpRequestLogLines(context).last());
     if (!m_helpForm && HelpFileExists())
@@ -144,9 +134,10 @@ void TQRYMainForm::HelpButtonClick(int context)
         LogMessageForced(HelpFailedLogLine(m_folders.helpFile, context));
         return;
     }
-    m_helpForm->show();
-    m_helpForm->raise();
-    m_helpForm->activateWindow();
+    // Asked from a question that waits for its answer, help comes up above
+    // it (the question would otherwise block it).
+    QWidget *asking = QApplication::activeModalWidget();
+    m_helpForm->ShowAbove(asking == m_helpForm ? m_helpForm->Asking() : asking);
 }
 
 void TQRYMainForm::LaunchHelpFile1Click()
@@ -246,10 +237,8 @@ void TQRYMainForm::FileInformationClick()
     r.helpFile = QFileInfo(m_folders.helpFile).fileName();
     r.mainRoot = m_folders.photoPath;
     r.userRoot = m_folders.userPath;
-    QAction *mainSource = Action(QStringLiteral("MainPhotoSource1"));
-    QAction *userSource = Action(QStringLiteral("UserPhotoSource1"));
-    r.mainInUse = mainSource && mainSource->isEnabled();
-    r.userInUse = userSource && userSource->isEnabled();
+    r.mainInUse = ReportPhotoRootActive(r.mainRoot);
+    r.userInUse = ReportPhotoRootActive(r.userRoot);
     r.intrinsicStyles = int(QStyleFactory::keys().size());
     r.styleFiles = m_styles ? qMax(0, int(m_styles->RegisteredNames().size()) - r.intrinsicStyles) : 0;
     QAction *offline = Action(QStringLiteral("OfflineDictionaries1"));

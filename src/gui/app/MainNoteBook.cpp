@@ -41,7 +41,7 @@ void TQRYMainForm::InitNoteBook()
     m_noteBook = new TNoteBookForm(*m_database, *this, *m_prompts, m_search->Summary());
     TNoteBookForm *nb = m_noteBook;
     nb->InitialiseNoteBook(ModePage(tMainPage::NoteBook));
-    nb->SetTOCFolder(m_folders.datPath);
+    nb->SetTOCFolder(m_folders.userFiles);
     m_logSettings.Register(ltNoteBook,
                            {[nb] { return nb->GetNoteBookLogMode(); }, [nb](bool on) { nb->SetNoteBookLogMode(on); }});
 

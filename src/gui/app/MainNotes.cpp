@@ -22,7 +22,7 @@ void TQRYMainForm::InitNotes()
     tNotesHost &host = form->Host();
     host.TabContents = [this](bool has) { TabContents(ModePage(tMainPage::Notes), has); };
     host.ButtonsWithText = [this] { return m_settings.TBtext; };
-    host.ProgramFolder = [this] { return m_folders.appDir; };
+    host.ProgramFolder = [this] { return m_folders.dataDir; };
     TInfoForm *info = m_search->Info();
     host.AppendToSelectedPlant = [info] { info->AttachNotes(); };
     form->InitialiseNotes(ModePage(tMainPage::Notes));

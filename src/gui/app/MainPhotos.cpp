@@ -346,11 +346,11 @@ void TQRYMainForm::PhotoCountsTest()
 
 void TQRYMainForm::ThumbnailProcessorClick()
 {
-    const QString program = m_folders.appDir + QStringLiteral("plantora-thumbs");
+    const QString program = m_folders.binDir + QStringLiteral("plantora-thumbs");
     if (!QFileInfo::exists(program)) {
         m_prompts->Error(QStringLiteral("Sorry! \"plantora-thumbs\" not found.\rYou will need to find it and copy or "
                                         "move it to\r\"") +
-                         m_folders.appDir + QStringLiteral("\""));
+                         m_folders.binDir + QStringLiteral("\""));
         return;
     }
     if (m_prompts->Confirm(QStringLiteral("The Thumbnails image processor has been found!\r\rDo you want to update "

@@ -43,7 +43,7 @@ void TQRYMainForm::GetPreferences()
                            QStringLiteral("Preferences could not be read.\rDefaults are used."));
     }
 
-    const tMainSettings defaults = tMainSettings::Defaults(m_folders.appDir);
+    const tMainSettings defaults = DefaultSettings();
     ReadMainSettings(store, m_settings);
     const QString storedDb = m_settings.DBpath;
 
@@ -88,7 +88,7 @@ void TQRYMainForm::GetPreferences()
 
 void TQRYMainForm::applyVersionChange(const tVersionChange &change, const QString &storedDb)
 {
-    const tMainSettings defaults = tMainSettings::Defaults(m_folders.appDir);
+    const tMainSettings defaults = DefaultSettings();
     if (!change.changed) {
         m_folders.dbPath = storedDb;
         return;
@@ -158,7 +158,7 @@ bool TQRYMainForm::SavePreferences()
     m_settings.QuickPagesOrder = PageOrderText(tagsOf(m_quickPages));
     m_settings.CriteriaPagesOrder = PageOrderText(tagsOf(m_criteriaPages));
     m_settings.DBpath = m_folders.dbPath;
-    m_settings.SkinStyle = m_styles->ActiveName();
+    m_settings.SkinStyle = m_keepStyle ? m_styleToKeep : m_styles->ActiveName();
     WriteMainSettings(store, m_settings, m_appVersion, minimised, normal, m_folders.appDir);
     m_logSettings.Write(store);
     saveFloatPreferences(store);
@@ -195,7 +195,7 @@ void TQRYMainForm::ReloadPreferences()
 void TQRYMainForm::RestoreDefaults()
 {
     LogMessage(QStringLiteral("* RestoreDefaults"));
-    const tMainSettings d = tMainSettings::Defaults(m_folders.appDir);
+    const tMainSettings d = DefaultSettings();
     m_settings.AutoInfo = true;
     m_settings.AutoReset = true;
     m_settings.Flat = false;
@@ -296,16 +296,22 @@ void TQRYMainForm::ApplyNewSkinStyle(const QString &name)
         if (a->data().toString().compare(name, Qt::CaseInsensitive) == 0)
             a->setChecked(true);
     m_styleChangedThisRun = true;
-    const QString question = QStringLiteral("Skin Style has been changed to \"") + name
+    // Saving the preferences keeps this style, whether or not it is active
+    // before the restart.
+    m_styleToKeep = name;
+    m_keepStyle = true;
+    // An empty name is the built-in default look: the question names it.
+    const QString shown = name.isEmpty() ? TStyleManager::DefaultLookName() : name;
+    const QString question = QStringLiteral("Skin Style has been changed to \"") + shown
         + QStringLiteral("\"\rRestart Plantora Required to Finalise this Setting. \r"
                          "(Selected Plant Float is Inhibited until you Do!)\r\rClose and Restart Plantora?");
-    if (m_prompts->Confirm(question, kYesNoHelp) != mbYes)
+    if (m_prompts->Confirm(question, kYesNoHelp) != mbYes || !CloseChecks())
         return;
     TPrefsStore store(m_options.prefsFile);
     store.Open();
     store.WriteString(QStringLiteral("Settings"), QStringLiteral("SkinStyle"), name);
     store.Close();
-    AppRestart();
+    restartNow();
 }
 
 void TQRYMainForm::ToolBarText1Click()
@@ -317,7 +323,8 @@ void TQRYMainForm::ToolBarText1Click()
             + (on ? QStringLiteral("OFF") : QStringLiteral("ON"))
             + QStringLiteral("?\r\r(Applies to ALL ToolBars, and only after next Restart)"),
         kYesNoCancel);
-    if (answer == mbCancel) {
+    // A restart the close checks hold back changes nothing, as Cancel.
+    if (answer == mbCancel || (answer == mbYes && !CloseChecks())) {
         entry->setChecked(on);
         return;
     }
@@ -329,5 +336,5 @@ void TQRYMainForm::ToolBarText1Click()
     store.Open();
     store.WriteBool(QStringLiteral("Settings"), QStringLiteral("TBtext"), m_settings.TBtext);
     store.Close();
-    AppRestart();
+    restartNow();
 }

@@ -13,7 +13,7 @@
 void TQRYMainForm::InitRestore()
 {
     tRegDumpHost host;
-    host.appDir = m_folders.appDir;
+    host.appDir = m_folders.dataDir;
     host.prefsFile = m_options.prefsFile;
     host.savePreferences = [this] { SavePreferences(); };
     host.log = [this](const QString &text) { LogMessage(text); };

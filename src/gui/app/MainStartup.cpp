@@ -2,6 +2,8 @@
 // health status, shutdown, restart and the exception handler.
 #include "gui/app/MainUnit.h"
 
+#include "core/help/FileReport.h"
+
 #include "core/db/PlantDatabase.h"
 #include "core/tiles/TileScreen.h"
 #include "core/dbf/DBFEngine.h"
@@ -122,6 +124,16 @@ void TQRYMainForm::MainIdleHandler()
 
 void TQRYMainForm::InitialLoad()
 {
+    // An installed program's shipped database cannot take the user's notes:
+    // on the first start the user gets a copy of it in the data folder.
+    if (m_folders.installed && m_folders.dbPath.compare(m_folders.homeDbPath, Qt::CaseInsensitive) == 0
+        && !TableFileExists(m_folders.dbPath, VGPLNAME)) {
+        QString error;
+        if (CopySampleDatabase(m_folders.appDir + QStringLiteral("Data/"), m_folders.dbPath, &error))
+            LogMessageForced(QStringLiteral("* InitialLoad; Sample database copied to ") + m_folders.dbPath);
+        else
+            LogMessageForced(QStringLiteral("!! InitialLoad; ") + error);
+    }
     if (!LocateDatabase(VGPLNAME)) {
         m_prompts->Information(DatabaseCancelledText(), kOKHelp);
         m_settings.AutoSave = false;
@@ -158,7 +170,7 @@ bool TQRYMainForm::LocateDatabase(int kind)
 
 bool TQRYMainForm::DatabaseFilesPresent() const { return ::DatabaseFilesPresent(m_folders.dbPath); }
 
-bool TQRYMainForm::HelpFileExists() const { return QFileInfo(m_folders.helpFile).isFile(); }
+bool TQRYMainForm::HelpFileExists() const { return HelpFilesPresent(m_folders.helpFile); }
 
 void TQRYMainForm::InitDatabaseFiles()
 {
@@ -223,10 +235,12 @@ void TQRYMainForm::ResynchroniseTablesClick()
                            ResynchroniseTablesHelpContext)
         != mbOK)
         return;
+    // The caches go only once nothing the user keeps holds the restart back.
+    if (!CloseChecks())
+        return;
     SavePreferences();
     deleteCaches(true);
-    m_forcedClose = true;
-    AppRestart();
+    restartNow();
 }
 
 void TQRYMainForm::PrepareForm(bool reload)
@@ -306,15 +320,9 @@ bool TQRYMainForm::FormCloseQuery()
         hide();
         canClose = !m_settings.CloseWarn
             || m_prompts->Confirm(CloseQuestion(m_settings.AutoSave), kYesNoHelp) == mbYes;
-        canClose = canClose && NotesSettle(true);
+        canClose = canClose && CloseChecks();
         if (!canClose)
             show();
-    }
-    // A changed notebook is saved or given up by the user, never dropped;
-    // only a forced close goes on when the user keeps it.
-    if (canClose && m_runState != rsNotReady && m_noteBook && !m_noteBook->DataChangedCheck() && !m_forcedClose) {
-        canClose = false;
-        show();
     }
     // Preferences that cannot be written are not lost without a word: the
     // user hears why and may stay to fix it.
@@ -362,12 +370,28 @@ void TQRYMainForm::FormDestroy()
         m_instance->Release();
 }
 
-void TQRYMainForm::AppRestart()
+bool TQRYMainForm::CloseChecks()
 {
-    if (!NotesSettle(true)) {
-        LogMessageForced(QStringLiteral("* AppRestart; Cancelled for the Notes"));
-        return;
+    // The notebook first: its No keeps the notebook as it is, while a note's
+    // No gives the note up, which must not happen when the notebook then
+    // holds the program back.
+    if (m_noteBook && m_runState != rsNotReady && !m_noteBook->DataChangedCheck())
+        return false;
+    return NotesSettle(true);
+}
+
+bool TQRYMainForm::AppRestart()
+{
+    if (!CloseChecks()) {
+        LogMessageForced(QStringLiteral("* AppRestart; Cancelled"));
+        return false;
     }
+    restartNow();
+    return true;
+}
+
+void TQRYMainForm::restartNow()
+{
     if (m_settings.AutoRestart) {
         LogMessage(QStringLiteral("* Terminate/Restart Initiated"));
         const QString params = m_options.arguments.join(u' ');

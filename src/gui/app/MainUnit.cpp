@@ -98,14 +98,30 @@ QIcon runGlyph(int index)
 
 tShellOptions tShellOptions::FromApplication()
 {
-    tShellOptions o;
-    o.appDir = QCoreApplication::applicationDirPath();
-    o.executable = QCoreApplication::applicationFilePath();
+    tShellOptions o = ForProgram(QCoreApplication::applicationFilePath());
     o.arguments = QCoreApplication::arguments().mid(1);
+    return o;
+}
+
+tShellOptions tShellOptions::ForProgram(const QString &executable)
+{
+    tShellOptions o;
+    o.layout = tProgramLayout::ForProgramFolder(QFileInfo(executable).absolutePath());
+    o.appDir = o.layout.appDir;
+    o.executable = executable;
     o.prefsFile = TPrefsStore::DefaultFileName();
     o.lockFile = TSingleInstance::DefaultLockFileName();
-    o.logFolder = QDir::currentPath();
+    // Started from the desktop menu the current folder may be anywhere,
+    // the root folder included: an installed program keeps its logs.
+    o.logFolder = o.layout.installed ? o.layout.dataDir + QStringLiteral("Logs") : QDir::currentPath();
     return o;
+}
+
+tMainSettings TQRYMainForm::DefaultSettings() const
+{
+    tMainSettings s = tMainSettings::Defaults(m_folders.appDir);
+    s.DBpath = m_folders.homeDbPath;
+    return s;
 }
 
 QString TQRYMainForm::HelpFileName(const QString &appDir)
@@ -146,9 +162,17 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     }
 
     m_appVersion = PlantoraVersion();
-    m_folders = tAppFolders::Defaults(m_options.appDir, m_options.executable);
+    m_folders = m_options.layout.installed ? tAppFolders::ForLayout(m_options.layout, m_options.executable)
+                                           : tAppFolders::Defaults(m_options.appDir, m_options.executable);
     m_folders.helpFile = HelpFileName(m_folders.appDir);
-    m_settings = tMainSettings::Defaults(m_folders.appDir);
+    if (m_folders.installed) {
+        // The user's folders exist before anything is saved, downloaded or
+        // logged into them.
+        for (const QString &folder : {m_folders.dataDir, m_folders.cacheDir, m_options.logFolder})
+            QDir().mkpath(folder);
+        m_folders.helpFile = WritableHelpCollection(m_folders.helpFile, m_folders.cacheDir + QStringLiteral("Help"));
+    }
+    m_settings = DefaultSettings();
     m_styles = std::make_unique<TStyleManager>();
     m_log.SetSink([this](const QString &line) {
         if (m_logPage) {
@@ -585,6 +609,9 @@ void TQRYMainForm::SetRunState(tRunState state)
     // Deleting from the list is a command of the Summary List page alone.
     if (QAction *a = Action(QStringLiteral("DeleteSummary1")))
         a->setEnabled(c.menusEnabled && page == tMainPage::SummaryList);
+    // The thumbnail maker walks the photo trees a search is reading.
+    if (QAction *a = Action(QStringLiteral("ThumbnailProcessor1")))
+        a->setEnabled(state != rsRunning && state != rsPaused);
 }
 
 bool TQRYMainForm::event(QEvent *e)

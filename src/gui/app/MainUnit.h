@@ -93,6 +93,10 @@ class TWhyNotDialog;
 // actions that leave the process.
 struct tShellOptions {
     QString appDir;          // application folder; default: the executable's folder
+    // Set for the program as it runs: a build folder keeps every file beside
+    // the executables, an installed program writes only into the user's
+    // folders. Empty (tests): everything in appDir.
+    tProgramLayout layout;
     QString executable;      // default: the running executable
     QStringList arguments;   // program arguments without the program name
     QString prefsFile;       // default: TPrefsStore::DefaultFileName()
@@ -112,6 +116,9 @@ struct tShellOptions {
     bool tileScreen = true;
 
     static tShellOptions FromApplication();
+    // The folders, files and layout of the program `executable` (a build
+    // folder's or an installed one's), as that program starts with them.
+    static tShellOptions ForProgram(const QString &executable);
 };
 
 // A window that keeps preferences of its own takes part in the whole-store
@@ -162,7 +169,13 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
-    void AppRestart();
+    // What every way out asks before the program lets go of the user's work:
+    // a changed notebook ("Plant NoteBook has Unsaved Data"), then a changed
+    // note. False when the user chose to stay; then nothing was dropped.
+    bool CloseChecks();
+    // A restart request: CloseChecks, then the restart. False when the user
+    // chose to stay: the program goes on exactly as it was.
+    bool AppRestart();
     void AppException(const QString &message);
     bool IsSwitch(const QString &name) const;
     // The health gate of a search run: true when the state allows a search,
@@ -256,6 +269,8 @@ public:
     QTime StartTime() const { return m_startTime; }
 
     static QString HelpFileName(const QString &appDir);
+    // The preference values the program starts with in its folders.
+    tMainSettings DefaultSettings() const;
 
     // --- search (MainSearch.cpp) ----------------------------------------------
     // The search pages, the Summary List and the Selected Plant page set up
@@ -381,8 +396,8 @@ public:
     // --- help, tips, file information (MainHelp.cpp) ---------------------------
     // The help window, F1, the tips window and the font name dialog set up.
     void InitHelp();
-    // Help for a context: the skin-style question, the log lines, then the
-    // help window on the context's page (a failure is logged).
+    // Help for a context: the log lines, then the help window on the
+    // context's page (a failure is logged), usable above an open question.
     void HelpButtonClick(int context);
     // The page of a context, after the "* SaveContext" log line.
     QString ContextHelpFile(int context);
@@ -558,6 +573,8 @@ private:
     void createDatabase();
     void LoadDatabaseTables(bool reload);
     void deleteCaches(bool resynchronise = false);
+    // The restart itself, once CloseChecks let it go on.
+    void restartNow();
     friend class TMainDatabaseHost;
 
     tShellOptions m_options;
@@ -608,6 +625,10 @@ private:
     bool m_prefsSavedForClose = false; // saved (or given up) in FormCloseQuery
     QString m_prefsFailure;            // FailureText of the last failed save
     bool m_styleChangedThisRun = false;
+    // The style the preferences are to keep when a restart that applies it
+    // was declined (a restored style is not the active one until then).
+    QString m_styleToKeep;
+    bool m_keepStyle = false;
     int m_summaryTextLimit = 1073741823;
     QTime m_startTime;
     QString m_dbDateText = QStringLiteral("???");
@@ -641,7 +662,6 @@ private:
     THelpForm *m_helpForm = nullptr;
     TTipsForm *m_tipsForm = nullptr;
     TFontNameDialog *m_fontNameDialog = nullptr;
-    bool m_helpYesToAll = false; // "Yes to All" answered to the skin-style question
     // Last: its windows give the pages back before anything else goes.
     std::unique_ptr<TMainFloats, TMainFloatsDeleter> m_floats;
     TTileForm *m_tileForm = nullptr;

@@ -44,8 +44,8 @@ void TQRYMainForm::InitWeb()
     host.VerCheckDoY = [this] { return m_settings.VerCheckDoY; };
     host.VerCheckDays = [this] { return m_settings.VerCheckDays; };
     host.SetVerCheckDoY = [this](int day) { m_settings.VerCheckDoY = day; };
-    host.ProgramFolder = [this] { return m_folders.appDir; };
-    host.CacheFolder = [this] { return m_folders.datPath; };
+    host.ProgramFolder = [this] { return m_folders.cacheDir; };
+    host.CacheFolder = [this] { return m_folders.userFiles; };
     host.AppVersion = [this] { return m_appVersion; };
     host.Waiting = [this](bool on, const QString &text) {
         if (on) {

@@ -176,7 +176,7 @@ void TFloatingForm::SetFloatPos(int x, int y)
     // may be anything, and the window system is never asked for a place
     // beyond the coordinates it can hold.
     const QList<QRect> screens = Screens ? Screens() : QList<QRect>();
-    const QPoint at = KeepWindowOnScreen({nx, ny}, frameGeometry().size(), screens);
+    const QPoint at = KeepStoredWindowOnScreen({nx, ny}, frameGeometry().size(), screens);
     if (at != QPoint(nx, ny))
         log(QString::asprintf("f FloatingForm; Kept on Screen %d:%d -> %d:%d", nx, ny, at.x(), at.y()));
     move(at);

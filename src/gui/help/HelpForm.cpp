@@ -2,6 +2,9 @@
 
 #include "core/help/HelpContexts.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -13,6 +16,7 @@
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -20,6 +24,39 @@
 namespace {
 const QString kNamespace = QStringLiteral("plantora.help");
 const QString kFolder = QStringLiteral("doc");
+
+// The user's own collection in their cache folder, naming the shipped
+// documentation file: the search index is written beside the collection, and
+// the program's folder may be one the user cannot write to. Empty when the
+// documentation file is missing or the cache folder cannot be written.
+QString userCollection(const QString &shippedCollection)
+{
+    const QFileInfo shipped(shippedCollection);
+    const QString docs = shipped.absolutePath() + QLatin1Char('/') + shipped.completeBaseName() + QStringLiteral(".qch");
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!QFileInfo(docs).isFile() || cache.isEmpty())
+        return {};
+    const QString folder = cache + QStringLiteral("/help");
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString collection = folder + QLatin1Char('/') + shipped.completeBaseName() + QStringLiteral(".qhc");
+    QHelpEngineCore core(collection);
+    core.setReadOnly(false);
+    if (!core.setupData())
+        return {};
+    // A program moved or updated since: the collection follows it.
+    const QString space = QHelpEngineCore::namespaceName(docs);
+    if (space.isEmpty())
+        return {};
+    const QString registered = core.documentationFileName(space);
+    if (QFileInfo(registered).canonicalFilePath() != QFileInfo(docs).canonicalFilePath()) {
+        if (!registered.isEmpty())
+            core.unregisterDocumentation(space);
+        if (!core.registerDocumentation(docs))
+            return {};
+    }
+    return collection;
+}
 } // namespace
 
 THelpBrowser::THelpBrowser(QHelpEngine *engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine)
@@ -50,8 +87,10 @@ THelpForm::THelpForm(const QString &collectionFile, QWidget *parent) : QWidget(p
     setProperty("helpContext", int(HelpContext::Contents));
     resize(900, 640);
 
-    m_engine = new QHelpEngine(collectionFile, this);
-    m_engine->setReadOnly(true);
+    const QString own = userCollection(collectionFile);
+    m_engine = new QHelpEngine(own.isEmpty() ? collectionFile : own, this);
+    // Without a collection of the user's own, the shipped one is only read.
+    m_engine->setReadOnly(own.isEmpty());
     m_valid = m_engine->setupData() && m_engine->registeredDocumentations().contains(kNamespace);
 
     m_browser = new THelpBrowser(m_engine);
@@ -144,8 +183,8 @@ void THelpForm::buildSearch(QWidget *page)
     layout->addWidget(query);
     layout->addWidget(results, 1);
     connect(query, &QHelpSearchQueryWidget::search, this, [this, search, query] {
-        // The index is built on the first search of a run, into the
-        // folder beside the collection when it may be written.
+        // The index is built on the first search of a run, beside the
+        // collection in the user's cache folder.
         if (!m_indexed) {
             m_indexed = true;
             connect(
@@ -182,3 +221,45 @@ bool THelpForm::ShowPage(const QString &page)
 bool THelpForm::ShowContext(int context) { return ShowPage(HelpContextPage(context)); }
 
 QString THelpForm::CurrentPage() const { return m_browser->source().fileName(); }
+
+void THelpForm::setModal(bool modal)
+{
+    const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() == wanted)
+        return;
+    // The modality of a shown window cannot change.
+    const bool shown = isVisible();
+    hide();
+    setWindowModality(wanted);
+    if (shown)
+        show();
+}
+
+void THelpForm::ShowAbove(QWidget *asking)
+{
+    if (asking && asking->window() == this)
+        asking = nullptr;
+    if (asking != m_asking) {
+        if (m_asking)
+            m_asking->removeEventFilter(this);
+        m_asking = asking;
+        if (asking)
+            asking->installEventFilter(this);
+    }
+    setModal(asking != nullptr);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool THelpForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The question answered: the program's other windows are free again,
+    // and help stays open beside them.
+    if (watched == m_asking && event->type() == QEvent::Hide) {
+        m_asking->removeEventFilter(this);
+        m_asking = nullptr;
+        setModal(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -4,11 +4,15 @@
 // full-text search, and Back, Forward and Contents. It is opened on a page
 // by help context number (core/help/HelpContexts.h).
 //
-// The collection is opened read-only, so a program folder the user cannot
-// write to still shows help; the full-text search then has no index and
-// finds nothing, everything else works.
+// The window reads the pages through a collection of the user's own in their
+// cache folder, which names the documentation file shipped beside the
+// program; the full-text search keeps its index there, so it works whoever
+// owns the program's folder. Where no such collection can be made, the
+// shipped collection is opened read-only: help still shows, but the search
+// has no index and finds nothing.
 #pragma once
 
+#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -50,17 +54,28 @@ public:
     bool ShowContext(int context);
     // The page shown, without the folder ("vgsqKeywordSearch.htm").
     QString CurrentPage() const;
+    // Shows the window and brings it forward. Above a question or dialog that
+    // waits for its answer (`asking`) it comes up modal, so that it can be
+    // read, scrolled and searched while the question stays open; once that
+    // question closes, or asked from anywhere else, it is an ordinary window.
+    void ShowAbove(QWidget *asking);
+    QWidget *Asking() const { return m_asking; }
 
     THelpBrowser *Browser() const { return m_browser; }
     QHelpEngine *Engine() const { return m_engine; }
     QTabWidget *Sidebar() const { return m_sidebar; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildSearch(QWidget *page);
+    void setModal(bool modal);
 
     QHelpEngine *m_engine = nullptr;
     THelpBrowser *m_browser = nullptr;
     QTabWidget *m_sidebar = nullptr;
     bool m_valid = false;
     bool m_indexed = false;
+    QPointer<QWidget> m_asking; // the question help is shown above
 };

@@ -93,12 +93,8 @@ void TInfoForm::ShowPlantInfo(int inRange)
         setBadgeVisible(m_drips, m_settings.InfoDrips);
         ShowPlantHeader();
     }
-    if (m_selected->HasPlant()) {
-        if (m_hooks.SetNotesDisplay)
-            m_hooks.SetNotesDisplay(InfoPlant());
-        if (m_hooks.AlwaysAttachNotes && m_hooks.AlwaysAttachNotes())
-            AttachNotes();
-    }
+    if (m_selected->HasPlant())
+        showNotes();
     m_edit->setUpdatesEnabled(true);
     if (m_critical)
         m_services.ShowProcessMessage(mkError, clMsgRed, QStringLiteral("Critical Plant Data Warning(s)!"));
@@ -321,13 +317,26 @@ void TInfoForm::doubleClicked(RichPage &edit, bool thisPage)
     }
 }
 
-// The page written directly (a NOW or WAS line followed): header, styles,
-// photo and strip as after ShowPlantInfo.
+// Every road onto the page ends here or in ShowPlantInfo: the notes page
+// settles the note it holds and follows to the plant shown, so that nothing
+// typed there lands on another plant.
+void TInfoForm::showNotes()
+{
+    if (m_hooks.SetNotesDisplay)
+        m_hooks.SetNotesDisplay(InfoPlant());
+    if (m_hooks.AlwaysAttachNotes && m_hooks.AlwaysAttachNotes())
+        AttachNotes();
+}
+
+// The page written directly (a NOW or WAS line followed, a plant handed over
+// by the notebook or a card): header, styles, notes, photo and strip as after
+// ShowPlantInfo.
 void TInfoForm::afterDirectShow()
 {
     m_critical = false;
     m_suppliersAttached = false;
     ShowPlantHeader();
+    showNotes();
     m_host->ShowInfoTab();
     if (m_settings.InfoShowPhotos && m_hooks.ShowPhoto)
         m_hooks.ShowPhoto(true);

@@ -224,6 +224,7 @@ private:
     void ShowPhotoCount();
     void HighlightThumbnail(int index);
     void afterDirectShow();
+    void showNotes();
     void doubleClicked(RichPage &page, bool thisPage);
 
     TPlantDatabase &m_db;

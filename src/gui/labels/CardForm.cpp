@@ -1,5 +1,6 @@
 #include "gui/labels/CardForm.h"
 
+#include "core/help/HelpContexts.h"
 #include "core/photos/PhotoNames.h"
 #include "gui/info/TextEditPage.h"
 
@@ -53,6 +54,7 @@ TCardForm::TCardForm(int which, const tCardHooks &hooks, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), m_hooks(hooks), m_which(which)
 {
     setObjectName(QStringLiteral("CardForm%1").arg(which));
+    setProperty("helpContext", int(HelpContext::PlantCards)); // F1 on a card
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildLayout();
     buildMenu();

@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -34,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -163,6 +167,26 @@ void TNoteBookForm::buildLayout()
     m_contentsBanner->setObjectName(QStringLiteral("ContentsBanner"));
     m_contentsBanner->setAlignment(Qt::AlignCenter);
     contentsLayout->addWidget(m_contentsBanner);
+    // The page track bar: one step per page, its hint the page it points at.
+    auto *trackRow = new QHBoxLayout;
+    m_trackBar = new QSlider(Qt::Horizontal, m_contentsTab);
+    m_trackBar->setObjectName(QStringLiteral("PageTrackBar"));
+    m_trackBar->setRange(1, 1);
+    m_trackBar->setPageStep(1);
+    m_trackBar->setTickPosition(QSlider::TicksBelow);
+    m_trackBar->setToolTip(QStringLiteral("Page #1"));
+    connect(m_trackBar, &QSlider::valueChanged, this, [this](int page) {
+        m_trackBar->setToolTip(QStringLiteral("Page #%1").arg(page));
+        if (!m_filling && page != m_toc.SelectedRow())
+            SelectionCommon(page);
+    });
+    trackRow->addWidget(m_trackBar, 1);
+    m_printAll = new QPushButton(QStringLiteral("Print All"), m_contentsTab);
+    m_printAll->setObjectName(QStringLiteral("PrintAllButton"));
+    m_printAll->setToolTip(QStringLiteral("Print the Entire NoteBook"));
+    connect(m_printAll, &QPushButton::clicked, this, &TNoteBookForm::PrintEntireNoteBookClick);
+    trackRow->addWidget(m_printAll);
+    contentsLayout->addLayout(trackRow);
     m_edit = new QTextEdit(m_contentsTab);
     m_edit->setObjectName(QStringLiteral("NoteBookEdit"));
     m_edit->setReadOnly(true);
@@ -486,6 +510,8 @@ void TNoteBookForm::syncOptions()
         a->setText(QStringLiteral("Printed Image Size (%1%)...").arg(m_settings.PrintedImageSize));
     if (QAction *a = Action(QStringLiteral("PrintEntireNoteBook1")))
         a->setEnabled(m_settings.NBPrintAll);
+    if (m_printAll)
+        m_printAll->setEnabled(m_settings.NBPrintAll);
 }
 
 void TNoteBookForm::InitialiseNoteBook(QWidget *sheet)
@@ -603,7 +629,17 @@ void TNoteBookForm::updateStatus()
     m_panels[1]->setText(p.plant > 0 ? QStringLiteral("Plant #%1").arg(p.plant) : QString());
     m_panels[2]->setText(row > 0 ? m_toc.PageStatus() : QString());
     m_panels[5]->setText(p.name);
+    updateTrackBar();
     updateBanners();
+}
+
+void TNoteBookForm::updateTrackBar()
+{
+    const bool filling = std::exchange(m_filling, true);
+    m_trackBar->setMaximum(std::max(1, m_toc.PageCount()));
+    m_trackBar->setValue(std::max(1, m_toc.SelectedRow()));
+    m_trackBar->setToolTip(QStringLiteral("Page #%1").arg(m_trackBar->value()));
+    m_filling = filling;
 }
 
 void TNoteBookForm::updateButtons()
@@ -1040,8 +1076,11 @@ bool TNoteBookForm::SaveTOC()
 {
     if (m_toc.IsEmpty())
         return false;
-    QString name = m_tocFile.isEmpty() ? m_tocFolder : m_tocFile;
-    if (!m_prompts.SaveFileName(TOCSaveTitle(), m_tocFolder, TOCFileFilter(), name) || name.isEmpty())
+    // Where the last file was loaded or saved, else "Data"; the dialog is
+    // given a folder and a bare name, never a folder as the name.
+    const QString folder = m_tocFile.isEmpty() ? m_tocFolder : QFileInfo(m_tocFile).absolutePath();
+    QString name = m_tocFile.isEmpty() ? QString() : QFileInfo(m_tocFile).fileName();
+    if (!m_prompts.SaveFileName(TOCSaveTitle(), folder, TOCFileFilter(), name) || name.isEmpty())
         return false;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".TOC");
@@ -1069,7 +1108,7 @@ void TNoteBookForm::AppendTOC() { loadFile(true); }
 
 void TNoteBookForm::loadFile(bool append)
 {
-    QString name = m_tocFolder;
+    QString name;
     if (!m_prompts.OpenFileName(TOCLoadTitle(), m_tocFolder, TOCFileFilter(), name) || name.isEmpty())
         return;
     const tTOCRead read = ReadTOCFile(name);
@@ -1101,10 +1140,14 @@ void TNoteBookForm::loadFile(bool append)
         newSelection(row);
         m_tabs->setCurrentIndex(tabContents);
     }
-    if (r.full)
+    // Pages the notebook had no room for are reported as that, never as
+    // lines that were no pages.
+    const bool full = r.full || (read.beyond > 0 && m_toc.PageCount() >= m_toc.GetMaxPages());
+    const int skipped = read.skipped + r.skipped + (full ? 0 : read.beyond);
+    if (full)
         m_prompts.Warning(TNoteBookTOC::NoteBookFullMessage(m_toc.GetMaxPages()));
-    if (read.skipped + r.skipped > 0)
-        m_prompts.Information(TOCSkippedText(read.skipped + r.skipped, name));
+    if (skipped > 0)
+        m_prompts.Information(TOCSkippedText(skipped, name));
 }
 
 // --- printing -----------------------------------------------------------------------

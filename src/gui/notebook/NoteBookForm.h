@@ -24,6 +24,8 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPushButton;
+class QSlider;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
@@ -138,6 +140,8 @@ public:
     TTextEditPage &Page() const { return *m_page; }
     QLabel *Panel(int i) const { return i >= 0 && i < 6 ? m_panels[i] : nullptr; }
     QLabel *TOCBannerLabel() const { return m_tocBanner; }
+    QSlider *TrackBar() const { return m_trackBar; }
+    QPushButton *PrintAllButton() const { return m_printAll; }
     QAction *Action(const QString &name) const { return m_actions.value(name); }
     QMenu *PopupMenu() const { return m_menu; }
     int PhotoCount() const { return m_photos.Count(); }
@@ -164,6 +168,8 @@ private:
     void updateBanners();
     void updateButtons();
     void updateStatus();
+    // The track bar's maximum, position and hint follow the pages and the selected row.
+    void updateTrackBar();
     void updateTabContents();
     void setTOCgridSelection(int row);
     void newSelection(int row);
@@ -213,6 +219,8 @@ private:
     QTableWidget *m_grid = nullptr;
     QWidget *m_contentsTab = nullptr;
     QTextEdit *m_edit = nullptr;
+    QSlider *m_trackBar = nullptr;
+    QPushButton *m_printAll = nullptr; // "Print All"
     QLabel *m_thumb = nullptr;
     QWidget *m_imagePanel = nullptr;
     QLabel *m_imageLabel = nullptr;

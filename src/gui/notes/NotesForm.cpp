@@ -445,6 +445,7 @@ void TNotesForm::SetDisplay(int plantNo, bool showIt)
         m_notes.SetCurrentPlant(0);
         m_caption->setText(QStringLiteral("Plant not Specified!"));
     }
+    applyEditMode();
     m_edit->document()->setModified(false);
     setNotesModified(false);
     setVisible(showIt);
@@ -454,6 +455,18 @@ void TNotesForm::SetDisplay(int plantNo, bool showIt)
     log(QStringLiteral("s NotesForm; SetDisplay: Finished."));
     if (m_host.TabContents)
         m_host.TabContents(m_edit->blockCount() > 1);
+}
+
+void TNotesForm::replaceBoxText(const QString &text, int caret)
+{
+    // One edit of the document, so that Undo takes the whole change back.
+    QTextCursor c(m_edit->document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.insertText(text);
+    c.endEditBlock();
+    c.setPosition(std::clamp(caret, 0, int(m_edit->document()->characterCount()) - 1));
+    m_edit->setTextCursor(c);
 }
 
 void TNotesForm::FindNotes(int plant)
@@ -588,15 +601,20 @@ void TNotesForm::setNotesModified(bool modified)
 void TNotesForm::applyEditMode()
 {
     const bool editing = m_readOnlyButton->isChecked();
-    m_edit->setReadOnly(!editing);
+    // Without a plant nothing typed could be kept: the box takes no text
+    // until a plant is shown, whatever the mode.
+    const bool hasPlant = m_notes.CurrentPlant() > 0;
+    m_edit->setReadOnly(!editing || !hasPlant);
     m_led->SetOn(true);
     m_led->SetBlinking(editing);
     Action(QStringLiteral("EnableEditing1"))->setChecked(editing);
-    for (const char *name : {"LoadTemplate1", "AppendTemplate1", "AllowTabs1"})
-        Action(QLatin1String(name))->setEnabled(editing);
+    Action(QStringLiteral("AllowTabs1"))->setEnabled(editing);
+    for (const char *name : {"LoadTemplate1", "AppendTemplate1"})
+        Action(QLatin1String(name))->setEnabled(editing && hasPlant);
+    Action(QStringLiteral("InsertTemplate1"))->setEnabled(hasPlant);
     // Changes come only from a writable box: the box's edit commands follow it.
     for (const char *name : {"Cut1", "Delete1", "Paste1", "ClearAll1"})
-        Action(QLatin1String(name))->setEnabled(editing);
+        Action(QLatin1String(name))->setEnabled(editing && hasPlant);
     m_readOnlyButton->setIcon(
         style()->standardIcon(editing ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogListView));
     // "&&" is the caption's escape of one "&": the label shows it as the user reads it.
@@ -746,7 +764,7 @@ void TNotesForm::tabsToSpaces()
     const QString text = m_edit->toPlainText();
     if (!text.contains(QLatin1Char('\t')))
         return;
-    setBoxText(GuardNoteLength(NoteTabsToSpaces(text, m_settings.TabSize)), true);
+    replaceBoxText(GuardNoteLength(NoteTabsToSpaces(text, m_settings.TabSize)), m_edit->textCursor().position());
 }
 
 void TNotesForm::spacesToTabs()
@@ -756,7 +774,7 @@ void TNotesForm::spacesToTabs()
     const QString converted = NoteSpacesToTabs(text, m_settings.TabSize);
     if (converted == text)
         return;
-    setBoxText(GuardNoteLength(converted), true);
+    replaceBoxText(GuardNoteLength(converted), m_edit->textCursor().position());
 }
 
 void TNotesForm::DefineFont(const QString &fontName, int fontSize)
@@ -869,7 +887,7 @@ void TNotesForm::loadTemplate()
     QStringList lines;
     if (!chooseTemplate(QStringLiteral("Load")) || !readTemplate(lines))
         return;
-    setBoxText(GuardNoteLength(lines.join(QLatin1Char('\n'))), true);
+    replaceBoxText(GuardNoteLength(lines.join(QLatin1Char('\n'))), 0);
 }
 
 void TNotesForm::insertTemplate()
@@ -882,7 +900,7 @@ void TNotesForm::insertTemplate()
     QString insert;
     for (const QString &line : std::as_const(lines))
         insert += line + QLatin1Char('\n');
-    setBoxText(GuardNoteLength(text.left(at) + insert + text.mid(at)), true);
+    replaceBoxText(GuardNoteLength(text.left(at) + insert + text.mid(at)), at + int(insert.size()));
 }
 
 void TNotesForm::appendTemplate()
@@ -895,7 +913,8 @@ void TNotesForm::appendTemplate()
     QString text = m_edit->toPlainText();
     for (const QString &line : std::as_const(lines))
         text += line + QLatin1Char('\n');
-    setBoxText(GuardNoteLength(text), true);
+    const QString guarded = GuardNoteLength(text);
+    replaceBoxText(guarded, int(guarded.size()));
 }
 
 void TNotesForm::saveTemplate()
@@ -928,10 +947,6 @@ void TNotesForm::clearAll()
 {
     if (!boxWritable())
         return;
-    const bool held = !m_edit->document()->isEmpty();
-    m_edit->clear();
-    if (held) {
-        m_edit->document()->setModified(true);
-        setNotesModified(true);
-    }
+    if (!m_edit->document()->isEmpty())
+        replaceBoxText(QString(), 0);
 }

@@ -146,6 +146,10 @@ private:
     QAction *addCheck(QMenu *menu, const QString &caption, const QString &name, bool checked);
     void log(const QString &line) const;
     void setBoxText(const QString &text, bool modified);
+    // The user's own change of the whole text (templates, conversions,
+    // "Clear All"): one undoable edit, the box then changed; the caret at
+    // caret.
+    void replaceBoxText(const QString &text, int caret);
     void textChanged();
     void setNotesModified(bool modified);
     void applyEditMode();

@@ -151,6 +151,7 @@ public:
     const tPhotoSizeSettings &SizeSettings() const { return m_size; }
     void SizeStep(double factor);
     void SetAutoCycleRate(int seconds);
+    int GetAutoCycleRate() const { return m_cycleRate; }
     void SetAutoCycleStatus(bool on);
     bool GetAutoCycleStatus() const { return m_autoCycle; }
     void SetRandomOrder(bool on) { m_random = on; }

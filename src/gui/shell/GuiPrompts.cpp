@@ -4,12 +4,14 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -26,6 +28,15 @@ const tButtonMap kButtons[] = {
     {mbOK, QMessageBox::Ok},       {mbAbort, QMessageBox::Abort},       {mbRetry, QMessageBox::Retry},
     {mbIgnore, QMessageBox::Ignore}, {mbCancel, QMessageBox::Cancel},   {mbHelp, QMessageBox::Help},
 };
+
+// The extension a filter entry names first ("Text File (*.txt)" gives "txt");
+// empty where it names none ("All Files (*)").
+QString filterSuffix(const QString &entry)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const QRegularExpressionMatch m = pattern.match(entry);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 } // namespace
 
@@ -113,13 +124,27 @@ bool TGuiPrompts::OpenFileName(const QString &caption, const QString &folder, co
 bool TGuiPrompts::SaveFileName(const QString &caption, const QString &folder, const QString &filter,
                                QString &fileName)
 {
-    const QString start = fileName.isEmpty() ? folder : (folder.isEmpty() ? fileName : folder + u'/' + fileName);
-    QString selected;
-    const QString name = QFileDialog::getSaveFileName(m_parent, caption, start, filter, &selected);
+    const QString start = fileName.isEmpty() ? folder : (folder.isEmpty() ? fileName : QDir(folder).filePath(fileName));
+    QFileDialog dialog(m_parent, caption, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension gets the chosen filter's (the first
+    // filter's under "All Files") before the dialog looks for a file of that
+    // name to replace, so the question is asked about the file written.
+    const QStringList filters = dialog.nameFilters();
+    const QString first = filters.isEmpty() ? QString() : filterSuffix(filters.first());
+    const auto follow = [&dialog, first](const QString &entry) {
+        const QString suffix = filterSuffix(entry);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? first : suffix);
+    };
+    follow(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const QString selected = dialog.selectedNameFilter();
     m_lastSaveFilter = filter.contains(QLatin1String(";;")) ? int(filter.split(QStringLiteral(";;")).indexOf(selected)) : -1;
-    if (name.isEmpty())
+    if (!accepted || dialog.selectedFiles().first().isEmpty())
         return false;
-    fileName = name;
+    fileName = dialog.selectedFiles().first();
     return true;
 }
 

@@ -37,6 +37,8 @@ bool TStyleManager::IsRegistered(const QString &name) const
     return false;
 }
 
+QString TStyleManager::DefaultLookName() { return kDefaultLook; }
+
 bool TStyleManager::Activate(const QString &name)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());

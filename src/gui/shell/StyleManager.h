@@ -18,6 +18,8 @@ public:
     QStringList RegisteredNames() const; // sorted, without duplicates
     bool IsRegistered(const QString &name) const;
 
+    // The name of the built-in default look (the look of an empty name).
+    static QString DefaultLookName();
     // Activates a look; an empty name is the built-in default look.
     bool Activate(const QString &name);
     QString ActiveName() const { return m_active; }

@@ -286,8 +286,12 @@ void TFontNameDialog::chooseSampleText(tSampleText which)
 {
     QString own = m_sampleText;
     if (which == tSampleText::Own &&
-        !m_prompts.InputQuery(QStringLiteral("Sample Text"), QStringLiteral("Enter Sample Text"), own))
+        !m_prompts.InputQuery(QStringLiteral("Sample Text"), QStringLiteral("Enter Sample Text"), own)) {
+        // Cancelled: the option in force stays the checked one.
+        m_samples->actions().at(int(m_sampleWhich))->setChecked(true);
         return;
+    }
+    m_sampleWhich = which;
     m_sampleText = SampleTextOf(which, own);
     showSample();
 }

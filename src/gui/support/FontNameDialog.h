@@ -89,6 +89,7 @@ private:
     int m_small = 8;
     int m_large = 10;
     QString m_sampleText;
+    tSampleText m_sampleWhich = tSampleText::FontName; // the checked sample text option
     std::function<void()> m_applyCallback;
     std::function<QList<tFontFamily>()> m_source;
     QList<tFontFamily> m_families; // read once per Execute

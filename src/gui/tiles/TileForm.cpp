@@ -149,8 +149,10 @@ TTileFrame::TTileFrame(int number, QWidget *parent) : QWidget(parent), m_number(
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TTileFrame::SetLook(const QColor &colour, const QColor &outline, bool is3D, const QFont &title, const QFont &text)
+void TTileFrame::SetLook(const QColor &colour, const QColor &outline, bool is3D, const QFont &title, const QFont &text,
+                         const std::array<int, 3> &lineSizes)
 {
+    m_lineSizes = lineSizes;
     m_colour = colour;
     m_textColour = contrastOn(colour);
     m_outline = outline;
@@ -210,11 +212,9 @@ void TTileFrame::paintEvent(QPaintEvent *)
     };
     drawRows(TileText(t.title), m_titleFont);
     QFont line = m_textFont;
-    const int base = m_textFont.pointSize();
     for (int i = 1; i <= 3; ++i) {
         const char *text = i == 1 ? t.line1 : i == 2 ? t.line2 : t.line3;
-        // Line i is 2 i points below the title's base size, scaled alike.
-        line.setPointSize(std::max(5, int(std::lround(base * (14.0 - 2 * i) / 14.0))));
+        line.setPointSize(m_lineSizes[std::size_t(i - 1)]);
         drawRows(TileText(text), line);
     }
 }
@@ -377,12 +377,13 @@ void TTileForm::applyColours()
     const int rel = m_settings.RelativeFontSize;
     QFont title(m_settings.TitleFontName);
     title.setBold(true);
-    title.setPointSize(std::max(5, int(std::lround(w * (14.0 + rel) / 250.0))));
-    // The text lines take their sizes from this base as the title does.
+    title.setPointSize(TileFontPointSize(w, rel, 0));
     QFont text(m_settings.TextFontName);
-    text.setPointSize(std::max(5, int(std::lround(w * (14.0 + rel) / 250.0))));
+    text.setPointSize(TileFontPointSize(w, rel, 1));
+    const std::array<int, 3> lineSizes{TileFontPointSize(w, rel, 1), TileFontPointSize(w, rel, 2),
+                                       TileFontPointSize(w, rel, 3)};
     for (int j = 1; j <= kTileCount; ++j)
-        m_frames[j - 1]->SetLook(tileColour(j), outline, m_settings.Tile3D, title, text);
+        m_frames[j - 1]->SetLook(tileColour(j), outline, m_settings.Tile3D, title, text, lineSizes);
     update();
 }
 
@@ -853,7 +854,12 @@ void TTileForm::onTileReleased(int number, const QPoint &global, Qt::MouseButton
     const int target = TileAt(m_settings.Positions, m_geometry, others, at);
     int column = 0, row = 0;
     const bool onGrid = CellAt(m_geometry, at, column, row);
-    if (DropTile(m_settings.Positions, everyTile(), number, target, onGrid ? column : 0, onGrid ? row : 0)) {
+    // Fixed sizes do not shrink to make room: a cell outside the form is
+    // refused, as an occupied one is.
+    std::function<bool(const tTilePos &)> fits;
+    if (!m_settings.AutoTiles)
+        fits = [this](const tTilePos &p) { return TileFits(m_geometry, p, width(), height()); };
+    if (DropTile(m_settings.Positions, everyTile(), number, target, onGrid ? column : 0, onGrid ? row : 0, fits)) {
         log(QStringLiteral("t TileMoved; #%1 to %2")
                 .arg(number)
                 .arg(TilePosText(m_settings.Positions[std::size_t(number - 1)])));

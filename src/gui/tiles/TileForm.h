@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
 class QMenu;
@@ -37,9 +38,16 @@ class TTileFrame : public QWidget {
 public:
     TTileFrame(int number, QWidget *parent);
     int Number() const { return m_number; }
-    void SetLook(const QColor &colour, const QColor &outline, bool is3D, const QFont &title, const QFont &text);
+    // text is the face of the three text lines; lineSizes their point sizes.
+    void SetLook(const QColor &colour, const QColor &outline, bool is3D, const QFont &title, const QFont &text,
+                 const std::array<int, 3> &lineSizes);
     QColor Colour() const { return m_colour; }
     QColor TextColour() const { return m_textColour; }
+    // The point sizes drawn: the title (0) and the text lines 1..3.
+    int FontPointSize(int line) const
+    {
+        return line <= 0 ? m_titleFont.pointSize() : line <= 3 ? m_lineSizes[std::size_t(line - 1)] : 0;
+    }
 
 Q_SIGNALS:
     void pressed(int number, const QPoint &global, Qt::MouseButton button);
@@ -62,6 +70,7 @@ private:
     bool m_3d = true;
     QFont m_titleFont;
     QFont m_textFont;
+    std::array<int, 3> m_lineSizes{12, 10, 8};
 };
 
 class TTileForm : public QDialog {

@@ -160,7 +160,7 @@ bool TWebForm::CopyrightCheck()
         return true;
     log(QStringLiteral("CopyrightDialog Check"));
     const bool yes = m_prompts.Message(pkWarning, TPrompts::KindCaption(pkWarning), CopyrightQuestion(), kYesNoHelp,
-                                       kHelpInternetAccess) == mbYes;
+                                       HelpContext::WebCopyrightQuestion) == mbYes;
     log(QStringLiteral("CopyrightDialog Reply: %1").arg(yes ? QStringLiteral("YES") : QStringLiteral("NO ")));
     if (yes)
         SetFirstUseDate();
