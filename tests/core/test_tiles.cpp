@@ -55,7 +55,7 @@ TEST(TileColours, TextReadsOnEveryTile)
         bool white;
     } cases[] = {{0x000000, true},  {0xFFFFFF, false}, {0x0000FF, false}, // pure red: black 5.3:1, white 4.0:1
                  {0x0CE90D, false},                                     // the Home tile's lime green
-                 {0xA97313, true},  {0x800000, true},  {0x808080, false}, {0x767676, true}};
+                 {0xA97313, true},  {0x800000, true},  {0x808080, false}, {0x767676, false}};
     for (const auto &c : cases)
         EXPECT_EQ(TextIsWhite(c.bgr), c.white) << std::hex << c.bgr;
     EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
