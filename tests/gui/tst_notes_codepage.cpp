@@ -55,7 +55,9 @@ void enableEditing(tMainWindowRun &w)
 {
     if (!notes(w).ReadOnlyButton()->isChecked())
         QTest::mouseClick(notes(w).ReadOnlyButton(), Qt::LeftButton);
-    QVERIFY(!notes(w).NotesEdit()->isReadOnly());
+    QVERIFY(notes(w).ReadOnlyButton()->isChecked());
+    // The box takes text only while a plant is shown.
+    QCOMPARE(notes(w).NotesEdit()->isReadOnly(), notes(w).Notes().CurrentPlant() == 0);
 }
 
 // Key presses carrying the text, as a keyboard layout or input method
