@@ -283,11 +283,10 @@ private Q_SLOTS:
         for (int row = 0; row < 6; ++row)
             QTest::mouseClick(dlg->Field(QStringLiteral("WebValue%1").arg(row)), Qt::LeftButton);
         const bool webOn = !m_run.prompts.messageTexts().join('|').contains("www.example.org");
-        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         QStringList expected;
         if (webOn)
             expected << "https://www.example.org/plants";
-        expected << "mailto:grower@example.org?subject=" + program + "%20Photograph";
+        expected << "mailto:grower@example.org?subject=Plantora%20Photograph";
         QCOMPARE(opened, expected);
         // The refused ones do not invite a click.
         for (int row : {0, 1, 2, 3}) {

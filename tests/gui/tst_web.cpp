@@ -542,9 +542,9 @@ private Q_SLOTS:
             if (c.opened) {
                 QCOMPARE(m_opened, QStringList{QLatin1String(c.opened)});
             } else {
+                // Shown as plain text, not as a link: a click opens nothing.
                 QVERIFY2(m_opened.isEmpty(), c.line);
-                QCOMPARE(run.prompts.asked.size(), asked + 1);
-                QVERIFY2(run.prompts.messageTexts().last().startsWith("No Email was created:"), c.line);
+                QCOMPARE(run.prompts.asked.size(), asked);
             }
         }
     }
