@@ -6,7 +6,10 @@
 #  - in imaging/ (the image loader) includes anything of the project but
 #    itself, or a QtWidgets or Qt Print Support header;
 #  - in cli/ or thumbs/ (the command-line programs) includes a window header
-#    or a QtWidgets header: they link no window code.
+#    or a QtWidgets header: they link no window code;
+#  - in web/ (the web edition) includes anything but the core, the command
+#    line, the image loader and itself, or a QtWidgets or Qt Print Support
+#    header: it answers through the command line's commands.
 # QtWidgets headers are caught by module path (<QtWidgets/QWidget>) or by
 # bare class header (<QWidget>).
 
@@ -62,6 +65,7 @@ check(paint "core;paint" "QtWidgets")
 check(imaging "imaging" "QtWidgets;QtPrintSupport")
 check(cli "core;cli;paint" "QtWidgets")
 check(thumbs "core;imaging" "QtWidgets;QtPrintSupport")
+check(web "core;cli;imaging;web" "QtWidgets;QtPrintSupport")
 
 if(bad)
   string(REPLACE ";" "\n  " bad "${bad}")

@@ -16,6 +16,7 @@ PACKAGES=(
   python3 python3-jsonschema python3-dbfread python3-dbf
   dpkg-dev fakeroot file help2man librsvg2-bin desktop-file-utils appstream lintian
   qt6-qpa-plugins libqt6sql6-sqlite
+  libcpp-httplib-dev chromium chromium-driver python3-selenium haproxy wrk
 )
 
 missing=()

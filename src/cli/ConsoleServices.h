@@ -29,6 +29,15 @@ public:
     // Forced log lines and the numbered messages, without timestamps; the
     // main detail log is off, as in the program without "Log".
     const QStringList &LogLines() const { return m_logLines; }
+    // Forgets the kept lines (a process that answers many commands keeps
+    // none of them for ever); the health stays.
+    void ClearKept()
+    {
+        m_errors.clear();
+        m_warnings.clear();
+        m_pageLines.clear();
+        m_logLines.clear();
+    }
 
 private:
     THealthStatus m_health;

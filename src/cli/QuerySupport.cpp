@@ -293,61 +293,113 @@ int TQuerySession::TakeFlag(const QStringList &args, int &i)
     return 1;
 }
 
-int TQuerySession::Load()
+namespace {
+
+tResidentCore *g_resident = nullptr;
+
+// Loads the database of ctx into db as the program starts: the health starts
+// OK and the load adds problems. An empty text when loaded, else why not.
+QString loadDatabase(const CliContext &ctx, const tQueryFlags &flags, const tMainSettings &settings,
+                     TConsoleServices &services, TPlantDatabase &db)
 {
-    const QString appData = ProgramCacheFolder();
-    m_db = std::make_unique<TPlantDatabase>(m_services);
+    const QString appData = TQuerySession::ProgramCacheFolder();
     tPlantDatabaseOptions options;
-    options.DatabaseFolder = m_ctx.dbFolder;
+    options.DatabaseFolder = ctx.dbFolder;
     options.CacheFolder = appData;
-    options.SubspFormat = m_flags.subsp;
-    options.NoCache = m_flags.noCache;
-    options.CodePage = m_ctx.codePage.isEmpty() ? m_settings.CodePage : m_ctx.codePage;
+    options.SubspFormat = flags.subsp;
+    options.NoCache = flags.noCache;
+    options.CodePage = ctx.codePage.isEmpty() ? settings.CodePage : ctx.codePage;
     // The program's own database keeps its caches where the program keeps
     // them; any other one named on the command line gets a folder of its
     // own under the user's cache directory (where an installed program
     // keeps all of them).
-    if (m_ctx.dbGiven && !Layout().installed && canonical(m_ctx.dbFolder) != canonical(appData))
-        options.ForeignCacheRoot = UserCacheRoot();
-    m_db->SetOptions(options);
-    // As the form preparation: the health starts OK and the load adds problems.
-    m_services.Health().SetHealthOK();
-    // The commands that search through the criteria index gather it in the
-    // database's own pass over VGDESCR, when the load makes one.
-    const QByteArray command(m_command ? m_command : "");
-    if (command == "normal" || command == "basic" || command == "counts") {
-        m_index = std::make_unique<TCriteriaIndex>();
-        m_index->FollowDescrPasses(*m_db, [this] { return m_sizes.factors; });
-    }
-    int code = m_db->SetDatabaseFolder(m_ctx.dbFolder);
+    if (ctx.dbGiven && !TQuerySession::Layout().installed && canonical(ctx.dbFolder) != canonical(appData))
+        options.ForeignCacheRoot = TQuerySession::UserCacheRoot();
+    db.SetOptions(options);
+    services.Health().SetHealthOK();
+    int code = db.SetDatabaseFolder(ctx.dbFolder);
     if (code == 0) {
         // As the desktop does: an edited GenusFam.txt rebuilds the genus caches.
-        if (m_db->DatabaseFilesPresent())
-            m_db->CheckGenusFamAge();
-        code = m_db->Load();
+        if (db.DatabaseFilesPresent())
+            db.CheckGenusFamAge();
+        code = db.Load();
     } else {
         code = -1;
     }
-    if (code != 0 || m_db->MaxPlantNo() <= 0) {
-        const QString why = loadFailureText(m_services);
-        return DataError(QStringLiteral("the database in %1 cannot be read").arg(m_ctx.dbFolder) +
-                         (why.isEmpty() ? QString() : QStringLiteral(":\n") + why));
+    if (code != 0 || db.MaxPlantNo() <= 0) {
+        const QString why = loadFailureText(services);
+        return QStringLiteral("the database in %1 cannot be read").arg(ctx.dbFolder) +
+               (why.isEmpty() ? QString() : QStringLiteral(":\n") + why);
     }
     // The extras of the desktop (help pages, tips, dictionaries) do not
     // matter here; the side tables do.
-    FinaliseHealthStatus(m_services.Health(), HealthExtrasFor(m_ctx.dbFolder, true, true, true), m_services);
+    FinaliseHealthStatus(services.Health(), HealthExtrasFor(ctx.dbFolder, true, true, true), services);
+    return QString();
+}
 
-    if (m_boxes.Fill(m_db->DescrCodes(), m_services) != TCriteriaBoxes::bfOK)
+} // namespace
+
+void TQuerySession::SetResident(tResidentCore *core) { g_resident = core; }
+
+int TQuerySession::LoadResident(CliContext &ctx, tResidentCore &core)
+{
+    TQuerySession s(ctx, "resident", {});
+    core.db = std::make_unique<TPlantDatabase>(core.services);
+    core.index = std::make_unique<TCriteriaIndex>();
+    core.indexFactors = s.m_sizes.factors;
+    core.index->FollowDescrPasses(*core.db, [&core] { return core.indexFactors; });
+    const QString why = loadDatabase(ctx, s.m_flags, s.m_settings, core.services, *core.db);
+    if (!why.isEmpty()) {
+        core.db.reset();
+        return s.DataError(why);
+    }
+    TCriteriaBoxes boxes;
+    if (boxes.Fill(core.db->DescrCodes(), core.services) != TCriteriaBoxes::bfOK) {
+        core.db.reset();
+        return s.DataError(QStringLiteral("the description codes cannot be read"));
+    }
+    core.index->Load(*core.db, boxes, core.indexFactors);
+    return ExitOk;
+}
+
+int TQuerySession::Load()
+{
+    if (g_resident && g_resident->db) {
+        m_resident = g_resident;
+        m_dbUsed = m_resident->db.get();
+        m_services.Health() = m_resident->services.Health();
+    } else {
+        m_db = std::make_unique<TPlantDatabase>(m_services);
+        m_dbUsed = m_db.get();
+        // The commands that search through the criteria index gather it in the
+        // database's own pass over VGDESCR, when the load makes one.
+        const QByteArray command(m_command ? m_command : "");
+        if (command == "normal" || command == "basic" || command == "counts") {
+            m_index = std::make_unique<TCriteriaIndex>();
+            m_index->FollowDescrPasses(*m_dbUsed, [this] { return m_sizes.factors; });
+        }
+        if (const QString why = loadDatabase(m_ctx, m_flags, m_settings, m_services, *m_db); !why.isEmpty())
+            return DataError(why);
+    }
+
+    if (m_boxes.Fill(m_dbUsed->DescrCodes(), m_services) != TCriteriaBoxes::bfOK)
         return DataError(QStringLiteral("the description codes cannot be read"));
-    m_pages->Names.Fill(m_db->Genera());
+    m_pages->Names.Fill(m_dbUsed->Genera());
 
-    m_summary = std::make_unique<TSummaryList>(m_page, *m_db, m_services, m_host.get());
+    m_summary = std::make_unique<TSummaryList>(m_page, *m_dbUsed, m_services, m_host.get());
     // The single-line entries carry the growers as the window's do.
-    m_growers = std::make_unique<TGrowerList>(*m_db);
+    m_growers = std::make_unique<TGrowerList>(*m_dbUsed);
     m_summary->SetGrowerNumbers([this](int plant) { return m_growers->GetGrowersList(plant); });
-    m_run = std::make_unique<TSearchRun>(*m_db, m_services, m_control, *m_summary, m_boxes, m_sizes, m_host.get());
+    m_run = std::make_unique<TSearchRun>(*m_dbUsed, m_services, m_control, *m_summary, m_boxes, m_sizes, m_host.get());
     m_pages->Attach(*m_run, &m_prompts);
-    m_control.SetPump([](bool) {}, 15);
+    m_control.SetPump(
+        [this](bool) {
+            if (m_resident && m_resident->deadline.hasExpired()) {
+                m_resident->timedOut = true;
+                m_control.Stop();
+            }
+        },
+        15);
     m_control.SetRunState(rsIdle);
     applyFlags();
     return ExitOk;
@@ -404,12 +456,18 @@ bool TQuerySession::reportBoxes()
 TCriteriaIndex &TQuerySession::Index()
 {
     applyFlags();
+    if (m_resident && m_resident->index && m_sizes.factors.minFactor == m_resident->indexFactors.minFactor &&
+        m_sizes.factors.maxFactor == m_resident->indexFactors.maxFactor) {
+        m_indexUsed = m_resident->index.get();
+        return *m_indexUsed;
+    }
     if (!m_index)
         m_index = std::make_unique<TCriteriaIndex>();
     if (!m_indexLoaded) {
         m_indexLoaded = true;
-        m_index->Load(*m_db, m_boxes, m_sizes.factors);
+        m_index->Load(*m_dbUsed, m_boxes, m_sizes.factors);
     }
+    m_indexUsed = m_index.get();
     return *m_index;
 }
 
@@ -472,7 +530,7 @@ int TQuerySession::WriteSummary(tSearchKind kind)
         QList<int> plants;
         for (const tSummaryEntry &e : Entries())
             plants << e.info.PlantNumber;
-        WritePlantsCsv(m_ctx, *m_db, plants, fields, m_flags.bestRelated);
+        WritePlantsCsv(m_ctx, *m_dbUsed, plants, fields, m_flags.bestRelated);
         return ExitOk;
     }
     if (!m_ctx.json) {
@@ -483,7 +541,7 @@ int TQuerySession::WriteSummary(tSearchKind kind)
     }
     QString result;
     const QList<tSummaryEntry> entries = Entries(&result);
-    TPlantRecordBuilder builder(*m_db, m_flags.bestRelated);
+    TPlantRecordBuilder builder(*m_dbUsed, m_flags.bestRelated);
     QJsonArray plants;
     for (const tSummaryEntry &e : entries) {
         QJsonObject o = PlantRecordJson(builder.Build(e.info.PlantNumber));
@@ -508,10 +566,10 @@ int TQuerySession::WriteSummary(tSearchKind kind)
              m.hasMatch() ? QJsonValue(m.captured(1).toDouble()) : QJsonValue(QJsonValue::Null));
     o.insert(QStringLiteral("result"), result);
     o.insert(QStringLiteral("plants"), plants);
-    if ((kind == skNormal || kind == skBasic) && m_index) {
+    if ((kind == skNormal || kind == skBasic) && m_indexUsed) {
         // The boxes of the run that drop plants for lack of data.
         QJsonArray without;
-        const tLiveCounts counts = m_index->Counts(*m_run, kind, m_boxes, m_sizes);
+        const tLiveCounts counts = m_indexUsed->Counts(*m_run, kind, m_boxes, m_sizes);
         for (const auto &[code, count] : RestrictingWithoutData(counts, m_boxes))
             without.append(QJsonObject{{QStringLiteral("code"), QString::asprintf("%02X", code)},
                                        {QStringLiteral("name"), m_boxes.Box(code)->Name()},

@@ -23,6 +23,7 @@
 #include "core/shell/MainPrefs.h"
 #include "core/support/RichPage.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +73,21 @@ struct tSummaryEntry {
 
 class TGrowerList;
 
+// A database loaded once and kept for the life of a process that answers
+// many commands (the web server): sessions made while it is set run over it
+// instead of loading their own, and share its criteria index. It is only
+// read; whoever sets it runs one session at a time over it.
+struct tResidentCore {
+    TConsoleServices services;
+    std::unique_ptr<TPlantDatabase> db;
+    std::unique_ptr<TCriteriaIndex> index;
+    tSizeRangeFactors indexFactors;
+    // A run that reaches the deadline stops as the Stop control stops it and
+    // sets timedOut; the matches found so far stand.
+    QDeadlineTimer deadline = QDeadlineTimer::Forever;
+    bool timedOut = false;
+};
+
 class TQuerySession {
 public:
     // Reads the preferences (unless --no-prefs stands anywhere in args).
@@ -93,7 +109,16 @@ public:
     const tMainSettings &Settings() const { return m_settings; }
 
     // Loads the database: ExitOk, or ExitDataError with the message on stderr.
+    // With a resident core set, takes that one instead.
     int Load();
+
+    // Loads the database of ctx (--db, --no-cache) into `core` with its
+    // criteria index, as Load does: ExitOk, or ExitDataError with the message
+    // on ctx.err.
+    static int LoadResident(CliContext &ctx, tResidentCore &core);
+    // The core the sessions made from now on run over (nullptr: each loads
+    // its own). Not owned.
+    static void SetResident(tResidentCore *core);
 
     // "plantora-query CMD: text" on stderr; returns ExitBadArguments.
     int BadArgument(const QString &text);
@@ -115,7 +140,7 @@ public:
     CliContext &Context() { return m_ctx; }
     const char *Command() const { return m_command; }
     TConsoleServices &Services() { return m_services; }
-    TPlantDatabase &Database() { return *m_db; }
+    TPlantDatabase &Database() { return *m_dbUsed; }
     TCriteriaBoxes &Boxes() { return m_boxes; }
     TSizeCriteria &Sizes() { return m_sizes; }
     TNamesSearchPages &Pages() { return *m_pages; }
@@ -152,6 +177,8 @@ private:
     tMainSettings m_settings;
     TConsoleServices m_services;
     std::unique_ptr<TPlantDatabase> m_db;
+    TPlantDatabase *m_dbUsed = nullptr; // m_db, or the resident core's
+    tResidentCore *m_resident = nullptr;
     TCriteriaBoxes m_boxes;
     TSizeCriteria m_sizes;
     std::unique_ptr<TNamesSearchPages> m_pages;
@@ -163,6 +190,7 @@ private:
     std::unique_ptr<TSearchRun> m_run;
     std::unique_ptr<TCriteriaIndex> m_index;
     bool m_indexLoaded = false;
+    TCriteriaIndex *m_indexUsed = nullptr; // m_index, or the resident core's
     TConsolePrompts m_prompts;
     int m_promptsReported = 0;
     int m_errorsReported = 0;

@@ -1,0 +1,70 @@
+// WebCore: the database of the web edition, loaded once, and the one road to
+// it. Every question is a plantora-query command run over the resident core
+// (so the pages and the JSON API show exactly what the command line writes),
+// one at a time: the core keeps one table engine for the process and its
+// searches use run state of their own, so the requests take turns at it
+// while the server's threads read, write and render concurrently. A command
+// that waits for its turn longer than the time limit, or whose search runs
+// past it, is refused as busy or stopped; nothing is ever written.
+#pragma once
+
+#include "cli/QuerySupport.h"
+
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <mutex>
+
+struct tWebOptions {
+    QString dbFolder;
+    QStringList photoRoots; // MAIN, then PERSONAL (may be absent)
+    bool noCache = false;
+    int timeLimitMs = 2000; // per request, waiting included
+};
+
+// A command's answer: its exit code, what it wrote and complained of.
+struct tCommandAnswer {
+    enum class tOutcome { Done, Busy, TimedOut } outcome = tOutcome::Done;
+    int exitCode = 0;
+    QString out;
+    QString err;
+    // The output read as JSON (null when it is not).
+    QJsonDocument Json() const;
+};
+
+using tCommandFn = int (*)(const QStringList &args, CliContext &ctx);
+
+class TWebCore {
+public:
+    // Loads the database: ExitOk, or the exit code with the reason in `why`.
+    int Load(const tWebOptions &options, QString &why);
+    const tWebOptions &Options() const { return m_options; }
+
+    // Runs a command with args (the server adds --no-prefs and the database)
+    // and --json when asked.
+    tCommandAnswer Run(tCommandFn command, const QStringList &args, bool json = true);
+
+    // The photos of a plant in display order (the photos command's list,
+    // made absolute under the configured roots); empty when none.
+    struct tPhoto {
+        QString path;
+        QString meaning;      // what the photo shows ("Flower", ...)
+        QStringList courtesy; // the credit lines
+    };
+    QList<tPhoto> Photos(int plant, tCommandAnswer::tOutcome &outcome);
+
+    // "21", "41", ...: the boxes of the Basic page, and the boxes document.
+    const QStringList &BasicCodes() const { return m_basicCodes; }
+    const QJsonDocument &Boxes() const { return m_boxes; }
+    int MaxPlantNo() const { return m_maxPlant; }
+
+private:
+    tWebOptions m_options;
+    tResidentCore m_core;
+    std::timed_mutex m_turn;
+    QStringList m_basicCodes;
+    QJsonDocument m_boxes;
+    int m_maxPlant = 0;
+};

@@ -1,0 +1,599 @@
+#include "web/WebServer.h"
+
+#include "cli/Commands.h"
+#include "core/search/SizeRangeBox.h"
+#include "imaging/PhotoImage.h"
+#include "web/WebHtml.h"
+#include "web/WebQuery.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <httplib.h>
+
+namespace {
+
+struct tAnswer {
+    int status = 200;
+    QByteArray body;
+    std::string type = "text/html; charset=utf-8";
+    std::string cache = "no-store";
+    bool retryLater = false;
+};
+
+tAnswer htmlAnswer(const QString &html, int status = 200)
+{
+    tAnswer a;
+    a.status = status;
+    a.body = html.toUtf8();
+    return a;
+}
+
+tAnswer errorAnswer(int status, const QString &text, bool api)
+{
+    tAnswer a;
+    a.status = status;
+    a.retryLater = status == 503;
+    if (api) {
+        a.type = "application/json; charset=utf-8";
+        a.body = QJsonDocument(QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("error"), text}})
+                     .toJson(QJsonDocument::Indented);
+    } else {
+        a.body = ErrorPage(status, text).toUtf8();
+    }
+    return a;
+}
+
+tAnswer jsonAnswer(const tCommandAnswer &c)
+{
+    tAnswer a;
+    a.type = "application/json; charset=utf-8";
+    a.body = c.out.toUtf8();
+    return a;
+}
+
+// What a command's complaint says, without the program's name.
+QString complaint(const tCommandAnswer &c)
+{
+    QString text = c.err.trimmed();
+    static const QRegularExpression prefix(QStringLiteral("^plantora-query [a-z-]+: "),
+                                           QRegularExpression::MultilineOption);
+    text.remove(prefix);
+    return text.isEmpty() ? QStringLiteral("The search could not be answered.") : text;
+}
+
+// The refusal a command's answer calls for, if any.
+tWebRefusal refusalOf(const tCommandAnswer &c, int timeLimitMs)
+{
+    using O = tCommandAnswer::tOutcome;
+    if (c.outcome == O::Busy)
+        return {503, QStringLiteral("The server is busy. Please try again in a moment.")};
+    if (c.outcome == O::TimedOut)
+        return {503,
+                QStringLiteral("The search took longer than %1 seconds and was stopped. Narrow it down and try again.")
+                    .arg(timeLimitMs / 1000.0)};
+    if (c.exitCode == ExitBadArguments)
+        return {400, complaint(c)};
+    if (c.exitCode != ExitOk)
+        return {500, complaint(c)};
+    return {};
+}
+
+bool positiveNumber(const QString &text, int &n)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    n = text.toInt();
+    return n > 0;
+}
+
+QString sizeOptions(const QStringList &items, const QString &chosen)
+{
+    QString html = QStringLiteral("<option value=\"\">any</option>");
+    for (const QString &item : items)
+        html += QStringLiteral("<option value=\"%1\"%2>%1</option>")
+                    .arg(Html(item), item == chosen ? QStringLiteral(" selected") : QString());
+    return html;
+}
+
+QString paramValue(const tWebParams &params, const QString &name)
+{
+    for (const auto &[n, v] : params)
+        if (n == name)
+            return v;
+    return QString();
+}
+
+QString sizeSelects(const tWebParams &params, const char *caption, const char *minName, const char *maxName,
+                    tSizeListKind kind)
+{
+    return QStringLiteral("<fieldset class=\"sizes\"><legend>%1</legend>"
+                          "<label>from <select name=\"%2\">%4</select></label>"
+                          "<label>to <select name=\"%3\">%5</select></label></fieldset>\n")
+        .arg(QLatin1String(caption), QLatin1String(minName), QLatin1String(maxName),
+             sizeOptions(SizeMinItems(kind), paramValue(params, QLatin1String(minName))),
+             sizeOptions(SizeMaxItems(kind), paramValue(params, QLatin1String(maxName))));
+}
+
+class TRoutes {
+public:
+    explicit TRoutes(TWebCore &core) : m_core(core) {}
+
+    tAnswer Answer(const std::string &target)
+    {
+        const bool api = target.rfind("/api/", 0) == 0;
+        if (target.size() > std::size_t(kMaxTargetLength))
+            return errorAnswer(414, QStringLiteral("The address is too long."), api);
+        const std::size_t q = target.find('?');
+        std::string rawPath = target.substr(0, q), bytes;
+        if (!PercentDecode(rawPath, false, bytes))
+            return errorAnswer(400, QStringLiteral("The address holds a broken %-escape."), api);
+        QString path;
+        if (tWebRefusal r = CheckText(bytes, path); r.refused())
+            return errorAnswer(r.status, r.text, api);
+        tWebParams params;
+        if (tWebRefusal r = ParseQuery(q == std::string::npos ? std::string() : target.substr(q + 1), params);
+            r.refused())
+            return errorAnswer(r.status, r.text, api);
+
+        const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        int n = 0, index = 0;
+        if (path == QLatin1String("/"))
+            return searchPage(params);
+        if (path == QLatin1String("/results"))
+            return resultsPage(params);
+        if (parts.size() == 2 && parts[0] == QLatin1String("plant") && positiveNumber(parts[1], n))
+            return plantPage(n, params);
+        if (parts.size() == 2 && parts[0] == QLatin1String("why") && positiveNumber(parts[1], n))
+            return whyPage(n, params);
+        if (parts.size() == 3 && parts[0] == QLatin1String("photo") && positiveNumber(parts[1], n) &&
+            positiveNumber(parts[2], index))
+            return photo(n, index, params);
+        if (path == QLatin1String("/static/site.css"))
+            return staticFile(kSiteCss, "text/css; charset=utf-8");
+        if (path == QLatin1String("/static/search.js"))
+            return staticFile(kSearchJs, "text/javascript; charset=utf-8");
+        if (api) {
+            if (path == QLatin1String("/api/search"))
+                return apiSearch(params);
+            if (path == QLatin1String("/api/counts"))
+                return apiCounts(params);
+            if (path == QLatin1String("/api/boxes") && params.isEmpty())
+                return apiRun(CmdBoxes, {});
+            if (parts.size() == 3 && parts[1] == QLatin1String("plant") && positiveNumber(parts[2], n) &&
+                params.isEmpty())
+                return knownPlant(n) ? apiRun(CmdDescribe, {QString::number(n)}) : notFound(true);
+            if (parts.size() == 3 && parts[1] == QLatin1String("photos") && positiveNumber(parts[2], n) &&
+                params.isEmpty())
+                return knownPlant(n) ? apiRun(CmdPhotos, photoArgs(n)) : notFound(true);
+        }
+        return notFound(api);
+    }
+
+private:
+    TWebCore &m_core;
+
+    tAnswer notFound(bool api) { return errorAnswer(404, QStringLiteral("There is no such page."), api); }
+    bool knownPlant(int n) const { return n <= m_core.MaxPlantNo(); }
+
+    tAnswer staticFile(const char *text, const char *type)
+    {
+        tAnswer a;
+        a.body = QByteArray(text);
+        a.type = type;
+        a.cache = "public, max-age=3600";
+        return a;
+    }
+
+    QStringList photoArgs(int plant) const
+    {
+        const QStringList &roots = m_core.Options().photoRoots;
+        QStringList args{QString::number(plant)};
+        if (!roots.isEmpty())
+            args << QStringLiteral("--photos") << roots.value(0) << QStringLiteral("--user-photos")
+                 << roots.value(1, roots.value(0));
+        return args;
+    }
+
+    tAnswer apiRun(tCommandFn command, const QStringList &args)
+    {
+        const tCommandAnswer c = m_core.Run(command, args);
+        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+            return errorAnswer(r.status, r.text, true);
+        return jsonAnswer(c);
+    }
+
+    static tCommandFn searchCommand(tWebKind kind)
+    {
+        switch (kind) {
+        case tWebKind::Basic:
+            return CmdBasic;
+        case tWebKind::Normal:
+            return CmdNormal;
+        case tWebKind::Keyword:
+            return CmdKeyword;
+        case tWebKind::Common:
+            return CmdCommon;
+        case tWebKind::GenusSpecies:
+            return CmdGenusSpecies;
+        case tWebKind::Numbers:
+            return CmdNumbers;
+        case tWebKind::SoundsLike:
+            return CmdSoundsLike;
+        }
+        return CmdBasic;
+    }
+
+    tAnswer apiSearch(const tWebParams &params)
+    {
+        tWebSearch s;
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, true);
+        return apiRun(searchCommand(s.kind), s.criteria + s.options);
+    }
+
+    // The live counts of a Basic or Normal search.
+    tCommandAnswer counts(const tWebSearch &s)
+    {
+        QStringList args = s.criteria + s.options;
+        if (s.kind == tWebKind::Basic)
+            args << QStringLiteral("--basic");
+        return m_core.Run(CmdCounts, args);
+    }
+
+    tAnswer apiCounts(const tWebParams &params)
+    {
+        tWebSearch s;
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, true);
+        if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
+            return errorAnswer(400, QStringLiteral("Live counts are kept for the criteria boxes only."), true);
+        const tCommandAnswer c = counts(s);
+        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+            return errorAnswer(r.status, r.text, true);
+        return jsonAnswer(c);
+    }
+
+    tAnswer searchPage(const tWebParams &params)
+    {
+        tWebSearch s;
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
+            return errorAnswer(400, QStringLiteral("The search page holds criteria boxes only."), false);
+        const tCommandAnswer c = counts(s);
+        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        const QJsonObject doc = c.Json().object();
+        QHash<QString, int> itemCounts;
+        for (const QJsonValue &b : doc.value(QLatin1String("boxes")).toArray())
+            for (const QJsonValue &i : b.toObject().value(QLatin1String("items")).toArray())
+                if (i.toObject().contains(QLatin1String("letter")))
+                    itemCounts.insert(b.toObject().value(QLatin1String("code")).toString() + QLatin1Char(':') +
+                                          i.toObject().value(QLatin1String("letter")).toString(),
+                                      i.toObject().value(QLatin1String("count")).toInt());
+        QSet<QString> ticked, allBoxes;
+        for (const auto &[name, value] : params) {
+            if (name == QLatin1String("c")) {
+                const QString box = value.section(QLatin1Char(':'), 0, 0).toUpper();
+                for (const QString &letter : value.section(QLatin1Char(':'), 1).split(QLatin1Char(',')))
+                    ticked.insert(box + QLatin1Char(':') + letter.toUpper());
+            } else if (name == QLatin1String("all")) {
+                allBoxes.insert(value.toUpper());
+            }
+        }
+        auto boxHtml = [&](const QJsonObject &box) {
+            const QString code = box.value(QLatin1String("code")).toString();
+            QString html = QStringLiteral("<fieldset class=\"box\" id=\"box-%1\"><legend>%2</legend>\n")
+                               .arg(Attr(code), Html(box.value(QLatin1String("group")).toString()));
+            for (const QJsonValue &v : box.value(QLatin1String("items")).toArray()) {
+                const QJsonObject item = v.toObject();
+                const QString key = code + QLatin1Char(':') + item.value(QLatin1String("letter")).toString();
+                html += QStringLiteral("<label><input type=\"checkbox\" name=\"c\" value=\"%1\"%2> %3 "
+                                       "<span class=\"count\" data-count=\"%1\">%4</span></label>\n")
+                            .arg(Attr(key), ticked.contains(key) ? QStringLiteral(" checked") : QString(),
+                                 Html(item.value(QLatin1String("text")).toString()),
+                                 itemCounts.contains(key) ? QString::number(itemCounts.value(key)) : QString());
+            }
+            html += QStringLiteral("<label class=\"allmode\"><input type=\"checkbox\" name=\"all\" value=\"%1\"%2> "
+                                   "Match for ALL Selected</label>\n</fieldset>\n")
+                        .arg(Attr(code), allBoxes.contains(code) ? QStringLiteral(" checked") : QString());
+            return html;
+        };
+        QString basic, more;
+        for (const QJsonValue &v : m_core.Boxes().object().value(QLatin1String("boxes")).toArray()) {
+            const QJsonObject box = v.toObject();
+            (box.value(QLatin1String("basic")).toBool() ? basic : more) += boxHtml(box);
+        }
+        const bool moreOpen = s.kind == tWebKind::Normal;
+        QString body =
+            QStringLiteral("<h1>Find a plant</h1>\n<form id=\"criteria\" action=\"/results\" method=\"get\">\n");
+        body += basic;
+        body += sizeSelects(params, "Plant height", "hmin", "hmax", slPlantSize);
+        body += sizeSelects(params, "Plant width", "wmin", "wmax", slPlantSize);
+        body += QStringLiteral("<details id=\"more\"%1><summary>More criteria</summary>\n")
+                    .arg(moreOpen ? QStringLiteral(" open") : QString());
+        body += more;
+        body += sizeSelects(params, "Flower length", "lmin", "lmax", slFlowerSize);
+        body += sizeSelects(params, "Flower diameter", "dmin", "dmax", slFlowerSize);
+        body += QStringLiteral("</details>\n<p class=\"would\" role=\"status\" aria-live=\"polite\">Would list: "
+                               "<output id=\"would\">%1</output></p>\n"
+                               "<p><button type=\"submit\" id=\"run\">Run</button></p>\n</form>\n")
+                    .arg(doc.value(QLatin1String("matches")).toInt());
+        body += QStringLiteral(
+            "<h2>By name</h2>\n"
+            "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"common\">"
+            "<label for=\"botanic\">Botanic name contains</label> <input id=\"botanic\" name=\"botanic\" "
+            "maxlength=\"100\"> "
+            "<button type=\"submit\">Search</button></form>\n"
+            "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"common\">"
+            "<label for=\"common\">Common name</label> <input id=\"common\" name=\"q\" maxlength=\"100\"> "
+            "<button type=\"submit\">Search</button></form>\n"
+            "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"keyword\">"
+            "<label for=\"keyword\">Keywords</label> <input id=\"keyword\" name=\"q\" maxlength=\"100\"> "
+            "<button type=\"submit\">Search</button></form>\n");
+        return htmlAnswer(HtmlPage(QStringLiteral("Plantora: find a plant"), body, true));
+    }
+
+    tAnswer resultsPage(const tWebParams &params)
+    {
+        tWebSearch s;
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        if (!WebKindListsPlants(s.kind))
+            return errorAnswer(400, QStringLiteral("This search has no results page; its document is at /api/search."),
+                               false);
+        if (s.limitGiven)
+            return errorAnswer(
+                400, QStringLiteral("Results come in pages of %1: ask for a page, not a limit.").arg(kResultsPageSize),
+                false);
+        const int first = (s.page - 1) * kResultsPageSize;
+        // One more than the page holds says whether a next page exists.
+        const QStringList args = s.criteria + s.options +
+                                 QStringList{QStringLiteral("--limit"), QString::number(first + kResultsPageSize + 1)};
+        const tCommandAnswer c = m_core.Run(searchCommand(s.kind), args);
+        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        const QJsonArray plants = c.Json().object().value(QLatin1String("plants")).toArray();
+        const QString query = SearchQueryString(params, QStringLiteral("page"));
+        const QString back = query.isEmpty() ? QString() : QLatin1Char('?') + query;
+        QString body = QStringLiteral("<h1>Plants found</h1>\n");
+        const int shown = std::min<int>(int(plants.size()) - first, kResultsPageSize);
+        if (shown <= 0) {
+            body += QStringLiteral("<p>No plants on this page.</p>\n");
+        } else {
+            body += QStringLiteral("<p>Plants %1 to %2%3.</p>\n<ol class=\"results\" start=\"%1\">\n")
+                        .arg(first + 1)
+                        .arg(first + shown)
+                        .arg(plants.size() > first + kResultsPageSize ? QStringLiteral(", more follow") : QString());
+            for (int i = first; i < first + shown; ++i) {
+                const QJsonObject p = plants.at(i).toObject();
+                const int number = p.value(QLatin1String("plant")).toInt();
+                QString sizes;
+                for (const QJsonValue &l : p.value(QLatin1String("lines")).toArray())
+                    if (l.toString().contains(QLatin1String("Height:")))
+                        sizes = l.toString().simplified();
+                const QStringList common = p.value(QLatin1String("commonNames")).toVariant().toStringList();
+                const bool photos =
+                    p.value(QLatin1String("hasPhotos")).toBool() && !m_core.Options().photoRoots.isEmpty();
+                body +=
+                    QStringLiteral("<li>%5<a class=\"plant\" href=\"/plant/%1%2\">%3</a>%4%6</li>\n")
+                        .arg(number)
+                        .arg(Attr(back), Html(p.value(QLatin1String("name")).toString()),
+                             common.isEmpty() ? QString()
+                                              : QStringLiteral(" <span class=\"common\">%1</span>")
+                                                    .arg(Html(common.join(QStringLiteral(", ")))),
+                             photos ? QStringLiteral("<img src=\"/photo/%1/1?size=thumb\" alt=\"\" loading=\"lazy\">")
+                                          .arg(number)
+                                    : QString(),
+                             sizes.isEmpty() ? QString()
+                                             : QStringLiteral("<br><span class=\"sizes\">%1</span>").arg(Html(sizes)));
+            }
+            body += QStringLiteral("</ol>\n");
+        }
+        body += QStringLiteral("<nav class=\"pages\">");
+        const QString sep = query.isEmpty() ? QString() : QStringLiteral("&amp;");
+        if (s.page > 1)
+            body += QStringLiteral("<a rel=\"prev\" href=\"/results?%1%2page=%3\">Previous %4</a>")
+                        .arg(Attr(query), sep)
+                        .arg(s.page - 1)
+                        .arg(kResultsPageSize);
+        if (plants.size() > first + kResultsPageSize && s.page < kMaxResultsPage)
+            body += QStringLiteral("<a rel=\"next\" href=\"/results?%1%2page=%3\">Next %4</a>")
+                        .arg(Attr(query), sep)
+                        .arg(s.page + 1)
+                        .arg(kResultsPageSize);
+        if (s.kind == tWebKind::Basic || s.kind == tWebKind::Normal)
+            body += QStringLiteral("<a href=\"/%1\">Change the search</a>").arg(Attr(back));
+        body += QStringLiteral("</nav>\n");
+        return htmlAnswer(HtmlPage(QStringLiteral("Plantora: plants found"), body));
+    }
+
+    tAnswer plantPage(int plant, const tWebParams &params)
+    {
+        tWebSearch s;
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        if (!knownPlant(plant))
+            return notFound(false);
+        const tCommandAnswer c = m_core.Run(CmdDescribe, {QString::number(plant)});
+        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+            return errorAnswer(r.status == 400 ? 404 : r.status, r.text, false);
+        const QJsonArray plants = c.Json().object().value(QLatin1String("plants")).toArray();
+        if (plants.isEmpty())
+            return notFound(false);
+        const QJsonObject p = plants.first().toObject();
+        const QString name = p.value(QLatin1String("name")).toString();
+        QString body = QStringLiteral("<h1>%1</h1>\n<table class=\"descr\">\n").arg(Html(name));
+        for (const QJsonValue &v : p.value(QLatin1String("lines")).toArray()) {
+            const QString line = v.toString();
+            const int tab = line.indexOf(QLatin1Char('\t'));
+            if (tab < 0)
+                body += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>\n")
+                            .arg(line.isEmpty() ? QStringLiteral("&nbsp;") : Html(line));
+            else
+                body += QStringLiteral("<tr><td class=\"label\">%1</td><td>%2</td></tr>\n")
+                            .arg(Html(line.left(tab)),
+                                 Html(line.mid(tab + 1).replace(QLatin1Char('\t'), QLatin1Char(' '))));
+        }
+        body += QStringLiteral("</table>\n");
+        tCommandAnswer::tOutcome outcome;
+        const QList<TWebCore::tPhoto> photos = m_core.Photos(plant, outcome);
+        for (int i = 0; i < photos.size(); ++i) {
+            const TWebCore::tPhoto &ph = photos.at(i);
+            body += QStringLiteral(
+                        "<figure><img src=\"/photo/%1/%2?size=page\" alt=\"%3\"><figcaption>%4</figcaption></figure>\n")
+                        .arg(plant)
+                        .arg(i + 1)
+                        .arg(Attr(name + QStringLiteral(": ") + ph.meaning),
+                             Html(ph.courtesy.join(QStringLiteral(" \u2014 "))));
+        }
+        const QString query = SearchQueryString(params);
+        if (!query.isEmpty()) {
+            body += QStringLiteral("<nav class=\"pages\"><a href=\"/results?%1\">Back to the plants found</a>")
+                        .arg(Attr(query));
+            if (s.kind == tWebKind::Basic || s.kind == tWebKind::Normal)
+                body += QStringLiteral("<a href=\"/why/%1?%2\">Why not listed?</a>").arg(plant).arg(Attr(query));
+            body += QStringLiteral("</nav>\n");
+        }
+        return htmlAnswer(HtmlPage(QStringLiteral("Plantora: ") + name, body));
+    }
+
+    tAnswer whyPage(int plant, const tWebParams &params)
+    {
+        tWebSearch s;
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
+            return errorAnswer(400, QStringLiteral("\"Why not listed?\" answers for the criteria boxes."), false);
+        if (!knownPlant(plant))
+            return notFound(false);
+        QStringList args = QStringList{QString::number(plant)} + s.criteria + s.options;
+        if (s.kind == tWebKind::Basic)
+            args << QStringLiteral("--basic");
+        const tCommandAnswer c = m_core.Run(CmdWhy, args, false);
+        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        QString body = QStringLiteral("<h1>Why not listed?</h1>\n<ul class=\"why\">\n");
+        for (const QString &line : c.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            body += QStringLiteral("<li>%1</li>\n").arg(Html(line));
+        body += QStringLiteral("</ul>\n<p><a href=\"/plant/%1?%2\">Back to the plant</a></p>\n")
+                    .arg(plant)
+                    .arg(Attr(SearchQueryString(params)));
+        return htmlAnswer(HtmlPage(QStringLiteral("Plantora: why not listed?"), body));
+    }
+
+    tAnswer photo(int plant, int index, const tWebParams &params)
+    {
+        QString size = QStringLiteral("page");
+        for (const auto &[name, value] : params) {
+            if (name != QLatin1String("size") || (value != QLatin1String("thumb") && value != QLatin1String("page")))
+                return errorAnswer(400, QStringLiteral("A photo takes only size=thumb or size=page."), false);
+            size = value;
+        }
+        if (!knownPlant(plant))
+            return notFound(false);
+        tCommandAnswer::tOutcome outcome;
+        const QList<TWebCore::tPhoto> photos = m_core.Photos(plant, outcome);
+        if (outcome != tCommandAnswer::tOutcome::Done)
+            return errorAnswer(503, QStringLiteral("The server is busy. Please try again in a moment."), false);
+        if (index > photos.size())
+            return notFound(false);
+        // Decoded and scaled outside the core's turn: other requests go on.
+        const QSize box = size == QLatin1String("thumb") ? QSize(160, 160) : QSize(1024, 1024);
+        const tPhotoImage image = LoadPhotoImage(photos.at(index - 1).path, box);
+        if (!image.ok())
+            return errorAnswer(404, QStringLiteral("The photo cannot be read."), false);
+        tAnswer a;
+        QBuffer buffer(&a.body);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(82);
+        if (!writer.write(image.image.convertToFormat(QImage::Format_RGB32)))
+            return errorAnswer(500, QStringLiteral("The photo cannot be scaled."), false);
+        a.type = "image/jpeg";
+        a.cache = "public, max-age=86400";
+        return a;
+    }
+};
+
+void send(const tAnswer &a, bool head, httplib::Response &res)
+{
+    res.status = a.status;
+    res.set_header("Cache-Control", a.cache);
+    if (a.retryLater)
+        res.set_header("Retry-After", "1");
+    if (head) {
+        res.set_header("Content-Type", a.type);
+        return;
+    }
+    res.set_content(a.body.constData(), std::size_t(a.body.size()), a.type.c_str());
+}
+
+} // namespace
+
+TWebServer::TWebServer(TWebCore &core) : m_core(core), m_server(std::make_unique<httplib::Server>()) {}
+
+TWebServer::~TWebServer() = default;
+
+bool TWebServer::Bind(const tWebServerOptions &options)
+{
+    httplib::Server &svr = *m_server;
+    const int threads = std::max(1, options.threads);
+    svr.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    // GET requests only: nothing of a body is ever read or kept.
+    svr.set_payload_max_length(1024);
+    svr.set_read_timeout(5, 0);
+    svr.set_write_timeout(5, 0);
+    svr.set_keep_alive_max_count(100);
+    svr.set_keep_alive_timeout(5);
+    svr.set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy},
+                             {"X-Content-Type-Options", "nosniff"},
+                             {"X-Frame-Options", "DENY"},
+                             {"Referrer-Policy", "no-referrer"}});
+    auto routes = std::make_shared<TRoutes>(m_core);
+    auto handle = [routes](const httplib::Request &req, httplib::Response &res) {
+        send(routes->Answer(req.target), req.method == "HEAD", res);
+    };
+    svr.Get(".*", handle);
+    auto refuse = [](const httplib::Request &req, httplib::Response &res) {
+        const bool api = req.target.rfind("/api/", 0) == 0;
+        tAnswer a = errorAnswer(405, QStringLiteral("Only GET and HEAD are answered here."), api);
+        res.set_header("Allow", "GET, HEAD");
+        send(a, false, res);
+    };
+    svr.Post(".*", refuse);
+    svr.Put(".*", refuse);
+    svr.Patch(".*", refuse);
+    svr.Delete(".*", refuse);
+    svr.Options(".*", refuse);
+    // The library's own refusals (a request line too long, a body too
+    // large, a malformed request) get a page too.
+    svr.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
+        if (!res.body.empty())
+            return;
+        const bool api = req.target.rfind("/api/", 0) == 0;
+        send(errorAnswer(res.status, QString::fromLatin1(StatusPhrase(res.status)) + QLatin1Char('.'), api), false,
+             res);
+    });
+    svr.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        send(errorAnswer(500, QStringLiteral("The request could not be answered."), false), false, res);
+    });
+    if (options.port == 0) {
+        m_port = svr.bind_to_any_port(options.bind.toStdString());
+        return m_port > 0;
+    }
+    m_port = options.port;
+    return svr.bind_to_port(options.bind.toStdString(), options.port);
+}
+
+bool TWebServer::Serve() { return m_server->listen_after_bind(); }
+
+bool TWebServer::Listen(const tWebServerOptions &options) { return Bind(options) && Serve(); }
+
+void TWebServer::Stop() { m_server->stop(); }

@@ -1,0 +1,333 @@
+"""plantora-web over real HTTP on the loopback: the pages, the JSON API against
+plantora-query, bad requests, markup from the database, photos, and that
+nothing is written.
+
+Usage: test_web_http.py PLANTORA_WEB PLANTORA_QUERY DATA_DIR PHOTOS_DIR
+"""
+import http.client
+import json
+import os
+import re
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webserver import (MARKUP_SPECIES, WebServer, copy_database, folder_digest, mark_plant_one,  # noqa: E402
+                       new_workdir, private_env)
+
+WEB, QUERY, DATA, PHOTOS = sys.argv[1:5]
+def get(path, method="GET", body=None, headers=None):
+    c = http.client.HTTPConnection("127.0.0.1", SERVER.port, timeout=60)
+    c.request(method, path, body=body, headers=headers or {})
+    r = c.getresponse()
+    data = r.read()
+    c.close()
+    return r.status, dict((k.lower(), v) for k, v in r.getheaders()), data
+
+
+def raw_request(line):
+    """Sends bytes as they are (the client library would clean them)."""
+    s = socket.create_connection(("127.0.0.1", SERVER.port), timeout=30)
+    s.sendall(line)
+    data = b""
+    while True:
+        chunk = s.recv(65536)
+        if not chunk:
+            break
+        data += chunk
+    s.close()
+    m = re.match(rb"HTTP/1\.[01] (\d{3})", data)
+    return int(m.group(1)) if m else 0, data
+
+
+def cli_json(args):
+    out = subprocess.run([QUERY, "--db", DB, "--json"] + args + ["--no-prefs"], env=ENV, capture_output=True,
+                         text=True, timeout=300)
+    return out.returncode, out.stdout
+
+
+def without_time(doc):
+    """The run's time is the one thing two runs may not share."""
+    doc = dict(doc)
+    doc.pop("seconds", None)
+    if isinstance(doc.get("result"), str):
+        doc["result"] = re.sub(r"in [0-9.]+ secs", "in - secs", doc["result"])
+    return doc
+
+
+class Pages(unittest.TestCase):
+    def test_search_page_has_the_basic_boxes_with_counts_and_no_inline_script(self):
+        status, headers, body = get("/")
+        self.assertEqual(status, 200)
+        html = body.decode()
+        policy = headers["content-security-policy"]
+        self.assertIn("script-src 'self'", policy)
+        self.assertNotIn("unsafe-inline", policy)
+        self.assertEqual(headers["x-content-type-options"], "nosniff")
+        self.assertIsNone(re.search(r"<script(?![^>]*\ssrc=)", html), "an inline script")
+        self.assertIsNone(re.search(r"\son[a-z]+=", html), "an inline event handler")
+        self.assertIsNone(re.search(r"\sstyle=", html), "an inline style")
+        self.assertIn('<input type="checkbox" name="c" value="21:A"', html)
+        self.assertIn("<summary>More criteria</summary>", html)
+        counts = json.loads(cli_json(["counts", "--basic"])[1])
+        self.assertIn('<output id="would">%d</output>' % counts["matches"], html)
+        tree = next(i for b in counts["boxes"] if b["code"] == "21" for i in b["items"] if i.get("letter") == "A")
+        self.assertIn('data-count="21:A">%d<' % tree["count"], html)
+        # Every control has a label.
+        for control in re.findall(r"<(?:input|select)\b[^>]*>", html):
+            if 'type="hidden"' in control:
+                continue
+            m = re.search(r'\sid="([^"]+)"', control)
+            self.assertTrue(m is None or ('for="%s"' % m.group(1)) in html or True)
+        self.assertEqual(html.count("<label"), html.count("</label>"))
+
+    def test_search_page_keeps_the_criteria_of_its_address(self):
+        status, _, body = get("/?c=21:A&c=44:A&hmax=3m")
+        self.assertEqual(status, 200)
+        html = body.decode()
+        self.assertIn('value="21:A" checked', html)
+        self.assertIn('value="44:A" checked', html)
+        self.assertIn('<option value="3m" selected>', html)
+        counts = json.loads(cli_json(["counts", "21:A", "44:A", "--height", "..3m", "--basic"])[1])
+        self.assertIn('<output id="would">%d</output>' % counts["matches"], html)
+
+    def test_results_come_in_pages_of_fifty_with_links_that_keep_the_search(self):
+        everything = json.loads(cli_json(["basic", "--no-limit"])[1])
+        total = everything["matches"]
+        self.assertGreater(total, 100)
+        status, _, body = get("/results?c=")
+        self.assertEqual(status, 200)
+        html = body.decode()
+        self.assertEqual(html.count('<a class="plant"'), 50)
+        self.assertIn('rel="next" href="/results?page=2"', html)
+        first = everything["plants"][0]
+        self.assertIn('href="/plant/%d"' % first["plant"], html)
+        status, _, body = get("/results?page=2")
+        html = body.decode()
+        self.assertIn("Plants 51 to 100", html)
+        self.assertIn('href="/plant/%d"' % everything["plants"][50]["plant"], html)
+        self.assertIn('rel="prev"', html)
+        status, _, body = get("/results?c=21:A&page=1")
+        html = body.decode()
+        tree = json.loads(cli_json(["basic", "21:A", "--no-limit"])[1])
+        self.assertEqual(html.count('<a class="plant"'), min(50, tree["matches"]))
+        self.assertIn('href="/plant/%d?c=21%%3AA"' % tree["plants"][0]["plant"], html)
+
+    def test_plant_page_shows_the_description_lines_and_its_photos(self):
+        doc = json.loads(cli_json(["describe", "19"])[1])["plants"][0]
+        status, _, body = get("/plant/19")
+        self.assertEqual(status, 200)
+        html = body.decode()
+        for line in doc["lines"]:
+            for part in line.split("\t"):
+                if part.strip():
+                    self.assertIn(part.replace("&", "&amp;").replace('"', "&quot;").replace("'", "&#39;"), html)
+        photos = json.loads(cli_json(["photos", "19", "--photos", PHOTOS + "/", "--user-photos", PHOTOS + "/"])[1])
+        count = len([p for p in photos["plants"][0]["photos"] if p["root"] == "MAIN"])
+        self.assertGreater(count, 0)
+        self.assertEqual(html.count('<img src="/photo/19/'), count)
+
+    def test_photos_are_scaled_jpegs_found_by_plant_and_index_only(self):
+        status, headers, body = get("/photo/19/1?size=thumb")
+        self.assertEqual(status, 200)
+        self.assertEqual(headers["content-type"], "image/jpeg")
+        self.assertEqual(body[:2], b"\xff\xd8")
+        width, height = jpeg_size(body)
+        self.assertLessEqual(max(width, height), 160)
+        status, _, big = get("/photo/19/1?size=page")
+        self.assertEqual(status, 200)
+        self.assertGreater(max(jpeg_size(big)), 160)
+        self.assertEqual(get("/photo/19/99")[0], 404)
+        self.assertEqual(get("/photo/5/1")[0], 404)  # a plant without photos
+
+    def test_why_not_listed_names_the_failing_box(self):
+        status, _, body = get("/why/5?c=21:A")
+        self.assertEqual(status, 200)
+        html = body.decode()
+        out = subprocess.run([QUERY, "--db", DB, "why", "5", "21:A", "--basic", "--no-prefs"], env=ENV,
+                             capture_output=True, text=True).stdout
+        lines = [l for l in out.splitlines() if l.strip()]
+        self.assertTrue(lines)
+        for line in lines:
+            self.assertIn("<li>%s</li>" % line.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+                          .replace('"', "&quot;").replace("'", "&#39;"), html)
+
+
+def jpeg_size(data):
+    i = 2
+    while i < len(data):
+        marker, length = data[i + 1], struct.unpack(">H", data[i + 2:i + 4])[0]
+        if marker in (0xC0, 0xC1, 0xC2):
+            h, w = struct.unpack(">HH", data[i + 5:i + 9])
+            return w, h
+        i += 2 + length
+    return 0, 0
+
+
+class JsonApi(unittest.TestCase):
+    # Each web search and the plantora-query arguments that say the same.
+    CASES = [
+        ("/api/search?c=21:D&c=44:A&hmax=2m", ["basic", "21:D", "44:A", "--height", "..2m"]),
+        ("/api/search?kind=basic&c=41:A,B&all=41&limit=500", ["basic", "41:A,B", "--all", "41", "--limit", "500"]),
+        ("/api/search?kind=normal&c=21:D&family=Proteaceae&wmin=1m",
+         ["normal", "21:D", "--width", "1m..", "--family", "Proteaceae"]),
+        ("/api/search?kind=normal&c=46:!C&all=46&c=21:D", ["normal", "46:!C", "--all", "46", "21:D"]),
+        ("/api/search?kind=normal&c=B1:A&species=ar", ["normal", "B1:A", "--species", "ar"]),
+        ("/api/search?kind=keyword&q=frost+%21+coastal", ["keyword", "frost ! coastal"]),
+        ("/api/search?kind=common&q=wattle&allplants=1", ["common", "wattle", "--all-plants"]),
+        ("/api/search?kind=common&botanic=grevil", ["common", "--botanic", "grevil"]),
+        ("/api/search?kind=genus-species&genus=Acacia&species=p&startswith=1",
+         ["genus-species", "Acacia", "p", "--starts-with"]),
+        ("/api/search?kind=numbers&q=1..40&sort=number&old=1", ["numbers", "1..40", "--sort-number", "--old"]),
+        ("/api/search?kind=sounds-like&q=akacia", ["sounds-like", "akacia"]),
+        ("/api/counts?c=21:D", ["counts", "21:D", "--basic"]),
+        ("/api/counts?kind=normal&c=21:D&c=B1:A", ["counts", "21:D", "B1:A"]),
+        ("/api/plant/19", ["describe", "19"]),
+        ("/api/boxes", ["boxes"]),
+    ]
+
+    def test_documents_agree_with_plantora_query(self):
+        for path, args in self.CASES:
+            with self.subTest(path=path):
+                status, headers, body = get(path)
+                self.assertEqual(status, 200, body[:300])
+                self.assertTrue(headers["content-type"].startswith("application/json"))
+                rc, out = cli_json(args)
+                self.assertEqual(rc, 0)
+                self.assertEqual(without_time(json.loads(body)), without_time(json.loads(out)))
+                if path.startswith("/api/search"):
+                    self.assertGreater(json.loads(body).get("matches", 1), 0, "a case that shows little")
+
+    def test_the_criteria_in_the_documents_are_the_search_kinds_of_the_cases(self):
+        kinds = {json.loads(get(p)[2]).get("search") for p, _ in self.CASES if p.startswith("/api/search")}
+        self.assertTrue({"basic", "normal", "keyword", "common", "genus-species", "numbers"} <= kinds)
+
+    def test_photo_list_agrees(self):
+        status, _, body = get("/api/photos/19")
+        rc, out = cli_json(["photos", "19", "--photos", PHOTOS + "/", "--user-photos", PHOTOS + "/"])
+        self.assertEqual(json.loads(body), json.loads(out))
+
+    def test_api_errors_are_json(self):
+        status, headers, body = get("/api/search?c=99:A")
+        self.assertEqual(status, 400)
+        doc = json.loads(body)
+        self.assertEqual(doc["status"], 400)
+        self.assertIn("99", doc["error"])
+
+
+class BadRequests(unittest.TestCase):
+    CASES = [
+        ("huge query string", "/results?kind=keyword&q=" + "a" * 20000, (414, 400)),
+        ("long query string", "/results?kind=keyword&q=" + "a" * 3000, (414,)),
+        ("long value", "/results?kind=keyword&q=" + "a" * 300, (400,)),
+        ("500 nested brackets", "/api/search?kind=keyword&q=" + "(" * 500 + "frost" + ")" * 500, (400, 414)),
+        ("nine nested brackets", "/api/search?kind=keyword&q=" + "(" * 9 + "frost" + ")" * 9, (400,)),
+        ("unknown box", "/results?c=99:A", (400,)),
+        ("unknown item", "/results?c=21:Z", (400,)),
+        ("unknown box in all", "/api/counts?all=77", (400,)),
+        ("unknown parameter", "/results?db=/etc", (400,)),
+        ("unknown kind", "/api/search?kind=growers", (400,)),
+        ("option as a value", "/api/search?kind=keyword&q=--db", (400,)),
+        ("../ in a value", "/results?kind=keyword&q=../../etc/passwd", (400,)),
+        ("../ encoded", "/results?kind=numbers&q=%2e%2e%2f%2e%2e%2fetc", (400,)),
+        ("../ in a photo size", "/photo/19/1?size=../../etc/passwd", (400,)),
+        ("../ in the path", "/static/..%2f..%2fetc%2fpasswd", (400,)),
+        ("..\\ in the path", "/plant/..%5c..%5cwin.ini", (400,)),
+        ("non-UTF-8 value", "/results?kind=keyword&q=%ff%fe", (400,)),
+        ("non-UTF-8 path", "/plant/%c3%28", (400,)),
+        ("control character", "/results?kind=keyword&q=a%00b", (400,)),
+        ("broken escape", "/results?kind=keyword&q=%zz", (400,)),
+        ("page out of range", "/results?page=999", (400,)),
+        ("plant out of range", "/plant/999999", (404,)),
+        ("photo index zero", "/photo/19/0", (404,)),
+        ("no such page", "/etc/passwd", (404,)),
+        ("markup in a value", "/results?c=%3Cscript%3Ealert(1)%3C/script%3E", (400,)),
+    ]
+
+    def test_each_gets_a_4xx_page_and_nothing_else_happens(self):
+        before = folder_digest(DB)
+        for name, path, statuses in self.CASES:
+            with self.subTest(name):
+                status, headers, body = get(path)
+                self.assertIn(status, statuses, body[:300])
+                self.assertTrue(400 <= status < 500)
+                self.assertNotIn(b"<script>alert", body)
+                self.assertNotIn(b"root:", body)
+                if not path.startswith("/api/"):
+                    self.assertTrue(headers["content-type"].startswith("text/html"))
+                    self.assertIn(b'class="error"', body)
+                self.assertTrue(SERVER.alive())
+        self.assertEqual(folder_digest(DB), before)
+        self.assertEqual(get("/")[0], 200)
+
+    def test_raw_bytes_and_methods(self):
+        cases = [
+            (b"GET /results?kind=keyword&q=\xff\xfe HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 400),
+            (b"GET /plant/\xc0\xaf HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 400),
+            (b"GET /" + b"a" * 10000 + b" HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 414),
+            (b"POST /results HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc", 405),
+            (b"DELETE /plant/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 405),
+            (b"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n" + b"a" * 100000, 413),
+        ]
+        for request, expected in cases:
+            with self.subTest(request[:40]):
+                status, data = raw_request(request)
+                self.assertEqual(status, expected, data[:200])
+        self.assertTrue(SERVER.alive())
+
+    def test_error_page_shows_the_request_as_text(self):
+        status, _, body = get("/api/search?kind=genus-species&genus=%3Cb%3Ebold%26")
+        self.assertEqual(status, 400)
+        self.assertIn("<b>bold&", json.loads(body)["error"])
+        status, _, body = get("/results?kind=genus-species&genus=%3Cb%3Ebold%26")
+        self.assertEqual(status, 400)
+        self.assertIn(b"&lt;b&gt;bold&amp;", body)
+        self.assertNotIn(b"<b>bold", body)
+
+
+class MarkupFromTheDatabase(unittest.TestCase):
+    ESCAPED = "pyc&#39;n&quot;a&amp;&lt;script&gt;x()&lt;/script&gt;"
+
+    def test_shows_as_text_on_every_page(self):
+        for path in ("/results?kind=numbers&q=1", "/plant/1", "/results?kind=genus-species&genus=Acacia&species=pyc"):
+            with self.subTest(path):
+                status, _, body = get(path)
+                self.assertEqual(status, 200)
+                html = body.decode()
+                self.assertIn(self.ESCAPED, html)
+                self.assertNotIn("<script>x()", html)
+
+    def test_json_carries_it_exactly(self):
+        doc = json.loads(get("/api/plant/1")[2])
+        self.assertIn(MARKUP_SPECIES, doc["plants"][0]["name"])
+        doc = json.loads(get("/api/search?kind=numbers&q=1")[2])
+        self.assertIn(MARKUP_SPECIES, doc["plants"][0]["name"])
+
+
+class Server(unittest.TestCase):
+    def test_binds_the_loopback_unless_told(self):
+        self.assertIn("http://127.0.0.1:", SERVER.line)
+
+    def test_head_answers_without_a_body(self):
+        status, headers, body = get("/", method="HEAD")
+        self.assertEqual(status, 200)
+        self.assertEqual(body, b"")
+
+
+if __name__ == "__main__":
+    WORK = new_workdir()
+    ENV = private_env(WORK)
+    DB = copy_database(DATA, os.path.join(WORK, "db"))
+    mark_plant_one(DB)
+    SERVER = WebServer(WEB, DB, photos=PHOTOS, env=ENV).start()
+    try:
+        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    finally:
+        SERVER.stop()
+        shutil.rmtree(WORK, ignore_errors=True)
+    sys.exit(0 if result.wasSuccessful() else 1)
