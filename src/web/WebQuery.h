@@ -59,8 +59,9 @@ struct tWebSearch {
     bool limitGiven = false;
 };
 
-// Reads the search parameters. `kindFromBoxes`: with no "kind" the search is
-// Basic while every ticked box is one of `basicCodes`, else Normal.
+// Reads the search parameters. With no "kind" the search is Basic while
+// every ticked box is one of `basicCodes` and no Normal-only parameter has a
+// value, else Normal.
 tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, tWebSearch &search);
 // The parameters of a search again, for links (page changes keep the rest).
 QString SearchQueryString(const tWebParams &params, const QString &dropName = QString());
