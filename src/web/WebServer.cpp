@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
 #include "imaging/PhotoImage.h"
 #include "web/WebHtml.h"
 #include "web/WebQuery.h"
@@ -200,6 +201,31 @@ private:
         return args;
     }
 
+    // Which of the plants have a photo, asked once for a whole page.
+    template <typename T, typename F> QSet<int> plantsWithPhotos(const QList<T> &items, F plantOf)
+    {
+        QSet<int> found;
+        if (m_core.Options().photoRoots.isEmpty() || items.isEmpty())
+            return found;
+        QStringList args;
+        for (const T &item : items)
+            args << QString::number(plantOf(item));
+        const QStringList roots = photoArgs(0).mid(1);
+        const tCommandAnswer c = m_core.Run(CmdPhotos, args + roots);
+        for (const QJsonValue &p : c.Json().object().value(QLatin1String("plants")).toArray()) {
+            const QJsonObject o = p.toObject();
+            const QJsonArray photos = o.value(QLatin1String("photos")).toArray();
+            // Only the folders the server shows count.
+            for (const QJsonValue &ph : photos)
+                if (m_core.Options().photoRoots.size() > 1 ||
+                    ph.toObject().value(QLatin1String("root")).toString() == QLatin1String("MAIN")) {
+                    found.insert(o.value(QLatin1String("plant")).toInt());
+                    break;
+                }
+        }
+        return found;
+    }
+
     tAnswer apiRun(tCommandFn command, const QStringList &args)
     {
         const tCommandAnswer c = m_core.Run(command, args);
@@ -356,43 +382,53 @@ private:
         // One more than the page holds says whether a next page exists.
         const QStringList args = s.criteria + s.options +
                                  QStringList{QStringLiteral("--limit"), QString::number(first + kResultsPageSize + 1)};
-        const tCommandAnswer c = m_core.Run(searchCommand(s.kind), args);
+        // The Summary List's page as the command writes it: each entry's
+        // leader line, then its name, common names and sizes lines. The page
+        // needs no more, so the plants' full records are not built.
+        const tCommandAnswer c = m_core.Run(searchCommand(s.kind), args, false);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, false);
-        const QJsonArray plants = c.Json().object().value(QLatin1String("plants")).toArray();
+        struct tEntry {
+            int plant = 0;
+            QStringList lines;
+        };
+        QList<tEntry> entries;
+        for (const QString &line : c.out.split(QLatin1Char('\n'))) {
+            if (const int n = LeaderNumber(line); n > 0)
+                entries.append(tEntry{n, {}});
+            else if (!entries.isEmpty() && !line.trimmed().isEmpty() && !line.startsWith(QLatin1String("_____")) &&
+                     !line.contains(QLatin1String(" Matches in ")))
+                entries.last().lines << line.trimmed();
+        }
         const QString query = SearchQueryString(params, QStringLiteral("page"));
         const QString back = query.isEmpty() ? QString() : QLatin1Char('?') + query;
         QString body = QStringLiteral("<h1>Plants found</h1>\n");
-        const int shown = std::min<int>(int(plants.size()) - first, kResultsPageSize);
+        const int shown = std::min<int>(int(entries.size()) - first, kResultsPageSize);
+        const bool more = entries.size() > first + kResultsPageSize;
         if (shown <= 0) {
             body += QStringLiteral("<p>No plants on this page.</p>\n");
         } else {
+            const QSet<int> withPhotos =
+                plantsWithPhotos(entries.mid(first, shown), [](const tEntry &e) { return e.plant; });
             body += QStringLiteral("<p>Plants %1 to %2%3.</p>\n<ol class=\"results\" start=\"%1\">\n")
                         .arg(first + 1)
                         .arg(first + shown)
-                        .arg(plants.size() > first + kResultsPageSize ? QStringLiteral(", more follow") : QString());
+                        .arg(more ? QStringLiteral(", more follow") : QString());
             for (int i = first; i < first + shown; ++i) {
-                const QJsonObject p = plants.at(i).toObject();
-                const int number = p.value(QLatin1String("plant")).toInt();
-                QString sizes;
-                for (const QJsonValue &l : p.value(QLatin1String("lines")).toArray())
-                    if (l.toString().contains(QLatin1String("Height:")))
-                        sizes = l.toString().simplified();
-                const QStringList common = p.value(QLatin1String("commonNames")).toVariant().toStringList();
-                const bool photos =
-                    p.value(QLatin1String("hasPhotos")).toBool() && !m_core.Options().photoRoots.isEmpty();
-                body +=
-                    QStringLiteral("<li>%5<a class=\"plant\" href=\"/plant/%1%2\">%3</a>%4%6</li>\n")
-                        .arg(number)
-                        .arg(Attr(back), Html(p.value(QLatin1String("name")).toString()),
-                             common.isEmpty() ? QString()
-                                              : QStringLiteral(" <span class=\"common\">%1</span>")
-                                                    .arg(Html(common.join(QStringLiteral(", ")))),
-                             photos ? QStringLiteral("<img src=\"/photo/%1/1?size=thumb\" alt=\"\" loading=\"lazy\">")
-                                          .arg(number)
-                                    : QString(),
-                             sizes.isEmpty() ? QString()
-                                             : QStringLiteral("<br><span class=\"sizes\">%1</span>").arg(Html(sizes)));
+                const tEntry &e = entries.at(i);
+                QString rest;
+                for (int l = 1; l < e.lines.size(); ++l)
+                    rest += QStringLiteral("<br><span class=\"%1\">%2</span>")
+                                .arg(e.lines.at(l).startsWith(QLatin1Char('(')) ? QStringLiteral("common")
+                                                                                : QStringLiteral("line"),
+                                     Html(e.lines.at(l)));
+                body += QStringLiteral("<li>%1<a class=\"plant\" href=\"/plant/%2%3\">%4</a>%5</li>\n")
+                            .arg(withPhotos.contains(e.plant)
+                                     ? QStringLiteral("<img src=\"/photo/%1/1?size=thumb\" alt=\"\" loading=\"lazy\">")
+                                           .arg(e.plant)
+                                     : QString())
+                            .arg(e.plant)
+                            .arg(Attr(back), Html(e.lines.value(0)), rest);
             }
             body += QStringLiteral("</ol>\n");
         }
@@ -403,7 +439,7 @@ private:
                         .arg(Attr(query), sep)
                         .arg(s.page - 1)
                         .arg(kResultsPageSize);
-        if (plants.size() > first + kResultsPageSize && s.page < kMaxResultsPage)
+        if (more && s.page < kMaxResultsPage)
             body += QStringLiteral("<a rel=\"next\" href=\"/results?%1%2page=%3\">Next %4</a>")
                         .arg(Attr(query), sep)
                         .arg(s.page + 1)
@@ -550,6 +586,9 @@ bool TWebServer::Bind(const tWebServerOptions &options)
     svr.set_payload_max_length(1024);
     svr.set_read_timeout(5, 0);
     svr.set_write_timeout(5, 0);
+    // Answers are written whole; waiting for the peer's acknowledgement before
+    // the next small packet would add tens of milliseconds to each request.
+    svr.set_tcp_nodelay(true);
     svr.set_keep_alive_max_count(100);
     svr.set_keep_alive_timeout(5);
     svr.set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy},
