@@ -168,10 +168,11 @@ public:
                 return apiRun(CmdBoxes, {});
             if (parts.size() == 3 && parts[1] == QLatin1String("plant") && positiveNumber(parts[2], n) &&
                 params.isEmpty())
-                return knownPlant(n) ? apiRun(CmdDescribe, {QString::number(n)}) : notFound(true);
+                return knownPlant(n) ? apiRun(CmdDescribe, {QString::number(n)}, 404) : notFound(true);
             if (parts.size() == 3 && parts[1] == QLatin1String("photos") && positiveNumber(parts[2], n) &&
                 params.isEmpty())
-                return knownPlant(n) ? apiRun(CmdPhotos, photoArgs(n)) : notFound(true);
+                return knownPlant(n) && !m_core.Options().photoRoots.isEmpty() ? apiRun(CmdPhotos, photoArgs(n), 404)
+                                                                                : notFound(true);
         }
         return notFound(api);
     }
@@ -226,11 +227,13 @@ private:
         return found;
     }
 
-    tAnswer apiRun(tCommandFn command, const QStringList &args)
+    // `unknown`: the status of a refused argument (a plant number the
+    // database does not hold is not found, a bad search is a bad request).
+    tAnswer apiRun(tCommandFn command, const QStringList &args, int unknown = 400)
     {
         const tCommandAnswer c = m_core.Run(command, args);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
-            return errorAnswer(r.status, r.text, true);
+            return errorAnswer(r.status == 400 ? unknown : r.status, r.text, true);
         return jsonAnswer(c);
     }
 

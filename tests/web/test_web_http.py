@@ -5,6 +5,7 @@ nothing is written.
 Usage: test_web_http.py PLANTORA_WEB PLANTORA_QUERY DATA_DIR PHOTOS_DIR
 """
 import http.client
+from html.parser import HTMLParser
 import json
 import os
 import re
@@ -78,13 +79,7 @@ class Pages(unittest.TestCase):
         self.assertIn('<output id="would">%d</output>' % counts["matches"], html)
         tree = next(i for b in counts["boxes"] if b["code"] == "21" for i in b["items"] if i.get("letter") == "A")
         self.assertIn('data-count="21:A">%d<' % tree["count"], html)
-        # Every control has a label.
-        for control in re.findall(r"<(?:input|select)\b[^>]*>", html):
-            if 'type="hidden"' in control:
-                continue
-            m = re.search(r'\sid="([^"]+)"', control)
-            self.assertTrue(m is None or ('for="%s"' % m.group(1)) in html or True)
-        self.assertEqual(html.count("<label"), html.count("</label>"))
+        self.assertEqual(unlabelled_controls(html), [])
 
     def test_search_page_keeps_the_criteria_of_its_address(self):
         status, _, body = get("/?c=21:A&c=44:A&hmax=3m")
@@ -156,6 +151,32 @@ class Pages(unittest.TestCase):
         for line in lines:
             self.assertIn("<li>%s</li>" % line.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
                           .replace('"', "&quot;").replace("'", "&#39;"), html)
+
+
+class _Controls(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.depth, self.fors, self.controls = 0, set(), []
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == "label":
+            self.depth += 1
+            if "for" in a:
+                self.fors.add(a["for"])
+        elif tag in ("input", "select", "textarea") and a.get("type") != "hidden":
+            self.controls.append((a.get("name"), a.get("id"), self.depth > 0))
+
+    def handle_endtag(self, tag):
+        if tag == "label":
+            self.depth -= 1
+
+
+def unlabelled_controls(html):
+    """Controls neither inside a label nor named by one."""
+    p = _Controls()
+    p.feed(html)
+    return [c for c in p.controls if not c[2] and c[1] not in p.fors]
 
 
 def jpeg_size(data):
@@ -244,6 +265,7 @@ class BadRequests(unittest.TestCase):
         ("broken escape", "/results?kind=keyword&q=%zz", (400,)),
         ("page out of range", "/results?page=999", (400,)),
         ("plant out of range", "/plant/999999", (404,)),
+        ("plant out of range in the API", "/api/plant/999999", (404,)),
         ("photo index zero", "/photo/19/0", (404,)),
         ("no such page", "/etc/passwd", (404,)),
         ("markup in a value", "/results?c=%3Cscript%3Ealert(1)%3C/script%3E", (400,)),
