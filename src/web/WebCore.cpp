@@ -8,6 +8,38 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+bool TTurns::Take(std::chrono::steady_clock::time_point until)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    const std::uint64_t ticket = m_next++;
+    std::condition_variable mine;
+    m_waiting.emplace(ticket, &mine);
+    const bool came = mine.wait_until(lock, until, [&] { return m_serving == ticket; });
+    m_waiting.erase(ticket);
+    if (came)
+        return true;
+    if (m_serving == ticket)
+        passOn();
+    else
+        m_abandoned.insert(ticket);
+    return false;
+}
+
+void TTurns::Release()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    passOn();
+}
+
+void TTurns::passOn()
+{
+    ++m_serving;
+    while (m_abandoned.erase(m_serving) > 0)
+        ++m_serving;
+    if (const auto next = m_waiting.find(m_serving); next != m_waiting.end())
+        next->second->notify_one();
+}
+
 QJsonDocument tCommandAnswer::Json() const { return QJsonDocument::fromJson(out.toUtf8()); }
 
 int TWebCore::Load(const tWebOptions &options, QString &why)
@@ -41,13 +73,16 @@ int TWebCore::Load(const tWebOptions &options, QString &why)
 tCommandAnswer TWebCore::Run(tCommandFn command, const QStringList &args, bool json)
 {
     tCommandAnswer answer;
-    const auto limit = std::chrono::milliseconds(m_options.timeLimitMs);
-    std::unique_lock<std::timed_mutex> turn(m_turn, std::defer_lock);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.timeLimitMs);
     const QDeadlineTimer deadline(m_options.timeLimitMs);
-    if (!turn.try_lock_for(limit)) {
+    if (!m_turns.Take(until)) {
         answer.outcome = tCommandAnswer::tOutcome::Busy;
         return answer;
     }
+    struct tRelease {
+        TTurns &turns;
+        ~tRelease() { turns.Release(); }
+    } release{m_turns};
     QTextStream o(&answer.out), e(&answer.err);
     CliContext ctx{.dbFolder = m_options.dbFolder,
                    .dbGiven = true,

@@ -1,7 +1,7 @@
 // WebCore: the database of the web edition, loaded once, and the one road to
 // it. Every question is a plantora-query command run over the resident core
 // (so the pages and the JSON API show exactly what the command line writes),
-// one at a time: the core keeps one table engine for the process and its
+// one at a time, in turn: the core keeps one table engine for the process and its
 // searches use run state of their own, so the requests take turns at it
 // while the server's threads read, write and render concurrently. A command
 // that waits for its turn longer than the time limit, or whose search runs
@@ -15,7 +15,11 @@
 #include <QStringList>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <mutex>
+#include <set>
 
 struct tWebOptions {
     QString dbFolder;
@@ -35,6 +39,27 @@ struct tCommandAnswer {
 };
 
 using tCommandFn = int (*)(const QStringList &args, CliContext &ctx);
+
+// Turns at the core in the order they were asked for: a plain mutex lets a
+// late request overtake waiting ones again and again, so under load some
+// wait many times longer than the rest. A request that gives up before its
+// turn comes is passed over.
+class TTurns {
+public:
+    // True when the turn came before `until`; then Release must follow.
+    bool Take(std::chrono::steady_clock::time_point until);
+    void Release();
+
+private:
+    void passOn(); // m_lock held
+
+    std::mutex m_lock;
+    // Each waiting request's own signal, so a turn wakes only its owner.
+    std::map<std::uint64_t, std::condition_variable *> m_waiting;
+    std::uint64_t m_next = 0;    // the ticket of the next request
+    std::uint64_t m_serving = 0; // the ticket whose turn it is
+    std::set<std::uint64_t> m_abandoned;
+};
 
 class TWebCore {
 public:
@@ -63,7 +88,7 @@ public:
 private:
     tWebOptions m_options;
     tResidentCore m_core;
-    std::timed_mutex m_turn;
+    TTurns m_turns;
     QStringList m_basicCodes;
     QJsonDocument m_boxes;
     int m_maxPlant = 0;

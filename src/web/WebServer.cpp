@@ -592,8 +592,10 @@ bool TWebServer::Bind(const tWebServerOptions &options)
     // Answers are written whole; waiting for the peer's acknowledgement before
     // the next small packet would add tens of milliseconds to each request.
     svr.set_tcp_nodelay(true);
-    svr.set_keep_alive_max_count(100);
-    svr.set_keep_alive_timeout(5);
+    // A kept-alive connection holds its thread: after a few requests, or two
+    // idle seconds, it gives the thread to the connections waiting for one.
+    svr.set_keep_alive_max_count(20);
+    svr.set_keep_alive_timeout(2);
     svr.set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy},
                              {"X-Content-Type-Options", "nosniff"},
                              {"X-Frame-Options", "DENY"},

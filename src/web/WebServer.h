@@ -29,7 +29,9 @@ class Server;
 struct tWebServerOptions {
     QString bind = QStringLiteral("127.0.0.1");
     int port = 8080;
-    int threads = 8;
+    // Connections served at once; the core answers one command at a time
+    // whatever the number, so threads only wait for network and turns.
+    int threads = 64;
 };
 
 class TWebServer {

@@ -29,7 +29,7 @@ const char *const kUsage = "Usage: plantora-web --db DIR [--photos DIR [DIR]] [-
                            "  --photos DIR [DIR]  the MAIN photo folder and, if given, the PERSONAL one\n"
                            "  --bind ADDRESS      the address to listen on (default 127.0.0.1: this machine only)\n"
                            "  --port N            the port (default 8080; 0: any free port, written on stdout)\n"
-                           "  --threads N         requests answered at once (default 8)\n"
+                           "  --threads N         connections served at once (default 64)\n"
                            "  --time-limit MS     the longest a request may take, waiting included (default 2000)\n"
                            "  --no-cache          build the caches in memory instead of reading and writing them\n";
 
