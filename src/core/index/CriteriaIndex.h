@@ -152,6 +152,17 @@ public:
     std::uint8_t Flags(int d) const { return m_flags[static_cast<std::size_t>(d)]; }
     // The read code of record d when the index was built (0 read).
     std::uint8_t ReadCode(int d) const { return m_read[static_cast<std::size_t>(d)]; }
+    // For walks over every entry (no checks: 1 <= d <= Count()): the entry's
+    // packed words, where a box lies in them, and the places of its four
+    // sizes (low nibble: minimum items the low end reaches; high nibble: the
+    // first maximum item holding the high end).
+    const std::uint64_t *EntryWords(int d) const
+    {
+        return m_masks.data() + static_cast<std::size_t>(d) * static_cast<std::size_t>(m_words);
+    }
+    int BoxWord(int box) const { return m_word[static_cast<std::size_t>(box)]; }
+    int BoxShift(int box) const { return m_shift[static_cast<std::size_t>(box)]; }
+    const std::array<std::uint8_t, 4> &SizePlaces(int d) const { return m_ranks[static_cast<std::size_t>(d)]; }
 
 private:
     struct tCompiled;
