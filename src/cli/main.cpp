@@ -41,6 +41,10 @@ const CliCommand kCommands[] = {
     {"why", "why N|NAME [criteria] [--basic]   why a plant is not listed by the Normal or Basic search", WhyHelp,
      CmdWhy},
     {"counts", "counts [--basic] [criteria]      the live count of every item of every criteria box", CountsHelp, CmdCounts},
+    {"best", "best [criteria] [--basic]       the criteria boxes not used yet, best question first", BestHelp, CmdBest},
+    {"compare", "compare N N [N]... [--only-differences]   two to eight plants side by side", CompareHelp,
+     CmdCompare},
+    {"similar", "similar N [--limit K]           the plants most like plant N, best first", SimilarHelp, CmdSimilar},
     {"list", "list [options]                  every plant: number, name, family, common names, description, photos",
      ListHelp, CmdList},
     {"describe", "describe N...|LIST|NAME... | ALL   the description of plants, as the Selected Plant page shows it",
@@ -67,7 +71,7 @@ void usage(QTextStream &s)
     s << "\nGlobal options, before or after the command:\n"
          "  --db DIR       another database folder\n"
          "  --json         data as JSON (the format is described in docs/JSON.md)\n"
-         "  --csv          data as CSV with a header row (searches, describe, list, sounds-like)\n"
+         "  --csv          data as CSV with a header row (searches, describe, list, sounds-like, compare)\n"
          "  --fields LIST  the CSV columns, comma-separated (COMMAND --help lists them)\n"
          "  --no-cache     build everything in memory: no cache is read or written\n"
          "  --no-prefs     ignore the user's preferences: the program's own defaults\n"

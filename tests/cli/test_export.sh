@@ -42,6 +42,11 @@ label 24 3
 url Google 5
 dbf "$db/VGplname.dbf" --records 2
 why 343 21:A --all-plants
+best 21:D
+best --basic 41:A
+compare 2 11 90
+compare 2 11 90 --only-differences
+similar 2 --limit 5 --all-plants
 EOF2
 $py - "$schema" "$work" "$i" <<'PY'
 import json, sys, jsonschema

@@ -12,7 +12,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 leaders() { grep -o '^#[0-9]*' | tr -d '#'; }
 
 # --- help ------------------------------------------------------------------
-for cmd in basic normal genus-species keyword common numbers sounds-like growers boxes counts describe label dbf url why; do
+for cmd in basic normal genus-species keyword common numbers sounds-like growers boxes counts describe label dbf url why best compare similar; do
   out=$(q "$cmd" --help) || fail "$cmd --help exits $?"
   grep -q "^Usage: plantora-query $cmd" <<<"$out" || fail "$cmd --help: $out"
 done
@@ -36,6 +36,9 @@ bad=(
   "label" "label 0" "label 999999" "label 5 --bogus"
   "url" "url 11" "url 13 5" "url Nosite 5" "url Google 0" "url Google 999999" "url Google 5 --taxon" "url 11 5 6"
   "why" "why 21:A" "why Nosuch plantname" "why 5 99:A" "why 5 --basic 37:A" "why 5 --csv"
+  "best 99:A" "best --basic 37:A" "best --csv" "compare" "compare 2" "compare 2 2" "compare 2 x"
+  "compare 1 2 3 4 5 6 7 8 9" "compare 2 11 --bogus" "similar" "similar x" "similar 2 3" "similar 2 --limit 0"
+  "similar 2 --limit" "similar 2 --csv"
 )
 for args in "${bad[@]}"; do
   set +e
@@ -43,6 +46,15 @@ for args in "${bad[@]}"; do
   rc=$?
   set -e
   [ "$rc" = 2 ] && [ -s "$work/err.txt" ] || fail "\"$args\": exit $rc, stderr: $(cat "$work/err.txt")"
+done
+
+# --- a plant that is not there is a data error: exit 1 with a message --------
+for args in "compare 2 999999" "similar 999999"; do
+  set +e
+  q $args >"$work/out.txt" 2>"$work/err.txt"
+  rc=$?
+  set -e
+  [ "$rc" = 1 ] && grep -q "999999" "$work/err.txt" || fail "\"$args\": exit $rc, stderr: $(cat "$work/err.txt")"
 done
 
 # --- the photo switches take each of their names and list them on another ----
