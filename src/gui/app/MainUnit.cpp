@@ -215,6 +215,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     InitRestore();
     InitTiles();
     InitWhy();
+    InitAdvice();
     resize(m_settings.MainW, m_settings.MainH);
 }
 

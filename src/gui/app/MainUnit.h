@@ -567,6 +567,8 @@ private:
     void tileChosen(int result);
     // MainWhy.cpp
     void InitWhy();
+    // MainAdvice.cpp: the "Best next" panels, Compare Plants, Plants Like This
+    void InitAdvice();
 
     // MainDatabase.cpp: the database loaders of PrepareForm (description
     // codes, genera and families, plant table, side tables, sizes).

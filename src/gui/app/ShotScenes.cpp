@@ -9,12 +9,16 @@
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/notes/NotesForm.h"
 #include "gui/photos/PhotoForm.h"
+#include "gui/search/CriteriaPages.h"
 #include "gui/search/SearchRunView.h"
+#include "gui/search/SummaryPage.h"
 #include "gui/shell/MsgPanel.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,7 +30,8 @@
 namespace {
 
 const QStringList kScenes = {QStringLiteral("main"), QStringLiteral("plant"), QStringLiteral("photo"),
-                             QStringLiteral("cards"), QStringLiteral("notebook"), QStringLiteral("floats")};
+                             QStringLiteral("cards"), QStringLiteral("notebook"), QStringLiteral("floats"),
+                             QStringLiteral("bestnext"), QStringLiteral("compare"), QStringLiteral("similar")};
 
 // One step of a scene, called again every tick until it says it is done.
 using tStep = std::function<bool()>;
@@ -270,6 +275,44 @@ void PlayShotScene(TQRYMainForm &form, const tShotScene &scene,
             // The notebook was filled for the picture only: closing does not
             // offer to save it.
             nb->TOC().SetChanged(false);
+            return true;
+        };
+    } else if (scene.name == QLatin1String("bestnext")) {
+        // "Shrub" ticked on the Form page; the Best next panel follows.
+        steps << showPage(form, tMainPage::NormalSearch) << [&form] {
+            TCriteriaBoxView *v = form.SearchView()->BoxView(0x21, false);
+            const QList<QListWidgetItem *> found =
+                v ? v->findItems(QStringLiteral("Shrub"), Qt::MatchStartsWith) : QList<QListWidgetItem *>();
+            if (!found.isEmpty())
+                v->Box().ToggleItem(v->row(found.first()));
+            return true;
+        };
+        steps << pause(5);
+    } else if ((scene.name == QLatin1String("compare") && plants.size() >= 2) ||
+               (scene.name == QLatin1String("similar") && !plants.isEmpty())) {
+        const bool compare = scene.name == QLatin1String("compare");
+        steps << searchFor(form, compare ? plants : QList<int>{plants.first()}) << hideViewer(form);
+        if (compare)
+            steps << showPage(form, tMainPage::SummaryList) << [&form] {
+                // Every entry selected, then the list's pop-up entry.
+                RichPage &page = form.SearchView()->Summary().Page();
+                page.SetSelection(0, page.TextLength());
+                if (QAction *a = form.SearchView()->SummaryView()->BuildPopup()->findChild<QAction *>(
+                        QStringLiteral("ComparePlantsPopup")))
+                    a->trigger();
+                return true;
+            };
+        else
+            steps << showPage(form, tMainPage::SelectedPlant) << pause(3) << [&form] {
+                if (QMenu *edit = form.SearchView()->Info()->Menu(QStringLiteral("EditMenu")))
+                    if (QAction *a = edit->findChild<QAction *>(QStringLiteral("PlantsLikeThis1")))
+                        a->trigger();
+                return true;
+            };
+        const QString name = compare ? QStringLiteral("CompareDialog") : QStringLiteral("SimilarPlantsDialog");
+        steps << hideViewer(form) << pause(5) << [&form, area, name] {
+            if (auto *d = form.findChild<QDialog *>(name); d && d->isVisible())
+                *area = d->frameGeometry();
             return true;
         };
     }

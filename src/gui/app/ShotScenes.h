@@ -8,7 +8,9 @@
 // "cards" (a card for each plant), "notebook" (the plants sent to the Plant
 // NoteBook: its TOC over the Contents of the first), "floats" (the first
 // plant's Selected Plant page, the notes page and the tool bar floating beside
-// the main window). PLANTS is a comma-separated list of plant numbers; the
+// the main window), "bestnext" (the Normal Search with Shrub ticked and the
+// Best next panel), "compare" (Compare Plants for the plants), "similar"
+// (Plants Like This for the first plant). PLANTS is a comma-separated list of plant numbers; the
 // plant number search finds them, so they are plants it shows.
 // A scene acts through the window's own commands, as a person would.
 #pragma once

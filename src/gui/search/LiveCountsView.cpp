@@ -81,6 +81,7 @@ void TLiveCountsView::UpdateNow()
         m_panel->setText(PanelText((basic ? m_basic : m_normal).matches));
         m_panel->setVisible(true);
     }
+    Q_EMIT countsShown(true);
 }
 
 QGroupBox *TLiveCountsView::groupOf(TCriteriaBoxView *view)
@@ -115,6 +116,7 @@ void TLiveCountsView::clear()
         m_panel->clear();
         m_panel->setVisible(false);
     }
+    Q_EMIT countsShown(false);
 }
 
 QString TLiveCountsView::LackOfDataText(const tLiveCounts &counts, const TCriteriaBoxes &boxes)

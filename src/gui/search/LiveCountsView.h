@@ -54,6 +54,11 @@ public:
     // A box's caption with its plants without data: "Form (312 without data)".
     static QString CaptionText(const QString &caption, int withoutData);
 
+Q_SIGNALS:
+    // The counts were shown anew (true) or taken away (false): what follows
+    // them, the "Best next" panels, follows this.
+    void countsShown(bool shown);
+
 private:
     void show(const tLiveCounts &counts, bool basic);
     void clear();

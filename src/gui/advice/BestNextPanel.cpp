@@ -1,0 +1,50 @@
+#include "gui/advice/BestNextPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+
+TBestNextPanel::TBestNextPanel(const QString &objectName, QWidget *parent) : QFrame(parent)
+{
+    setObjectName(objectName);
+    setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    m_title = new QLabel(QStringLiteral("Best next:"), this);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_title->setToolTip(QStringLiteral("The boxes not used yet whose answer would leave the fewest plants,\n"
+                                       "as the plants listed now are spread over their items"));
+    layout->addWidget(m_title);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(objectName + QStringLiteral("List"));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setToolTip(QStringLiteral("Click a line to bring its box into view"));
+    layout->addWidget(m_list, 1);
+    // Five lines without a scroll bar.
+    m_list->setFixedHeight(m_list->fontMetrics().height() * kShown + 8);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = m_list->row(item);
+        if (row >= 0 && row < static_cast<int>(m_codes.size()))
+            Q_EMIT boxChosen(m_codes[static_cast<std::size_t>(row)]);
+    });
+}
+
+void TBestNextPanel::Show(const std::vector<tBoxRank> &ranked)
+{
+    m_list->clear();
+    m_codes.clear();
+    for (const tBoxRank &r : ranked) {
+        if (static_cast<int>(m_codes.size()) == kShown)
+            break;
+        auto *item = new QListWidgetItem(BoxRankLine(r), m_list);
+        item->setToolTip(QStringLiteral("%1 page: about %2 plants left after ticking one of its items; %3 without data")
+                             .arg(r.page)
+                             .arg(r.expectedLeft, 0, 'f', 1)
+                             .arg(r.withoutData));
+        m_codes.push_back(r.code);
+    }
+    if (m_codes.empty())
+        new QListWidgetItem(QStringLiteral("No box left that would split the plants listed now"), m_list);
+}
