@@ -11,7 +11,8 @@
 # (the main window without tips or messages), "plant" (the Selected Plant
 # page), "photo" (the photo viewer alone), "cards" (a card for each plant, the
 # cards alone), "notebook" (the plants sent to the Plant NoteBook: its TOC over
-# the Contents of the first page); PLANTS is a comma-separated list of plant
+# the Contents of the first page), "bestnext", "compare" and "similar" (the Best
+# next panel, Compare Plants and Plants Like This); PLANTS is a comma-separated list of plant
 # numbers. The help
 # pages' pictures are taken so:
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-main.png -- --scene main
@@ -19,6 +20,9 @@
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-photo.png -- --scene photo 300
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-cards.png -- --scene cards 660,665,360
 #   scripts/screenshot.sh build/bin/plantora resources/help/shot-notebook.png -- --scene notebook 300,360,660,665
+#   scripts/screenshot.sh build/bin/plantora resources/help/shot-bestnext.png -- --scene bestnext
+#   scripts/screenshot.sh build/bin/plantora resources/help/shot-compare.png -- --scene compare 2,33,1
+#   scripts/screenshot.sh build/bin/plantora resources/help/shot-similar.png -- --scene similar 2
 # and made smaller, losslessly, with "optipng -o5".
 set -euo pipefail
 

@@ -3,11 +3,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QSizePolicy>
 
 TBestNextPanel::TBestNextPanel(const QString &objectName, QWidget *parent) : QFrame(parent)
 {
     setObjectName(objectName);
     setFrameShape(QFrame::StyledPanel);
+    // As tall as its five lines: the criteria pages above keep the room.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     m_title = new QLabel(QStringLiteral("Best next:"), this);

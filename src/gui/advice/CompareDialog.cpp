@@ -31,6 +31,8 @@ TCompareDialog::TCompareDialog(QWidget *parent) : QDialog(parent)
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(m_grid, 1);
+    // Rows as tall as their cells at the columns' widths of the moment.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_grid, &QTableWidget::resizeRowsToContents);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int column) {
         if (m_hooks.ShowPlant && column >= 0 && column < m_table.plants.size())
             m_hooks.ShowPlant(m_table.plants.at(column));

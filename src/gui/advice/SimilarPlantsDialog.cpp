@@ -56,12 +56,13 @@ void TSimilarPlantsDialog::SetAnswer(const tSimilarAnswer &answer, const QString
         item->setText(1, QStringLiteral("#%1").arg(p.plant));
         item->setData(1, Qt::UserRole, p.plant);
         item->setText(2, names(p.plant));
-        item->setText(3, BoxNames(boxes, p.same));
+        // The boxes alike are many: their number, with the names on a tooltip.
+        item->setText(3, QStringLiteral("%1 boxes").arg(p.same.size()));
         item->setText(4, BoxNames(boxes, p.differ));
-        item->setToolTip(3, item->text(3));
+        item->setToolTip(3, BoxNames(boxes, p.same));
         item->setToolTip(4, item->text(4));
     }
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 4; ++c)
         m_list->resizeColumnToContents(c);
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
