@@ -24,7 +24,7 @@ reps=${PLANTORA_BENCH_REPETITIONS:-3}
 min_time=${PLANTORA_BENCH_MIN_TIME:-1}
 db=${PLANTORA_SCALE_DB:-${TMPDIR:-/tmp}/plantora-scale-60000}
 programs=("$@")
-[ ${#programs[@]} -gt 0 ] || programs=(bench_db bench_search bench_keyword bench_names bench_describe bench_index bench_restore)
+[ ${#programs[@]} -gt 0 ] || programs=(bench_db bench_search bench_keyword bench_names bench_describe bench_index bench_restore bench_advice)
 
 # A new build folder gets only what the benchmarks need; an existing one keeps
 # its other choices.
