@@ -19,6 +19,7 @@
 #include "gui/notes/NotesForm.h"
 #include "gui/search/LinePageView.h"
 #include "gui/search/SummaryPage.h"
+#include "gui/tiles/TileForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,14 +91,14 @@ void enableEditing(tMainWindowRun &w)
     QCOMPARE(notes(w).NotesEdit()->isReadOnly(), notes(w).Notes().CurrentPlant() == 0);
 }
 
-// A page of the main window brought to the front by a click on its tab.
-void clickPage(tMainWindowRun &w, tMainPage tag)
+// A button of the Selected Plant page's tool bar.
+QToolButton *infoButton(tMainWindowRun &w, const char *name)
 {
-    QTabWidget *pages = w.form->ModePages();
-    const int index = pages->indexOf(w.form->ModePage(tag));
-    QVERIFY(index >= 0);
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
-    QCOMPARE(pages->currentIndex(), index);
+    TInfoForm *info = w.view().Info();
+    for (QToolButton *b : info->findChildren<QToolButton *>())
+        if (b->defaultAction() == info->Action(QLatin1String(name)))
+            return b;
+    return nullptr;
 }
 
 // Plants listed by a plant-number search; "Auto Show after Search" shows the first.
@@ -145,7 +146,7 @@ void chooseFromContextMenu(QWidget *widget, const QPoint &at, const QString &ent
 // Types at the end of the note on the Notes page.
 void typeAtEnd(tMainWindowRun &w, const QString &text)
 {
-    clickPage(w, tMainPage::Notes);
+    w.clickPage(tMainPage::Notes);
     QPlainTextEdit *edit = notes(w).NotesEdit();
     QTRY_VERIFY(edit->isVisible());
     edit->setFocus();
@@ -347,6 +348,56 @@ private Q_SLOTS:
             QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
             QCOMPARE(storedNote(w.appDir, 406), before + "\nRepotted.");
         }
+    }
+
+    // Cancel at the question about a changed note or notebook when closing:
+    // the window stays exactly where the user was, on the page with the
+    // work, with no home screen over it; the work is still there.
+    void closeCancelledForUnsavedWorkStaysOnThePage_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("a changed note") << "note";
+        QTest::newRow("a changed notebook") << "notebook";
+    }
+    void closeCancelledForUnsavedWorkStaysOnThePage()
+    {
+        QFETCH(QString, work);
+        tMainWindowRun w;
+        w.tileScreen = true; // the home screen at start-up and after a refused close
+        QVERIFY(m_copies.Start(w));
+        TTileForm *tiles = w.form->TileForm();
+        QVERIFY(QTest::qWaitFor([tiles] { return tiles->isVisible(); }, 2000));
+        QTest::keyClick(tiles, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([tiles] { return !tiles->isVisible(); }, 2000));
+
+        w.showPlant(406);
+        tMainPage page = tMainPage::Notes;
+        QString question;
+        if (work == "note") {
+            notes(w).Action("AutoUpdate1")->trigger();
+            enableEditing(w);
+            typeAtEnd(w, "\nRepotted.");
+            question = TPlantNotes::UnsavedQuestion(406);
+        } else {
+            w.clickPage(tMainPage::SelectedPlant);
+            QTest::mouseClick(infoButton(w, "NoteBookButton"), Qt::LeftButton);
+            QCOMPARE(w.form->NoteBookForm()->TOC().PageCount(), 1);
+            page = tMainPage::NoteBook;
+            w.clickPage(page);
+            question = "Plant NoteBook has Unsaved Data\rDo you wish to save it?";
+        }
+        const QString noteBefore = notes(w).NotesEdit()->toPlainText();
+
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbYes, mbCancel}; // "Do you really want to CLOSE Plantora Now?", then the work's
+        w.action("Exit1")->trigger();
+        QVERIFY2(w.prompts.messageTexts().contains(question), qPrintable(w.prompts.messageTexts().join('|')));
+        QTest::qWait(100);
+        QVERIFY(w.form->isVisible());
+        QVERIFY(!tiles->isVisible());
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(page));
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), noteBefore);
+        QCOMPARE(w.form->NoteBookForm()->TOC().Changed(), work == "notebook");
     }
 
     // The other ways out of a changed note ("Auto Update" off): the Notes
@@ -753,13 +804,13 @@ private Q_SLOTS:
         typeAtEnd(w, " Seen at dusk.");
 
         if (road == "was" || road == "now") {
-            clickPage(w, tMainPage::SelectedPlant);
+            w.clickPage(tMainPage::SelectedPlant);
             const int line = lineStarting(info->InfoEdit(), QStringLiteral("%1: #%2 ").arg(road.toUpper()).arg(to));
             QVERIFY(line > 0);
             doubleClickLine(info->InfoEdit(), line);
         } else if (road.startsWith("notebook")) {
             TNoteBookForm *nb = w.form->NoteBookForm();
-            clickPage(w, tMainPage::NoteBook);
+            w.clickPage(tMainPage::NoteBook);
             QTableWidget *grid = nb->Grid();
             QTRY_VERIFY(grid->isVisible());
             doubleClickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
@@ -785,7 +836,7 @@ private Q_SLOTS:
                 doubleClickLine(card->CardRichEdit(), 0);
             }
         } else {
-            clickPage(w, tMainPage::SummaryList);
+            w.clickPage(tMainPage::SummaryList);
             TLinePageView *list = w.view().SummaryView()->Edit();
             const int line = leaderLine(list->Page(), to);
             QVERIFY(line >= 0);
@@ -797,7 +848,7 @@ private Q_SLOTS:
         QTRY_COMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
 
         // The Notes page follows; the note of before was kept.
-        clickPage(w, tMainPage::Notes);
+        w.clickPage(tMainPage::Notes);
         QVERIFY2(notes(w).ToolBarCaption().startsWith(QStringLiteral("Plant #%1: ").arg(to)),
                  qPrintable(notes(w).ToolBarCaption()));
         QCOMPARE(notes(w).StatusPanel(0)->text(), QStringLiteral("Plant: %1").arg(to));
