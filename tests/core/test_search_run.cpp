@@ -370,15 +370,16 @@ TEST(SearchControls, StatesFollowTheRun)
 
 TEST(SearchControls, PageCommandsByPage)
 {
+    // print: with no plant shown, and with one shown on the Selected Plant page.
     struct Case {
         tMainPage page;
-        bool find, print, step;
+        bool find, print, printWithPlant, step;
     };
     const Case cases[] = {
-        {tMainPage::QuickSearches, false, false, false}, {tMainPage::NormalSearch, false, false, false},
-        {tMainPage::SummaryList, true, true, true},      {tMainPage::SelectedPlant, false, false, true},
-        {tMainPage::NoteBook, true, true, true},         {tMainPage::LogErrors, true, false, false},
-        {tMainPage::Notes, false, false, false},
+        {tMainPage::QuickSearches, false, false, false, false}, {tMainPage::NormalSearch, false, false, false, false},
+        {tMainPage::SummaryList, true, true, true, true},       {tMainPage::SelectedPlant, false, false, true, true},
+        {tMainPage::NoteBook, true, true, true, true},          {tMainPage::LogErrors, true, false, false, false},
+        {tMainPage::Notes, false, false, true, false},
     };
     for (const Case &k : cases) {
         for (tRunState state : {rsIdle, rsStopped}) {
@@ -387,9 +388,11 @@ TEST(SearchControls, PageCommandsByPage)
             EXPECT_EQ(c.findNextEnabled, k.find) << int(k.page);
             EXPECT_EQ(c.quickPrintEnabled, k.print) << int(k.page);
             EXPECT_EQ(c.stepEnabled, k.step) << int(k.page);
+            EXPECT_EQ(RunControlStatesFor(state, k.page, false, true, true).quickPrintEnabled, k.printWithPlant)
+                << int(k.page);
         }
         // No page command while a run is active.
-        const tRunControlStates paused = RunControlStatesFor(rsPaused, k.page, false, true);
+        const tRunControlStates paused = RunControlStatesFor(rsPaused, k.page, false, true, true);
         EXPECT_FALSE(paused.findEnabled || paused.quickPrintEnabled || paused.stepEnabled) << int(k.page);
     }
 }

@@ -20,8 +20,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstdlib>
@@ -77,6 +79,23 @@ struct tMainWindowRun {
     QString panel(int i) { return form->StatusPanel(i)->text(); }
     QAction *action(const char *name) { return form->Action(QLatin1String(name)); }
     void showPage(tMainPage tag) { form->ModePages()->setCurrentWidget(form->ModePage(tag)); }
+    // A page brought to the front as a person does: a click on its tab.
+    void clickPage(tMainPage tag)
+    {
+        QTabWidget *pages = form->ModePages();
+        const int index = pages->indexOf(form->ModePage(tag));
+        QVERIFY(index >= 0);
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
+        QCOMPARE(pages->currentIndex(), index);
+    }
+    // The tool bar's button of an action ("QuickPrintButton").
+    QToolButton *toolButton(const char *name)
+    {
+        for (QToolButton *b : form->findChildren<QToolButton *>())
+            if (b->defaultAction() == action(name))
+                return b;
+        return nullptr;
+    }
     QString logText() { return form->LogPage()->PlainText(); }
 
     // A plant brought to the Selected Plant page as a person does: its number

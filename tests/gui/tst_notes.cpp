@@ -17,17 +17,23 @@
 #include "gui/labels/CardSet.h"
 #include "gui/notebook/NoteBookForm.h"
 #include "gui/notes/NotesForm.h"
+#include "gui/search/LinePageView.h"
+#include "gui/search/SummaryPage.h"
+#include "gui/tiles/TileForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,10 +91,62 @@ void enableEditing(tMainWindowRun &w)
     QCOMPARE(notes(w).NotesEdit()->isReadOnly(), notes(w).Notes().CurrentPlant() == 0);
 }
 
+// A button of the Selected Plant page's tool bar.
+QToolButton *infoButton(tMainWindowRun &w, const char *name)
+{
+    TInfoForm *info = w.view().Info();
+    for (QToolButton *b : info->findChildren<QToolButton *>())
+        if (b->defaultAction() == info->Action(QLatin1String(name)))
+            return b;
+    return nullptr;
+}
+
+// Plants listed by a plant-number search; "Auto Show after Search" shows the first.
+void runNumbers(tMainWindowRun &w, const QString &numbers)
+{
+    w.form->showQuickPage(4);
+    auto *box = w.form->QuickPage(4)->findChild<QComboBox *>("PlantNumberBox");
+    QVERIFY(box);
+    box->setEditText(numbers);
+    w.action("Start1")->trigger();
+    QTRY_COMPARE(w.form->RunState(), rsIdle);
+}
+
+int leaderLine(RichPage &page, int plant)
+{
+    for (int i = 0; i < page.LineCount(); ++i)
+        if (LeaderNumber(page.LineText(i)) == plant)
+            return i;
+    return -1;
+}
+
+// A right click that opens a widget's context menu, and a click on one of
+// its entries, through the window system as a person's mouse goes.
+void chooseFromContextMenu(QWidget *widget, const QPoint &at, const QString &entry)
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (QAction *a : menu->actions())
+            if (a->text() == entry) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                chosen = true;
+                return;
+            }
+        menu->close();
+    });
+    QWidget *top = widget->window();
+    const QPoint inTop = widget->mapTo(top, at);
+    QTest::mousePress(top->windowHandle(), Qt::RightButton, {}, inTop);
+    QTest::mouseRelease(top->windowHandle(), Qt::RightButton, {}, inTop);
+    QTRY_VERIFY(chosen);
+}
+
 // Types at the end of the note on the Notes page.
 void typeAtEnd(tMainWindowRun &w, const QString &text)
 {
-    w.showPage(tMainPage::Notes);
+    w.clickPage(tMainPage::Notes);
     QPlainTextEdit *edit = notes(w).NotesEdit();
     QTRY_VERIFY(edit->isVisible());
     edit->setFocus();
@@ -122,13 +180,31 @@ QPair<int, int> renamedPlant(TPlantDatabase &db)
     return {0, 0};
 }
 
+// A valid plant whose page holds a "NOW:" line, and the plant it names; 0s
+// when the sample has none.
+QPair<int, int> movedPlant(TPlantDatabase &db)
+{
+    for (int p = 1; p <= db.MaxPlantNo(); ++p)
+        if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) > 0 && db.IsValidPlantNo(db.Plants().At(p).NewNumber))
+            return {p, db.Plants().At(p).NewNumber};
+    return {0, 0};
+}
+
+// A double click as the window system delivers it: press, release, press
+// with the double click, release.
+void doubleClickAt(QWidget *widget, const QPoint &at)
+{
+    QWidget *top = widget->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
+}
+
 // A double click of the mouse on a line of a rich-text page.
 void doubleClickLine(QTextEdit *edit, int line)
 {
     QTextCursor c(edit->document()->findBlockByNumber(line));
     edit->setTextCursor(c);
     edit->ensureCursorVisible();
-    QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, edit->cursorRect(c).center() + QPoint(4, 0));
+    doubleClickAt(edit->viewport(), edit->cursorRect(c).center() + QPoint(4, 0));
 }
 
 int lineStarting(const QTextEdit *edit, const QString &start)
@@ -272,6 +348,56 @@ private Q_SLOTS:
             QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
             QCOMPARE(storedNote(w.appDir, 406), before + "\nRepotted.");
         }
+    }
+
+    // Cancel at the question about a changed note or notebook when closing:
+    // the window stays exactly where the user was, on the page with the
+    // work, with no home screen over it; the work is still there.
+    void closeCancelledForUnsavedWorkStaysOnThePage_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("a changed note") << "note";
+        QTest::newRow("a changed notebook") << "notebook";
+    }
+    void closeCancelledForUnsavedWorkStaysOnThePage()
+    {
+        QFETCH(QString, work);
+        tMainWindowRun w;
+        w.tileScreen = true; // the home screen at start-up and after a refused close
+        QVERIFY(m_copies.Start(w));
+        TTileForm *tiles = w.form->TileForm();
+        QVERIFY(QTest::qWaitFor([tiles] { return tiles->isVisible(); }, 2000));
+        QTest::keyClick(tiles, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([tiles] { return !tiles->isVisible(); }, 2000));
+
+        w.showPlant(406);
+        tMainPage page = tMainPage::Notes;
+        QString question;
+        if (work == "note") {
+            notes(w).Action("AutoUpdate1")->trigger();
+            enableEditing(w);
+            typeAtEnd(w, "\nRepotted.");
+            question = TPlantNotes::UnsavedQuestion(406);
+        } else {
+            w.clickPage(tMainPage::SelectedPlant);
+            QTest::mouseClick(infoButton(w, "NoteBookButton"), Qt::LeftButton);
+            QCOMPARE(w.form->NoteBookForm()->TOC().PageCount(), 1);
+            page = tMainPage::NoteBook;
+            w.clickPage(page);
+            question = "Plant NoteBook has Unsaved Data\rDo you wish to save it?";
+        }
+        const QString noteBefore = notes(w).NotesEdit()->toPlainText();
+
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbYes, mbCancel}; // "Do you really want to CLOSE Plantora Now?", then the work's
+        w.action("Exit1")->trigger();
+        QVERIFY2(w.prompts.messageTexts().contains(question), qPrintable(w.prompts.messageTexts().join('|')));
+        QTest::qWait(100);
+        QVERIFY(w.form->isVisible());
+        QVERIFY(!tiles->isVisible());
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(page));
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), noteBefore);
+        QCOMPARE(w.form->NoteBookForm()->TOC().Changed(), work == "notebook");
     }
 
     // The other ways out of a changed note ("Auto Update" off): the Notes
@@ -614,31 +740,37 @@ private Q_SLOTS:
         QCOMPARE(stored.ReadBool("NotesSettings", "EditMode", false), true);
     }
 
-    // Every road onto the Selected Plant page takes the Notes page along:
-    // the note typed for the plant shown before is settled ("Auto Update"
-    // saves it), the new plant's note is shown, "Attach Notes Now" attaches
-    // the new plant's note, and what is typed next belongs to the new plant.
+    // Every road onto the Selected Plant page takes the Notes page along,
+    // each driven by the mouse and keys as a person does: the note typed for
+    // the plant shown before is settled ("Auto Update" saves it), the new
+    // plant's note is shown, "Attach Notes Now" attaches the new plant's
+    // note, and what is typed next belongs to the new plant.
     void everyRoadOntoTheSelectedPlantPage_data()
     {
         QTest::addColumn<QString>("road");
         QTest::newRow("WAS line double click") << "was";
-        QTest::newRow("notebook Contents double click") << "notebook double click";
+        QTest::newRow("NOW line double click") << "now";
+        QTest::newRow("notebook TOC double click, then the page's first line") << "notebook toc";
         QTest::newRow("notebook Show in Selected Plant Page") << "notebook show";
         QTest::newRow("card double click") << "card double click";
         QTest::newRow("card Ctrl+S") << "card key";
+        QTest::newRow("Summary List double click") << "summary";
     }
     void everyRoadOntoTheSelectedPlantPage()
     {
         QFETCH(QString, road);
         tMainWindowRun w;
         QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
         TInfoForm *info = w.view().Info();
         int from = 406;
         int to = 90;
-        if (road == "was") {
-            std::tie(from, to) = renamedPlant(w.form->Database());
+        if (road == "summary")
+            std::swap(from, to); // the list's first plant is shown after the search
+        if (road == "was" || road == "now") {
+            std::tie(from, to) = road == "was" ? renamedPlant(w.form->Database()) : movedPlant(w.form->Database());
             if (from == 0)
-                QSKIP("no renamed plant in the sample");
+                QSKIP("no such plant in the sample");
             // Plants without sales are listed too.
             if (w.action("SalesOnly1")->isChecked())
                 w.action("SalesOnly1")->trigger();
@@ -647,7 +779,7 @@ private Q_SLOTS:
         const QString toBefore = storedNote(w.appDir, to);
         enableEditing(w);
 
-        // The plant to go to, where the notebook or a card holds it.
+        // The plant to go to, where the notebook, a card or the list holds it.
         if (road.startsWith("notebook")) {
             w.showPlant(to);
             info->Action("NoteBookButton")->trigger();
@@ -656,37 +788,67 @@ private Q_SLOTS:
             info->Action("CardButton")->trigger();
             QVERIFY(w.form->Cards()->Card(1)->isVisible());
         }
-        w.showPlant(from);
+        if (road == "summary") {
+            runNumbers(w, QStringLiteral("%1,%2").arg(from).arg(to));
+        } else if (road == "now") {
+            // A plant under its old number is reached from its new page.
+            w.showPlant(to);
+            const int line = lineStarting(info->InfoEdit(), QStringLiteral("WAS: #%1 ").arg(from));
+            if (line < 0)
+                QSKIP("the sample's new page does not list the old number");
+            doubleClickLine(info->InfoEdit(), line);
+        } else {
+            w.showPlant(from);
+        }
+        QCOMPARE(info->InfoPlant().PlantNumber, from);
         typeAtEnd(w, " Seen at dusk.");
 
-        if (road == "was") {
-            w.showPage(tMainPage::SelectedPlant);
-            const int line = lineStarting(info->InfoEdit(), QStringLiteral("WAS: #%1 ").arg(to));
+        if (road == "was" || road == "now") {
+            w.clickPage(tMainPage::SelectedPlant);
+            const int line = lineStarting(info->InfoEdit(), QStringLiteral("%1: #%2 ").arg(road.toUpper()).arg(to));
             QVERIFY(line > 0);
             doubleClickLine(info->InfoEdit(), line);
         } else if (road.startsWith("notebook")) {
             TNoteBookForm *nb = w.form->NoteBookForm();
-            w.showPage(tMainPage::NoteBook);
-            nb->SelectionCommon(1);
-            nb->Tabs()->setCurrentIndex(1);
+            w.clickPage(tMainPage::NoteBook);
+            QTableWidget *grid = nb->Grid();
+            QTRY_VERIFY(grid->isVisible());
+            doubleClickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
+            QCOMPARE(nb->Tabs()->currentIndex(), 1);
             QTRY_VERIFY(nb->ContentsEdit()->isVisible());
+            QCOMPARE(LeaderNumber(nb->Page().LineText(0)), to);
             if (road == "notebook show")
-                nb->Action("ShowInInfo1")->trigger();
+                chooseFromContextMenu(nb->ContentsEdit()->viewport(), QPoint(40, 40), "Show in Selected Plant Page");
             else
                 doubleClickLine(nb->ContentsEdit(), 0);
-        } else {
+        } else if (road.startsWith("card")) {
             TCardForm *card = w.form->Cards()->Card(1);
             if (road == "card key") {
                 card->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(card));
                 QTest::keyClick(card->windowHandle(), Qt::Key_S, Qt::ControlModifier);
             } else {
+                card->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(card));
+                // "More..." opens the card onto its plant information.
+                QTest::mouseClick(card->findChild<QToolButton *>("MoreButton"), Qt::LeftButton);
+                QTRY_VERIFY(card->CardRichEdit()->isVisible() && card->CardRichEdit()->viewport()->height() > 40);
                 doubleClickLine(card->CardRichEdit(), 0);
             }
+        } else {
+            w.clickPage(tMainPage::SummaryList);
+            TLinePageView *list = w.view().SummaryView()->Edit();
+            const int line = leaderLine(list->Page(), to);
+            QVERIFY(line >= 0);
+            const int pos = list->Page().LineStart(line + 1);
+            list->EnsureVisible(pos);
+            doubleClickAt(list->viewport(), list->PositionRect(pos).center() + QPoint(4, 0));
         }
         QTRY_COMPARE(info->InfoPlant().PlantNumber, to);
+        QTRY_COMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
 
         // The Notes page follows; the note of before was kept.
+        w.clickPage(tMainPage::Notes);
         QVERIFY2(notes(w).ToolBarCaption().startsWith(QStringLiteral("Plant #%1: ").arg(to)),
                  qPrintable(notes(w).ToolBarCaption()));
         QCOMPARE(notes(w).StatusPanel(0)->text(), QStringLiteral("Plant: %1").arg(to));

@@ -13,6 +13,7 @@
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
 #include "gui/shell/GuiPrompts.h"
+#include "gui/shell/MsgPanel.h"
 #include "gui/web/WebUnit.h"
 #include "paint/PrintOutUnit.h"
 
@@ -597,8 +598,10 @@ private Q_SLOTS:
     }
 
     // On a machine without a printer, as a new user's is, "Print Photograph"
-    // goes where its dialog says: the file it names, or, when no printer
-    // can take it, the PDF offered instead; the copies asked for are kept.
+    // shows no print dialog: it says there is no printer and offers the PDF,
+    // as every other print does, and says afterwards where the PDF was
+    // written; No writes nothing and claims nothing. With a printer the
+    // dialog's choice is used: the file it names, the copies asked for.
     // "Export as PDF..." writes the page without the dialog.
     void photoPrintUsesTheDialogsChoice()
     {
@@ -613,7 +616,36 @@ private Q_SLOTS:
         auto images = [](const QString &pdf) {
             return int(run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).size()) - 2;
         };
+        auto dialogShown = [this](qsizetype from) {
+            for (qsizetype i = from; i < m_run.prompts.asked.size(); ++i)
+                if (m_run.prompts.asked.at(i).what == "print")
+                    return true;
+            return false;
+        };
 
+        const QString offered = m_root.path() + "/offered.pdf";
+        qsizetype asked = m_run.prompts.asked.size();
+        m_run.prompts.answers << mbYes;
+        m_run.prompts.texts << offered;
+        v->Action("Printing1")->trigger();
+        QVERIFY(!dialogShown(asked));
+        QVERIFY(m_run.prompts.messageTexts().join('|').contains("There is no printer to print \"Photograph\""));
+        QVERIFY(QFile::exists(offered));
+        QCOMPARE(images(offered), 1);
+        QCOMPARE(m_run.form->MsgForm()->MessageText(), "Photograph Saved as PDF\r" + offered);
+
+        const QString said = m_run.form->MsgForm()->MessageText();
+        asked = m_run.prompts.asked.size();
+        m_run.prompts.answers << mbNo;
+        v->Action("Printing1")->trigger();
+        QVERIFY(!dialogShown(asked));
+        QCOMPARE(m_run.prompts.asked.size(), asked + 1); // the question alone, no file asked for
+        QCOMPARE(m_run.form->MsgForm()->MessageText(), said); // nothing more is said
+        QVERIFY(!m_run.prompts.messageTexts().join('|').contains("ended unfinished"));
+
+        // A printer set up (one that writes a PDF stands in for it).
+        const QString printer = m_root.path() + "/printer.pdf";
+        TPrintOutForm::MakePdfPrinter(printOut->Printer(), printer);
         const QString chosen = m_root.path() + "/chosen.pdf";
         tPrintChoice toFile;
         toFile.printToFile = true;
@@ -622,29 +654,26 @@ private Q_SLOTS:
         v->Action("Printing1")->trigger();
         QVERIFY2(QFile::exists(chosen), qPrintable(m_run.prompts.messageTexts().join('|')));
         QCOMPARE(images(chosen), 1);
-        QVERIFY(!m_run.prompts.messageTexts().join('|').contains("ended unfinished"));
-
-        const QString offered = m_root.path() + "/offered.pdf";
+        QCOMPARE(m_run.form->MsgForm()->MessageText(), "Photograph Saved as PDF\r" + chosen);
         tPrintChoice twice;
         twice.copies = 2;
         m_run.prompts.printChoices << twice;
-        m_run.prompts.answers << mbYes;
-        m_run.prompts.texts << offered;
         v->Action("Printing1")->trigger();
-        QVERIFY(m_run.prompts.messageTexts().last().startsWith("There is no printer to print \"Photograph\""));
-        QVERIFY(QFile::exists(offered));
-        QCOMPARE(images(offered), 1);
+        QVERIFY(QFile::exists(printer));
+        QCOMPARE(images(printer), 1);
         QCOMPARE(printOut->Printer().copyCount(), 2);
+        printOut->Printer().setCopyCount(1);
+        printOut->Printer().setOutputFileName(QString());
+        QVERIFY(!printOut->PrinterReady());
 
         const QString exported = m_root.path() + "/exported.pdf";
-        const int asked = int(m_run.prompts.asked.size());
+        asked = m_run.prompts.asked.size();
         m_run.prompts.texts << exported;
         v->Action("ExportPdf1")->trigger();
         QVERIFY(QFile::exists(exported));
         QCOMPARE(images(exported), 1);
-        QCOMPARE(int(m_run.prompts.asked.size()), asked + 1);
+        QCOMPARE(m_run.prompts.asked.size(), asked + 1);
         QCOMPARE(m_run.prompts.asked.last().what, QString("save"));
-        printOut->Printer().setCopyCount(1);
     }
 
     // "Print Photograph" asks for the printer and prints the photo alone at

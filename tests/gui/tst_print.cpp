@@ -14,6 +14,8 @@
 #include "paint/PrintOutUnit.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDirIterator>
 #include <QMenu>
 #include <QPrintDialog>
@@ -25,6 +27,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -151,6 +154,8 @@ private Q_SLOTS:
         QTest::newRow("Print+Photo of the Selected Plant page") << "plant" << true;
         QTest::newRow("Print+Photo refused") << "plant" << false;
         QTest::newRow("Print Log Page") << "log" << true;
+        QTest::newRow("Print Summary List") << "summary" << true;
+        QTest::newRow("Print Summary List refused") << "summary" << false;
     }
     void directPrintsWithNoPrinterOfferPdf()
     {
@@ -164,11 +169,11 @@ private Q_SLOTS:
         r.prompts.answers << (takePdf ? mbYes : mbNo);
         r.prompts.texts << pdf;
         QString want, what;
-        if (command == "quick") {
+        if (command == "quick" || command == "summary") {
             const RichPage &page = r.view().Summary().Page();
             want = page.LineText(leaderLine(page, 0) + 1);
             what = "Summary List";
-            r.action("QuickPrintButton")->trigger();
+            r.action(command == "quick" ? "QuickPrintButton" : "PrintSummary1")->trigger();
         } else if (command == "plant") {
             TInfoForm *info = r.view().Info();
             r.view().Summary().FirstSummaryPlant();
@@ -186,6 +191,9 @@ private Q_SLOTS:
             r.form->findChild<QAction *>("PrintLogPage1")->trigger();
         }
         const QString messages = r.prompts.messageTexts().join('|');
+        // No print dialog with nothing in it to choose.
+        for (const auto &asked : r.prompts.asked)
+            QVERIFY(asked.what != "print");
         QVERIFY2(messages.contains(QString("There is no printer to print \"%1\" on").arg(what)), qPrintable(messages));
         QVERIFY2(!messages.contains("ended unfinished"), qPrintable(messages));
         QVERIFY(!r.form->MsgForm()->MessageText().contains("Printed"));
@@ -196,12 +204,62 @@ private Q_SLOTS:
         }
         QVERIFY(QFile::exists(pdf));
         QVERIFY2(pdfText(pdf).simplified().contains(want.simplified()), qPrintable(want));
+        // Where the PDF went is said.
+        QCOMPARE(r.form->MsgForm()->MessageText(), what + " Saved as PDF\r" + pdf);
+    }
+
+    // The tool bar's Print button on the plant's own pages: grey while no
+    // plant is shown, enabled once one is, and a click prints the page in
+    // front; on this machine without a printer, into the PDF the user takes.
+    void toolBarPrintOnThePlantsPages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("Selected Plant") << int(tMainPage::SelectedPlant) << "Selected Plant";
+        QTest::newRow("Notes") << int(tMainPage::Notes) << "Notes";
+    }
+    void toolBarPrintOnThePlantsPages()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, what);
+        const auto tag = tMainPage(page);
+        tRun r;
+        QVERIFY(m_copies.Start(r));
+        QToolButton *print = r.toolButton("QuickPrintButton");
+        QVERIFY(print);
+        r.clickPage(tag);
+        QVERIFY(!print->isEnabled());
+
+        r.showPlant(90);
+        r.clickPage(tag);
+        QVERIFY(print->isEnabled());
+        const QString pdf = out(QString("toolbar-%1.pdf").arg(page));
+        r.prompts.answers << mbYes;
+        r.prompts.texts << pdf;
+        QTest::mouseClick(print, Qt::LeftButton, {}, QPoint(6, print->height() / 2));
+        QVERIFY2(r.prompts.messageTexts().join('|').contains(QString("There is no printer to print \"%1\" on").arg(what)),
+                 qPrintable(r.prompts.messageTexts().join('|')));
+        QVERIFY(QFile::exists(pdf));
+        const QString text = pdfText(pdf).simplified();
+        QVERIFY2(text.contains("Grevillea 'Robyn Gordon'"), qPrintable(text.left(300)));
+        if (tag == tMainPage::Notes) {
+            QVERIFY2(text.contains("Notes for Plant #90"), qPrintable(text.left(300)));
+            QVERIFY(text.contains("Planted two by the front fence in autumn 2021."));
+        } else {
+            QVERIFY(text.contains("Red Spider Terminal"));
+            QVERIFY(!text.contains("Planted two by the front fence"));
+        }
         QVERIFY(r.form->MsgForm()->MessageText().contains(what + " Saved as PDF"));
+
+        // Cleared ("Clear Info", "Clear Notes"), the page has nothing to print again.
+        QTest::mouseClick(r.toolButton("ResetInfoButton"), Qt::LeftButton);
+        QVERIFY(!print->isEnabled());
     }
 
     // The Summary List's print dialog: its file entry writes the text file
-    // of print-to-file and is named for it; the next dialog, the photo's,
-    // writes a PDF and keeps the dialog's own name.
+    // of print-to-file and is named for it, and the type and file name shown
+    // with it say the same; the next dialog, the photo's, writes a PDF and
+    // keeps the dialog's own name.
     void printDialogNamesTheTextFileEntry()
     {
         tRun r;
@@ -216,6 +274,13 @@ private Q_SLOTS:
                 for (QComboBox *box : dialog->findChildren<QComboBox *>())
                     for (int i = 0; i < box->count(); ++i)
                         entries << box->itemText(i);
+                // What the dialog says beside the entry chosen: its type, the file.
+                for (QLabel *label : dialog->findChildren<QLabel *>())
+                    if (label->isVisible())
+                        entries << "label: " + label->text();
+                for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+                    if (edit->isVisible() && !edit->text().isEmpty())
+                        entries << "file: " + edit->text();
                 dialog->reject();
             });
             tPrintChoice choice;
@@ -226,6 +291,8 @@ private Q_SLOTS:
         QStringList entries = entriesOf(true);
         QVERIFY2(entries.contains("Print to File (Text)"), qPrintable(entries.join('|')));
         QVERIFY(!entries.contains("Print to File (PDF)"));
+        // One choice: nothing beside the text entry speaks of a PDF.
+        QVERIFY2(!entries.join('|').contains("PDF", Qt::CaseInsensitive), qPrintable(entries.join('|')));
         entries = entriesOf(false);
         QVERIFY2(entries.contains("Print to File (PDF)"), qPrintable(entries.join('|')));
     }
@@ -424,6 +491,8 @@ private Q_SLOTS:
         QVERIFY(m_copies.Start(r));
         search(r);
         RichPage &page = r.view().Summary().Page();
+        // The print dialog is shown where there is a printer to choose.
+        TPrintOutForm::MakePdfPrinter(r.form->PrintOutForm()->Printer(), out("unused.pdf"));
         tPrintChoice toFile;
         toFile.printToFile = true;
 

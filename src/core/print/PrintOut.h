@@ -341,6 +341,7 @@ struct tTextPagePrint {
     bool singleLine = false;   // ... in its Single Line format
     bool logPage = false;      // the page is the Log/Errors page
     QString pageFace;          // the page's own font face
+    QString what;              // what the messages call the page; empty: by the kinds above
 };
 // PrintTextPage before the print: faces, options (SendPrintOptions), single-line
 // mode and the print title "Plantora Print". criteriaRun: the last run was a

@@ -532,7 +532,8 @@ void TSearchRun::reset(bool full)
         l(full);
 }
 
-tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool salesFilterOn, bool hasSearchString)
+tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool salesFilterOn, bool hasSearchString,
+                                      bool plantShown)
 {
     tRunControlStates c;
     const bool idle = state == rsIdle || state == rsStopped;
@@ -545,7 +546,9 @@ tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool sale
     c.searchMenuEnabled = state != rsNotReady;
     c.findEnabled = idle && (page == tMainPage::SummaryList || page == tMainPage::NoteBook || page == tMainPage::LogErrors);
     c.findNextEnabled = c.findEnabled && hasSearchString;
-    c.quickPrintEnabled = idle && (page == tMainPage::SummaryList || page == tMainPage::NoteBook);
+    // A page that shows something prints it: the plant's own pages only while a plant is shown.
+    c.quickPrintEnabled = idle && (page == tMainPage::SummaryList || page == tMainPage::NoteBook ||
+                                   (plantShown && (page == tMainPage::SelectedPlant || page == tMainPage::Notes)));
     c.stepEnabled = idle && (page == tMainPage::SummaryList || page == tMainPage::NoteBook || page == tMainPage::SelectedPlant);
     return c;
 }

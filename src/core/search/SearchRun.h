@@ -53,10 +53,12 @@ struct tRunControlStates {
     bool searchMenuEnabled = false;
     bool findEnabled = false;
     bool findNextEnabled = false;
-    bool quickPrintEnabled = false;
+    bool quickPrintEnabled = false; // the Summary List, the notebook, and the plant's pages while it is shown
     bool stepEnabled = false;  // Prev/Next buttons, First/Previous/Next/Last items
 };
-tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool salesFilterOn, bool hasSearchString);
+// plantShown: the Selected Plant page (and so the Notes page) shows a plant.
+tRunControlStates RunControlStatesFor(tRunState state, tMainPage page, bool salesFilterOn, bool hasSearchString,
+                                      bool plantShown = false);
 
 // The caption of the "Match Limit" menu: "Match Limit (100)...", or
 // "Match Limit (Off)..." when matches are not limited.

@@ -58,6 +58,7 @@ void TQRYMainForm::NotesClear()
 {
     if (m_notesForm)
         m_notesForm->ClearNotes();
+    UpdateSearchActions(); // nothing left to print on the page
 }
 
 void TQRYMainForm::NotesDatabaseChanged()

@@ -383,7 +383,10 @@ void TQRYMainForm::PrintPhotograph(const tPhotoPrint &photo)
     if (!m_printOut)
         return;
     tPrintChoice choice;
-    if (!photo.pdf && !m_prompts->PrintDialog(QStringLiteral("Print Photograph"), false, choice))
+    // With no printer the user is told so and offered the PDF, as every
+    // other print does, rather than the dialog's file under a name of its own.
+    const bool noPrinter = !m_printOut->PrinterReady();
+    if (!photo.pdf && !noPrinter && !m_prompts->PrintDialog(QStringLiteral("Print Photograph"), false, choice))
         return;
     TPrintProcessor &p = m_printOut->Processor();
     ApplyPrintPreferences(p, m_settings, m_appVersion);
@@ -406,6 +409,8 @@ void TQRYMainForm::PrintPhotograph(const tPhotoPrint &photo)
     const QString what = QStringLiteral("Photograph");
     if (photo.pdf) {
         runPrint(ptPdf, what, print);
+    } else if (noPrinter) {
+        runPrint(ptPrinter, what, print);
     } else if (choice.printToFile && !choice.fileName.isEmpty()) {
         // The dialog's file is a PDF: the page goes there.
         QString name = choice.fileName;

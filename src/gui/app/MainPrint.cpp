@@ -6,6 +6,7 @@
 #include "gui/app/MainUnit.h"
 
 #include "core/db/PlantDatabase.h"
+#include "core/notes/PlantNotes.h"
 #include "core/print/PageSave.h"
 #include "core/search/SearchRun.h"
 #include "core/search/SizeRangeBox.h"
@@ -13,6 +14,7 @@
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
 #include "gui/notebook/NoteBookForm.h"
+#include "gui/notes/NotesForm.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/search/SummaryPage.h"
 #include "gui/shell/GuiPrompts.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPageSetupDialog>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTabWidget>
@@ -212,8 +215,9 @@ tPrintOutcome TQRYMainForm::PrintTextPage(tPrintRange whatToPrint, RichPage &whi
             return which.SelectionEnd() > which.SelectionStart();
         };
     }
-    const QString what = page.summaryList ? QStringLiteral("Summary List")
-                                          : (page.logPage ? QStringLiteral("Log/Errors") : QStringLiteral("NoteBook"));
+    const QString what = !page.what.isEmpty() ? page.what
+                         : page.summaryList ? QStringLiteral("Summary List")
+                                            : (page.logPage ? QStringLiteral("Log/Errors") : QStringLiteral("NoteBook"));
     return runPrint(target, what, [&] { return m_printOut->PrintRichEdit(whatToPrint, which, findSelection); });
 }
 
@@ -324,6 +328,12 @@ void TQRYMainForm::PrintSummary1Click()
     RichPage &page = m_search->Summary().Page();
     if (page.IsEmpty())
         return;
+    // With no printer there is nothing to choose in the dialog: the user is
+    // told so and offered the PDF, as every other print does.
+    if (!m_printOut->PrinterReady()) {
+        PrintTextPage(prAllPages, page, summaryPagePrint());
+        return;
+    }
     tPrintChoice choice;
     // Its file entry writes the text file below, not a PDF.
     if (auto *gui = dynamic_cast<TGuiPrompts *>(m_prompts))
@@ -377,6 +387,18 @@ void TQRYMainForm::QuickPrintClick()
             m_noteBook->Action(QStringLiteral("PrintPage1"))->trigger();
         return;
     }
+    // The plant's own pages print what they show: the Selected Plant page as
+    // its own Print button does, the Notes page as the plant's notes.
+    TInfoForm *info = m_search ? m_search->Info() : nullptr;
+    if (info && !m_search->RunActive() && currentModeTag() == tMainPage::SelectedPlant) {
+        if (info->InfoPlant().PlantNumber > 0)
+            info->Action(QStringLiteral("PrintButton"))->trigger();
+        return;
+    }
+    if (m_search && !m_search->RunActive() && currentModeTag() == tMainPage::Notes) {
+        PrintNotesPage(ptPrinter);
+        return;
+    }
     if (!m_search || m_search->RunActive() || currentModeTag() != tMainPage::SummaryList)
         return;
     RichPage &page = m_search->Summary().Page();
@@ -393,6 +415,26 @@ void TQRYMainForm::QuickPrintClick()
     }
     SetQuickPrintMode(m_quickPrintMode);
     PrintTextPage(range, page, summaryPagePrint());
+}
+
+tPrintOutcome TQRYMainForm::PrintNotesPage(tPrintTarget target)
+{
+    const int plant = m_notesForm ? m_notesForm->Notes().CurrentPlant() : 0;
+    if (plant <= 0)
+        return poNothing;
+    MemoryPage page;
+    page.AppendLine(QStringLiteral("Notes for Plant #%1: %2").arg(plant).arg(m_database->GetPlantName(plant)),
+                    lsPlantName);
+    page.AppendLine(QString(), lsPlain);
+    const QStringList lines = m_notesForm->NotesLines();
+    if (lines.join(QString()).trimmed().isEmpty())
+        page.AppendLine(QStringLiteral("<No Notes>"), lsPlain);
+    for (const QString &line : lines)
+        page.AppendLine(line, lsPlain);
+    tTextPagePrint print;
+    print.pageFace = m_notesForm->NotesEdit()->font().family();
+    print.what = QStringLiteral("Notes");
+    return PrintTextPage(prAllPages, page, print, target);
 }
 
 void TQRYMainForm::PrintLogPageClick(tPrintTarget target)

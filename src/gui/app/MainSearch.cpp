@@ -70,6 +70,8 @@ public:
             m_form.UpdateMainCaption();
         else
             m_form.setWindowTitle(title);
+        // The caption follows the plant shown, and so does what the page commands can act on.
+        m_form.UpdateSearchActions();
     }
     void RunTimer(bool on) override
     {

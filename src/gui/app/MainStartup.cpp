@@ -312,6 +312,9 @@ bool TQRYMainForm::FormCloseQuery()
     CloseAllFloatingForms();
     LogMessageForced(QStringLiteral("* FormCloseQuery; Forced=") + (m_forcedClose ? QStringLiteral("YES") : QStringLiteral("NO ")));
     bool canClose = false;
+    // Kept open to go on with unsaved work (a note, the notebook, the
+    // preferences): the window stays on the page the user was on.
+    bool keptForWork = false;
     if (m_runState == rsNotReady || m_forcedClose) {
         canClose = true;
     } else if (m_runState == rsRunning || m_runState == rsPaused) {
@@ -320,7 +323,10 @@ bool TQRYMainForm::FormCloseQuery()
         hide();
         canClose = !m_settings.CloseWarn
             || m_prompts->Confirm(CloseQuestion(m_settings.AutoSave), kYesNoHelp) == mbYes;
-        canClose = canClose && CloseChecks();
+        if (canClose && !CloseChecks()) {
+            canClose = false;
+            keptForWork = true;
+        }
         if (!canClose)
             show();
     }
@@ -335,10 +341,11 @@ bool TQRYMainForm::FormCloseQuery()
                                   kYesNo) != mbYes) {
             m_prefsSavedForClose = false;
             canClose = false;
+            keptForWork = true;
             show();
         }
     }
-    if (!canClose)
+    if (!canClose && !keptForWork)
         ShowTileform(tTileRequest::Close);
     LogMessageForced(QStringLiteral("* FormCloseQuery; CanClose=") + (canClose ? QStringLiteral("YES") : QStringLiteral("NO ")));
     return canClose;

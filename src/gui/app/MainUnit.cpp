@@ -2,12 +2,14 @@
 #include "gui/app/MainDatabaseHost.h"
 
 #include "core/db/PlantDatabase.h"
+#include "core/notes/PlantNotes.h"
 #include "core/search/SearchRun.h"
 #include "core/shell/FloatSettings.h"
 
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
+#include "gui/notes/NotesForm.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/StyleManager.h"
 #include "gui/support/SliderUnit.h"
@@ -566,7 +568,11 @@ void TQRYMainForm::SetRunState(tRunState state)
     const bool salesFilterOn = salesMode && salesMode->isChecked() && salesOnly && salesOnly->isChecked();
     const bool hasString = m_search && !m_search->SearchString().isEmpty();
     const tMainPage page = keyPage();
-    const tRunControlStates c = RunControlStatesFor(state, page, salesFilterOn, hasString);
+    // The Notes page can be cleared on its own; the plant it shows is its own.
+    const bool plantShown = page == tMainPage::Notes ? m_notesForm && m_notesForm->Notes().CurrentPlant() > 0
+                                                     : m_search && m_search->Info() &&
+                                                           m_search->Info()->InfoPlant().PlantNumber > 0;
+    const tRunControlStates c = RunControlStatesFor(state, page, salesFilterOn, hasString, plantShown);
 
     if (QAction *run = Action(QStringLiteral("RunPauseButton"))) {
         run->setText(c.runCaption);

@@ -356,6 +356,8 @@ public:
     tPrintOutcome PrintInfoPage(RichPage &which, bool withPhoto, tPrintTarget target = ptPrinter);
     void PrintSummary1Click();
     void QuickPrintClick();
+    // The notes of the plant on the Notes page, under a heading naming the plant.
+    tPrintOutcome PrintNotesPage(tPrintTarget target);
     void SetQuickPrintMode(int mode); // 0 All, 1 Selection, 2 One
     int QuickPrintMode() const { return m_quickPrintMode; }
     void PrintLogPageClick(tPrintTarget target = ptPrinter);

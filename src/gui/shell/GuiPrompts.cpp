@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -160,16 +162,32 @@ bool TGuiPrompts::PrintDialog(const QString &caption, bool selectionOffered, tPr
     if (selectionOffered)
         options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);
-    // The file entry says what kind of file the print writes. The dialog
-    // adds that entry as it is shown, so it is renamed once it shows.
+    // The file entry says what kind of file the print writes, and so do the
+    // type and the file name shown while it is chosen: one choice, never a
+    // text entry beside a PDF type. The dialog adds the entry as it is shown
+    // and writes the type and name again on each change of printer, so they
+    // are renamed once it shows and after each change.
     const QString entry = std::exchange(m_printFileEntry, QString());
-    if (!entry.isEmpty())
-        QTimer::singleShot(0, &dialog, [&dialog, entry] {
+    if (!entry.isEmpty()) {
+        const QString pdfEntry = QPrintDialog::tr("Print to File (PDF)");
+        const auto rename = [&dialog, entry, pdfEntry] {
             for (QComboBox *box : dialog.findChildren<QComboBox *>())
                 for (int i = 0; i < box->count(); ++i)
-                    if (box->itemText(i) == QPrintDialog::tr("Print to File (PDF)"))
+                    if (box->itemText(i) == pdfEntry)
                         box->setItemText(i, entry);
+            for (QLabel *label : dialog.findChildren<QLabel *>())
+                if (label->text() == QPrintDialog::tr("Write PDF file"))
+                    label->setText(QStringLiteral("Write the printed lines to a text file"));
+            if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+                file && file->text().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                file->setText(file->text().chopped(4) + QStringLiteral(".txt"));
+        };
+        QTimer::singleShot(0, &dialog, [&dialog, rename] {
+            rename();
+            for (QComboBox *box : dialog.findChildren<QComboBox *>())
+                QObject::connect(box, &QComboBox::currentIndexChanged, &dialog, rename);
         });
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     switch (dialog.printRange()) {
