@@ -30,7 +30,13 @@ has "$r" "#### HEADER INFORMATION for: $db/VGplname.dbf ####"
 for f in VGplname.dbf VGdescr.dbf GenusFam.txt; do
   grep -q "^++++ $f  *[0-9][0-9]/[A-Z][a-z][a-z]/[0-9]\{4\} @ [0-9:]\{8\}  *[0-9]* K\?bytes ++++$" "$r" || fail "file line of $f"
 done
-has "$r" "XXXX Could not find VOZadirav.exe XXXX"
+# Files nobody needs are not called missing: no marker line, one mention each.
+grep -q "^---- Not there, not needed: .*VOZadirav.exe" "$r" || fail "VOZadirav.exe: $(grep VOZadirav "$r")"
+grep -q "^---- Not there, not needed: VGgrower.dbf, VGlog.dbf$" "$r" || fail "unused tables: $(grep -e VGgrower -e VGlog "$r")"
+! grep -q "Could not find VGgrower.dbf" "$r" || fail "VGgrower.dbf called missing"
+# The user's name comes from the system, with none in the environment.
+(unset USER LOGNAME; q report) >"$work/nouser.txt" || fail "report without USER exits $?"
+! grep -q '^O/S UserName: ???$' "$work/nouser.txt" || fail "no user name without USER"
 grep -q '^Plants with Photo:  *[1-9][0-9]* (' "$r" || fail "no plant with a photo: $(grep 'with Photo' "$r")"
 grep -q '^----  *[1-9][0-9]* Tips in File Located in:  ' "$r" || fail "tips line"
 if [ -f "$appdir/plantora.qhc" ]; then
@@ -47,5 +53,6 @@ set -e
 has "$work/empty.txt" 'Plantora Health Status "Critical"'
 has "$work/empty.txt" "!!!! Severe Database Problems: Count(s) < 1 !!!!"
 has "$work/empty.txt" "XXXX Could not find VGplname.dbf XXXX"
-grep -q "^NoFile Error: Could not access: .*/empty/VGplname.dbf$" "$work/empty.txt" || fail "no access line"
+# Each missing table is named once.
+[ "$(grep -c 'VGplname.dbf' "$work/empty.txt")" = 1 ] || fail "VGplname.dbf named: $(grep VGplname.dbf "$work/empty.txt")"
 echo "report: every check passed"

@@ -128,7 +128,8 @@ TEST_F(FileReportTest, WritesItsSectionsAndMarkers)
     EXPECT_EQ(lines.at(1), QString(lines.first().size(), '='));
     EXPECT_EQ(lines.last(), ReportSeparator());
     const auto has = [&lines](const QString &line) { return lines.contains(line); };
-    EXPECT_TRUE(has("Plantora Health Status \"Good\""));
+    // VGplname.dbf is missing: whatever the caller judged, not Good.
+    EXPECT_TRUE(has("Plantora Health Status \"Fair\""));
     EXPECT_TRUE(has("O/S UserName: gardener"));
     EXPECT_TRUE(has("Plantora Release: March 2024 (Update #2)"));
     EXPECT_TRUE(has("DataBase Version: 17"));
@@ -143,8 +144,11 @@ TEST_F(FileReportTest, WritesItsSectionsAndMarkers)
     EXPECT_TRUE(has("XXXX Could not find VGplname.dbf XXXX"));
     EXPECT_TRUE(has("----     2 Tips in File Located in:  " + app()));
     EXPECT_TRUE(has("xxxx       Offline Dictionaries Path not Found!"));
-    EXPECT_TRUE(has("NoFile Error: Could not access: " + app() + "Data/VGplname.dbf"));
-    EXPECT_FALSE(has("NoFile Error: Could not access: " + app() + "Data/VGsaltot.dbf")); // no sales loaded
+    // Each missing table is named once; the optional and unused ones only as not needed.
+    EXPECT_EQ(lines.filter("VGplname.dbf").size(), 1);
+    EXPECT_TRUE(has("---- Not there, not needed: VGgrower.dbf, VGlog.dbf, VGplsale.dbf, VGsaltot.dbf"));
+    EXPECT_EQ(lines.filter("VGsaltot.dbf").size(), 1); // no sales loaded
+    EXPECT_EQ(lines.filter("Could not find VGgrower.dbf").size(), 0);
     EXPECT_TRUE(has("---- Quick Page: Basic (F4)"));
     EXPECT_TRUE(has("VVVV Downloaded Version File (Plantora.ver) Information VVVV"));
     EXPECT_TRUE(has("     http://example.org/PlantoraSetup.zip"));
@@ -163,13 +167,39 @@ TEST_F(FileReportTest, FlagsAnEmptyDatabaseAndWritesOneSeparatorBetweenReports)
     EXPECT_TRUE(page.contains("Command Switches: /Log  /Sales"));
     EXPECT_TRUE(page.contains("xxxx Tips: File not Found!"));
     EXPECT_TRUE(page.contains("Sales Plant Count:       0"));
-    EXPECT_TRUE(page.contains("NoFile Error: Could not access: " + app() + "Data/VGsaltot.dbf"));
+    EXPECT_TRUE(page.contains("XXXX Could not find VGsaltot.dbf XXXX"));
+    EXPECT_EQ(page.filter("VGsaltot.dbf").size(), 1);
 
     // Again on the same page: no second separator; after other lines: one.
     const QStringList again = FileInformationReport(report, false, page.last());
     EXPECT_NE(again.first(), ReportSeparator());
     const QStringList afterOther = FileInformationReport(report, false, "12:00:00.0 #0001 something");
     EXPECT_EQ(afterOther.first(), ReportSeparator());
+}
+
+// Only what is wrong is shown as a warning.
+TEST(FileReportLines, OnlyWhatIsWrongIsAProblem)
+{
+    const struct {
+        const char *line;
+        bool problem;
+    } cases[] = {
+        {"XXXX Could not find VGlabel.dbf XXXX", true},
+        {"xxxx Tips: File not Found!", true},
+        {"!!!! Severe Database Problems: Count(s) < 1 !!!!", true},
+        {"Max Plant Number:        0 (!)", true},
+        {"NoFile Error: Could not access: /data/VGdescr.dbf", true},
+        {"O/S UserName: ???", true},
+        {"Plantora Health Status \"Fair\"", true},
+        {"Plantora Health Status \"Good\"", false},
+        {"O/S UserName: gardener", false},
+        {"Max Plant Number:      557", false},
+        {"---- Not there, not needed: VGgrower.dbf, VGlog.dbf", false},
+        {"#### DBpath Files: /data/", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReportLineIsProblem(QString::fromLatin1(c.line)), c.problem) << c.line;
 }
 
 TEST(FileReportCounts, CountCurrentOldAndPhotos)

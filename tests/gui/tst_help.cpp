@@ -19,6 +19,7 @@
 #include "gui/notes/NotesForm.h"
 #include "gui/photos/PhotoForm.h"
 #include "gui/photos/PhotoInfo.h"
+#include "gui/search/LinePageView.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/search/SummaryPage.h"
 #include "gui/support/FontNameDialog.h"
@@ -52,6 +53,9 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -653,7 +657,8 @@ private Q_SLOTS:
                                     QString("#### HEADER INFORMATION for: ") + w.appDir + "/Data/VGplname.dbf ####",
                                     QString("Code page: Windows-1252 (language driver 0x57)"),
                                     QString("---- Mode Page:  Quick Searches"), QString("---- Quick Page: Basic (F4)"),
-                                    QString("---- Crit. Page: Form"), QString("XXXX Could not find Plantora.ver XXXX")})
+                                    QString("---- Crit. Page: Form"),
+                                    QString("---- Not there, not needed: Plantora.ver, VOZadirav.exe")})
             QVERIFY2(lines.contains(want), qPrintable(want + "\n---\n" + w.logText()));
         for (const char *file : {"VGplname.dbf", "VGdescr.dbf", "GenusFam.txt", "plantora.qhc"}) {
             const QRegularExpression line(
@@ -672,6 +677,71 @@ private Q_SLOTS:
         const QStringList twice = w.logText().chopped(1).split('\n');
         QCOMPARE(twice.count(ReportSeparator()), 2);
         QVERIFY(twice[lines.size()].startsWith("Plantora Application & File Information: "));
+    }
+
+    // The report reads in plain text colour with only what is wrong in red: a
+    // table the program reads that is missing is named once, and the health
+    // is not Good; tables the program never reads are not called missing.
+    // The user's name comes from the system, even with none in the
+    // environment.
+    void reportShowsOnlyWhatIsWrongAsWrong()
+    {
+        const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
+        qunsetenv("USER");
+        qunsetenv("LOGNAME");
+        tMainWindowRun w;
+        const bool started =
+            m_copies.Start(w, [](const QString &data) { QVERIFY(QFile::remove(data + "VGlabel.dbf")); }, kShipped);
+        w.form->LogPage()->Clear();
+        if (started)
+            w.action("AppFileInfo1")->trigger();
+        qputenv("USER", user);
+        qputenv("LOGNAME", logname);
+        QVERIFY(started);
+        const QStringList lines = w.logText().chopped(1).split('\n');
+        QVERIFY(lines.first().startsWith("Plantora Application & File Information: "));
+        // Every way the report can mislead is collected, so one run names them all.
+        QStringList wrong;
+        const auto expect = [&wrong](bool ok, const QString &what) {
+            if (!ok)
+                wrong << what;
+        };
+        const passwd *account = getpwuid(getuid());
+        QVERIFY(account);
+        expect(lines.contains(QString("O/S UserName: ") + QString::fromLocal8Bit(account->pw_name)),
+               "user name: " + lines.filter("UserName").join('|'));
+        expect(lines.contains("Plantora Health Status \"Fair\""), "health: " + lines.filter("Health").join('|'));
+        expect(lines.filter("VGlabel.dbf") == QStringList{"XXXX Could not find VGlabel.dbf XXXX"},
+               "VGlabel.dbf named: " + lines.filter("VGlabel.dbf").join('|'));
+        expect(lines.filter("Could not find VGgrower.dbf").isEmpty(), "VGgrower.dbf called missing");
+        expect(lines.filter("Could not find VGlog.dbf").isEmpty(), "VGlog.dbf called missing");
+        expect(lines.filter("Could not access").isEmpty(), "a missing table named twice");
+
+        // The colour each line is drawn in.
+        TLinePage &page = w.form->LogPage()->LogEdit()->Page();
+        const QColor pageColour = w.form->LogPage()->TextColour();
+        const auto red = [&](int i) {
+            const int look = page.LineLook(i);
+            const QColor c = look > lsPlain ? page.Looks()[std::size_t(look - lsPlain - 1)].colour : pageColour;
+            return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        };
+        QCOMPARE(page.LineCount(), lines.size());
+        int reds = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString &l = lines[i];
+            reds += red(i);
+            if (l == "XXXX Could not find VGlabel.dbf XXXX" || l.startsWith("Plantora Health Status"))
+                expect(red(i), "not red: " + l);
+            if (l.startsWith("Plantora Version: ") || l.startsWith("#### DBpath Files: ") ||
+                l.startsWith("O/S UserName: ") || l.startsWith("++++ VGplname.dbf") || l.isEmpty())
+                expect(!red(i), "red: " + l);
+            else if (red(i))
+                expect(l.startsWith("XXXX") || l.startsWith("xxxx") || l.startsWith("Plantora Health Status"),
+                       "red: " + l);
+        }
+        expect(reds <= 4, QString("%1 red lines").arg(reds));
+        wrong.removeDuplicates();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 12).join('\n')));
     }
 
     // The report finds every file whatever the letter case of its name (the

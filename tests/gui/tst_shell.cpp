@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -105,6 +107,7 @@ struct tRun {
     QString appDir;
     QString home; // preferences, lock, logs
     QStringList arguments;
+    bool programLock = false; // the lock the program picks for itself, not one of the test's
     TScriptedPrompts prompts;
     QStringList launched;
     QList<int> terminated;
@@ -117,7 +120,7 @@ struct tRun {
         o.executable = appDir + "/plantora";
         o.arguments = arguments;
         o.prefsFile = home + "/config/Korvane/Plantora.ini";
-        o.lockFile = home + "/Plantora.lock";
+        o.lockFile = programLock ? QString() : home + "/Plantora.lock";
         o.logFolder = home + "/logs";
         o.instanceWaitMs = 0;
         o.launcher = [this](const QString &program, const QStringList &args) {
@@ -207,6 +210,13 @@ private Q_SLOTS:
         QVERIFY(!f.ModePages()->isTabVisible(f.ModePages()->indexOf(f.ModePage(tMainPage::LogErrors))));
 
         QVERIFY(f.windowTitle().startsWith("Plantora — Australian Native Plants Query V"));
+        // The window system appends an application display name the program
+        // sets to every title that does not already end with it.
+        QString shown = f.windowTitle();
+        const QString display = QGuiApplication::applicationDisplayName();
+        if (display != QCoreApplication::applicationName() && !shown.endsWith(display))
+            shown += " — " + display;
+        QCOMPARE(shown.count("Plantora"), 1);
         QVERIFY(f.windowTitle().contains("(VGPLNAME=2024/05/17)"));
         QCOMPARE(f.StatusPanel(5)->text(), CreditLine());
         QCOMPARE(f.StatusPanel(0)->toolTip(), QString("Max Plant #"));
@@ -501,13 +511,54 @@ private Q_SLOTS:
         QVERIFY(touch(run.home + "/config/Korvane/Plantora.ini", garbage));
         QVERIFY(run.start());
         TQRYMainForm &f = *run.form;
+        const QString ini = f.PrefsFileName();
         QCOMPARE(f.MatchLimit(), 100);
-        QCOMPARE(f.Health().State(), hsGood);
-        QCOMPARE(readAll(f.PrefsFileName()), garbage);
-        QVERIFY(run.logText().contains("Corrupt preferences file, defaults used"));
+        // The user is told: the file, where it is kept, that defaults are used;
+        // the health is not good and names the cause.
+        QCOMPARE(readAll(ini), garbage);
+        QCOMPARE(readAll(ini + ".bad"), garbage);
+        QCOMPARE(run.prompts.asked.size(), 1);
+        QCOMPARE(run.prompts.asked[0].kind, int(pkWarning));
+        QCOMPARE(run.prompts.asked[0].text, DamagedPrefsText(ini, ini + ".bad", false));
+        QVERIFY(run.prompts.asked[0].text.contains(ini + "\ris damaged"));
+        QCOMPARE(f.Health().State(), hsFair);
+        QVERIFY(f.Health().HasProblem(hpBadPrefs));
+        QVERIFY(f.Health().ProblemList().contains("Damaged Preferences File"));
+        QVERIFY(run.logText().contains("Corrupt preferences file, defaults used: " + ini + "; kept as " + ini + ".bad"));
+        QVERIFY(run.logText().contains("Health: Fair; Damaged Preferences File"));
         f.SavePreferences();
-        QCOMPARE(readAll(f.PrefsFileName() + ".bad"), garbage);
-        QVERIFY(readAll(f.PrefsFileName()).contains("MaxMatches=100"));
+        QCOMPARE(readAll(ini + ".bad"), garbage);
+        QVERIFY(!QFile::exists(ini + ".bad1")); // one copy of the one damaged file
+        QVERIFY(readAll(ini).contains("MaxMatches=100"));
+
+        // Damaged again: the first copy stays, the second goes beside it.
+        const QByteArray other("[Software/Korvane/Plantora/Settings]\nno equals sign here\n");
+        QVERIFY(touch(ini, other));
+        tRun again;
+        again.appDir = run.appDir;
+        again.home = run.home;
+        run.form.reset();
+        QVERIFY(again.start());
+        QCOMPARE(readAll(ini + ".bad"), garbage);
+        QCOMPARE(readAll(ini + ".bad1"), other);
+        QVERIFY(again.prompts.messageTexts().value(0).contains(ini + ".bad1"));
+    }
+
+    // A preferences file that cannot be read at all is left as it is, and
+    // the user hears so.
+    void unreadablePreferencesAreLeftAndTold()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        const QString ini = run.home + "/config/Korvane/Plantora.ini";
+        QVERIFY(touch(ini + "/kept.txt", "something of the user's\n"));
+        QVERIFY(run.start());
+        QCOMPARE(run.prompts.asked.size(), 1);
+        QCOMPARE(run.prompts.asked[0].text, DamagedPrefsText(ini, QString(), true));
+        QCOMPARE(run.form->Health().State(), hsFair);
+        QVERIFY(!run.form->SavePreferences());
+        QCOMPARE(readAll(ini + "/kept.txt"), QByteArray("something of the user's\n"));
     }
 
     void secondCopyAsksItsQuestion()
@@ -531,6 +582,106 @@ private Q_SLOTS:
         third.prompts.answers = {mbYes};
         QVERIFY(third.start());
         QCOMPARE(third.form->Health().State(), hsGood);
+    }
+
+    // Only copies that share the preferences are other instances: a copy
+    // run under another profile (another XDG_CONFIG_HOME or HOME, as on
+    // another display) starts without the question.
+    void anotherProfileIsNoOtherInstance()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        QVERIFY(QDir().mkpath(m_root.path() + "/runtime"));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path() + "/runtime"));
+        tRun first;
+        first.appDir = makeApp({});
+        first.home = makeHome();
+        first.programLock = true;
+        QVERIFY(first.start());
+
+        tRun other;
+        other.appDir = first.appDir;
+        other.home = makeHome();
+        other.programLock = true;
+        other.prompts.answers = {mbNo};
+        const bool otherStarted = other.start();
+        const QStringList otherAsked = other.prompts.messageTexts();
+
+        tRun same;
+        same.appDir = first.appDir;
+        same.home = first.home;
+        same.programLock = true;
+        same.prompts.answers = {mbNo};
+        const bool sameStarted = same.start();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+
+        QVERIFY2(otherStarted, qPrintable(otherAsked.join('|')));
+        QCOMPARE(otherAsked, QStringList{});
+        QVERIFY(!sameStarted);
+        QCOMPARE(same.prompts.messageTexts(), QStringList{SecondInstanceQuestion("Plantora")});
+        // One profile however its folder is written.
+        QCOMPARE(TSingleInstance::DefaultLockFileName(first.home + "/config/Korvane/Plantora.ini"),
+                 TSingleInstance::DefaultLockFileName(first.home + "/config/../config/Korvane/./Plantora.ini"));
+    }
+
+    // A long message (a failed save names its file) stays within the window
+    // and the screen, broken into lines, with none of its text lost.
+    void longMessagesStayWithinTheWindow()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome() + "/a-rather-long-folder-name-for-the-preferences-of-this-user";
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        f.resize(700, 520);
+        const QString ini = f.PrefsFileName();
+        QFile::remove(ini);
+        QVERIFY(QDir().mkpath(ini));
+        f.Action("SavePrefs1")->trigger();
+        TMsgForm *panel = f.MsgForm();
+        QVERIFY(panel->MessageText().startsWith("Preferences could not be saved to " + ini));
+        QVERIFY(panel->isVisible());
+        QVERIFY2(panel->width() <= f.frameGeometry().width(),
+                 qPrintable(QString("%1 > %2").arg(panel->width()).arg(f.frameGeometry().width())));
+        QVERIFY(panel->width() <= f.screen()->availableGeometry().width());
+        QVERIFY(f.frameGeometry().contains(panel->geometry()));
+        QVERIFY(panel->ShownLines().size() > panel->Lines().size());
+        const QFontMetrics fm(panel->font());
+        for (const QString &line : panel->ShownLines())
+            QVERIFY2(fm.horizontalAdvance(line) < panel->width() - TMsgForm::kIconSize, qPrintable(line));
+        QCOMPARE(panel->ShownLines().join("").remove(' '), panel->MessageText().remove(' ').remove('\r'));
+    }
+
+    // The credit line in the status bar fits however narrow the window: cut
+    // with "..." where it must be, and whole in the panel's hint.
+    void creditLineFitsTheStatusBar()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        QVERIFY(run.start());
+        TQRYMainForm &f = *run.form;
+        QLabel *credit = f.StatusPanel(5);
+        QCOMPARE(credit->text(), CreditLine());
+        // Down to the narrowest the window may be made.
+        for (const int width : {1280, 1024, 0}) {
+            f.resize(qMax(width, f.minimumSizeHint().width()), 600);
+            QTest::qWait(20);
+            QCoreApplication::processEvents();
+            QStatusBar *bar = f.statusBar();
+            QVERIFY(credit->isVisible());
+            QVERIFY2(credit->geometry().right() < bar->width(), qPrintable(QString::number(width)));
+            // What the panel draws fits in it.
+            const QRect room = credit->contentsRect();
+            const QString drawn = credit->property("shownText").isValid() ? credit->property("shownText").toString()
+                                                                            : credit->text();
+            QVERIFY2(credit->fontMetrics().horizontalAdvance(drawn) <= room.width(),
+                     qPrintable(QString("%1: \"%2\" in %3 px").arg(width).arg(drawn).arg(room.width())));
+            QVERIFY(drawn == CreditLine() || (drawn.endsWith(QChar(0x2026)) &&
+                                              CreditLine().startsWith(drawn.chopped(1))));
+            // The whole line in the hint where it is cut.
+            if (drawn != CreditLine())
+                QVERIFY(f.StatusHintAt(credit->geometry().center()).contains(CreditLine()));
+        }
     }
 
     void logLinesAndNumberedMessages()

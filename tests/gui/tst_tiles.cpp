@@ -8,6 +8,7 @@
 #include "core/help/HelpContexts.h"
 #include "core/shell/PrefsStore.h"
 #include "gui/help/HelpForm.h"
+#include "gui/help/TipsForm.h"
 #include "gui/tiles/TileForm.h"
 #include "gui/web/WebUnit.h"
 
@@ -98,6 +99,40 @@ private Q_SLOTS:
     void initTestCase()
     {
         START_OVER_SAMPLE_COPIES(m_copies);
+    }
+
+    // The tips shown at start-up with the home screen can be read and used
+    // while the screen is up. The clicks go through the window system, which
+    // holds back every click on a window a modal one blocks.
+    void tipsCanBeUsedOverTheHomeScreen()
+    {
+        tMainWindowRun run;
+        QVERIFY(start(run, {"PlantoraTips.txt"}));
+        QVERIFY(screenShown(run));
+        TTipsForm *tips = run.form->TipsForm();
+        QTRY_VERIFY(tips->isVisible());
+        QVERIFY(tips->GetTipCount() > 1);
+        const auto click = [tips](const char *button) {
+            auto *b = tips->findChild<QPushButton *>(button);
+            QVERIFY(b);
+            QTest::mouseClick(tips->windowHandle(), Qt::LeftButton, {}, b->mapTo(tips, b->rect().center()));
+        };
+        const int first = tips->GetCurrentTip();
+        click("NextTip");
+        QTRY_COMPARE(tips->GetCurrentTip(), first % tips->GetTipCount() + 1);
+        QVERIFY(tiles(run)->isVisible());
+        click("CloseTips");
+        QTRY_VERIFY(!tips->isVisible());
+        QVERIFY(tiles(run)->isVisible());
+
+        // After the screen closes the tips open as before, over the main window.
+        QTest::keyClick(tiles(run), Qt::Key_Escape);
+        QVERIFY(screenGone(run));
+        run.action("Tips1")->trigger();
+        QTRY_VERIFY(tips->isVisible());
+        const int now = tips->GetCurrentTip();
+        click("NextTip");
+        QTRY_COMPARE(tips->GetCurrentTip(), now % tips->GetTipCount() + 1);
     }
 
     // At start-up the screen follows "Enable Tiled Interface" and the mode.

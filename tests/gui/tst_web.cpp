@@ -137,6 +137,12 @@ quint16 refusedPort()
     return s.serverPort();
 }
 
+QString storedText(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 void listPlant(tMainWindowRun &run, int plant)
 {
     if (run.action("SalesOnly1")->isChecked())
@@ -564,21 +570,27 @@ private Q_SLOTS:
         const QString failed = "3011: Could not DownLoad Version Check File: Plantora.ver";
         const QString missing = "3012: Could Not find the Version Check string!";
         const QString current = "Plantora and its Database are Current!";
+        // A check that could not be made says so, and why, in a box of its own.
+        const QString notMade = "The Version Check could not be made.\r\r";
+        const QString unreachable = notMade + "The server \"127.0.0.1\" could not be reached.\r(";
+        const QString tooLarge = notMade + "The file \"Plantora.ver\" from \"127.0.0.1\" is larger than it can be";
         const struct {
             QString folder;
             bool recorded;
-            QStringList shown; // every box asked, in order, by its beginning; none: the panel and the log only
+            QStringList shown; // every box asked, in order, by its beginning
         } cases[] = {
             {server.base() + "good", true, {"3014: Test alert", current + "\r(Or even newer"}},
             {server.base() + "newer", true, {"3014: New database", UpdateQuestion("VGS & DB", local, "2099.12.9.99")}},
             {server.base() + "redirect", true, {"3014: Test alert", current}},
             {server.base() + "nover", false, {missing}},
             {server.base() + "garbage", false, {missing}},
-            {server.base() + "missing", false, {}},
-            {server.base() + "silent", false, {}},
-            {server.base() + "huge", false, {}},
-            {server.base() + "hugeraw", false, {}},
-            {QStringLiteral("http://127.0.0.1:%1/x").arg(refusedPort()), false, {}},
+            {server.base() + "missing",
+             false,
+             {notMade + "The server \"127.0.0.1\" answered, but the file \"Plantora.ver\" is missing there.\r(HTTP 404"}},
+            {server.base() + "silent", false, {unreachable + "no answer in time)"}},
+            {server.base() + "huge", false, {tooLarge}},
+            {server.base() + "hugeraw", false, {tooLarge}},
+            {QStringLiteral("http://127.0.0.1:%1/x").arg(refusedPort()), false, {unreachable + "Connection refused)"}},
         };
         for (const auto &c : cases) {
             qputenv("PLANTORA_UPDATE_URL", c.folder.toUtf8());
@@ -595,7 +607,7 @@ private Q_SLOTS:
             QCOMPARE(texts.size(), c.shown.size());
             for (int i = 0; i < texts.size(); ++i)
                 QVERIFY2(texts[i].startsWith(c.shown[i]), qPrintable(c.folder + ": " + texts[i]));
-            if (c.shown.isEmpty()) {
+            if (c.shown.first().startsWith(notMade)) {
                 QVERIFY2(run.logText().contains(failed), qPrintable(c.folder));
                 QVERIFY(!QFile::exists(target));
             } else {
@@ -614,6 +626,44 @@ private Q_SLOTS:
         QVERIFY(run.prompts.messageTexts().last().startsWith("Web File Download from Plantora is DISABLED!"));
         QCOMPARE(server.requests.size(), before);
         qunsetenv("PLANTORA_UPDATE_URL");
+    }
+
+    // Offline, with a publisher's download folder named: the automatic check
+    // fails once and then waits its days, as a completed check does, instead
+    // of flashing its failure at every start.
+    void failedAutomaticCheckWaitsItsDays()
+    {
+        const QString folder = QStringLiteral("http://127.0.0.1:%1/get").arg(refusedPort());
+        const QString failed = "3011: Could not DownLoad Version Check File: Plantora.ver";
+        QString appDir, home;
+        {
+            tMainWindowRun run;
+            run.versionCheck = true;
+            QVERIFY(start(run, [&folder](const QString &dataDir) {
+                QFile f(dataDir + "../Publisher.ini");
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("[Publisher]\nDownloadFolder=" + folder.toUtf8() + "\n");
+            }));
+            appDir = run.appDir;
+            home = run.home;
+            QTRY_VERIFY_WITH_TIMEOUT(run.logText().contains(failed), 5000);
+            QCOMPARE(run.logText().count(failed), 1);
+            // No box at start-up: the panel and the log carry it.
+            QVERIFY2(run.prompts.asked.isEmpty(), qPrintable(run.prompts.messageTexts().join('|')));
+            run.prompts.answers = {mbYes};
+            QVERIFY(run.form->close());
+            QVERIFY(storedText(run.form->PrefsFileName())
+                        .contains(QStringLiteral("VerCheckDoY=%1").arg(QDate::currentDate().dayOfYear())));
+        }
+        tMainWindowRun again;
+        again.appDir = appDir;
+        again.home = home;
+        again.versionCheck = true;
+        QVERIFY(again.start());
+        QTest::qWait(300);
+        QVERIFY2(!again.logText().contains("3011"), qPrintable(again.logText()));
+        QVERIFY(!again.form->MsgForm()->MessageText().contains("3011"));
+        QVERIFY(!QFile::exists(appDir + "/Plantora.ver"));
     }
 
     // The setup archive streams in for as long as bytes keep coming, longer

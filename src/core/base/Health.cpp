@@ -17,6 +17,7 @@ const char *const kProblemTexts[] = {
     "No Name Table",
     "No Labels File",
     "No Notes File",
+    "Damaged Preferences File",
 };
 } // namespace
 
@@ -68,7 +69,7 @@ QString THealthStatus::StateName(int state)
 
 QString THealthStatus::ProblemText(int index)
 {
-    if (index < 1 || index > hpNoNotes)
+    if (index < 1 || index > kLastHealthProblem)
         return QString();
     return QLatin1String(kProblemTexts[index]);
 }
@@ -76,7 +77,7 @@ QString THealthStatus::ProblemText(int index)
 QString THealthStatus::ProblemList() const
 {
     QStringList texts;
-    for (int k = 1; k <= hpNoNotes; ++k)
+    for (int k = 1; k <= kLastHealthProblem; ++k)
         if (HasProblem(k))
             texts << ProblemText(k);
     return texts.isEmpty() ? QStringLiteral("All OK") : texts.join(QStringLiteral(", "));

@@ -16,7 +16,7 @@ enum tHealthState : std::uint8_t {
     hsCritical = 6,
 };
 
-// Problem bits k = 1..11; bit k has the value 2^(k-1).
+// Problem bits k = 1..kLastHealthProblem; bit k has the value 2^(k-1).
 enum tHealthProblem : int {
     hpNoDictionary = 1,
     hpNoTips = 2,
@@ -29,7 +29,9 @@ enum tHealthProblem : int {
     hpNoNameTable = 9,
     hpNoLabels = 10,
     hpNoNotes = 11,
+    hpBadPrefs = 12, // the preferences file could not be read: defaults are used
 };
+constexpr int kLastHealthProblem = hpBadPrefs;
 
 class THealthStatus {
 public:
@@ -41,7 +43,7 @@ public:
     void SetHealthMinor();
     void SetHealthMajor();
     void SetState(tHealthState s) { m_state = s; }
-    // Index 0 clears every bit; 1..11 sets that bit.
+    // Index 0 clears every bit; 1..kLastHealthProblem sets that bit.
     void SetHealthProbs(int index);
     bool HasProblem(int index) const;
 
@@ -53,7 +55,7 @@ public:
     bool SearchAllowed() const { return m_state == hsOK || m_state == hsGood || m_state == hsFair; }
 
     static QString StateName(int state);   // "???" above 6
-    static QString ProblemText(int index); // texts of bits 1..11
+    static QString ProblemText(int index); // texts of bits 1..kLastHealthProblem
     // The problem texts of the set bits joined by ", ", or "All OK".
     QString ProblemList() const;
 

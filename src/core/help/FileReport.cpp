@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 const char *const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -142,7 +145,13 @@ void tFileReport::FillSystem()
 {
     system = QSysInfo::prettyProductName() + QLatin1String(" (") + QSysInfo::kernelType() + QLatin1Char(' ') +
              QSysInfo::kernelVersion() + QLatin1Char(')');
-    userName = qEnvironmentVariable("USER");
+    // The account the program runs under, as the system names it; the
+    // environment only where the system has no entry for it.
+    userName.clear();
+    if (const passwd *account = getpwuid(getuid()); account && account->pw_name)
+        userName = QString::fromLocal8Bit(account->pw_name);
+    if (userName.isEmpty())
+        userName = qEnvironmentVariable("USER");
     if (userName.isEmpty())
         userName = qEnvironmentVariable("LOGNAME");
     if (userName.isEmpty())
@@ -160,6 +169,7 @@ QStringList FileInformationReport(const tFileReport &r, bool logEmpty, const QSt
     const QString title = QLatin1String("Plantora Application & File Information: ") + ReportDateTime(r.now);
     out << title << QString(title.size(), QLatin1Char('=')) << QString();
     out << QStringLiteral("Plantora Health Status \"%1\"").arg(r.health) << QString();
+    const qsizetype healthLine = out.size() - 2;
     out << r.system << QLatin1String("O/S UserName: ") + (r.userName.isEmpty() ? QStringLiteral("???") : r.userName)
         << QLatin1String("ComputerName: ") + r.computerName << QString();
     out << QStringLiteral("Monitor(s): Left   Top   Width  Height  PPI  Scale");
@@ -205,9 +215,18 @@ QStringList FileInformationReport(const tFileReport &r, bool logEmpty, const QSt
     QStringList programFiles{r.programFile, QStringLiteral("plantora-thumbs"), r.helpFile};
     if (!r.helpFile.isEmpty())
         programFiles << docsFileOf(r.helpFile);
-    programFiles << QStringLiteral("Plantora.ver") << QStringLiteral("VOZadirav.exe");
     for (const QString &name : programFiles)
         out << ReportFileLine(r.appDir, name);
+    // Left by a version check or an update: listed when there, never missed.
+    QStringList notThere;
+    for (const char *name : {"Plantora.ver", "VOZadirav.exe"}) {
+        if (findAnyCase(r.appDir, QLatin1String(name)).isFile())
+            out << ReportFileLine(r.appDir, QLatin1String(name));
+        else
+            notThere << QLatin1String(name);
+    }
+    if (!notThere.isEmpty())
+        out << QLatin1String("---- Not there, not needed: ") + notThere.join(QLatin1String(", "));
     out << QString();
     out << QStringLiteral("#### Miscellaneous Folders     (---* Active Photograph Folders)");
     out << PhotoFolderCheckLines(QStringLiteral("Main"), r.mainRoot, r.mainInUse, FindPhotoCount(r.mainRoot),
@@ -232,10 +251,28 @@ QStringList FileInformationReport(const tFileReport &r, bool logEmpty, const QSt
                 : QStringLiteral("xxxx       Offline Dictionaries Path not Found!"));
     out << QString();
 
-    // The database and its caches.
+    // The database and its caches: every table the program reads, each
+    // named once; the optional ones (sales) and the ones it never reads
+    // only when they are there.
     out << QLatin1String("#### DBpath Files: ") + r.dbPath;
-    for (int kind = 1; kind <= 6; ++kind)
-        out << ReportFileLine(r.dbPath, DBFFileName(kind));
+    QList<int> present;
+    QStringList absent;
+    bool requiredMissing = false;
+    for (const int kind : {VGPLNAME, VGDESCR, VGGROWER, VGLOG, VGPLSALE, VGSALTOT, VGLABEL, DES_CODE, VGNOTES}) {
+        const bool sales = kind == VGPLSALE || kind == VGSALTOT;
+        const bool required = kind != VGGROWER && kind != VGLOG && (!sales || r.salesLoaded);
+        if (findAnyCase(r.dbPath, DBFFileName(kind)).isFile()) {
+            present << kind;
+            out << ReportFileLine(r.dbPath, DBFFileName(kind));
+        } else if (required) {
+            requiredMissing = true;
+            out << ReportFileLine(r.dbPath, DBFFileName(kind));
+        } else {
+            absent << DBFFileName(kind);
+        }
+    }
+    if (!absent.isEmpty())
+        out << QLatin1String("---- Not there, not needed: ") + absent.join(QLatin1String(", "));
     out << ReportFileLine(r.dbPath, QStringLiteral("GenusFam.txt")) << QString();
     out << QLatin1String("#### DATpath Files: ") + r.datPath;
     for (const char *name : {"Genera.dat", "Families.dat", "VGqryQL.dat", "VGTitles.dat"})
@@ -244,7 +281,8 @@ QStringList FileInformationReport(const tFileReport &r, bool logEmpty, const QSt
 
     out << QStringLiteral("#### Database Files Extracted Header Information ####");
     for (int kind = 1; kind <= 6; ++kind) {
-        if (kind == 6 && !r.salesLoaded)
+        // A missing table was named above.
+        if ((kind == 6 && !r.salesLoaded) || !present.contains(kind))
             continue;
         const int code = DBFOpenReadOnly(kind);
         if (code != DBFResult::Ok) {
@@ -271,6 +309,22 @@ QStringList FileInformationReport(const tFileReport &r, bool logEmpty, const QSt
         for (const QString &l : lines)
             out << QLatin1String("     ") + l;
     }
+    // A table the program needs is missing: whatever the caller judged, the
+    // data are not in good health.
+    if (requiredMissing && (r.health == QLatin1String("Good") || r.health == QLatin1String("OK")))
+        out[healthLine] = QStringLiteral("Plantora Health Status \"Fair\"");
     out << ReportSeparator();
     return out;
+}
+
+bool ReportLineIsProblem(const QString &line)
+{
+    if (line.startsWith(QLatin1String("XXXX")) || line.startsWith(QLatin1String("xxxx")) ||
+        line.startsWith(QLatin1String("!!!!")) || line.contains(QLatin1String(" Error: Could not access: ")) ||
+        line.contains(QLatin1String("(!)")) || line == QLatin1String("O/S UserName: ???"))
+        return true;
+    if (line.startsWith(QLatin1String("Plantora Health Status \"")))
+        return line != QLatin1String("Plantora Health Status \"Good\"") &&
+               line != QLatin1String("Plantora Health Status \"OK\"");
+    return false;
 }

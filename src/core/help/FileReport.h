@@ -106,4 +106,12 @@ struct tFileReport {
 // separator. The photo roots are walked for their counts, the tips file of
 // appDir is read, and the tables of kinds 1 to 6 (6 only with sales loaded)
 // are opened read-only in the process-wide table engine for their headers.
+// The tables the program reads are listed, each once; a missing one shows
+// its marker line (and no header line) and the health reads no better than
+// "Fair"; the optional sales tables and the tables the program never reads
+// are listed only when present.
 QStringList FileInformationReport(const tFileReport &report, bool logEmpty, const QString &lastLogLine);
+// Whether a report line tells of something wrong (a marker line, a count
+// below 1, a table that could not be read, a health other than Good, an
+// unknown user): the lines shown as warnings.
+bool ReportLineIsProblem(const QString &line);

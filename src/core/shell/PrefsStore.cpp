@@ -238,14 +238,26 @@ QByteArray TPrefsStore::SaveToText() const
     return out.toUtf8();
 }
 
+tPrefsResult TPrefsStore::KeepDamagedCopy() { return m_corrupt ? makeBackup() : tPrefsResult::Ok; }
+
 tPrefsResult TPrefsStore::makeBackup()
 {
     if (!m_backupName.isEmpty() || !QFileInfo::exists(m_fileName))
         return tPrefsResult::Ok;
+    QFile current(m_fileName);
+    const QByteArray content = current.open(QIODevice::ReadOnly) ? current.read(kMaxFileSize + 1) : QByteArray();
     for (int n = 0; n < 1000; ++n) {
         const QString name = m_fileName + (n == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad%1").arg(n));
-        if (QFileInfo::exists(name))
+        if (QFileInfo::exists(name)) {
+            // The copy made when the program started is this same file.
+            QFile earlier(name);
+            if (!content.isEmpty() && QFileInfo(name).size() == current.size() &&
+                earlier.open(QIODevice::ReadOnly) && earlier.readAll() == content) {
+                m_backupName = name;
+                return tPrefsResult::Ok;
+            }
             continue;
+        }
         if (!QFile::copy(m_fileName, name))
             return tPrefsResult::WriteFailed;
         m_backupName = name;

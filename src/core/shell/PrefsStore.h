@@ -57,6 +57,11 @@ public:
     QString FailureText() const;
     // The name of the copy of a corrupt file, once made.
     QString BackupFileName() const { return m_backupName; }
+    // Copies a corrupt file aside now rather than before the first write, so
+    // the user can be told where it is kept ("<file>.bad", ".bad1", ...); a
+    // copy with the same content made earlier is used again. Ok when the
+    // file is not corrupt or the copy exists; WriteFailed when it cannot be made.
+    tPrefsResult KeepDamagedCopy();
     bool Modified() const { return m_modified; }
 
     // Parses preferences text (used by Open and by the fuzz target). Returns

@@ -3,6 +3,7 @@
 #include "core/dbf/DBFEngine.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -101,6 +102,10 @@ void FinaliseHealthStatus(THealthStatus &health, const tHealthExtras &extras, TA
         SetHealthProbs(health, hpNoNotes, services);
         health.SetHealthMinor();
     }
+    if (!extras.prefsReadable) {
+        SetHealthProbs(health, hpBadPrefs, services);
+        health.SetHealthMinor();
+    }
     health.Finalise(extras.dictionariesEnabled && extras.tipsEnabled && extras.helpFileExists);
     services.LogMessage(QString::asprintf("* FinaliseHealthStatus; Probs=0x%04x HealthFlag=", health.Problems())
                         + THealthStatus::StateName(health.State()));
@@ -118,7 +123,7 @@ QString HealthProblemText(const THealthStatus &health)
     if (health.Problems() == 0)
         return QStringLiteral("All OK");
     QString out;
-    for (int k = 1; k <= hpNoNotes; ++k)
+    for (int k = 1; k <= kLastHealthProblem; ++k)
         if (health.HasProblem(k))
             out += QStringLiteral("\r  * ") + THealthStatus::ProblemText(k);
     return out;
@@ -153,6 +158,22 @@ QString DatabasePathChangedQuestion(bool numbered)
         + QStringLiteral("The Path to the Database Files has changed.\rDo you want to update the registry?");
 }
 
+QString DamagedPrefsText(const QString &file, const QString &copy, bool unreadable)
+{
+    if (unreadable)
+        return QStringLiteral("The Preferences file\r%1\rcould not be read.\r\rIt is left as it is, and Plantora "
+                              "starts with its default Preferences.\rThey cannot be saved until the file can be read.")
+            .arg(file);
+    if (copy.isEmpty())
+        return QStringLiteral("The Preferences file\r%1\ris damaged.\r\rNo copy of it could be made, so it is left "
+                              "as it is, and Plantora starts with its default Preferences.\rThey cannot be saved "
+                              "until the file is moved away.")
+            .arg(file);
+    return QStringLiteral("The Preferences file\r%1\ris damaged.\r\rIt is kept unchanged as\r%2\rand Plantora "
+                          "starts with its default Preferences, which are saved in its place.")
+        .arg(file, copy);
+}
+
 QString CloseQuestion(bool savePreferencesOnExit)
 {
     return QStringLiteral("Do you really want to CLOSE Plantora Now?\r\r(This will ")
@@ -181,7 +202,7 @@ TSingleInstance::TSingleInstance(const QString &lockFileName) : m_lock(std::make
 
 TSingleInstance::~TSingleInstance() { Release(); }
 
-QString TSingleInstance::DefaultLockFileName()
+QString TSingleInstance::DefaultLockFileName(const QString &prefsFile)
 {
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
@@ -189,7 +210,21 @@ QString TSingleInstance::DefaultLockFileName()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QStringLiteral("user");
-    return dir + QStringLiteral("/Plantora-") + user + QStringLiteral(".lock");
+    // The preferences file may not exist yet: its folder, as far as it
+    // exists, is resolved, so two spellings of one profile meet.
+    const QFileInfo prefs(QDir::cleanPath(QFileInfo(prefsFile).absoluteFilePath()));
+    QString profile = prefs.absoluteFilePath();
+    QString folder = prefs.absolutePath();
+    QString rest = prefs.fileName();
+    while (!folder.isEmpty() && !QFileInfo(folder).exists() && folder != QFileInfo(folder).absolutePath()) {
+        rest = QFileInfo(folder).fileName() + u'/' + rest;
+        folder = QFileInfo(folder).absolutePath();
+    }
+    if (const QString real = QFileInfo(folder).canonicalFilePath(); !real.isEmpty())
+        profile = real + u'/' + rest;
+    const QByteArray key =
+        QCryptographicHash::hash(profile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return dir + QStringLiteral("/Plantora-") + user + u'-' + QString::fromLatin1(key) + QStringLiteral(".lock");
 }
 
 bool TSingleInstance::Acquire(int waitMs)

@@ -58,6 +58,7 @@ struct tHealthExtras {
     bool helpFileExists = true;
     bool labelsTablePresent = true;  // VGLABEL file in the database folder
     bool notesTablePresent = true;   // VGNOTES file in the database folder
+    bool prefsReadable = true;       // false: a damaged or unreadable preferences file, defaults used
 };
 tHealthExtras HealthExtrasFor(const QString &dbPath, bool dictionariesEnabled, bool tipsEnabled,
                               bool helpFileExists);
@@ -76,18 +77,28 @@ QString DatabaseCancelledText();
 QString DatabaseNotFoundText(const QString &folder);     // message 1001
 QString DatabasePathChangedQuestion(bool numbered);      // 1002 (numbered) or the data-source form
 QString CloseQuestion(bool savePreferencesOnExit);
+// What the user is told at start about a preferences file that could not be
+// read: its name, what was kept (copy: the damaged file's copy, empty when
+// none could be made; unreadable: the file was left as it is) and that the
+// defaults are used.
+QString DamagedPrefsText(const QString &file, const QString &copy, bool unreadable);
 // "Plantora — Australian Native Plants Query V" + version + " (VGPLNAME=" + date + ") " + sales text.
 QString MainCaptionText(const QString &version, const QString &dbDate, bool salesAvailable, bool salesOnly);
 QString CreditLine();
 
 // --- single instance --------------------------------------------------------
-// A lock file named after the application title in the user's runtime folder.
+// A lock file in the user's runtime folder, one per preferences file: copies
+// that share the preferences (the same user profile) count as one program;
+// a copy run under another profile (another XDG_CONFIG_HOME or HOME, another
+// display) writes other preferences and is no other instance of this one.
 // Stale locks of processes that died are taken over.
 class TSingleInstance {
 public:
-    explicit TSingleInstance(const QString &lockFileName = DefaultLockFileName());
+    explicit TSingleInstance(const QString &lockFileName);
     ~TSingleInstance();
-    static QString DefaultLockFileName();
+    // "Plantora-<user>-<key of the preferences file>.lock"; the same file
+    // named by another path (a link, "..") gives the same name.
+    static QString DefaultLockFileName(const QString &prefsFile);
 
     // True when this process holds the lock after waiting up to waitMs for it.
     bool Acquire(int waitMs);

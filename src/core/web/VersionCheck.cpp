@@ -157,3 +157,38 @@ QString SetupSucceededText(const QString &url, const QString &target)
            QLatin1String("\"\rand Execute it to Update your version of Plantora.\r\r(Click Help Button for Updating "
                          "Instructions.)");
 }
+
+QString DownloadFailureText(tDownloadFailure kind, const QString &host, const QString &fileName,
+                            const QString &systemText)
+{
+    QString text;
+    switch (kind) {
+    case tDownloadFailure::NoNetwork:
+        text = QStringLiteral("The server \"%1\" could not be found: this computer may have no network connection, "
+                              "or the server's name is wrong.")
+                   .arg(host);
+        break;
+    case tDownloadFailure::Unreachable:
+        text = QStringLiteral("The server \"%1\" could not be reached.").arg(host);
+        break;
+    case tDownloadFailure::Missing:
+        text = QStringLiteral("The server \"%1\" answered, but the file \"%2\" is missing there.").arg(host, fileName);
+        break;
+    case tDownloadFailure::TooLarge:
+        text = QStringLiteral("The file \"%1\" from \"%2\" is larger than it can be: it was not kept.")
+                   .arg(fileName, host);
+        break;
+    case tDownloadFailure::NotSaved:
+        text = QStringLiteral("The file \"%1\" could not be saved on this computer.").arg(fileName);
+        break;
+    }
+    if (!systemText.isEmpty())
+        text += QLatin1String("\r(") + systemText + QLatin1Char(')');
+    return text;
+}
+
+QString VersionCheckNotMadeText(const QString &why)
+{
+    return QLatin1String("The Version Check could not be made.\r\r") + why +
+           QLatin1String("\r\rSelect \"Help\" button for more information about the Version Check.");
+}

@@ -66,3 +66,18 @@ QString SetupDownloadDisabledText();
 QString UpdateQuestion(const QString &what, const QString &local, const QString &web);
 QString VersionCurrentText(const QString &local, const QString &web);
 QString SetupSucceededText(const QString &url, const QString &target);
+
+// Why a download failed, as the user is told it.
+enum class tDownloadFailure : std::uint8_t {
+    NoNetwork = 0,   // the server's name could not be looked up
+    Unreachable = 1, // no connection, refused, or no answer in time
+    Missing = 2,     // the server answered without the file
+    TooLarge = 3,    // longer than the file may be
+    NotSaved = 4,    // the file could not be written beside the program
+};
+// One or two sentences naming the cause, the server and the file, and the
+// system's own words for it when there are any.
+QString DownloadFailureText(tDownloadFailure kind, const QString &host, const QString &fileName,
+                            const QString &systemText);
+// The box of a check asked for from the menu that could not be made.
+QString VersionCheckNotMadeText(const QString &why);

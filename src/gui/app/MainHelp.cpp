@@ -11,6 +11,7 @@
 #include "gui/floats/FloatingForm.h"
 #include "gui/help/HelpForm.h"
 #include "gui/help/TipsForm.h"
+#include "gui/search/LinePageView.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/StyleManager.h"
@@ -28,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QTextCharFormat>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -172,8 +174,11 @@ void TQRYMainForm::UpdateTipsEntry()
         m_tipsForm->SetShowOnStartup(m_settings.ShowTips);
 }
 
+TTipsForm *TQRYMainForm::TipsForm() const { return m_tipsForm; }
+
 void TQRYMainForm::Tips1Click()
 {
+    ownTips();
     UpdateTipsEntry();
     m_tipsForm->SetCurrentTip(m_settings.CurrentTip);
     m_tipsForm->SetSmallFonts(m_settings.SmallTips);
@@ -185,6 +190,7 @@ void TQRYMainForm::showStartupTip()
     QAction *tips = Action(QStringLiteral("Tips1"));
     if (!tips || !tips->isEnabled() || !m_settings.ShowTips)
         return;
+    ownTips();
     m_tipsForm->SetCurrentTip(m_settings.CurrentTip);
     m_tipsForm->SetSmallFonts(m_settings.SmallTips);
     m_tipsForm->ShowNextTip();
@@ -257,6 +263,14 @@ void TQRYMainForm::FileInformationClick()
     m_logPage->setCursor(Qt::BusyCursor);
     const QStringList lines = FileInformationReport(r, empty, empty ? QString() : page.last());
     m_logPage->unsetCursor();
+    // The page's own colour says "error": only what is wrong keeps it, the
+    // rest reads in the plain text colour of the page's background.
+    const QColor base = m_logPage->LogEdit()->palette().color(QPalette::Base);
+    QTextCharFormat fine;
+    fine.setForeground(base.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white));
+    QTextCharFormat wrong;
+    wrong.setForeground(QColor(0xC0, 0, 0));
     for (const QString &line : lines)
-        LogPageLine(line);
+        m_logPage->LineAdd(line, ReportLineIsProblem(line) ? wrong : fine);
+    TabContents(m_logPage, true);
 }

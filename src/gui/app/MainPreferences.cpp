@@ -30,10 +30,17 @@ void TQRYMainForm::GetPreferences()
     LogMessage(QStringLiteral("* GetPreferences"));
     TPrefsStore store(m_options.prefsFile);
     const tPrefsResult rc = store.Open();
+    m_prefsDamage.clear();
     if (rc == tPrefsResult::Corrupt || rc == tPrefsResult::Unreadable) {
-        // Never fatal: the defaults stand and the file is kept.
-        const QString line = QStringLiteral("* GetPreferences; %1 preferences file, defaults used: %2")
-                                 .arg(TPrefsStore::ResultText(rc), store.FileName());
+        // Never fatal: the defaults stand and the file is kept. The copy is
+        // made now, so the user can be told where the old file is.
+        if (rc == tPrefsResult::Corrupt)
+            store.KeepDamagedCopy();
+        m_prefsDamage = DamagedPrefsText(store.FileName(), store.BackupFileName(), rc == tPrefsResult::Unreadable);
+        QString line = QStringLiteral("* GetPreferences; %1 preferences file, defaults used: %2")
+                           .arg(TPrefsStore::ResultText(rc), store.FileName());
+        if (!store.BackupFileName().isEmpty())
+            line += QStringLiteral("; kept as ") + store.BackupFileName();
         // Before the initial load the log page may still be cleared: the line waits.
         if (m_idleDone)
             LogMessageForced(line);
@@ -41,6 +48,9 @@ void TQRYMainForm::GetPreferences()
             m_startupNotes << line;
         ShowProcessMessage(mkWarning, clMsgPink,
                            QStringLiteral("Preferences could not be read.\rDefaults are used."));
+        // At start-up the box waits until the window is ready.
+        if (m_idleDone)
+            m_prompts->Warning(m_prefsDamage);
     }
 
     const tMainSettings defaults = DefaultSettings();

@@ -82,7 +82,8 @@ void TQRYMainForm::FormShow()
     m_msgForm->SetParentForm(this);
     GetPreferences();
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Plantora"));
+    // No application display name: the window system would append it to
+    // every title, and the main title begins with the program's name already.
     UpdateTipsEntry();
     UpdateHelpEntries();
     m_firstShow = false;
@@ -116,8 +117,15 @@ void TQRYMainForm::MainIdleHandler()
     LogMessageForced(QStringLiteral("* Plantora V%1 ready; Data: %2 (VGPLNAME=%3); Health: %4; %5")
                          .arg(m_appVersion, m_folders.dbPath, m_dbDateText, THealthStatus::StateName(m_health.State()),
                               m_health.ProblemList()));
-    if (!m_closing)
-        ShowProcessMessage(mkPlantora, clMsgGreen, QStringLiteral("Ready!"));
+    if (!m_closing) {
+        if (m_prefsDamage.isEmpty()) {
+            ShowProcessMessage(mkPlantora, clMsgGreen, QStringLiteral("Ready!"));
+        } else {
+            // Said once the window is there, where it cannot be missed.
+            ShowProcessMessage(mkWarning, clMsgPink, QStringLiteral("Ready, with default Preferences"));
+            m_prompts->Warning(m_prefsDamage);
+        }
+    }
     LogMessage(QStringLiteral("* MainIdleHandler; Released"));
     Q_EMIT startupFinished();
 }
@@ -279,8 +287,9 @@ QString TQRYMainForm::HealthProblemText() const { return ::HealthProblemText(m_h
 
 void TQRYMainForm::FinaliseHealthStatus()
 {
-    const tHealthExtras extras = HealthExtrasFor(m_folders.dbPath, Action(QStringLiteral("OfflineDictionaries1"))->isEnabled(),
-                                                 Action(QStringLiteral("Tips1"))->isEnabled(), HelpFileExists());
+    tHealthExtras extras = HealthExtrasFor(m_folders.dbPath, Action(QStringLiteral("OfflineDictionaries1"))->isEnabled(),
+                                           Action(QStringLiteral("Tips1"))->isEnabled(), HelpFileExists());
+    extras.prefsReadable = m_prefsDamage.isEmpty();
     ::FinaliseHealthStatus(m_health, extras, *this);
 }
 

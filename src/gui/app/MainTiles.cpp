@@ -7,6 +7,7 @@
 #include "core/tiles/TileScreen.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/MsgPanel.h"
+#include "gui/help/TipsForm.h"
 #include "gui/support/FontNameDialog.h"
 #include "gui/tiles/TileForm.h"
 
@@ -116,10 +117,31 @@ void TQRYMainForm::ShowTileform(tTileRequest request)
     LogMessage(QStringLiteral("* ShowTileform; DoIt!"));
     m_msgForm->StopUserMessage();
     m_tileForm->Execute(palette().color(QPalette::Window), this);
+    ownTips();
+}
+
+void TQRYMainForm::ownTips()
+{
+    if (!m_tipsForm)
+        return;
+    // The tile screen is modal: a window it does not own cannot be clicked
+    // while it shows. The tips go with it, and come back after.
+    QWidget *owner = m_tileForm && m_tileForm->isVisible() ? static_cast<QWidget *>(m_tileForm) : this;
+    if (m_tipsForm->parentWidget() == owner)
+        return;
+    const bool shown = m_tipsForm->isVisible();
+    const QPoint at = m_tipsForm->pos();
+    m_tipsForm->setParent(owner, m_tipsForm->windowFlags());
+    m_tipsForm->move(at);
+    if (shown) {
+        m_tipsForm->show();
+        m_tipsForm->raise();
+    }
 }
 
 void TQRYMainForm::tileChosen(int result)
 {
+    ownTips();
     const tTileOutcome outcome = TileOutcome(result);
     switch (outcome.action) {
     case tTileAction::QuickPage:

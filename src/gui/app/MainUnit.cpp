@@ -6,6 +6,7 @@
 #include "core/search/SearchRun.h"
 #include "core/shell/FloatSettings.h"
 
+#include "gui/shell/ElidedLabel.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
@@ -112,7 +113,7 @@ tShellOptions tShellOptions::ForProgram(const QString &executable)
     o.appDir = o.layout.appDir;
     o.executable = executable;
     o.prefsFile = TPrefsStore::DefaultFileName();
-    o.lockFile = TSingleInstance::DefaultLockFileName();
+    o.lockFile = TSingleInstance::DefaultLockFileName(o.prefsFile);
     // Started from the desktop menu the current folder may be anywhere,
     // the root folder included: an installed program keeps its logs.
     o.logFolder = o.layout.installed ? o.layout.dataDir + QStringLiteral("Logs") : QDir::currentPath();
@@ -146,7 +147,7 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     if (m_options.prefsFile.isEmpty())
         m_options.prefsFile = TPrefsStore::DefaultFileName();
     if (m_options.lockFile.isEmpty())
-        m_options.lockFile = TSingleInstance::DefaultLockFileName();
+        m_options.lockFile = TSingleInstance::DefaultLockFileName(m_options.prefsFile);
     if (!m_options.launcher)
         m_options.launcher = [](const QString &program, const QStringList &args) {
             return QProcess::startDetached(program, args);
@@ -440,7 +441,9 @@ void TQRYMainForm::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     const int widths[6] = {90, 90, 110, 90, 90, 0};
     for (int i = 0; i < 6; ++i) {
-        auto *label = new QLabel(bar);
+        // The last panel takes what room is left; its text (the credit line,
+        // a plant's name) is cut to it, whole in its hint.
+        QLabel *label = i == 5 ? new TElidedLabel(bar) : new QLabel(bar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -491,7 +494,10 @@ QString TQRYMainForm::StatusHintAt(const QPoint &barPos) const
         panel = 5;
     if (panel < 0)
         return bar->toolTip();
-    return StatusHint(panel) + QLatin1Char('\n') + bar->toolTip();
+    QString hint = StatusHint(panel);
+    if (const auto *cut = qobject_cast<const TElidedLabel *>(m_statusPanels[panel]); cut && cut->Elided())
+        hint += QLatin1String(": ") + cut->text();
+    return hint + QLatin1Char('\n') + bar->toolTip();
 }
 
 void TQRYMainForm::UpdateRateClick(int rate)

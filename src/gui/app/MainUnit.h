@@ -100,7 +100,7 @@ struct tShellOptions {
     QString executable;      // default: the running executable
     QStringList arguments;   // program arguments without the program name
     QString prefsFile;       // default: TPrefsStore::DefaultFileName()
-    QString lockFile;        // default: TSingleInstance::DefaultLockFileName()
+    QString lockFile;        // default: TSingleInstance::DefaultLockFileName(prefsFile)
     QString logFolder;       // where log files go; default: the current folder
     QString sentNameServer;  // the socket names are sent to; default: the user's
     // How long the single-instance check waits for a copy that is ending
@@ -409,7 +409,7 @@ public:
     int CurrentHelpContext() const;
     // The help window (made on first use); null before.
     THelpForm *HelpForm() const { return m_helpForm; }
-    TTipsForm *TipsForm() const { return m_tipsForm; }
+    TTipsForm *TipsForm() const;
     // "Plantora Tips": the next tip; its check mark stays as it was.
     void Tips1Click();
     // The tips entry's enabled state, check and caption from the settings.
@@ -547,6 +547,7 @@ private:
     void ExportSummaryListClick();
     // MainHelp.cpp
     void showStartupTip();
+    void ownTips();
     // MainCards.cpp
     void InitCards();
     // MainFloats.cpp
@@ -628,6 +629,7 @@ private:
     bool m_closing = false;
     bool m_prefsSavedForClose = false; // saved (or given up) in FormCloseQuery
     QString m_prefsFailure;            // FailureText of the last failed save
+    QString m_prefsDamage;             // DamagedPrefsText of a preferences file that could not be read
     bool m_styleChangedThisRun = false;
     // The style the preferences are to keep when a restart that applies it
     // was declined (a restored style is not the active one until then).
@@ -664,7 +666,7 @@ private:
     QString m_lastSaved[4];
     QMenu *m_quickPrintPopup = nullptr;
     THelpForm *m_helpForm = nullptr;
-    TTipsForm *m_tipsForm = nullptr;
+    QPointer<TTipsForm> m_tipsForm; // owned by the tile screen while that shows
     TFontNameDialog *m_fontNameDialog = nullptr;
     // Last: its windows give the pages back before anything else goes.
     std::unique_ptr<TMainFloats, TMainFloatsDeleter> m_floats;

@@ -166,15 +166,64 @@ void TMsgForm::UserMessage(int msgImageType, std::uint32_t colour, int holdMs, c
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+
+// The line cut into pieces no wider than room: after a blank or a path's
+// slash where one fits, else after the last character that fits.
+QStringList breakLine(const QString &line, const QFontMetrics &fm, int room)
+{
+    QStringList out;
+    QString rest = line;
+    while (!rest.isEmpty() && fm.horizontalAdvance(rest) > room) {
+        qsizetype fits = 0;
+        while (fits < rest.size() && fm.horizontalAdvance(rest.left(fits + 1)) <= room)
+            ++fits;
+        fits = qMax<qsizetype>(1, fits);
+        qsizetype cut = fits;
+        for (qsizetype i = fits; i > fits / 3; --i) {
+            const QChar c = rest.at(i - 1);
+            if (c == u' ' || c == u'/' || c == u'\\') {
+                cut = i;
+                break;
+            }
+        }
+        out << rest.left(cut).trimmed();
+        rest = rest.mid(cut);
+        if (rest.startsWith(u' '))
+            rest = rest.trimmed();
+    }
+    if (!rest.isEmpty() || out.isEmpty())
+        out << rest;
+    return out;
+}
+
+} // namespace
+
+int TMsgForm::widestPanel() const
+{
+    // Within the main window, and within the screen it is on.
+    const QScreen *screen = m_parentForm ? m_parentForm->screen() : QGuiApplication::primaryScreen();
+    int widest = screen ? screen->availableGeometry().width() - 16 : 1024;
+    if (m_parentForm && m_parentForm->isVisible())
+        widest = qMin(widest, m_parentForm->frameGeometry().width() - 16);
+    return qMax(widest, 240);
+}
+
 void TMsgForm::layoutPanel()
 {
     const QFontMetrics fm(font());
+    const int frame = kIconSize + 2 * kIconLeft + 4;
+    const int padding = fm.horizontalAdvance(QStringLiteral("    "));
+    const int room = widestPanel() - frame - padding;
+    m_shown.clear();
+    for (const QString &line : std::as_const(m_lines))
+        m_shown << breakLine(line, fm, room);
     int widest = 0;
-    for (const QString &line : m_lines)
+    for (const QString &line : std::as_const(m_shown))
         widest = qMax(widest, fm.horizontalAdvance(u' ' + line + QStringLiteral("   ")));
     const int lh = LineHeight();
-    const int w = widest + kIconSize + 2 * kIconLeft + 4;
-    int h = qMax(lh * (int(m_lines.size()) + 1), kIconSize + 8);
+    const int w = widest + frame;
+    int h = qMax(lh * (int(m_shown.size()) + 1), kIconSize + 8);
     if (m_barVisible)
         h += kBarHeight;
     setFixedSize(w, h);
@@ -345,8 +394,8 @@ void TMsgForm::paintEvent(QPaintEvent *)
     int y = lh / 2 - 4 + fm.ascent();
     const int x = kIconSize + 2 * kIconLeft + 5;
     // When the icon makes the panel taller than the lines, centre them.
-    y += qMax(0, (textH - lh * (int(m_lines.size()) + 1)) / 2);
-    for (const QString &line : m_lines) {
+    y += qMax(0, (textH - lh * (int(m_shown.size()) + 1)) / 2);
+    for (const QString &line : std::as_const(m_shown)) {
         p.drawText(x, y, u' ' + line + QStringLiteral("   "));
         y += lh;
     }

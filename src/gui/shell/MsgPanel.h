@@ -68,6 +68,8 @@ public:
     int Kind() const { return m_kind; }
     QStringList Lines() const { return m_lines; }
     QString MessageText() const { return m_lines.join(u'\r'); }
+    // The lines as drawn: a line wider than the panel may be is broken.
+    QStringList ShownLines() const { return m_shown; }
     std::uint32_t Colour() const { return m_colour; }
     int HoldTime() const { return m_holdMs; }
     int LineHeight() const;
@@ -87,6 +89,7 @@ private:
     void barTick();
     void layoutPanel();
     void placePanel();
+    int widestPanel() const;
 
     QPointer<QWidget> m_parentForm;
     QTimer *m_holdTimer = nullptr;
@@ -97,6 +100,7 @@ private:
     int m_kind = mkPlantora;
     std::uint32_t m_colour = clMsgGreen;
     QStringList m_lines;
+    QStringList m_shown; // m_lines broken to the widest the panel may be
     int m_holdMs = 1250;
     bool m_fading = false;
     int m_opacity = 255;

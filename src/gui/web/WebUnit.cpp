@@ -329,6 +329,35 @@ bool TWebForm::WriteFormLetter(const QString &kind, const QString &address)
 
 // --- downloads -------------------------------------------------------------------
 
+namespace {
+
+// The cause of a failed exchange as the user is told it, with the system's
+// own words where they say more than that the request was cancelled.
+QString failureOf(const QNetworkReply *reply, int status, const QString &host, const QString &fileName)
+{
+    switch (reply->error()) {
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return DownloadFailureText(tDownloadFailure::NoNetwork, host, fileName, reply->errorString());
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+        return DownloadFailureText(tDownloadFailure::Unreachable, host, fileName,
+                                   QStringLiteral("no answer in time"));
+    case QNetworkReply::NoError:
+        break;
+    default:
+        if (status == 0)
+            return DownloadFailureText(tDownloadFailure::Unreachable, host, fileName, reply->errorString());
+        break;
+    }
+    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    return DownloadFailureText(tDownloadFailure::Missing, host, fileName,
+                               QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed());
+}
+
+} // namespace
+
 void TWebForm::DoDownload(const QString &url, const QString &dest, std::function<void(bool)> done,
                           const tDownloadLimits &limits, std::function<void(qint64, qint64)> progress)
 {
@@ -336,8 +365,12 @@ void TWebForm::DoDownload(const QString &url, const QString &dest, std::function
     // The body goes straight into a temporary file beside the target, so
     // memory holds one read at a time whatever the size; it becomes the
     // target only when complete.
+    const QString host = QUrl(url).host();
+    const QString fileName = QUrl(url).fileName();
+    m_downloadFailure.clear();
     auto file = std::make_shared<QSaveFile>(dest);
     if (!file->open(QIODevice::WriteOnly)) {
+        m_downloadFailure = DownloadFailureText(tDownloadFailure::NotSaved, host, fileName, file->errorString());
         QTimer::singleShot(0, this, [done = std::move(done)] {
             if (done)
                 done(false);
@@ -354,26 +387,31 @@ void TWebForm::DoDownload(const QString &url, const QString &dest, std::function
     // Silence, not slowness, ends a download.
     request.setTransferTimeout(m_stallMs);
     QNetworkReply *reply = m_network->get(request);
+    // Why this side gave up, when it did: the reply itself only says "cancelled".
     auto failed = std::make_shared<bool>(false);
+    auto why = std::make_shared<QString>();
     const qint64 sizeLimit = limits.sizeLimit;
-    const auto take = [reply, file, failed, sizeLimit] {
+    const auto take = [reply, file, failed, why, sizeLimit, host, fileName] {
         if (*failed)
             return;
         const QByteArray bytes = reply->readAll();
         if (sizeLimit > 0 && file->pos() + bytes.size() > sizeLimit) {
             *failed = true;
+            *why = DownloadFailureText(tDownloadFailure::TooLarge, host, fileName, {});
             reply->abort();
             return;
         }
         if (file->write(bytes) != bytes.size()) {
             *failed = true;
+            *why = DownloadFailureText(tDownloadFailure::NotSaved, host, fileName, file->errorString());
             reply->abort();
         }
     };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, failed, sizeLimit] {
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, failed, why, sizeLimit, host, fileName] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (sizeLimit > 0 && length.isValid() && length.toLongLong() > sizeLimit) {
             *failed = true;
+            *why = DownloadFailureText(tDownloadFailure::TooLarge, host, fileName, {});
             reply->abort();
         }
     });
@@ -387,17 +425,25 @@ void TWebForm::DoDownload(const QString &url, const QString &dest, std::function
         connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
         limit->start(limits.totalMs);
     }
-    connect(reply, &QNetworkReply::finished, this, [this, reply, dest, file, failed, take, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, dest, file, failed, why, take, host, fileName, done = std::move(done)] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
         if (ok)
             take();
-        ok = ok && !*failed && file->commit();
-        if (!ok)
+        if (ok && !*failed && !file->commit()) {
+            *failed = true;
+            *why = DownloadFailureText(tDownloadFailure::NotSaved, host, fileName, file->errorString());
+        }
+        ok = ok && !*failed;
+        if (!ok) {
             file->cancelWriting();
-        else
+            m_downloadFailure = !why->isEmpty() ? *why : failureOf(reply, status, host, fileName);
+            log(QStringLiteral("DoDownLoad; Failed: %1").arg(QString(m_downloadFailure).replace(u'\r', u' ')));
+        } else {
             log(QStringLiteral("DoDownLoad; DestStr=%1").arg(dest));
+        }
         if (done)
             done(ok);
     });
@@ -497,10 +543,13 @@ void TWebForm::VersionCheck(tVersionRequest request)
     m_checkRunning = true;
     mainLog(QStringLiteral("* VersionCheck; Process"));
     VersionFileDownLoad([this, request](bool ok) {
-        if (!ok)
-            finishCheck(false);
-        else
+        if (!ok) {
+            if (request == tVersionRequest::Manual)
+                m_prompts.Information(VersionCheckNotMadeText(m_downloadFailure), kOKHelp, kHelpVersionCheck);
+            checkFailed(request);
+        } else {
             scanVersionFile(request);
+        }
     });
 }
 
@@ -513,7 +562,7 @@ void TWebForm::scanVersionFile(tVersionRequest request)
     mainLog(QStringLiteral("* VersionCheck; Scanning Complete"));
     if (!v.hasVersion) {
         m_services.ShowNumberedError(kVersionStringMissing, VersionStringMissingText());
-        finishCheck(false);
+        checkFailed(request);
         return;
     }
     const QString local = m_host.AppVersion ? m_host.AppVersion() : QString();
@@ -541,6 +590,19 @@ void TWebForm::scanVersionFile(tVersionRequest request)
         return;
     }
     SetupFileDownLoad([this](bool ok) { finishCheck(ok); });
+}
+
+void TWebForm::checkFailed(tVersionRequest request)
+{
+    // An automatic check that could not be made waits as a completed one
+    // does: offline, or with a server that has no version file, it would
+    // otherwise fail again, with its message, at every start.
+    if (request != tVersionRequest::Manual) {
+        mainLog(QStringLiteral("* VersionCheck; Failed; next automatic check in %1 days").arg(m_host.VerCheckDays()));
+        finishCheck(true);
+        return;
+    }
+    finishCheck(false);
 }
 
 void TWebForm::finishCheck(bool recorded)

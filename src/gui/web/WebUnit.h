@@ -138,6 +138,9 @@ public:
     // for the stall limit. Nothing is left at dest on failure.
     void DoDownload(const QString &url, const QString &dest, std::function<void(bool)> done,
                     const tDownloadLimits &limits = {}, std::function<void(qint64, qint64)> progress = {});
+    // Why the last download failed, as the user is told it: what went wrong
+    // and the system's own words for it; empty after a success.
+    QString LastDownloadFailure() const { return m_downloadFailure; }
     // No byte for this long ends a download (30 s); the version file's whole
     // exchange has its own limit (30 s).
     void SetDownloadLimits(int stallMs, int versionTotalMs)
@@ -170,9 +173,11 @@ private:
     void scanVersionFile(tVersionRequest request);
     void openFailed(const QString &url);
     void finishCheck(bool recorded);
+    void checkFailed(tVersionRequest request);
 
     TAppServices &m_services;
     TPrompts &m_prompts;
+    QString m_downloadFailure;
     tWebHost m_host;
     tWebSettings m_settings;
     tOpener m_opener;
