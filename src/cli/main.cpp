@@ -153,7 +153,11 @@ int main(int argc, char *argv[])
             if (i + 1 < all.size())
                 TDBFCodePage::ForName(all.at(i + 1), &known);
             if (!known) {
-                err << "plantora-query: --codepage needs a code page such as 1252, 437, 850 or windows-1250\n";
+                if (i + 1 < all.size())
+                    err << "plantora-query: --codepage \"" << all.at(i + 1)
+                        << "\" is not a code page it knows; give one such as 1252, 437, 850 or windows-1250\n";
+                else
+                    err << "plantora-query: --codepage needs a code page such as 1252, 437, 850 or windows-1250\n";
                 return ExitBadArguments;
             }
             ctx.codePage = all.at(++i);

@@ -197,7 +197,18 @@ for v in pydbf dos437 nodriver; do
   finds "$v" 122 common 'Grévillée'
   finds "$v" 122 common 'grévillée & gaudichaud'
 done
+# A gardener's keyboard types ' and plain letters: they find ’ and é in
+# every code page that holds them (437 has no ’).
+for v in pydbf dos437 nodriver; do
+  finds "$v" 122 common 'Grevillee'
+  finds "$v" 122 common 'GREVILLEE & gaudichaud'
+  finds "$v" 122 keyword 'Beaupre'
+done
 for v in pydbf nodriver; do
+  finds "$v" 121 common "Wilson's"
+  finds "$v" 122 keyword "Freycinet's"
+  finds "$v" 121 keyword 'drainage – “wet'
+  finds "$v" 121 keyword 'drainage - "wet'
   finds "$v" 122 keyword 'Freycinet’s'
   finds "$v" 121 common 'Wilson’s'
   finds "$v" 122 common --botanic 'gaudichaudii' 
@@ -230,5 +241,6 @@ set +e
 q --codepage klingon dbf "$work/wrong.dbf" >/dev/null 2>"$work/err.txt"
 rc=$?
 set -e
-[ "$rc" = 2 ] && grep -q -- '--codepage' "$work/err.txt" || fail "--codepage klingon: exit $rc"
+[ "$rc" = 2 ] && grep -q -- '--codepage' "$work/err.txt" && grep -q '"klingon"' "$work/err.txt" ||
+  fail "--codepage klingon: exit $rc, or the value refused is not named: $(cat "$work/err.txt")"
 echo "code pages: all passed"

@@ -135,6 +135,7 @@ TEST(NotesCharset, KeptReplacedOrRefusedByTheTablesCodePage)
         {"a character beyond the basic plane, whole", ansi, QString::fromUtf8("seed \xF0\x9F\x8C\xB1 ok"), QString::fromUtf8("seed \xF0\x9F\x8C\xB1 ok"), false, QString::fromUtf8("\xF0\x9F\x8C\xB1")},
         {"the euro sign is not in 437", dos, QString::fromUtf8("\xE2\x82\xAC" "5"), QString::fromUtf8("\xE2\x82\xAC" "5"), false, QString::fromUtf8("\xE2\x82\xAC")},
         {"a control byte would end the stored note", ansi, QString("end") + QChar(0x1A) + "more", QString("end") + QChar(0x1A) + "more", false, QString(QChar(0x1A))},
+        {"every refused character, once each", ansi, QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97 \xE6\xBC\xA2 ok"), QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97 \xE6\xBC\xA2 ok"), false, QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97")},
     };
     for (const tCase &c : cases) {
         bool replaced = !c.replaced;
@@ -145,12 +146,35 @@ TEST(NotesCharset, KeptReplacedOrRefusedByTheTablesCodePage)
     }
 }
 
-TEST(NotesCharset, TheRefusalNamesTheCharacterAndTheCodePage)
+TEST(NotesCharset, TheRefusalNamesEveryCharacterInPlainWords)
 {
-    const QString text = NoteRefusedText(QString::fromUtf8("\xE6\xBC\xA2"), TDBFCodePage());
-    EXPECT_TRUE(text.contains(QString::fromUtf8("\xE2\x80\x9C\xE6\xBC\xA2\xE2\x80\x9D (U+6F22)"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains("Windows-1252")) << qPrintable(text);
-    EXPECT_TRUE(text.contains("has not been saved")) << qPrintable(text);
+    const struct {
+        const char *name;
+        QString characters;
+        TDBFCodePage codePage;
+        bool leaving;
+        QString text;
+    } cases[] = {
+        {"one", QString::fromUtf8("\xE6\xBC\xA2"), TDBFCodePage(), false,
+         QString::fromUtf8("This note holds \xE2\x80\x9C\xE6\xBC\xA2\xE2\x80\x9D, which the plant database cannot store: it "
+                           "stores notes in the Western European character set (Windows-1252).\r"
+                           "The note has not been saved. Change or remove that character, then press Update again.")},
+        {"two, while leaving the note", QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97"), TDBFCodePage::ForDriver(0x01), true,
+         QString::fromUtf8("This note holds \xE2\x80\x9C\xE6\xBC\xA2\xE2\x80\x9D and \xE2\x80\x9C\xE5\xAD\x97\xE2\x80\x9D, "
+                           "which the plant database cannot store: it stores notes in the DOS character set (437).\r"
+                           "The note has not been saved.")},
+        {"a few named, the rest counted", "abcdefgh", TDBFCodePage(), false,
+         QString::fromUtf8("This note holds \xE2\x80\x9C" "a\xE2\x80\x9D, \xE2\x80\x9C" "b\xE2\x80\x9D, \xE2\x80\x9C"
+                           "c\xE2\x80\x9D, \xE2\x80\x9C" "d\xE2\x80\x9D, \xE2\x80\x9C" "e\xE2\x80\x9D and 3 more, which "
+                           "the plant database cannot store: it stores notes in the Western European character set "
+                           "(Windows-1252).\rThe note has not been saved. Change or remove those characters, then press "
+                           "Update again.")},
+        {"an invisible one by its number", QString(QChar(0x1A)), TDBFCodePage(), true,
+         "This note holds an invisible control character (number 26), which the plant database cannot store: it "
+         "stores notes in the Western European character set (Windows-1252).\rThe note has not been saved."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NoteRefusedText(c.characters, c.codePage, c.leaving), c.text) << c.name;
 }
 
 TEST(NotesRuler, TensUnitsAndTabMarkers)

@@ -31,7 +31,8 @@ bool occursInSomeField(const std::uint8_t *record, int recordSize, const std::ar
         std::string text;
         for (int i = 0; i < f.size; ++i) {
             const std::uint8_t b = record[f.displacement + i];
-            if (!IsKeyPunctuation(b))
+            // Dashes of every kind are punctuation, as '-' is.
+            if (!IsKeyPunctuation(lower[b]))
                 text.push_back(static_cast<char>(lower[b]));
         }
         if (text.find(key) != std::string::npos)

@@ -14,6 +14,8 @@
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NamesSearchView.h"
 
+#include <QDir>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -152,7 +154,13 @@ private Q_SLOTS:
         typeAtEnd(w, "x");
         QTest::keyClick(notes(w).NotesEdit(), Qt::Key_Backspace);
         QVERIFY(notes(w).UpdateButton()->isEnabled());
+        QCOMPARE(notes(w).Led()->LitColour(), QColor(Qt::red));
         QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        // Nothing to write, and nothing left unsaved: the note is clean.
+        QVERIFY(!notes(w).UpdateButton()->isEnabled());
+        QVERIFY(!notes(w).Action("UpdateNotes1")->isEnabled());
+        QCOMPARE(notes(w).Led()->LitColour(), QColor(0, 255, 0));
+        QVERIFY(!notes(w).Notes().Modified());
         w.showPlant(406);
         QCOMPARE(notes(w).NotesEdit()->toPlainText(), dbfreadNote(table, 406));
         w.showPlant(90);
@@ -173,8 +181,11 @@ private Q_SLOTS:
         typeAtEnd(w, QString::fromUtf8(" Planted by 漢 garden"));
         w.prompts.asked.clear();
         QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
-        QCOMPARE(w.prompts.messageTexts(), QStringList(NoteRefusedText(QString::fromUtf8("漢"), TDBFCodePage())));
-        QVERIFY(w.prompts.messageTexts().value(0).contains(QString::fromUtf8("“漢” (U+6F22)")));
+        QCOMPARE(w.prompts.messageTexts(),
+                 QStringList(QString::fromUtf8(
+                     "This note holds “漢”, which the plant database cannot store: it stores notes in the "
+                     "Western European character set (Windows-1252).\r"
+                     "The note has not been saved. Change or remove that character, then press Update again.")));
         QCOMPARE(notes(w).NotesEdit()->toPlainText(), stored + QString::fromUtf8(" Planted by 漢 garden"));
         QVERIFY(notes(w).UpdateButton()->isEnabled());
         QCOMPARE(readBytes(table), before);
@@ -188,6 +199,95 @@ private Q_SLOTS:
         QCOMPARE(dbfreadNote(table, 90), stored + " Planted by garden");
     }
 
+    // Every character the table cannot hold is named, and none of it is
+    // lost; while closing the message asks for no Update, and No to the
+    // question that follows keeps the program and the note.
+    void everyRefusedCharacterIsNamedAndClosingKeepsTheNote()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        const QString table = w.appDir + "/Data/VGnotes.dbf";
+        const QByteArray before = readBytes(table);
+        enableEditing(w);
+        w.showPlant(90);
+        const QString stored = notes(w).NotesEdit()->toPlainText();
+        typeAtEnd(w, QString::fromUtf8(" 漢字 漢"));
+        w.prompts.asked.clear();
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        const QString refusal = w.prompts.messageTexts().value(0);
+        QVERIFY2(refusal.startsWith(QString::fromUtf8("This note holds “漢” and “字”, which the plant database cannot store")),
+                 qPrintable(refusal));
+        QVERIFY2(!refusal.contains("U+") && !refusal.contains("IBM"), qPrintable(refusal));
+
+        // Many of them: a few named, the rest counted.
+        typeAtEnd(w, QString::fromUtf8("αβγδεζη"));
+        w.prompts.asked.clear();
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QVERIFY2(w.prompts.messageTexts().value(0).startsWith(
+                     QString::fromUtf8("This note holds “漢”, “字”, “α”, “β”, “γ” and 4 more, which")),
+                 qPrintable(w.prompts.messageTexts().value(0)));
+
+        // File > Exit: Yes to saving, the refusal, then No to losing the note.
+        w.prompts.asked.clear();
+        w.prompts.answers = {mbYes, mbOK, mbNo};
+        w.action("Exit1")->trigger();
+        const QStringList asked = w.prompts.messageTexts();
+        QCOMPARE(asked.size(), 3);
+        QVERIFY2(asked.at(1).contains("The note has not been saved.") && !asked.at(1).contains("Update"),
+                 qPrintable(asked.at(1)));
+        QVERIFY2(asked.at(2).contains("lose these changes"), qPrintable(asked.at(2)));
+        QVERIFY(w.form->isVisible());
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), stored + QString::fromUtf8(" 漢字 漢αβγδεζη"));
+        QVERIFY(notes(w).UpdateButton()->isEnabled());
+        QCOMPARE(readBytes(table), before);
+    }
+
+    // Tables whose language driver byte names the wrong code page: File >
+    // Text Code Page reads them in the right one at once, and keeps it.
+    void aWrongDriverByteIsCorrectedFromTheMenu()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, [](const QString &data) {
+            for (const QString &name : QDir(data).entryList({"*.dbf"}, QDir::Files)) {
+                QFile f(data + u'/' + name);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.seek(29));
+                QVERIFY(f.write("\x01", 1) == 1); // the byte of DOS code page 437
+            }
+        }));
+        const QString right = QString::fromUtf8("pruning – rash last time, “never again”");
+        w.showPlant(90);
+        QVERIFY(!notes(w).NotesEdit()->toPlainText().contains(right));
+
+        QMenu *menu = w.form->Menu("CodePageMenu");
+        QVERIFY(menu);
+        QVERIFY(w.form->Menu("FileMenu")->actions().contains(menu->menuAction()));
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QCOMPARE(w.action("CodePageTables1")->text(), QString("As the tables say (DOS (437))"));
+        QVERIFY(w.action("CodePageTables1")->isChecked());
+        QCOMPARE(w.action("CodePage1252")->text(), QString("Western European (Windows-1252)"));
+        w.action("CodePage1252")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        w.showPlant(90);
+        QVERIFY2(notes(w).NotesEdit()->toPlainText().contains(right), qPrintable(notes(w).NotesEdit()->toPlainText()));
+        w.showPage(tMainPage::Notes);
+        QVERIFY(w.action("CodePage1252")->isChecked());
+        QVERIFY(readBytes(w.form->PrefsFileName()).contains("CodePage=1252"));
+
+        // Kept over a restart, and given up again from the menu.
+        w.form.reset();
+        w.prompts = TScriptedPrompts();
+        QVERIFY(w.start());
+        w.showPlant(90);
+        QVERIFY(notes(w).NotesEdit()->toPlainText().contains(right));
+        QMetaObject::invokeMethod(w.form->Menu("CodePageMenu"), "aboutToShow");
+        QVERIFY(w.action("CodePage1252")->isChecked());
+        w.action("CodePageTables1")->trigger();
+        w.showPlant(90);
+        QVERIFY(!notes(w).NotesEdit()->toPlainText().contains(right));
+        QVERIFY(!readBytes(w.form->PrefsFileName()).contains("CodePage="));
+    }
+
     void wordsWithAccentsAndTypographicQuotesAreFound_data()
     {
         QTest::addColumn<QString>("menu");
@@ -197,6 +297,12 @@ private Q_SLOTS:
         QTest::newRow("keyword with ’") << "KeywordSearch1" << QString::fromUtf8("freycinet’s") << 122;
         QTest::newRow("common name with é") << "CommonNameSearch1" << QString::fromUtf8("grévillée") << 122;
         QTest::newRow("common name with ’") << "CommonNameSearch1" << QString::fromUtf8("Wilson’s") << 121;
+        // What a plain keyboard types finds them too.
+        QTest::newRow("keyword typed without the accent") << "KeywordSearch1" << QString("beaupre") << 122;
+        QTest::newRow("keyword typed with '") << "KeywordSearch1" << QString("Freycinet's") << 122;
+        QTest::newRow("keyword typed with - and \"") << "KeywordSearch1" << QString("drainage - \"wet") << 121;
+        QTest::newRow("common name typed without accents") << "CommonNameSearch1" << QString("Grevillee") << 122;
+        QTest::newRow("common name typed with '") << "CommonNameSearch1" << QString("Wilson's") << 121;
     }
     void wordsWithAccentsAndTypographicQuotesAreFound()
     {

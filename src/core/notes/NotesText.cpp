@@ -1,5 +1,7 @@
 #include "core/notes/NotesText.h"
 
+#include "core/dbf/CodePageNames.h"
+
 #include <QStringList>
 
 int StoredNoteLength(const QString &boxText) { return int(boxText.size() + boxText.count(QLatin1Char('\n'))); }
@@ -77,8 +79,8 @@ QString NoteTextForCharset(const QString &text, const TDBFCodePage &codePage, bo
             changed = true;
             continue;
         }
-        if (refused && refused->isEmpty())
-            *refused = own;
+        if (refused && !refused->contains(own))
+            *refused += own;
         out += own;
     }
     if (replaced)
@@ -86,15 +88,36 @@ QString NoteTextForCharset(const QString &text, const TDBFCodePage &codePage, bo
     return out;
 }
 
-QString NoteRefusedText(const QString &character, const TDBFCodePage &codePage)
+QString NoteRefusedText(const QString &characters, const TDBFCodePage &codePage, bool leaving)
 {
-    const char32_t c = character.isEmpty() ? 0 : character.toUcs4().value(0);
-    const QString code = QLatin1String("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
-    const QString shown = control ? code : QStringLiteral("\u201C%1\u201D (%2)").arg(character, code);
-    return QStringLiteral("This note holds %1, which the Notes table cannot keep: it stores its text in %2.\r"
-                          "The note has not been saved. Change or remove that character, then press Update again.")
-        .arg(shown, codePage.Name());
+    // A few characters are named, the rest counted: a pasted page of another
+    // script would otherwise fill the screen.
+    constexpr qsizetype kNamed = 5;
+    const QList<uint> all = characters.toUcs4();
+    QStringList shown;
+    for (qsizetype i = 0; i < all.size() && i < kNamed; ++i) {
+        const char32_t c = all.at(i);
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        // An invisible character can only be told by its number.
+        shown << (control ? QStringLiteral("an invisible control character (number %1)").arg(uint(c))
+                          : QStringLiteral("\u201C%1\u201D").arg(QString::fromUcs4(&c, 1)));
+    }
+    QString list;
+    if (all.size() > kNamed)
+        list = shown.join(QLatin1String(", ")) + QStringLiteral(" and %1 more").arg(all.size() - kNamed);
+    else if (shown.size() > 1)
+        list = shown.mid(0, shown.size() - 1).join(QLatin1String(", ")) + QLatin1String(" and ") + shown.last();
+    else
+        list = shown.value(0);
+    const bool one = all.size() == 1;
+    QString text = QStringLiteral("This note holds %1, which the plant database cannot store: it stores notes in the "
+                                  "%2 character set (%3).\r"
+                                  "The note has not been saved.")
+                       .arg(list, CodePageLanguage(codePage), CodePageShortName(codePage));
+    if (!leaving)
+        text += one ? QStringLiteral(" Change or remove that character, then press Update again.")
+                    : QStringLiteral(" Change or remove those characters, then press Update again.");
+    return text;
 }
 
 int ValidNoteTabSize(int size) { return size < kNoteTabMin || size > kNoteTabMax ? kNoteTabDefault : size; }

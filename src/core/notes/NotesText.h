@@ -38,13 +38,16 @@ QString NoteTextForBox(const QString &stored);
 // — – to -) and replaced tells so; the line and paragraph separators become
 // line breaks. A character the code page cannot hold, and a control character
 // other than TAB and the line breaks (it would end or garble the stored
-// note), is refused: the first such character goes into refused, and the
-// note must not be stored.
+// note), is refused: every such character goes into refused once, in the
+// order of the text, and the note must not be stored.
 QString NoteTextForCharset(const QString &text, const TDBFCodePage &codePage, bool *replaced = nullptr,
                            QString *refused = nullptr);
 
-// What the user is told when a note holds a character its table cannot keep.
-QString NoteRefusedText(const QString &character, const TDBFCodePage &codePage);
+// What the user is told when a note holds characters its table cannot keep
+// (as NoteTextForCharset gives them): a few named, the rest counted, and in
+// plain words what the table stores. While the user is leaving the note
+// (closing, another database) it does not ask for another Update.
+QString NoteRefusedText(const QString &characters, const TDBFCodePage &codePage, bool leaving = false);
 
 // Each tab of every line becomes one or more blanks up to the next multiple
 // of tabSize (columns counted from 0 in the converted line).

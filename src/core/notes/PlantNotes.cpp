@@ -94,7 +94,7 @@ tNoteSave TPlantNotes::CheckForUpdate(tNoteAsk ask, QString &boxText)
     if (!refused.isEmpty()) {
         // Nothing is written: the box keeps the note as typed, still changed.
         log(QLatin1String("s NotesForm; CheckForUpdate: Refused Plant #") + number);
-        m_prompts.Error(NoteRefusedText(refused, codePage));
+        m_prompts.Error(NoteRefusedText(refused, codePage, ask == tNoteAsk::YesNoCancel));
         return tNoteSave::Failed;
     }
     // A note that is what the table already holds is not written again: its

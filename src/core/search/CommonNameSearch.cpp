@@ -4,6 +4,7 @@
 #include "core/db/PlantNames.h"
 #include "core/db/PlantTable.h"
 #include "core/search/KeywordSearch.h"
+#include "core/search/SearchFold.h"
 
 #include <QStringView>
 
@@ -15,14 +16,8 @@
 
 namespace {
 
-// Lower case as QChar gives it; the letters A..Z, which nearly every name
-// consists of, without the table look-up.
-char16_t lower(char16_t c)
-{
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    return QChar(c).toLower().unicode();
-}
+// Every search compares text folded the same way.
+char16_t lower(char16_t c) { return SearchFoldChar(c); }
 
 void appendLower(std::u16string &out, QStringView text)
 {
@@ -63,9 +58,10 @@ void appendPrepared(std::u16string &out, QStringView text)
             i += 4;
             continue;
         }
-        const char16_t c = text.at(i).unicode();
+        // Folded first, so a typed dash is punctuation as '-' is.
+        const char16_t c = lower(text.at(i).unicode());
         if (!IsKeyPunctuation(c))
-            out.push_back(lower(c));
+            out.push_back(c);
         ++i;
     }
 }
@@ -291,8 +287,12 @@ QString PreparedCommonNames(const QString &names)
 void TCommonNameTest::Prepare(const tCommonNameInputs &inputs, const tKeyTable &table, bool subspFormat)
 {
     m_table = table;
-    for (int i = 0; i < MaxKeywords; ++i)
-        m_keys[static_cast<std::size_t>(i)] = lowered(table[static_cast<std::size_t>(i)].KeyString);
+    for (int i = 0; i < MaxKeywords; ++i) {
+        // Folded as the names are, so a typed dash is dropped as '-' is.
+        std::u16string &key = m_keys[static_cast<std::size_t>(i)];
+        key.clear();
+        appendPrepared(key, table[static_cast<std::size_t>(i)].KeyString);
+    }
     m_commonActive = inputs.CmnEnabled && !table[0].KeyString.isEmpty();
     m_cmnExcludes = inputs.CmnExcludes;
     m_cmnStartsWith = inputs.CmnStartsWith;

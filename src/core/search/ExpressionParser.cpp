@@ -1,5 +1,7 @@
 #include "core/search/ExpressionParser.h"
 
+#include "core/search/SearchFold.h"
+
 #include <map>
 #include <mutex>
 
@@ -49,8 +51,8 @@ tKeyMode modeOf(char16_t c)
     }
 }
 
-// A byte lowers to the byte of its character's lower case, where the code
-// page holds that in one byte; any other byte stays.
+// A byte lowers to the byte of its character folded for searching, where the
+// code page holds that in one byte; any other byte stays.
 std::array<std::uint8_t, 256> makeLowerTable(const TDBFCodePage &codePage)
 {
     std::array<std::uint8_t, 256> t{};
@@ -58,7 +60,7 @@ std::array<std::uint8_t, 256> makeLowerTable(const TDBFCodePage &codePage)
         t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
         if (c >= 0x80 && !codePage.SingleByte())
             continue;
-        const QString lower = codePage.Decode(QByteArray(1, char(c))).toLower();
+        const QString lower = SearchFold(codePage.Decode(QByteArray(1, char(c))));
         QString refused;
         const QByteArray b = codePage.Encode(lower, &refused);
         if (refused.isEmpty() && b.size() == 1)
@@ -118,11 +120,15 @@ const std::array<std::uint8_t, 256> &KeyLowerTable(const TDBFCodePage &codePage)
 QByteArray PreparedKeyword(const QString &keyString, const TDBFCodePage &codePage)
 {
     const auto &lower = KeyLowerTable(codePage);
+    // Folded before it is encoded: a typed ’ is looked for as ' in a code
+    // page that has no ’.
     QString kept;
     kept.reserve(keyString.size());
-    for (const QChar c : keyString)
-        if (!IsKeyPunctuation(c.unicode()))
-            kept += c;
+    for (const QChar c : keyString) {
+        const char16_t folded = SearchFoldChar(c.unicode());
+        if (!IsKeyPunctuation(folded))
+            kept += QChar(folded);
+    }
     // A keyword with a character the table's code page cannot hold can never
     // occur in it.
     QString refused;

@@ -21,8 +21,9 @@ std::array<std::uint16_t, 256> makePrepareTable(const TDBFCodePage &codePage)
     std::array<std::uint16_t, 256> t{};
     const auto &lower = KeyLowerTable(codePage);
     for (int c = 0; c < 256; ++c)
-        t[static_cast<std::size_t>(c)] =
-            IsKeyPunctuation(static_cast<char16_t>(c)) ? 0 : static_cast<std::uint16_t>(lower[static_cast<std::size_t>(c)] + 1);
+        t[static_cast<std::size_t>(c)] = IsKeyPunctuation(lower[static_cast<std::size_t>(c)])
+                                             ? 0
+                                             : static_cast<std::uint16_t>(lower[static_cast<std::size_t>(c)] + 1);
     return t;
 }
 

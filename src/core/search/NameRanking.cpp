@@ -1,6 +1,7 @@
 #include "core/search/NameRanking.h"
 
 #include "core/db/PlantTable.h"
+#include "core/search/SearchFold.h"
 
 #include <QHash>
 #include <QStringList>
@@ -11,30 +12,9 @@
 #include <string_view>
 #include <vector>
 
-QString FoldDiacritics(const QString &text)
-{
-    // Plain ASCII, as most names are, has nothing to remove.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        return text;
-    // Decomposed, an accented letter is its base letter followed by marks.
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(decomposed.size());
-    for (QChar c : decomposed) {
-        const QChar::Category cat = c.category();
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
-            continue;
-        out += c;
-    }
-    return out;
-}
-
 QString FoldName(const QString &text)
 {
-    QString t = FoldDiacritics(text).toLower();
+    QString t = SearchFold(text);
     t.remove(QLatin1Char('\''));
     t.remove(QLatin1Char('"'));
     t = t.simplified();

@@ -17,13 +17,9 @@
 
 class TPlantTable;
 
-// The text with every accent removed: "é" becomes "e", "ö" "o". Letters that
-// are not made of a base letter and marks stay as they are.
-QString FoldDiacritics(const QString &text);
-
-// The form two names are compared in: FoldDiacritics, lower case, " subsp. "
-// read as " ssp. ", quotes and double quotes dropped, blanks made single and
-// trimmed.
+// The form two names are compared in: folded as every search folds
+// (SearchFold.h), " subsp. " read as " ssp. ", quotes and double quotes
+// (typographic ones included) dropped, blanks made single and trimmed.
 QString FoldName(const QString &text);
 
 // The edit distance between two texts as they are given: insertions,

@@ -4,6 +4,7 @@
 #include "core/db/PlantDatabase.h"
 #include "core/db/PlantNames.h"
 #include "core/db/PlantTable.h"
+#include "core/search/SearchFold.h"
 
 #include <QStringView>
 
@@ -137,6 +138,8 @@ void TNamesTest::Prepare(const TNamesCriteria &criteria, const TGenusFamilies &g
     m_speciesBoxText = SubspeciesFragment(criteria.Species.Text(), subspFormat);
     m_species = criteria.EnableSpecies ? m_speciesBoxText : QString();
     m_synonym = criteria.EnableSynonym ? SubspeciesFragment(criteria.Synonym.Text(), subspFormat) : QString();
+    m_foldedSpecies = SearchFold(m_species);
+    m_foldedSynonym = SearchFold(m_synonym);
 }
 
 int TNamesTest::genusIndex(const QString &genus) const
@@ -156,9 +159,9 @@ unsigned TNamesTest::Failures(const QString &genus, const QString &species, cons
         const int i = genusIndex(genus);
         failed |= i < 0 ? m_unlistedVerdict : m_verdict[static_cast<std::size_t>(i)];
     }
-    if (!m_species.isEmpty() && !QStringView(species).contains(m_species, Qt::CaseInsensitive))
+    if (!m_species.isEmpty() && !SearchFoldedContains(species, m_foldedSpecies))
         failed |= nfSpecies;
-    if (!m_synonym.isEmpty() && !QStringView(synonym).contains(m_synonym, Qt::CaseInsensitive))
+    if (!m_synonym.isEmpty() && !SearchFoldedContains(synonym, m_foldedSynonym))
         failed |= nfSynonym;
     return failed;
 }
@@ -209,7 +212,7 @@ void TGenusSpeciesTest::Prepare(const tGenusSpeciesInputs &inputs, bool subspFor
 {
     m_genus = inputs.Genus;
     m_speciesBoxText = SubspeciesFragment(inputs.Species, subspFormat);
-    m_fragment = m_speciesBoxText.toLower();
+    m_fragment = SearchFold(m_speciesBoxText);
     m_ignore = inputs.Ignore;
     m_startsWith = inputs.StartsWith;
 }
@@ -220,8 +223,7 @@ bool TGenusSpeciesTest::MatchTexts(const QString &genus, const QString &species)
         return false;
     if (m_fragment.isEmpty())
         return true;
-    return m_startsWith ? QStringView(species).startsWith(m_fragment, Qt::CaseInsensitive)
-                        : QStringView(species).contains(m_fragment, Qt::CaseInsensitive);
+    return m_startsWith ? SearchFoldedStartsWith(species, m_fragment) : SearchFoldedContains(species, m_fragment);
 }
 
 bool TGenusSpeciesTest::Match(const TPlantTable &plants, int plant) const

@@ -112,6 +112,8 @@ private:
     bool m_genusOrFamilyActive = false;
     QString m_species;                    // empty: no species test
     QString m_synonym;                    // empty: no synonym test
+    QString m_foldedSpecies;              // the two as searches compare them
+    QString m_foldedSynonym;
     QString m_speciesBoxText;
 };
 

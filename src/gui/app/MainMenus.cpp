@@ -1,12 +1,15 @@
 // The menu bar of the main window and the handlers of its option entries.
 #include "gui/app/MainUnit.h"
+#include "gui/app/CodePageMenu.h"
 
 #include "gui/info/InfoUnit.h"
+#include "gui/search/LiveCountsView.h"
 #include "gui/search/SearchRunView.h"
 #include "gui/shell/GuiPrompts.h"
 #include "gui/search/LinePageView.h"
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
+#include "core/db/PlantDatabase.h"
 #include "core/search/SearchRun.h"
 #include "core/shell/SkinStyles.h"
 #include "gui/shell/StyleManager.h"
@@ -87,6 +90,33 @@ void TQRYMainForm::buildMenus()
     file->addSeparator();
     connect(addAction(file, QStringLiteral("Define &Data Source..."), QStringLiteral("DataSource1")),
             &QAction::triggered, this, &TQRYMainForm::DataSource1Click);
+    tCodePageMenuHost codePages;
+    codePages.Chosen = [this] { return m_settings.CodePage; };
+    codePages.TablesDriver = [this] { return m_database ? int(m_database->Engine().LanguageDriver(VGPLNAME)) : 0; };
+    codePages.AddCheck = [this](QMenu *menu, const QString &caption, const QString &name) {
+        return addCheck(menu, caption, name, false);
+    };
+    codePages.Choose = [this](const QString &codePage) {
+        // A reload under a running search would pull the plant table from under it.
+        if (m_runState == rsRunning || m_runState == rsPaused || !NotesSettle(true))
+            return false;
+        LogMessage(QStringLiteral("* Text Code Page: %1")
+                       .arg(codePage.isEmpty() ? QStringLiteral("as the tables say") : codePage));
+        m_settings.CodePage = codePage;
+        SavePreferences();
+        // Loaded again as a change of data source loads, in the same folder.
+        InitDatabaseFiles();
+        PrepareForm(true);
+        FinaliseHealthStatus();
+        if (m_search)
+            m_search->DatabaseLoaded(false);
+        if (m_liveCounts)
+            m_liveCounts->DatabaseLoaded();
+        NotesDatabaseChanged();
+        UpdateSearchActions();
+        return true;
+    };
+    new TCodePageMenu(addMenu(file, QStringLiteral("Text &Code Page"), QStringLiteral("CodePageMenu")), codePages);
     connect(addAction(file, QStringLiteral("Resynchronise Tables"), QStringLiteral("Resync1")), &QAction::triggered,
             this, &TQRYMainForm::ResynchroniseTablesClick);
     addAction(file, QStringLiteral("Save Descr Tables"), QStringLiteral("SaveDescrTables1"));

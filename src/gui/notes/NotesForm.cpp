@@ -479,7 +479,8 @@ tNoteSave TNotesForm::CheckForUpdate(tNoteAsk ask)
 {
     QString text = m_edit->toPlainText();
     const tNoteSave result = m_notes.CheckForUpdate(ask, text);
-    if (result == tNoteSave::Saved) {
+    // A note found equal to what the table holds is as clean as a saved one.
+    if (result == tNoteSave::Saved || (result == tNoteSave::NotRequired && !m_notes.Modified())) {
         // The box shows what was stored (characters the table cannot keep replaced).
         if (text != m_edit->toPlainText()) {
             const int caret = m_edit->textCursor().position();
