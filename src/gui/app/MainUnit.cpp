@@ -5,6 +5,7 @@
 #include "core/notes/PlantNotes.h"
 #include "core/search/SearchRun.h"
 #include "core/shell/FloatSettings.h"
+#include "core/startup/PersonalPhotos.h"
 
 #include "gui/shell/ElidedLabel.h"
 #include "gui/shell/GuiPrompts.h"
@@ -124,6 +125,7 @@ tMainSettings TQRYMainForm::DefaultSettings() const
 {
     tMainSettings s = tMainSettings::Defaults(m_folders.appDir);
     s.DBpath = m_folders.homeDbPath;
+    s.UserPath = m_folders.userPath;
     return s;
 }
 
@@ -174,6 +176,9 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
         for (const QString &folder : {m_folders.dataDir, m_folders.cacheDir, m_options.logFolder})
             QDir().mkpath(folder);
         m_folders.helpFile = WritableHelpCollection(m_folders.helpFile, m_folders.cacheDir + QStringLiteral("Help"));
+        QString error;
+        if (!MakePersonalPhotoFolder(m_folders.appDir + QStringLiteral("My Photos/"), m_folders.userPath, &error))
+            m_startupNotes << QStringLiteral("!! ") + error;
     }
     m_settings = DefaultSettings();
     m_styles = std::make_unique<TStyleManager>();
