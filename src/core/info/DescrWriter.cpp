@@ -335,16 +335,21 @@ void TDescriptionWriter::writeBody(TSectionWriter &out, RichPage &which, int des
 
 int TDescriptionWriter::CreateFullData(const RichPage &inPage, RichPage &outPage, int first, int last)
 {
+    first = std::max(first, 0);
+    last = std::min(last, inPage.LineCount() - 1);
+    // One line (the Selected Plant page) is one block at most: nothing to
+    // pause or stop, so the run state and the event pump are left alone; a
+    // window answers their every change.
+    const bool single = last <= first;
     TRunControl local;
-    TRunControl &run = m_run ? *m_run : local;
+    TRunControl &run = m_run && !single ? *m_run : local;
     run.SetRunState(rsRunning);
     if (m_host)
         m_host->StatusPanel(5, QString());
-    first = std::max(first, 0);
-    last = std::min(last, inPage.LineCount() - 1);
     int written = 0;
     for (int i = first; i <= last; ++i) {
-        run.Pump();
+        if (!single)
+            run.Pump();
         const tPlantInfo plant = m_summary.ExtractLeaderData(inPage.LineText(i));
         if (plant.PlantNumber > 0) {
             if (m_host)
@@ -352,7 +357,8 @@ int TDescriptionWriter::CreateFullData(const RichPage &inPage, RichPage &outPage
             DisplayVGDESCR_Record(outPage, plant);
             ++written;
         }
-        run.WaitWhilePaused();
+        if (!single)
+            run.WaitWhilePaused();
         if (outPage.TextLength() > m_textLimit)
             run.SetRunState(rsStopped);
         if (run.IsEnded())
