@@ -632,6 +632,13 @@ bool TWebServer::Bind(const tWebServerOptions &options)
     svr.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
         send(errorAnswer(500, QStringLiteral("The request could not be answered."), false), false, res);
     });
+    // The library would share the port (SO_REUSEPORT) with a copy already
+    // serving it, splitting requests between two databases: a second copy on
+    // a busy port must fail instead.
+    svr.set_socket_options([](auto sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<void *>(&yes), sizeof(yes));
+    });
     if (options.port == 0) {
         m_port = svr.bind_to_any_port(options.bind.toStdString());
         return m_port > 0;

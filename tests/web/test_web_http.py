@@ -361,6 +361,19 @@ class Server(unittest.TestCase):
     def test_binds_the_loopback_unless_told(self):
         self.assertIn("http://127.0.0.1:", SERVER.line)
 
+    def test_a_second_copy_on_a_busy_port_refuses_to_start(self):
+        second = subprocess.Popen([WEB, "--db", DB, "--port", str(SERVER.port)], env=ENV, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True)
+        try:
+            out, err = second.communicate(timeout=120)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            out, err = second.communicate()
+        self.assertEqual(second.returncode, 1, out)
+        self.assertIn("cannot listen on 127.0.0.1 port %d" % SERVER.port, err)
+        self.assertTrue(SERVER.alive())
+        self.assertEqual(get("/")[0], 200)
+
     def test_head_answers_without_a_body(self):
         status, headers, body = get("/", method="HEAD")
         self.assertEqual(status, 200)
