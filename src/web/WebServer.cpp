@@ -436,17 +436,21 @@ private:
             body += QStringLiteral("</ol>\n");
         }
         body += QStringLiteral("<nav class=\"pages\">");
-        const QString sep = query.isEmpty() ? QString() : QStringLiteral("&amp;");
+        // The query holds %-escapes (c=21%3AD), so it is joined on, never
+        // passed through arg() ahead of further placeholders.
+        const auto pageLink = [&query](int page) {
+            QString q = query;
+            if (!q.isEmpty())
+                q += QLatin1Char('&');
+            q += QStringLiteral("page=") + QString::number(page);
+            return QStringLiteral("/results?") + q;
+        };
         if (s.page > 1)
-            body += QStringLiteral("<a rel=\"prev\" href=\"/results?%1%2page=%3\">Previous %4</a>")
-                        .arg(Attr(query), sep)
-                        .arg(s.page - 1)
-                        .arg(kResultsPageSize);
+            body += QStringLiteral("<a rel=\"prev\" href=\"") + Attr(pageLink(s.page - 1)) +
+                    QStringLiteral("\">Previous %1</a>").arg(kResultsPageSize);
         if (more && s.page < kMaxResultsPage)
-            body += QStringLiteral("<a rel=\"next\" href=\"/results?%1%2page=%3\">Next %4</a>")
-                        .arg(Attr(query), sep)
-                        .arg(s.page + 1)
-                        .arg(kResultsPageSize);
+            body += QStringLiteral("<a rel=\"next\" href=\"") + Attr(pageLink(s.page + 1)) +
+                    QStringLiteral("\">Next %1</a>").arg(kResultsPageSize);
         if (s.kind == tWebKind::Basic || s.kind == tWebKind::Normal)
             body += QStringLiteral("<a href=\"/%1\">Change the search</a>").arg(Attr(back));
         body += QStringLiteral("</nav>\n");
@@ -627,6 +631,13 @@ bool TWebServer::Bind(const tWebServerOptions &options)
     });
     svr.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
         send(errorAnswer(500, QStringLiteral("The request could not be answered."), false), false, res);
+    });
+    // The library would share the port (SO_REUSEPORT) with a copy already
+    // serving it, splitting requests between two databases: a second copy on
+    // a busy port must fail instead.
+    svr.set_socket_options([](auto sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<void *>(&yes), sizeof(yes));
     });
     if (options.port == 0) {
         m_port = svr.bind_to_any_port(options.bind.toStdString());

@@ -5,6 +5,7 @@ nothing is written.
 Usage: test_web_http.py PLANTORA_WEB PLANTORA_QUERY DATA_DIR PHOTOS_DIR
 """
 import http.client
+from html import unescape
 from html.parser import HTMLParser
 import json
 import os
@@ -112,6 +113,31 @@ class Pages(unittest.TestCase):
         tree = json.loads(cli_json(["basic", "21:A", "--no-limit"])[1])
         self.assertEqual(html.count('<a class="plant"'), min(50, tree["matches"]))
         self.assertIn('href="/plant/%d?c=21%%3AA"' % tree["plants"][0]["plant"], html)
+
+    def test_next_and_previous_keep_ticked_boxes(self):
+        for boxes in (["21:D"], ["21:D", "21:A"]):
+            with self.subTest(boxes=boxes):
+                expected = json.loads(cli_json(["basic"] + boxes + ["--no-limit"])[1])
+                self.assertGreater(expected["matches"], 50)
+                start = "/results?" + "&".join("c=" + b for b in boxes)
+                status, _, body = get(start)
+                self.assertEqual(status, 200)
+                nxt = re.search(r'rel="next" href="([^"]*)"', body.decode())
+                self.assertIsNotNone(nxt)
+                status, _, body = get(unescape(nxt.group(1)))
+                self.assertEqual(status, 200, nxt.group(1))
+                html = body.decode()
+                self.assertIn("Plants 51 to", html)
+                self.assertIn('href="/plant/%d?' % expected["plants"][50]["plant"], html)
+                prev = re.search(r'rel="prev" href="([^"]*)"', html)
+                self.assertIsNotNone(prev)
+                status, _, body = get(unescape(prev.group(1)))
+                self.assertEqual(status, 200, prev.group(1))
+                html = body.decode()
+                self.assertIn("Plants 1 to 50", html)
+                self.assertIn('href="/plant/%d?' % expected["plants"][0]["plant"], html)
+                for b in boxes:
+                    self.assertIn('c=%s' % b.replace(":", "%3A"), unescape(prev.group(1)))
 
     def test_plant_page_shows_the_description_lines_and_its_photos(self):
         doc = json.loads(cli_json(["describe", "19"])[1])["plants"][0]
@@ -334,6 +360,19 @@ class MarkupFromTheDatabase(unittest.TestCase):
 class Server(unittest.TestCase):
     def test_binds_the_loopback_unless_told(self):
         self.assertIn("http://127.0.0.1:", SERVER.line)
+
+    def test_a_second_copy_on_a_busy_port_refuses_to_start(self):
+        second = subprocess.Popen([WEB, "--db", DB, "--port", str(SERVER.port)], env=ENV, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True)
+        try:
+            out, err = second.communicate(timeout=120)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            out, err = second.communicate()
+        self.assertEqual(second.returncode, 1, out)
+        self.assertIn("cannot listen on 127.0.0.1 port %d" % SERVER.port, err)
+        self.assertTrue(SERVER.alive())
+        self.assertEqual(get("/")[0], 200)
 
     def test_head_answers_without_a_body(self):
         status, headers, body = get("/", method="HEAD")
