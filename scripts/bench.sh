@@ -189,3 +189,42 @@ for name, _ in commands:
     print(f"{name:<26}{rchar / 1e6:>9.1f}{share * 100:>10.1f}%{peak:>9.0f}{cpu:>8.2f}  {target}")
 PY
 fi
+
+# The window's side, when the build has the window: the Plant Number search of
+# every plant in name order against the Basic search listing the same plants
+# (both typed and run in the real main window, offscreen), and the Selected
+# Plant page of the longest description against the core writing its block.
+# PLANTORA_BENCH_WINDOW=0 leaves it out.
+if [ "${PLANTORA_BENCH_WINDOW:-1}" != 0 ] && grep -q '^PLANTORA_GUI:BOOL=ON' "$build/CMakeCache.txt"; then
+    ninja -C "$build" bench_window >/dev/null
+    echo "  bench_window lists,numbers,plant" >&2
+    "$build/bin/bench_window" "$reps" lists,numbers,plant >"$results/window.txt" 2>/dev/null || true
+    python3 - "$results/window.txt" <<'PY'
+import re, sys
+
+text = open(sys.argv[1]).read()
+print()
+print("window (medians of the repetitions, wall clock; ratios within the run)")
+print("-" * 72)
+number = re.search(r"Plant Number ALL in name order, (\d+) entries\s+window\s+([\d.]+) ms\s+core\s+([\d.]+) ms", text)
+basic = re.search(r"Basic listing the same plants, (\d+) entries\s+window\s+([\d.]+) ms\s+core\s+([\d.]+) ms", text)
+if number and basic:
+    w, wb = float(number.group(2)), float(basic.group(2))
+    c, cb = float(number.group(3)), float(basic.group(3))
+    share = w / wb if wb else float("inf")
+    print(f"Plant Number ALL, name order   window {w:9.1f} ms  core {c:8.1f} ms  entries {number.group(1)}")
+    print(f"Basic listing the same plants  window {wb:9.1f} ms  core {cb:8.1f} ms")
+    print(f"  window Plant Number / Basic {share:.2f} (core {c / cb if cb else 0:.2f})  <= 2x Basic "
+          + ("met" if share <= 2 else "MISSED"))
+else:
+    print("Plant Number in the window: no result")
+plant = re.search(r"Selected Plant page,\s+(\d+) lines \(plant (\d+)\)\s+window\s+([\d.]+) ms\s+core\s+([\d.]+) ms", text)
+if plant:
+    w, c = float(plant.group(3)), float(plant.group(4))
+    ratio = w / c if c else float("inf")
+    print(f"Selected Plant page, {plant.group(1)} lines (plant {plant.group(2)})  window {w:.2f} ms  core {c:.3f} ms  "
+          f"ratio {ratio:.1f}  <= 30x core " + ("met" if ratio <= 30 else "MISSED"))
+else:
+    print("Selected Plant page: no result")
+PY
+fi

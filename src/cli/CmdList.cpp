@@ -51,6 +51,7 @@ int CmdList(const QStringList &args, CliContext &ctx)
     // cheapest page to fill.
     f.format = sfSingleLine;
     f.includeGrowers = false;
+    f.includeSizes = false;
     QStringList words;
     if (const int rc = s.TakeArguments(args, words); rc != ExitOk)
         return rc;

@@ -243,4 +243,19 @@ TEST_F(SampleRecords, RecordForChosenFieldsGivesTheSameFields)
     // Names and flags need no description part at all.
     const tRecordParts plain = tRecordParts::ForFields({"number", "name", "family", "commonNames", "hasDescription", "hasPhotos"});
     EXPECT_FALSE(plain.Sections || plain.Sizes || plain.Flowers || plain.Notes);
+    // Sections named are the only ones composed, with the words of the whole record.
+    const tRecordParts named = tRecordParts::ForFields({"soils", "flowers"});
+    int withSections = 0;
+    for (int p = 1; p <= t.MaxPlantNo(); p += 7) {
+        if (!t.IsValidPlantNo(p))
+            continue;
+        const tPlantRecord whole = builder.Build(p);
+        QList<QPair<QString, QStringList>> expected;
+        for (const auto &section : whole.Sections)
+            if (section.first == "flowers" || section.first == "soils")
+                expected << section;
+        EXPECT_EQ(builder.Build(p, named).Sections, expected) << p;
+        withSections += expected.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(withSections, 5);
 }

@@ -157,151 +157,199 @@ void TDescriptionWriter::DisplayVGDESCR_Record(RichPage &which, const tPlantInfo
 void TDescriptionWriter::writeBody(TSectionWriter &out, RichPage &which, int descrNo)
 {
     const int plain = Style(lsPlain);
+    m_descrNo = descrNo;
+    const bool whole = m_sections.isEmpty();
     // Sizes (measured marked "*", else the cleaned class): from the size
     // table when it covers the record, else read now.
-    QString height, width;
-    if (descrNo <= m_db.SizesTable().Count())
-        m_db.GetDescrSizes(descrNo, height, width);
-    else
-        TDescrSizesTable::ReadDescrSizes(m_db.Engine(), m_db.Services(), descrNo, height, width);
-    m_descrNo = descrNo;
+    if (whole) {
+        QString height, width;
+        if (descrNo <= m_db.SizesTable().Count())
+            m_db.GetDescrSizes(descrNo, height, width);
+        else
+            TDescrSizesTable::ReadDescrSizes(m_db.Engine(), m_db.Services(), descrNo, height, width);
+        out.AddLine(QLatin1String("Height:\t") + height + QLatin1String("   Width: ") + width);
+    }
 
     const QString star = QStringLiteral("*");
     const auto note = [&](const QString &heading, const char *fieldName) {
         out.AddSectionLine(heading, field(fieldName), star);
     };
-
-    const QString c2 = field("C2");
-    const QString c3 = field("C3");
-    const QString c4 = field("C4");
-    const QString c5 = field("C5");
-    const QString c6 = field("C6");
-    const QString c7 = field("C7");
-    const QString c8 = field("C8");
-    const QString c9 = field("C9");
-    const QString ca = field("CA");
-    const QString cb = field("CB");
-
-    out.AddLine(QLatin1String("Height:\t") + height + QLatin1String("   Width: ") + width);
+    // The code fields of the sections asked for, each read once.
+    QString codes[10];
+    bool read[10] = {};
+    static const char *const kCodeFields[10] = {"C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "CA", "CB"};
+    const auto code = [&](int i) -> const QString & {
+        if (!read[i]) {
+            codes[i] = field(kCodeFields[i]);
+            read[i] = true;
+        }
+        return codes[i];
+    };
+    enum { c2, c3, c4, c5, c6, c7, c8, c9, ca, cb };
 
     // Form: appearance, note and form words in one line, never split.
-    QString formNote = field("C2_1").trimmed();
-    if (!formNote.isEmpty())
-        formNote = m_db.CommaFilter(formNote);
-    const QString form = FormLineValue(words(0x22, c2), words(0x23, c2), words(0x24, c2), formNote, words(0x21, c2));
-    which.AppendLine(m_db.CommaFilter(QLatin1String("Form:\t") + form), plain);
-    if (m_sink && !form.trimmed().isEmpty())
-        m_sink(QStringLiteral("Form:"), ::CommaFilter(form), false);
+    if (wants(QStringLiteral("Form:"))) {
+        QString formNote = field("C2_1").trimmed();
+        if (!formNote.isEmpty())
+            formNote = m_db.CommaFilter(formNote);
+        const QString form = FormLineValue(words(0x22, code(c2)), words(0x23, code(c2)), words(0x24, code(c2)),
+                                           formNote, words(0x21, code(c2)));
+        which.AppendLine(m_db.CommaFilter(QLatin1String("Form:\t") + form), plain);
+        if (m_sink && !form.trimmed().isEmpty())
+            m_sink(QStringLiteral("Form:"), ::CommaFilter(form), false);
+    }
 
-    // Flowers.
     const QString flowers = QStringLiteral("Flowers:");
-    QString length = field("FL_LE").trimmed();
-    QString diameter = field("FL_DI").trimmed();
-    // A size class reads like the plant size classes: "5to10cm" as 5-10cm.
-    length = length.isEmpty() ? SizeCodeText(field("C3_1").trimmed()) : QLatin1Char('*') + m_db.CommaFilter(length);
-    diameter =
-        diameter.isEmpty() ? SizeCodeText(field("C3_2").trimmed()) : QLatin1Char('*') + m_db.CommaFilter(diameter);
-    out.AddSectionLine(flowers, FlowerSizesItem(length, diameter));
-    out.AddSectionLine(flowers, FlowerColourForm(words(0x34, c3), words(0x33, c3), words(0x38, c3)));
-    note(flowers, "C3_4");
-    note(flowers, "C3_3");
-    out.AddSectionLine(flowers, words(0x32, c3));
-    note(flowers, "C3_8");
-    note(flowers, "C3_5");
-    out.AddSectionLine(flowers, words(0x36, c3));
-    note(flowers, "C3_6");
+    if (wants(flowers)) {
+        QString length = field("FL_LE").trimmed();
+        QString diameter = field("FL_DI").trimmed();
+        // A size class reads like the plant size classes: "5to10cm" as 5-10cm.
+        length =
+            length.isEmpty() ? SizeCodeText(field("C3_1").trimmed()) : QLatin1Char('*') + m_db.CommaFilter(length);
+        diameter = diameter.isEmpty() ? SizeCodeText(field("C3_2").trimmed())
+                                      : QLatin1Char('*') + m_db.CommaFilter(diameter);
+        out.AddSectionLine(flowers, FlowerSizesItem(length, diameter));
+        out.AddSectionLine(flowers, FlowerColourForm(words(0x34, code(c3)), words(0x33, code(c3)), words(0x38, code(c3))));
+        note(flowers, "C3_4");
+        note(flowers, "C3_3");
+        out.AddSectionLine(flowers, words(0x32, code(c3)));
+        note(flowers, "C3_8");
+        note(flowers, "C3_5");
+        out.AddSectionLine(flowers, words(0x36, code(c3)));
+        note(flowers, "C3_6");
+    }
 
     const QString seasons = QStringLiteral("Seasons:");
-    const TDescrCodes &descrCodes = m_db.DescrCodes();
-    out.AddSectionLine(seasons, DecodeSeasonData([&descrCodes](std::uint8_t code, char letter) {
-                           return descrCodes.ItemText(code, letter);
-                       }, c3, &m_db.Services()));
-    note(seasons, "C3_7");
+    if (wants(seasons)) {
+        const TDescrCodes &descrCodes = m_db.DescrCodes();
+        out.AddSectionLine(seasons, DecodeSeasonData([&descrCodes](std::uint8_t code, char letter) {
+                               return descrCodes.ItemText(code, letter);
+                           }, code(c3), &m_db.Services()));
+        note(seasons, "C3_7");
+    }
 
-    out.AddSectionLine(QStringLiteral("Position:"), DecodeShadeData(words(0x41, c4)));
+    if (wants(QStringLiteral("Position:")))
+        out.AddSectionLine(QStringLiteral("Position:"), DecodeShadeData(words(0x41, code(c4))));
 
     const QString location = QStringLiteral("Location:");
-    note(location, "C4_1");
-    out.AddSectionLine(location, OrLastComma(words(0x44, c4)));
+    if (wants(location)) {
+        note(location, "C4_1");
+        out.AddSectionLine(location, OrLastComma(words(0x44, code(c4))));
+    }
 
-    const QString tolerate = words(0x45, c4);
-    out.AddSectionLine(QStringLiteral("Tolerate:"), tolerate);
+    // Watering reads the tolerances and the soil kinds too.
+    const bool watering = wants(QStringLiteral("Watering:"));
+    const QString tolerateHeading = QStringLiteral("Tolerate:");
+    const bool tolerateWanted = wants(tolerateHeading);
+    const QString tolerate = tolerateWanted || watering ? words(0x45, code(c4)) : QString();
+    if (tolerateWanted)
+        out.AddSectionLine(tolerateHeading, tolerate);
 
-    out.AddSectionLine(QStringLiteral("Soils:"), OrLastComma(words(0x42, c4)));
+    if (wants(QStringLiteral("Soils:")))
+        out.AddSectionLine(QStringLiteral("Soils:"), OrLastComma(words(0x42, code(c4))));
 
     const QString soilKindHeading = QStringLiteral("SoilKind:");
-    const QString soilKind = words(0x43, c4);
-    out.AddSectionLine(soilKindHeading, OrLastComma(soilKind));
-    note(soilKindHeading, "C4_3");
-    note(soilKindHeading, "C4_5");
+    const bool soilKindWanted = wants(soilKindHeading);
+    const QString soilKind = soilKindWanted || watering ? words(0x43, code(c4)) : QString();
+    if (soilKindWanted) {
+        out.AddSectionLine(soilKindHeading, OrLastComma(soilKind));
+        note(soilKindHeading, "C4_3");
+        note(soilKindHeading, "C4_5");
+    }
 
-    out.AddSectionLine(QStringLiteral("pH:"), DecodePHWords(words(0x46, c4)));
-    out.AddSectionLine(QStringLiteral("Rainfall:"), m_options.Rainfall);
-    out.AddSectionLine(QStringLiteral("Watering:"), DecodeWateringWords(words(0x49, c4), tolerate, soilKind));
+    if (wants(QStringLiteral("pH:")))
+        out.AddSectionLine(QStringLiteral("pH:"), DecodePHWords(words(0x46, code(c4))));
+    if (wants(QStringLiteral("Rainfall:")))
+        out.AddSectionLine(QStringLiteral("Rainfall:"), m_options.Rainfall);
+    if (watering)
+        out.AddSectionLine(QStringLiteral("Watering:"), DecodeWateringWords(words(0x49, code(c4)), tolerate, soilKind));
 
     const QString uses = QStringLiteral("Uses:");
-    out.AddSectionLine(uses, words(0x47, c4));
-    note(uses, "C4_7");
-    out.AddSectionLine(uses, words(0x48, c4));
+    if (wants(uses)) {
+        out.AddSectionLine(uses, words(0x47, code(c4)));
+        note(uses, "C4_7");
+        out.AddSectionLine(uses, words(0x48, code(c4)));
+    }
 
     const QString habitat = QStringLiteral("Habitat:");
-    out.AddSectionLine(habitat, words(0x51, c5));
-    out.AddSectionLine(habitat, words(0x52, c5));
-    note(habitat, "C5_1");
-    out.AddSectionLine(habitat, words(0x53, c5));
-    note(habitat, "C5_3");
-    note(habitat, "C5_4");
+    if (wants(habitat)) {
+        out.AddSectionLine(habitat, words(0x51, code(c5)));
+        out.AddSectionLine(habitat, words(0x52, code(c5)));
+        note(habitat, "C5_1");
+        out.AddSectionLine(habitat, words(0x53, code(c5)));
+        note(habitat, "C5_3");
+        note(habitat, "C5_4");
+    }
 
     const QString foliage = QStringLiteral("Foliage:");
-    out.AddSectionLine(foliage, words(0x61, c6));
-    note(foliage, "C6_1");
-    out.AddSectionLine(foliage, words(0x62, c6));
-    note(foliage, "C6_2");
-    for (std::uint8_t box : {0x63, 0x64, 0x65, 0x66, 0x67})
-        out.AddSectionLine(foliage, words(box, c6));
-    note(foliage, "C6_5");
+    if (wants(foliage)) {
+        out.AddSectionLine(foliage, words(0x61, code(c6)));
+        note(foliage, "C6_1");
+        out.AddSectionLine(foliage, words(0x62, code(c6)));
+        note(foliage, "C6_2");
+        for (std::uint8_t box : {0x63, 0x64, 0x65, 0x66, 0x67})
+            out.AddSectionLine(foliage, words(box, code(c6)));
+        note(foliage, "C6_5");
+    }
 
     const QString bark = QStringLiteral("Bark:");
-    out.AddSectionLine(bark, words(0x68, c6));
-    note(bark, "C6_8");
+    if (wants(bark)) {
+        out.AddSectionLine(bark, words(0x68, code(c6)));
+        note(bark, "C6_8");
+    }
 
     const QString origin = QStringLiteral("Origin:");
-    out.AddSectionLine(origin, words(0x71, c7));
-    note(origin, "C8_1");
+    if (wants(origin)) {
+        out.AddSectionLine(origin, words(0x71, code(c7)));
+        note(origin, "C8_1");
+    }
 
     const QString other = QStringLiteral("Other:");
-    out.AddSectionLine(other, words(0x88, c8));
-    out.AddSectionLine(other, words(0x91, c9));
-    note(other, "C9_1");
-    out.AddSectionLine(other, words(0xA1, ca));
-    note(other, "CA_1");
+    if (wants(other)) {
+        out.AddSectionLine(other, words(0x88, code(c8)));
+        out.AddSectionLine(other, words(0x91, code(c9)));
+        note(other, "C9_1");
+        out.AddSectionLine(other, words(0xA1, code(ca)));
+        note(other, "CA_1");
+    }
 
     const QString warnings = QStringLiteral("Warnings:");
-    out.AddSectionLine(warnings, words(0xB1, cb));
-    note(warnings, "CB_1");
-    note(warnings, "CB_2");
+    if (wants(warnings)) {
+        out.AddSectionLine(warnings, words(0xB1, code(cb)));
+        note(warnings, "CB_1");
+        note(warnings, "CB_2");
+    }
 
     const QString food = QStringLiteral("Food:");
-    out.AddSectionLine(food, words(0xB3, cb));
-    note(food, "CB_3");
+    if (wants(food)) {
+        out.AddSectionLine(food, words(0xB3, code(cb)));
+        note(food, "CB_3");
+    }
 
     const QString propagation = QStringLiteral("Propag'n:");
-    out.AddSectionLine(propagation, words(0x25, c2));
-    note(propagation, "C2_5");
+    if (wants(propagation)) {
+        out.AddSectionLine(propagation, words(0x25, code(c2)));
+        note(propagation, "C2_5");
+    }
 }
 
 int TDescriptionWriter::CreateFullData(const RichPage &inPage, RichPage &outPage, int first, int last)
 {
+    first = std::max(first, 0);
+    last = std::min(last, inPage.LineCount() - 1);
+    // One line (the Selected Plant page) is one block at most: nothing to
+    // pause or stop, so the run state and the event pump are left alone; a
+    // window answers their every change.
+    const bool single = last <= first;
     TRunControl local;
-    TRunControl &run = m_run ? *m_run : local;
+    TRunControl &run = m_run && !single ? *m_run : local;
     run.SetRunState(rsRunning);
     if (m_host)
         m_host->StatusPanel(5, QString());
-    first = std::max(first, 0);
-    last = std::min(last, inPage.LineCount() - 1);
     int written = 0;
     for (int i = first; i <= last; ++i) {
-        run.Pump();
+        if (!single)
+            run.Pump();
         const tPlantInfo plant = m_summary.ExtractLeaderData(inPage.LineText(i));
         if (plant.PlantNumber > 0) {
             if (m_host)
@@ -309,7 +357,8 @@ int TDescriptionWriter::CreateFullData(const RichPage &inPage, RichPage &outPage
             DisplayVGDESCR_Record(outPage, plant);
             ++written;
         }
-        run.WaitWhilePaused();
+        if (!single)
+            run.WaitWhilePaused();
         if (outPage.TextLength() > m_textLimit)
             run.SetRunState(rsStopped);
         if (run.IsEnded())

@@ -14,6 +14,7 @@
 #include "core/support/RichPage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -56,6 +57,10 @@ public:
     // Receives the body's values as the page writes them (the Form line
     // included), for callers that want the sections as data.
     void SetItemSink(TSectionWriter::tItemSink sink) { m_sink = std::move(sink); }
+    // Only the sections whose headings ("Flowers:") are listed are composed,
+    // and the size line is left out: a record that wants a few sections as
+    // data pays for those alone. Empty, as it starts, writes the whole body.
+    void SetSections(const QStringList &headings) { m_sections = headings; }
     void SetTextLimit(int limit) { m_textLimit = limit; }
 
     // Appends the block of the plant to the page; nothing for plant 0.
@@ -81,6 +86,7 @@ private:
     void writeBody(TSectionWriter &out, RichPage &which, int descrNo);
     QString field(const char *name);
     QString words(std::uint8_t box, const QString &codes);
+    bool wants(const QString &heading) const { return m_sections.isEmpty() || m_sections.contains(heading); }
 
     TPlantDatabase &m_db;
     const TSummaryList &m_summary;
@@ -88,6 +94,7 @@ private:
     tDescrOptions m_options;
     tTabsSetter m_tabs;
     TSectionWriter::tItemSink m_sink;
+    QStringList m_sections;
     TRunControl *m_run = nullptr;
     TSearchHost *m_host = nullptr;
     int m_textLimit = kLargeTextLimit;

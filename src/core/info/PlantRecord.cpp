@@ -198,26 +198,48 @@ TPlantRecordBuilder::~TPlantRecordBuilder() = default;
 
 tRecordParts tRecordParts::ForFields(const QStringList &fields)
 {
-    tRecordParts parts{false, false, false, false};
+    tRecordParts parts;
+    parts.Sections = parts.Sizes = parts.Flowers = parts.Notes = false;
+    parts.NameParts = parts.NameStatus = parts.Synonyms = parts.OldNumbers = parts.Updated = false;
+    parts.DescriptionFrom = false;
     for (const QString &f : fields) {
         bool section = false;
         for (const tSectionName &s : kSections)
             section = section || f == QLatin1String(s.key);
-        if (section)
+        if (section) {
             parts.Sections = true; // "flowers" is a section, "flowerLength" a size
-        else if (f.startsWith(QLatin1String("height")) || f.startsWith(QLatin1String("width")))
+            if (!parts.SectionKeys.contains(f))
+                parts.SectionKeys << f;
+        } else if (f.startsWith(QLatin1String("height")) || f.startsWith(QLatin1String("width"))) {
             parts.Sizes = true;
-        else if (f.startsWith(QLatin1String("flower")))
+        } else if (f.startsWith(QLatin1String("flower"))) {
             parts.Flowers = true;
-        else if (f == QLatin1String("notes"))
+        } else if (f == QLatin1String("notes")) {
             parts.Notes = true;
+        } else if (f == QLatin1String("species") || f == QLatin1String("rank") || f == QLatin1String("infraspecific") ||
+                   f == QLatin1String("cultivar")) {
+            parts.NameParts = true;
+        } else if (f == QLatin1String("nameStatus")) {
+            parts.NameStatus = true;
+        } else if (f == QLatin1String("synonyms")) {
+            parts.Synonyms = true;
+        } else if (f == QLatin1String("oldNumbers")) {
+            parts.OldNumbers = true;
+        } else if (f == QLatin1String("updated")) {
+            parts.Updated = true;
+        } else if (f == QLatin1String("descriptionFrom")) {
+            parts.DescriptionFrom = true;
+        }
     }
     return parts;
 }
 
 tPlantRecord TPlantRecordBuilder::Build(int p, bool description)
 {
-    return description ? Build(p, tRecordParts{}) : Build(p, tRecordParts{false, false, false, false});
+    tRecordParts parts;
+    if (!description)
+        parts.Sections = parts.Sizes = parts.Flowers = parts.Notes = false;
+    return Build(p, parts);
 }
 
 tPlantRecord TPlantRecordBuilder::Build(int p, const tRecordParts &parts)
@@ -231,21 +253,32 @@ tPlantRecord TPlantRecordBuilder::Build(int p, const tRecordParts &parts)
     r.Number = p;
     r.Name = plants.GetPlantName(p).trimmed();
     r.Genus = t.Genus.trimmed();
-    splitSpecies(t.Species, r);
-    const int genusIndex = m_db.Genera().GenusIndex(r.Genus);
-    const QStringList &families = m_db.Genera().GenusFamilies();
-    if (genusIndex >= 0 && genusIndex < families.size() && families.at(genusIndex) != QLatin1String("???"))
-        r.Family = families.at(genusIndex).trimmed();
+    if (parts.NameParts)
+        splitSpecies(t.Species, r);
+    // Plants come mostly in name order: the genus before is the likely one.
+    if (r.Genus != m_familyGenus || m_familyGenus.isNull()) {
+        m_familyGenus = r.Genus;
+        m_family.clear();
+        const int genusIndex = m_db.Genera().GenusIndex(r.Genus);
+        const QStringList &families = m_db.Genera().GenusFamilies();
+        if (genusIndex >= 0 && genusIndex < families.size() && families.at(genusIndex) != QLatin1String("???"))
+            m_family = families.at(genusIndex).trimmed();
+    }
+    r.Family = m_family;
     r.CommonNames = splitList(m_writer->GetCommonNames(p));
-    r.Synonyms = splitList(t.Synonym);
-    r.NameCodes[0] = plants.GetNameStatus(p);
-    r.NameCodes[1] = plants.GetNameType(p);
-    r.NameCodes[2] = plants.GetNameVariant(p);
-    r.NameCodes[3] = plants.GetNamePublication(p);
-    r.NameStatus = NameStatusLine(r.NameCodes[0], r.NameCodes[1], r.NameCodes[2], r.NameCodes[3]);
+    if (parts.Synonyms)
+        r.Synonyms = splitList(t.Synonym);
+    if (parts.NameStatus) {
+        r.NameCodes[0] = plants.GetNameStatus(p);
+        r.NameCodes[1] = plants.GetNameType(p);
+        r.NameCodes[2] = plants.GetNameVariant(p);
+        r.NameCodes[3] = plants.GetNamePublication(p);
+        r.NameStatus = NameStatusLine(r.NameCodes[0], r.NameCodes[1], r.NameCodes[2], r.NameCodes[3]);
+    }
     r.NewNumber = n.NewNumber;
-    for (int was : plants.WasPlantNumbers(p))
-        r.OldNumbers << was;
+    if (parts.OldNumbers)
+        for (int was : plants.WasPlantNumbers(p))
+            r.OldNumbers << was;
     r.BaseNumber = n.BaseNo;
     r.HasDescription = n.DescrFlag;
     r.SalesCount = n.SaleCount;
@@ -253,9 +286,13 @@ tPlantRecord TPlantRecordBuilder::Build(int p, const tRecordParts &parts)
     r.ApniId = n.APNI_id;
     r.AcraId = n.ACRA_id;
     static const QRegularExpression date(QStringLiteral("^(\\d{4})/(\\d{2})/(\\d{2})$"));
-    if (const QRegularExpressionMatch m = date.match(t.Update.trimmed()); m.hasMatch())
-        r.Updated = m.captured(1) + QLatin1Char('-') + m.captured(2) + QLatin1Char('-') + m.captured(3);
+    if (parts.Updated) {
+        if (const QRegularExpressionMatch m = date.match(t.Update.trimmed()); m.hasMatch())
+            r.Updated = m.captured(1) + QLatin1Char('-') + m.captured(2) + QLatin1Char('-') + m.captured(3);
+    }
 
+    if (!parts.DescriptionFrom && !parts.Sections && !parts.Sizes && !parts.Flowers && !parts.Notes)
+        return r;
     char flag = 'X';
     int descrNo = 0;
     m_db.GetBestDescrNumber(p, m_best, descrNo, flag);
@@ -277,9 +314,16 @@ tPlantRecord TPlantRecordBuilder::Build(int p, const tRecordParts &parts)
                 r.Sections.append({key, {}});
             r.Sections.last().second << value;
         });
+        QStringList headings;
+        for (const QString &key : parts.SectionKeys)
+            for (const tSectionName &s : kSections)
+                if (key == QLatin1String(s.key))
+                    headings << QLatin1String(s.heading);
+        m_writer->SetSections(headings);
         const tPlantInfo info = m_summary->ExtractLeaderData(m_summary->LeaderLine(p, flag));
         m_writer->DisplayVGDESCR_Record(page, info);
         m_writer->SetItemSink({});
+        m_writer->SetSections({});
     }
 
     if (parts.Sizes) {
@@ -460,13 +504,16 @@ QString PlantRecordField(const tPlantRecord &r, const QString &name)
                  {"flowerLength", &tPlantRecord::FlowerLength},
                  {"flowerDiameter", &tPlantRecord::FlowerDiameter}};
     for (const auto &s : sizes) {
+        const QLatin1String base(s.base);
+        if (!name.startsWith(base))
+            continue;
         const tSizeValue &v = r.*s.size;
-        const QString base = QLatin1String(s.base);
-        if (name == base)
+        const QStringView rest = QStringView(name).mid(base.size());
+        if (rest.isEmpty())
             return v.Text;
-        if (name == base + QLatin1String("Min"))
+        if (rest == QLatin1String("Min"))
             return numberText(v.Min);
-        if (name == base + QLatin1String("Max"))
+        if (rest == QLatin1String("Max"))
             return numberText(v.Max);
     }
     if (name == QLatin1String("updated"))

@@ -75,13 +75,24 @@ struct tPlantRecord {
     int AcraId = 0;
 };
 
-// The parts of a record that cost a read or the description writer; the
-// names, numbers and flags of the plant table are always filled.
+// The parts of a record that cost a read, the description writer or
+// composing text; the number, name, genus, family, common names and the
+// plant table's numbers and flags are always filled.
 struct tRecordParts {
     bool Sections = true; // the description's sections, through the writer
     bool Sizes = true;    // height and width
     bool Flowers = true;  // flower length and diameter
     bool Notes = true;
+    // The parts composed from the plant table's texts.
+    bool NameParts = true; // species, rank, infraspecific name, cultivar
+    bool NameStatus = true; // the status line and its codes
+    bool Synonyms = true;
+    bool OldNumbers = true;
+    bool Updated = true;
+    bool DescriptionFrom = true; // the description shown, own or related
+    // With Sections: the keys of the sections wanted ("flowers"); empty for
+    // every section.
+    QStringList SectionKeys;
     // Only what the CSV fields name.
     static tRecordParts ForFields(const QStringList &fields);
 };
@@ -107,6 +118,8 @@ private:
     std::unique_ptr<TSummaryList> m_summary;
     TFixedPitchMeasure m_measure;
     std::unique_ptr<TDescriptionWriter> m_writer;
+    QString m_familyGenus; // the genus whose family was looked up last
+    QString m_family;
 };
 
 // The section key of a page heading: "Flowers:" -> "flowers", "Propag'n:" ->

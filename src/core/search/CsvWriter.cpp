@@ -14,11 +14,18 @@ QString CsvField(const QString &text)
 
 QString CsvRow(const QStringList &fields)
 {
-    QStringList quoted;
-    quoted.reserve(fields.size());
+    qsizetype size = fields.size() + 2;
     for (const QString &f : fields)
-        quoted << CsvField(f);
-    return quoted.join(QLatin1Char(',')) + QLatin1String("\r\n");
+        size += f.size() + 2;
+    QString row;
+    row.reserve(size);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            row += QLatin1Char(',');
+        row += CsvField(fields.at(i));
+    }
+    row += QLatin1String("\r\n");
+    return row;
 }
 
 tCsvFields ChooseCsvFields(const QString &choice, const QStringList &offered, const QStringList &defaults)

@@ -127,6 +127,29 @@ QString RankedNameLine(const tRankedName &r)
 
 namespace {
 
+// Every name the ranking considers, in the order the table gives them: per
+// valid plant in number order its genus (once per run of plants of the same
+// genus, however many plants it has), its whole name and each of its
+// comma-separated common names, all trimmed. The scan and the index are both
+// fed from here, so they cannot disagree on what a candidate is.
+template <class Visit>
+void visitNameCandidates(const TPlantTable &plants, Visit &&visit)
+{
+    QString lastGenus;
+    for (int p = 1; p <= plants.MaxPlantNo(); ++p) {
+        if (!plants.IsValidPlantNo(p))
+            continue;
+        const tPlantTexts &t = plants.Texts(p);
+        if (t.Genus != lastGenus) {
+            lastGenus = t.Genus;
+            visit(t.Genus.trimmed(), tNameKind::Genus, 0);
+        }
+        visit(plants.GetPlantName(p).trimmed(), tNameKind::Plant, p);
+        for (const QString &common : t.CommonName.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            visit(common.trimmed(), tNameKind::Common, p);
+    }
+}
+
 class TRanking {
 public:
     TRanking(const QString &typed) : m_typed(FoldName(typed))
@@ -224,44 +247,38 @@ QList<tRankedName> RankNamesByScan(const TPlantTable &plants, const QString &typ
     if (ranking.Empty() || limit == 0)
         return {};
     const int plantStart = ranking.Words() >= 2 ? 0 : 1;
-    QString lastGenus;
-    for (int p = 1; p <= plants.MaxPlantNo(); ++p) {
-        if (!plants.IsValidPlantNo(p))
-            continue;
-        const tPlantTexts &t = plants.Texts(p);
-        // A genus is offered once, however many plants it has.
-        if (t.Genus != lastGenus) {
-            lastGenus = t.Genus;
-            ranking.Offer(t.Genus.trimmed(), tNameKind::Genus, 0, 0);
-        }
-        ranking.Offer(plants.GetPlantName(p).trimmed(), tNameKind::Plant, p, plantStart);
-        for (const QString &common : t.CommonName.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            ranking.Offer(common.trimmed(), tNameKind::Common, p, 0);
-    }
+    visitNameCandidates(plants, [&](const QString &shown, tNameKind kind, int plant) {
+        ranking.Offer(shown, kind, plant, kind == tNameKind::Plant ? plantStart : 0);
+    });
     return ranking.Take(limit);
 }
 
 namespace {
 
-// Sorted distinct texts, each with the names it stands for.
+// Distinct texts, each with the names it stands for, kept as a tree of
+// their prefixes laid out in depth-first order: a node is one character at
+// one depth, a text's last character marks its node, and each node knows
+// where its subtree ends. A walk then reads the nodes front to back and
+// passes over a subtree by one jump, without comparing texts.
 struct tUnitList {
-    std::vector<char16_t> Chars;       // the texts back to back
-    std::vector<std::uint32_t> Offset; // text i is Chars[Offset[i] .. Offset[i + 1])
-    std::vector<std::uint32_t> PostStart;
-    // Per text: the name (entry) and the word its stretch starts at; -1 for
-    // the whole name.
+    struct tNode {
+        char16_t Char = 0;
+        std::uint16_t Depth = 0;  // the prefix's length; kEnds set when a text ends here
+        std::uint32_t Next = 0;   // the node after this one's subtree
+        std::uint32_t Text = 0;   // the first text of the subtree (the one ending here, if any)
+    };
+    static constexpr std::uint16_t kEnds = 0x8000;
+
+    std::vector<tNode> Nodes;
+    std::vector<std::uint32_t> PostStart; // postings of text t: PostStart[t] .. PostStart[t + 1]
+    // Per posting: the name (entry) and the word its stretch starts at; -1
+    // for the whole name.
     std::vector<std::pair<int, int>> Postings;
     std::size_t Longest = 0;
 
-    std::size_t Count() const { return Offset.empty() ? 0 : Offset.size() - 1; }
-    std::u16string_view At(std::size_t i) const
-    {
-        return {Chars.data() + Offset[i], static_cast<std::size_t>(Offset[i + 1] - Offset[i])};
-    }
     std::size_t Bytes() const
     {
-        return Chars.capacity() * sizeof(char16_t) + Offset.capacity() * 4 + PostStart.capacity() * 4 +
-               Postings.capacity() * sizeof(Postings[0]);
+        return Nodes.capacity() * sizeof(tNode) + PostStart.capacity() * 4 + Postings.capacity() * sizeof(Postings[0]);
     }
 };
 
@@ -279,112 +296,109 @@ tUnitList makeUnitList(std::vector<tUnitSource> &sources)
         return x.Entry != y.Entry ? x.Entry < y.Entry : x.Start < y.Start;
     });
     tUnitList list;
+    std::vector<std::uint32_t> open; // the nodes of the current path, by depth - 1
+    const std::u16string *before = nullptr;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const tUnitSource &u = sources[i];
-        if (i == 0 || u.Text != sources[i - 1].Text) {
-            list.Offset.push_back(static_cast<std::uint32_t>(list.Chars.size()));
+        if (u.Text.empty() || u.Text.size() >= tUnitList::kEnds)
+            continue;
+        if (!before || u.Text != *before) {
+            std::size_t common = 0;
+            if (before)
+                while (common < before->size() && common < u.Text.size() && (*before)[common] == u.Text[common])
+                    ++common;
+            // Sorted and distinct: the text before is never longer than the
+            // common part and ends inside it, so this text adds nodes.
+            while (open.size() > common) {
+                list.Nodes[open.back()].Next = static_cast<std::uint32_t>(list.Nodes.size());
+                open.pop_back();
+            }
+            const auto text = static_cast<std::uint32_t>(list.PostStart.size());
+            for (std::size_t k = common; k < u.Text.size(); ++k) {
+                open.push_back(static_cast<std::uint32_t>(list.Nodes.size()));
+                list.Nodes.push_back({u.Text[k], static_cast<std::uint16_t>(k + 1), 0, text});
+            }
+            list.Nodes[open.back()].Depth |= tUnitList::kEnds;
             list.PostStart.push_back(static_cast<std::uint32_t>(list.Postings.size()));
-            list.Chars.insert(list.Chars.end(), u.Text.begin(), u.Text.end());
             list.Longest = std::max(list.Longest, u.Text.size());
+            before = &u.Text;
         }
         list.Postings.emplace_back(u.Entry, u.Start);
     }
-    list.Offset.push_back(static_cast<std::uint32_t>(list.Chars.size()));
+    for (std::uint32_t n : open)
+        list.Nodes[n].Next = static_cast<std::uint32_t>(list.Nodes.size());
     list.PostStart.push_back(static_cast<std::uint32_t>(list.Postings.size()));
+    list.Nodes.shrink_to_fit();
     std::vector<tUnitSource>().swap(sources);
     return list;
 }
 
 std::u16string toU16(QStringView v) { return {reinterpret_cast<const char16_t *>(v.utf16()), std::size_t(v.size())}; }
 
-// Every texts of a unit list within `d` edits of `typed`, with its exact
-// distance. The sorted texts are walked as a tree of their prefixes: a
-// prefix shared with the text before reuses its rows of the edit-distance
-// table, and once a prefix's row is above d (no longer text can come back
-// under it) every text that begins with that prefix is passed over.
+// Every text of a unit list within `d` edits of `typed`, with its exact
+// distance. The tree is walked depth first; a node's row of the
+// edit-distance table is made from its parent's, which is the row last made
+// one level up. Once a node's row is above d (no longer text can come back
+// under it) its whole subtree is passed over.
 template <class Report>
 void walkUnits(const tUnitList &list, std::u16string_view typed, int d, Report &&report)
 {
-    const std::size_t n = list.Count();
     const std::size_t m = typed.size();
     const std::size_t w = m + 1;
+    const std::size_t band = std::size_t(d);
     thread_local std::vector<int> rows;
+    thread_local std::vector<char16_t> path;
     rows.resize((list.Longest + 1) * w);
+    path.resize(list.Longest + 1);
     for (std::size_t j = 0; j <= m; ++j)
         rows[j] = int(j);
-    std::u16string_view prev;
-    std::size_t valid = 0; // rows 0..valid belong to prev's first characters
+    const tUnitList::tNode *nodes = list.Nodes.data();
+    const std::size_t n = list.Nodes.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::u16string_view s = list.At(i);
-        std::size_t k = 0;
-        const std::size_t same = std::min({valid, s.size(), prev.size()});
-        while (k < same && s[k] == prev[k])
-            ++k;
-        bool passed = false;
-        for (; k < s.size(); ++k) {
-            // Row r of the table: only cells within d of the diagonal can be
-            // d or less (a cell is at least |r - j|); the cell just outside
-            // the band on each side holds d + 1 for the next rows to read.
-            const std::size_t r = k + 1;
-            int *cur = &rows[r * w];
-            const int *up = &rows[k * w];
-            const int *up2 = k > 0 ? &rows[(k - 1) * w] : nullptr;
-            const char16_t c = s[k];
-            const char16_t before = k > 0 ? s[k - 1] : 0;
-            const std::size_t lo = r > std::size_t(d) ? r - std::size_t(d) : 1;
-            const std::size_t hi = std::min(m, r + std::size_t(d));
-            cur[0] = int(r);
-            int rowMin = cur[0];
-            if (lo > 1 && lo - 1 <= m)
-                cur[lo - 1] = d + 1;
+        const tUnitList::tNode &node = nodes[i];
+        const std::size_t r = node.Depth & ~tUnitList::kEnds;
+        const char16_t c = node.Char;
+        path[r] = c;
+        // Row r of the table: only cells within d of the diagonal can be d
+        // or less (a cell is at least |r - j|); the cell just outside the
+        // band on each side holds d + 1 for the next rows to read.
+        int *cur = &rows[r * w];
+        const int *up = cur - w;
+        const std::size_t lo = r > band ? r - band : 1;
+        const std::size_t hi = std::min(m, r + band);
+        cur[0] = int(r);
+        int rowMin = r <= band ? int(r) : d + 1;
+        if (lo > 1 && lo - 1 <= m)
+            cur[lo - 1] = d + 1;
+        if (r > 1) {
+            const int *up2 = up - w;
+            const char16_t before = path[r - 1];
             for (std::size_t j = lo; j <= hi; ++j) {
-                const int cost = c == typed[j - 1] ? 0 : 1;
-                int v = std::min({up[j] + 1, cur[j - 1] + 1, up[j - 1] + cost});
-                if (up2 && j > 1 && c == typed[j - 2] && before == typed[j - 1])
+                int v = std::min(std::min(up[j], cur[j - 1]) + 1, up[j - 1] + (c == typed[j - 1] ? 0 : 1));
+                if (j > 1 && c == typed[j - 2] && before == typed[j - 1])
                     v = std::min(v, up2[j - 2] + 1);
                 cur[j] = v;
                 rowMin = std::min(rowMin, v);
             }
-            if (hi + 1 <= m)
-                cur[hi + 1] = d + 1;
-            if (rowMin > d) {
-                // Past every text that begins with s[0..k]: galloping, since
-                // most such runs are short.
-                const std::u16string_view prefix = s.substr(0, k + 1);
-                const auto begins = [&](std::size_t x) { return list.At(x).substr(0, k + 1) == prefix; };
-                std::size_t lo = i;
-                std::size_t step = 1;
-                std::size_t hi = i + 1;
-                while (hi < n && begins(hi)) {
-                    lo = hi;
-                    step *= 2;
-                    hi = std::min(n, hi + step);
-                }
-                while (hi - lo > 1) {
-                    const std::size_t mid = lo + (hi - lo) / 2;
-                    if (begins(mid))
-                        lo = mid;
-                    else
-                        hi = mid;
-                }
-                prev = s;
-                valid = k;
-                i = hi;
-                passed = true;
-                break;
+        } else {
+            for (std::size_t j = lo; j <= hi; ++j) {
+                const int v = std::min(std::min(up[j], cur[j - 1]) + 1, up[j - 1] + (c == typed[j - 1] ? 0 : 1));
+                cur[j] = v;
+                rowMin = std::min(rowMin, v);
             }
         }
-        if (passed)
+        if (hi + 1 <= m)
+            cur[hi + 1] = d + 1;
+        if (rowMin > d) {
+            i = node.Next;
             continue;
-        prev = s;
-        valid = s.size();
+        }
         // The last cell counts only inside the band.
-        const std::size_t length = s.size();
-        if (length + std::size_t(d) >= m && m + std::size_t(d) >= length) {
-            const int dist = rows[length * w + m];
+        if ((node.Depth & tUnitList::kEnds) && r + band >= m && m + band >= r) {
+            const int dist = cur[m];
             if (dist <= d)
-                report(i, dist);
+                report(std::size_t(node.Text), dist);
         }
         ++i;
     }
@@ -418,19 +432,7 @@ public:
             if (plant > 0 && (list.isEmpty() || list.last() != plant))
                 list.append(plant);
         };
-        QString lastGenus;
-        for (int p = 1; p <= plants.MaxPlantNo(); ++p) {
-            if (!plants.IsValidPlantNo(p))
-                continue;
-            const tPlantTexts &t = plants.Texts(p);
-            if (t.Genus != lastGenus) {
-                lastGenus = t.Genus;
-                offer(t.Genus.trimmed(), tNameKind::Genus, 0);
-            }
-            offer(plants.GetPlantName(p).trimmed(), tNameKind::Plant, p);
-            for (const QString &common : t.CommonName.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                offer(common.trimmed(), tNameKind::Common, p);
-        }
+        visitNameCandidates(plants, offer);
         // Whole names, and every stretch of k words by k.
         std::vector<tUnitSource> whole;
         std::vector<std::vector<tUnitSource>> stretches;
@@ -508,10 +510,17 @@ QList<tRankedName> RankNames(const TPlantTable &plants, const QString &typed, in
         std::size_t(words) < index.Stretches.size() ? &index.Stretches[std::size_t(words)] : nullptr;
 
     // Widening the distance step by step: once `limit` names lie within d,
-    // no name farther away can be among the closest.
-    std::vector<int> best(index.Entries.size(), -1);
-    std::vector<int> found;
-    for (int d = limit < 0 ? bound : 0; d <= bound; ++d) {
+    // no name farther away can be among the closest. A walk within d finds
+    // every name within a smaller distance too, and costs about as much as
+    // all the narrower walks together, so the first steps are taken two at
+    // a time.
+    thread_local std::vector<int> best;
+    thread_local std::vector<int> found;
+    for (int e : found)
+        best[std::size_t(e)] = -1;
+    found.clear();
+    best.resize(index.Entries.size(), -1);
+    for (int d = limit < 0 ? bound : std::min(2, bound);; d = std::min(bound, d + (d < 4 ? 2 : 1))) {
         for (int e : found)
             best[std::size_t(e)] = -1;
         found.clear();
@@ -537,7 +546,7 @@ QList<tRankedName> RankNames(const TPlantTable &plants, const QString &typed, in
                         take(e, dist);
                 }
             });
-        if ((limit >= 0 && int(found.size()) >= limit))
+        if ((limit >= 0 && int(found.size()) >= limit) || d >= bound)
             break;
     }
 

@@ -213,12 +213,28 @@ void TSummaryList::EntryLines(int plant, int descrNo, char descFlag, QStringList
         if (m_options.includeGrowers && m_growers)
             if (const QString growers = m_growers(plant); !growers.isEmpty())
                 namePart += QLatin1Char('\t') + growers;
-        const QString count = m_options.salesMode && n.SaleCount > 0 ? QString::asprintf("%3d", n.SaleCount)
-                                                                      : QStringLiteral("  -");
-        QString line = QString::asprintf("#%-5d", plant) + QStringLiteral("  ") + count;
+        // "#%-5d  %3d" (or "  -" for no sales) composed in place: a list of
+        // every plant writes tens of thousands of these lines.
+        QString line;
+        line.reserve(16 + (sizes ? 24 : 0) + namePart.size());
+        const QString number = QString::number(plant);
+        line += QLatin1Char('#');
+        line += number;
+        for (qsizetype i = number.size(); i < 5; ++i)
+            line += QLatin1Char(' ');
+        line += QLatin1String("  ");
+        if (m_options.salesMode && n.SaleCount > 0) {
+            const QString count = QString::number(n.SaleCount);
+            for (qsizetype i = count.size(); i < 3; ++i)
+                line += QLatin1Char(' ');
+            line += count;
+        } else {
+            line += QLatin1String("  -");
+        }
         if (sizes)
             line += QStringLiteral("  ") + QStringLiteral("%1  %2").arg(height, 10).arg(width, 10);
-        line += QLatin1Char('\t') + namePart;
+        line += QLatin1Char('\t');
+        line += namePart;
         add(line, lsPlain);
         return;
     }

@@ -44,7 +44,17 @@ void TQRYMainForm::InitLiveCounts()
     connect(m_search, &TSearchRunView::runFinished, m_liveCounts, &TLiveCountsView::ReportRun);
     // The status field shows the Basic search's count while its page is in front.
     connect(m_quickPages, &QTabWidget::currentChanged, m_liveCounts, &TLiveCountsView::Schedule);
-    connect(m_modePages, &QTabWidget::currentChanged, m_liveCounts, &TLiveCountsView::Schedule);
+    // Bringing another page to the front changes no count: the criteria
+    // pages count again as they come (they show the counts), any other page
+    // only has the status field follow.
+    connect(m_modePages, &QTabWidget::currentChanged, m_liveCounts, [this, panel] {
+        const tMainPage tag = currentModeTag();
+        const tLiveCounts &held = quickPageShowing(0) ? m_liveCounts->BasicCounts() : m_liveCounts->NormalCounts();
+        if (tag == tMainPage::NormalSearch || tag == tMainPage::QuickSearches || !held.valid)
+            m_liveCounts->Schedule();
+        else if (m_liveCounts->IsEnabled())
+            panel->setText(TLiveCountsView::PanelText(held.matches));
+    });
 }
 
 void TQRYMainForm::LiveCountsChanged()

@@ -484,7 +484,14 @@ void TQRYMainForm::UpdateResetButton()
         button->setToolTip(r.hint + u' ' + TiledInterfaceHintSuffix(m_settings.TiledIface));
     const QStyle::StandardPixmap pictures[] = {QStyle::SP_DialogResetButton, QStyle::SP_BrowserReload,
                                                QStyle::SP_DialogDiscardButton};
-    button->setIcon(style()->standardIcon(pictures[std::clamp(r.picture, 0, 2)]));
+    // A standard icon is drawn anew at every request, and every page brought
+    // to the front comes here: the button keeps its picture until it changes.
+    const int picture = std::clamp(r.picture, 0, 2);
+    const QString key = QStringLiteral("%1/%2").arg(picture).arg(quintptr(style()));
+    if (button->property("resetPicture").toString() != key) {
+        button->setIcon(style()->standardIcon(pictures[picture]));
+        button->setProperty("resetPicture", key);
+    }
 }
 
 // --- criteria font ----------------------------------------------------------------

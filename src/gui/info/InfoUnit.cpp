@@ -417,7 +417,11 @@ void TInfoForm::applySettings()
     }
 
     SetToolBarLocation(m_settings.TBlocation);
-    m_toolBar->setStyleSheet(m_settings.TBflat ? QString() : QStringLiteral("QToolButton { border: 1px solid palette(mid); }"));
+    // Every plant shown comes here: a style sheet set again, even the same
+    // one, makes every button of the bar polished and laid out anew.
+    const QString sheet = m_settings.TBflat ? QString() : QStringLiteral("QToolButton { border: 1px solid palette(mid); }");
+    if (m_toolBar->styleSheet() != sheet)
+        m_toolBar->setStyleSheet(sheet);
     for (QToolButton *b : m_menuButtons)
         b->setAutoRaise(m_settings.FlatMenu);
 
@@ -456,8 +460,11 @@ void TInfoForm::applySettings()
 void TInfoForm::applyStripLayout()
 {
     auto *row = static_cast<QHBoxLayout *>(m_body->layout());
-    row->removeWidget(m_strip);
-    row->insertWidget(m_settings.StripLeft ? 0 : 1, m_strip);
+    const int stripAt = m_settings.StripLeft ? 0 : 1;
+    if (row->indexOf(m_strip) != stripAt) {
+        row->removeWidget(m_strip);
+        row->insertWidget(stripAt, m_strip);
+    }
     const int screenHeight = screen() ? screen()->geometry().height() : 1080;
     const int px = ThumbPixels(m_settings, ThumbSizeChoice(m_settings.ThumbSize), screenHeight);
     const int frame = ThumbFrameSize(px, 2);
@@ -496,8 +503,11 @@ void TInfoForm::updatePhotoButton()
 void TInfoForm::SetToolBarLocation(int location)
 {
     m_settings.TBlocation = location == 3 ? 3 : 0;
+    const int at = m_settings.TBlocation == 3 ? 2 : 0;
+    if (m_outer->indexOf(m_toolBar) == at)
+        return;
     m_outer->removeWidget(m_toolBar);
-    m_outer->insertWidget(m_settings.TBlocation == 3 ? 2 : 0, m_toolBar);
+    m_outer->insertWidget(at, m_toolBar);
 }
 
 void TInfoForm::SetFlatMode(bool flat)

@@ -27,8 +27,24 @@ TTextEditPage::~TTextEditPage()
     delete m_flushTimer;
 }
 
+namespace {
+
+bool sameEmphasis(const tEmphasisSettings &a, const tEmphasisSettings &b)
+{
+    return a.Emphasize == b.Emphasize && a.Face == b.Face && a.ColorPlant == b.ColorPlant &&
+           a.ColorSyn == b.ColorSyn && a.ColorComm == b.ColorComm && a.SizePnum == b.SizePnum &&
+           a.SizeName == b.SizeName && a.SizeSyn == b.SizeSyn && a.SizeComm == b.SizeComm;
+}
+
+} // namespace
+
 void TTextEditPage::SetFonts(const tFontSpec &pageFont, const tEmphasisSettings &emphasis)
 {
+    // Every plant shown sets the fonts again; a document given its font
+    // anew lays itself out again, so the same fonts change nothing.
+    if (pageFont == m_pageFont && sameEmphasis(emphasis, m_emphasis) &&
+        m_edit->document()->defaultFont() == FontFromSpec(pageFont))
+        return;
     m_pageFont = pageFont;
     m_emphasis = emphasis;
     m_formatsValid = false;
@@ -59,6 +75,8 @@ void TTextEditPage::SetTabStops(const tDescrTabs &points)
     for (double pt : points)
         if (pt > 0)
             tabs << QTextOption::Tab(pt * ppi / 72.0, QTextOption::LeftTab);
+    if (option.tabs() == tabs && option.wrapMode() == QTextOption::NoWrap)
+        return; // set again, the same tabs would have the document laid out again
     option.setTabs(tabs);
     option.setWrapMode(QTextOption::NoWrap);
     doc->setDefaultTextOption(option);
@@ -256,8 +274,13 @@ void TTextEditPage::SetLineStyle(int line, int style)
 {
     if (line < 0 || line >= LineCount())
         return;
-    Flush();
     style = std::clamp(style, 0, 5);
+    // A line still waiting for the document takes its style with it: one
+    // document edit for the whole block instead of one per line restyled.
+    if (const int inDocument = documentLines(); line >= inDocument) {
+        m_pending[static_cast<std::size_t>(line - inDocument)].style = style;
+        return;
+    }
     QTextBlock b = m_edit->document()->findBlockByNumber(line);
     QTextCursor c(b);
     c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
