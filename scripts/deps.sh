@@ -15,6 +15,7 @@ PACKAGES=(
   shapelib poppler-utils unrtf
   python3 python3-jsonschema python3-dbfread python3-dbf
   dpkg-dev fakeroot file help2man librsvg2-bin desktop-file-utils appstream lintian
+  man-db bsdextrautils bash-completion
   qt6-qpa-plugins libqt6sql6-sqlite
   libcpp-httplib-dev chromium chromium-driver python3-selenium haproxy wrk
 )

@@ -87,9 +87,22 @@ as_user mkdir -p "$shots"
 # A search, a note, a restart: the note is shown again.
 (cd "$shots" && as_user xvfb-run -a -s "-screen 0 1280x900x24" "$work/plantora_installed_test") >"$work/gui.log" 2>&1 || {
   cat "$work/gui.log"; fail "the installed program's search, note and restart"; }
-grep -q "^PASS   : TstInstalledProgram::aNoteOutlivesARestart" "$work/gui.log" || {
-  cat "$work/gui.log"; fail "the installed program's test did not run"; }
+for t in aNoteOutlivesARestart theUsersPhotosGoToAFolderOfTheirOwn; do
+  grep -q "^PASS   : TstInstalledProgram::$t" "$work/gui.log" || {
+    cat "$work/gui.log"; fail "the installed program's test $t did not run"; }
+done
 as_user plantora-query notes 2 | grep -q "north fence" || fail "plantora-query does not read the user's note"
+
+echo "-- The report as $user: shipped thumbnails, personal photos in the user's folder"
+mine="$home/.local/share/Plantora/My Photos/"
+grep -qxF "UserPath=$mine" "$home/.config/Korvane/Plantora.ini" || {
+  grep UserPath "$home/.config/Korvane/Plantora.ini"; fail "the preferences do not name the user's own photo folder"; }
+as_user cp "$mine/00090F2.jpg" "$mine/00002F.jpg" || fail "the user cannot add a photo to $mine"
+as_user plantora-query report >"$work/report.txt" || true
+for line in "Main   Thumbnails in:     /usr/share/plantora/Photos/  (Counts Match and OK!)" \
+            "User   Photographs in:    $mine"; do
+  grep -qF "$line" "$work/report.txt" || { grep -i "photo\|thumb" "$work/report.txt"; fail "the report lacks: $line"; }
+done
 
 echo "-- Nothing under /usr changed; the user's folders hold the user's files"
 snapshot >"$work/usr-after"

@@ -10,6 +10,7 @@
 #include "core/photos/PhotoCourtesy.h"
 #include "core/photos/PhotoNames.h"
 #include "core/photos/PhotoSources.h"
+#include "core/startup/PersonalPhotos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ namespace {
 
 struct tPhotoArgs {
     QString main = TQuerySession::Layout().appDir + QStringLiteral("Photos/");
-    QString user = TQuerySession::Layout().appDir + QStringLiteral("My Photos/");
+    QString user = ReadablePersonalPhotoFolder(TQuerySession::Layout());
     TpmPhotoMode mode = pmRelated;
     tBasePhotos base = bpNoOther;
     QString mask = kAllPhotoTypes;
@@ -99,7 +100,8 @@ void setUp(TPhotoSources &s, const tPhotoArgs &p)
 
 const char *kPhotoOptions =
     "  --photos DIR        the MAIN photo root (default: Photos/ beside the program)\n"
-    "  --user-photos DIR   the PERSONAL photo root (default: My Photos/ beside the program)\n"
+    "  --user-photos DIR   the PERSONAL photo root (default: My Photos/ beside the program;\n"
+    "                      installed, in the user's data folder)\n"
     "  --mode M            related photos: specified, linked or related (default)\n"
     "  --base B            base-plant photos: never, always or no-other (default)\n"
     "  --types LETTERS     the type mask (default all letters; \"\" lets every type through)\n";

@@ -6,6 +6,7 @@
 #include "core/search/GrowerList.h"
 #include "core/shell/MainPrefs.h"
 #include "core/shell/PrefsStore.h"
+#include "core/startup/PersonalPhotos.h"
 #include "core/startup/Startup.h"
 
 #include <QCoreApplication>
@@ -178,6 +179,7 @@ TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QString
 {
     m_flags.noCache = ctx.noCache;
     m_flags.noPrefs = ctx.noPrefs || args.contains(QLatin1String("--no-prefs"));
+    m_settings.UserPath = ReadablePersonalPhotoFolder(Layout());
     if (m_flags.noPrefs)
         return;
     // The same values the program starts with; the file is only read.
@@ -186,6 +188,7 @@ TQuerySession::TQuerySession(CliContext &ctx, const char *command, const QString
         return;
     tMainSettings &s = m_settings;
     ReadMainSettings(store, s);
+    s.UserPath = ReadablePersonalPhotoFolder(Layout(), s.UserPath);
     m_flags.showOld = s.ShowOld;
     m_flags.quickDescr = s.QuickDescr;
     m_flags.matchLimit = s.MaxMatches >= 1 ? s.MaxMatches : 100;

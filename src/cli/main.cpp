@@ -63,9 +63,16 @@ const CliCommand kCommands[] = {
 
 void usage(QTextStream &s)
 {
+    // Also the manual page's text: help2man makes the "or:" lines synopsis
+    // lines and the paragraph after them the description.
     s << "Usage: plantora-query [GLOBAL OPTIONS] COMMAND [ARGUMENTS] [GLOBAL OPTIONS]\n"
-         "       plantora-query help [COMMAND]     (also -h, --help, COMMAND --help)\n"
-         "       plantora-query --version\n\nCommands:\n";
+         "  or:  plantora-query help [COMMAND]\n"
+         "  or:  plantora-query --version\n"
+         "\n"
+         "Runs Plantora's searches and writes its plant texts on the command line, from\n"
+         "the database and preferences the program uses. A command's own options:\n"
+         "plantora-query help COMMAND, or COMMAND --help.\n"
+         "\nCommands:\n";
     for (const CliCommand &c : kCommands)
         s << "  " << c.usage << "\n";
     s << "\nGlobal options, before or after the command:\n"
@@ -79,7 +86,10 @@ void usage(QTextStream &s)
          "                 instead of the one its language driver byte names\n"
          "  -h, --help     this text; after a command, the command's help\n"
          "  --version      the program's version\n"
-         "\nExit codes: 0 done, 1 data error (message on stderr), 2 bad arguments.\n";
+         "\nExit status:\n"
+         "  0              done\n"
+         "  1              data error (message on stderr)\n"
+         "  2              bad arguments\n";
 }
 
 const CliCommand *findCommand(const QString &name)

@@ -77,9 +77,11 @@ void takeScreenshot(TQRYMainForm &form, const QString &file, const QRect &area =
         qWarning("Could not save the screenshot to %s", qPrintable(file));
 }
 
+// Also the manual page's text: help2man makes "or:" a second synopsis line
+// and the "Files:" heading the FILES section.
 const char kUsage[] =
     "Usage: plantora [/SWITCH]... [--screenshot FILE [--scene NAME [PLANTS]]]\n"
-    "       plantora --send-name KIND TEXT\n"
+    "  or:  plantora --send-name KIND TEXT\n"
     "\n"
     "Plantora helps gardeners choose Australian native plants from a native-plant\n"
     "society's plant database. It opens its main window on the database folder of\n"
@@ -105,11 +107,19 @@ const char kUsage[] =
     "  -h, --help               this text\n"
     "  --version                the program's version\n"
     "\n"
-    "Files: preferences in $XDG_CONFIG_HOME/Korvane/Plantora.ini. Run from a build\n"
-    "folder, the program keeps everything else beside itself; installed, the user's\n"
-    "copy of the sample database, logs, restore points, notebook files and form\n"
-    "letters go to $XDG_DATA_HOME/Plantora/, caches and downloads to\n"
-    "$XDG_CACHE_HOME/Plantora/.\n";
+    "Files:\n"
+    "  $XDG_CONFIG_HOME/Korvane/Plantora.ini\n"
+    "                           the preferences (default ~/.config)\n"
+    "  $XDG_DATA_HOME/Plantora/\n"
+    "                           installed: the user's copy of the sample database,\n"
+    "                           logs, restore points, notebook files and form letters\n"
+    "                           (default ~/.local/share)\n"
+    "  $XDG_DATA_HOME/Plantora/My Photos/\n"
+    "                           installed: the personal photo folder\n"
+    "  $XDG_CACHE_HOME/Plantora/\n"
+    "                           installed: caches and downloads (default ~/.cache)\n"
+    "  plantora-build-folder    beside the program: a build folder, where the program\n"
+    "                           keeps everything but its preferences beside itself\n";
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // XDG folders; the user's first copy of the sample database.
 #include "TestSupport.h"
 
+#include "core/startup/PersonalPhotos.h"
 #include "core/startup/ProgramLayout.h"
 #include "core/startup/Startup.h"
 
@@ -97,6 +98,71 @@ TEST(ProgramLayout, AnInstalledProgramWritesOnlyIntoTheUsersFolders)
     EXPECT_EQ(f.helpFile, prefix.share() + "plantora.qhc");
     for (const QString &written : {f.dbPath, f.datPath, f.dataDir, f.cacheDir, f.userFiles})
         EXPECT_FALSE(written.startsWith(prefix.dir.path())) << qPrintable(written);
+}
+
+TEST(ProgramLayout, EachUserHasAPersonalPhotoFolderOfTheirOwn)
+{
+    tPrefix prefix;
+    QTemporaryDir home;
+    const TEnvValue data("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    const tProgramLayout l = tProgramLayout::ForProgramFolder(prefix.bin());
+    ASSERT_TRUE(l.installed);
+    const QString personal = home.path() + "/data/Plantora/My Photos/";
+    EXPECT_EQ(PersonalPhotoFolder(l), personal);
+    EXPECT_EQ(tAppFolders::ForLayout(l, prefix.bin() + "plantora").userPath, personal);
+
+    // A folder the preferences name is kept unless it lies inside the
+    // installation, where nobody can add a photo.
+    struct tCase {
+        QString stored;
+        QString expected;
+    };
+    const tCase cases[] = {
+        {"", personal},
+        {prefix.share() + "My Photos/", personal},
+        {prefix.share() + "My Photos", personal},
+        {prefix.share() + "Photos/../My Photos/", personal},
+        {prefix.share(), personal},
+        {"/srv/garden/photos/", "/srv/garden/photos/"},
+        {"/srv/garden/photos", "/srv/garden/photos/"},
+        {personal, personal},
+    };
+    for (const tCase &c : cases)
+        EXPECT_EQ(PersonalPhotoFolder(l, c.stored), c.expected) << qPrintable(c.stored);
+
+    // A build folder keeps the folder beside the program and what is stored.
+    const tProgramLayout build = tProgramLayout::Portable(prefix.bin());
+    EXPECT_EQ(PersonalPhotoFolder(build), prefix.bin() + "My Photos/");
+    EXPECT_EQ(PersonalPhotoFolder(build, prefix.bin() + "My Photos/"), prefix.bin() + "My Photos/");
+}
+
+TEST(ProgramLayout, ThePersonalPhotoFolderStartsWithTheSamplesPhotos)
+{
+    QTemporaryDir dir;
+    const QString sample = dir.path() + "/share/My Photos/";
+    const QString mine = dir.path() + "/data/Plantora/My Photos/";
+    QDir().mkpath(sample);
+    ASSERT_TRUE(writeFile(sample + "00090F2.jpg", "photo"));
+    ASSERT_TRUE(writeFile(sample + "00090F2T.jpg", "thumb"));
+    QFile::setPermissions(sample + "00090F2.jpg", QFileDevice::ReadOwner | QFileDevice::ReadOther);
+
+    QString error;
+    ASSERT_TRUE(MakePersonalPhotoFolder(sample, mine, &error)) << qPrintable(error);
+    EXPECT_EQ(readFile(mine + "00090F2.jpg"), QByteArray("photo"));
+    EXPECT_EQ(readFile(mine + "00090F2T.jpg"), QByteArray("thumb"));
+    // The user can add, change and remove photos there.
+    EXPECT_TRUE(QFileInfo(mine).isWritable());
+    EXPECT_TRUE(QFileInfo(mine + "00090F2.jpg").isWritable());
+
+    // A photo the user removed does not come back at the next start.
+    ASSERT_TRUE(QFile::remove(mine + "00090F2.jpg"));
+    ASSERT_TRUE(MakePersonalPhotoFolder(sample, mine, &error));
+    EXPECT_FALSE(QFileInfo::exists(mine + "00090F2.jpg"));
+
+    // No sample folder: an empty personal folder.
+    const QString other = dir.path() + "/other/My Photos/";
+    ASSERT_TRUE(MakePersonalPhotoFolder(dir.path() + "/none/", other, &error));
+    EXPECT_TRUE(QFileInfo(other).isDir());
 }
 
 TEST(ProgramLayout, TheMarkerMakesAnyFolderABuildFolder)

@@ -3,9 +3,10 @@
 // installed. The main window starts with the folders, preferences and
 // layout the installed executable starts with (PLANTORA_INSTALLED, default
 // /usr/bin/plantora), runs a search, stores a note, closes, starts again and
-// shows the note.
+// shows the note; the user's photos go to a folder of the user's own.
 #include "core/base/Prompts.h"
 #include "core/dbf/DBFEngine.h"
+#include "core/shell/PrefsStore.h"
 #include "core/startup/ProgramLayout.h"
 #include "core/startup/Startup.h"
 #include "gui/app/MainUnit.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -121,6 +123,32 @@ private Q_SLOTS:
         QVERIFY2(second.notes().NotesEdit()->toPlainText().contains(kNote),
                  qPrintable(second.notes().NotesEdit()->toPlainText()));
         QVERIFY(second.close());
+    }
+
+    void theUsersPhotosGoToAFolderOfTheirOwn()
+    {
+        const QString personal = m_layout.dataDir + QStringLiteral("My Photos/");
+        // What an earlier installed copy stored: the shipped, read-only folder.
+        {
+            TPrefsStore store;
+            QCOMPARE(store.Open(), tPrefsResult::Ok);
+            store.WriteString(QStringLiteral("Settings"), QStringLiteral("UserPath"),
+                              m_layout.appDir + QStringLiteral("My Photos/"));
+            QCOMPARE(store.Close(), tPrefsResult::Ok);
+        }
+        tInstalledRun run;
+        QVERIFY(run.start(m_executable));
+        QCOMPARE(run.form->Folders().userPath, personal);
+        // Made at the first start, with the sample's personal photos, and the
+        // user's to add to.
+        QVERIFY(QFileInfo(personal).isDir());
+        QVERIFY(QFileInfo(personal).isWritable());
+        QVERIFY(!QDir(personal).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty());
+        QVERIFY(run.close());
+
+        TPrefsStore store;
+        QCOMPARE(store.Open(), tPrefsResult::Ok);
+        QCOMPARE(store.ReadString(QStringLiteral("Settings"), QStringLiteral("UserPath"), QString()), personal);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/startup/Startup.h"
 
 #include "core/dbf/DBFEngine.h"
+#include "core/startup/PersonalPhotos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ tAppFolders tAppFolders::ForLayout(const tProgramLayout &layout, const QString &
     f.userFiles = layout.dataDir;
     f.dbPath = f.homeDbPath = layout.dataDir + QStringLiteral("Data/");
     f.datPath = layout.cacheDir;
+    f.userPath = PersonalPhotoFolder(layout);
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/shell/LogPage.h"
 #include "gui/shell/MsgPanel.h"
 #include "core/shell/SkinStyles.h"
+#include "core/startup/PersonalPhotos.h"
 #include "gui/shell/StyleManager.h"
 
 #include <QAction>
@@ -70,6 +71,9 @@ void TQRYMainForm::GetPreferences()
 
     applyVersionChange(change, storedDb);
     m_folders.photoPath = m_settings.PhotoPath;
+    // Earlier installed copies stored the read-only shipped folder here.
+    if (m_folders.installed)
+        m_settings.UserPath = PersonalPhotoFolder(m_options.layout, m_settings.UserPath);
     m_folders.userPath = m_settings.UserPath;
 
     // The log page shows after its menu entry.

@@ -4,6 +4,7 @@
 #include "core/db/PlantDatabase.h"
 #include "core/search/SearchRun.h"
 #include "core/shell/FloatSettings.h"
+#include "core/startup/PersonalPhotos.h"
 
 #include "gui/shell/GuiPrompts.h"
 #include "gui/shell/LogPage.h"
@@ -121,6 +122,7 @@ tMainSettings TQRYMainForm::DefaultSettings() const
 {
     tMainSettings s = tMainSettings::Defaults(m_folders.appDir);
     s.DBpath = m_folders.homeDbPath;
+    s.UserPath = m_folders.userPath;
     return s;
 }
 
@@ -171,6 +173,9 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
         for (const QString &folder : {m_folders.dataDir, m_folders.cacheDir, m_options.logFolder})
             QDir().mkpath(folder);
         m_folders.helpFile = WritableHelpCollection(m_folders.helpFile, m_folders.cacheDir + QStringLiteral("Help"));
+        QString error;
+        if (!MakePersonalPhotoFolder(m_folders.appDir + QStringLiteral("My Photos/"), m_folders.userPath, &error))
+            m_startupNotes << QStringLiteral("!! ") + error;
     }
     m_settings = DefaultSettings();
     m_styles = std::make_unique<TStyleManager>();
