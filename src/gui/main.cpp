@@ -122,6 +122,10 @@ const char kUsage[] =
     "                           installed: the personal photo folder\n"
     "  $XDG_CACHE_HOME/Plantora/\n"
     "                           installed: caches and downloads (default ~/.cache)\n"
+    "  $XDG_RUNTIME_DIR/Plantora-USER*\n"
+    "                           the lock that tells a second copy, and the socket\n"
+    "                           that takes --send-name (/tmp where there is no\n"
+    "                           runtime folder)\n"
     "  plantora-build-folder    beside the program: a build folder, where the program\n"
     "                           keeps everything but its preferences beside itself\n";
 

@@ -231,6 +231,33 @@ private Q_SLOTS:
         QCOMPARE(received.at(0).at(1).toString(), QString("Red Gum"));
         QVERIFY(!TCommonNameServer::SendName(0, "x", name + "-nobody", 200));
     }
+
+    // The socket is the user's own: it lives in the runtime folder, where
+    // other users cannot reach or replace it, and the sender finds it there.
+    void theDefaultSocketLivesInTheUsersRuntimeFolder()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            if (saved.isNull())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", saved);
+        });
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        TCommonNameServer server;
+        QVERIFY(server.Listen(QString()));
+        QCOMPARE(QFileInfo(server.ServerName()).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+        QVERIFY(QFileInfo(server.ServerName()).exists());
+        QSignalSpy received(&server, &TCommonNameServer::nameReceived);
+        bool answered = false;
+        std::thread sender([&] { answered = TCommonNameServer::SendName(2, QString("Snow Gum")); });
+        QTRY_COMPARE(received.count(), 1);
+        sender.join();
+        QVERIFY(answered);
+        QCOMPARE(received.at(0).at(1).toString(), QString("Snow Gum"));
+    }
 };
 
 QTEST_MAIN(TstSearchNamePages)

@@ -3,6 +3,8 @@
 #include "core/search/CommonNameSearch.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -29,7 +31,17 @@ TCommonNameServer::TCommonNameServer(QObject *parent) : QObject(parent) {}
 
 TCommonNameServer::~TCommonNameServer() = default;
 
-QString TCommonNameServer::DefaultServerName() { return SentNameServerName(userName()); }
+QString TCommonNameServer::DefaultServerName()
+{
+    // The user's runtime folder is private to the user and emptied at log
+    // out; the shared temporary folder is the fallback only where a session
+    // has none.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()
+        && QFileInfo(runtime).isWritable())
+        return QDir(runtime).filePath(SentNameServerName(userName()));
+    return SentNameServerName(userName());
+}
 
 QString TCommonNameServer::ServerName() const { return m_server ? m_server->serverName() : QString(); }
 
