@@ -104,16 +104,7 @@ void TQRYMainForm::buildMenus()
                        .arg(codePage.isEmpty() ? QStringLiteral("as the tables say") : codePage));
         m_settings.CodePage = codePage;
         SavePreferences();
-        // Loaded again as a change of data source loads, in the same folder.
-        InitDatabaseFiles();
-        PrepareForm(true);
-        FinaliseHealthStatus();
-        if (m_search)
-            m_search->DatabaseLoaded(false);
-        if (m_liveCounts)
-            m_liveCounts->DatabaseLoaded();
-        NotesDatabaseChanged();
-        UpdateSearchActions();
+        ReloadDatabase(false);
         return true;
     };
     new TCodePageMenu(addMenu(file, QStringLiteral("Text &Code Page"), QStringLiteral("CodePageMenu")), codePages);

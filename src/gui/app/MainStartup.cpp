@@ -195,6 +195,21 @@ void TQRYMainForm::InitDatabaseFiles()
     UpdateMainCaption();
 }
 
+void TQRYMainForm::ReloadDatabase(bool folderChanged)
+{
+    InitDatabaseFiles();
+    PrepareForm(true);
+    FinaliseHealthStatus();
+    // Boxes, genera, families, species and counts come from this database now.
+    if (m_search)
+        m_search->DatabaseLoaded(folderChanged);
+    // The criteria index of this database: gathered in its load's pass.
+    if (m_liveCounts)
+        m_liveCounts->DatabaseLoaded();
+    NotesDatabaseChanged();
+    UpdateSearchActions();
+}
+
 void TQRYMainForm::DataSource1Click()
 {
     // A reload under a running search would pull the plant table from under it.
@@ -220,17 +235,7 @@ void TQRYMainForm::DataSource1Click()
         m_settings.DBpath = folder;
         if (changed && m_prompts->Confirm(DatabasePathChangedQuestion(false), kYesNoHelp) == mbYes)
             SavePreferences();
-        InitDatabaseFiles();
-        PrepareForm(true);
-        FinaliseHealthStatus();
-        // Boxes, genera, families, species and counts come from this database now.
-        if (m_search)
-            m_search->DatabaseLoaded(changed);
-        // The criteria index of this database: gathered in its load's pass.
-        if (m_liveCounts)
-            m_liveCounts->DatabaseLoaded();
-        NotesDatabaseChanged();
-        UpdateSearchActions();
+        ReloadDatabase(changed);
         return;
     }
 }

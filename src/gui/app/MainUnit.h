@@ -150,6 +150,9 @@ public:
     bool LocateDatabase(int kind);
     bool DatabaseFilesPresent() const;
     void InitDatabaseFiles();
+    // Loads the database of the current folder again and brings every
+    // page that holds its boxes, counts or notes up to date.
+    void ReloadDatabase(bool folderChanged);
     void DataSource1Click();
     // "Resynchronise Tables": after its question, the preferences saved, the
     // database's caches deleted and the program started again.
