@@ -30,6 +30,11 @@ TCompareDialog::TCompareDialog(QWidget *parent) : QDialog(parent)
     m_grid->setWordWrap(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Cells wrap their items; a row holds at most kMaxRowLines lines, the
+    // rest of a long cell on its tooltip, so that a few long descriptions do
+    // not push the other rows out of sight.
+    m_grid->verticalHeader()->setMaximumSectionSize(MaxRowHeight());
+    m_grid->setTextElideMode(Qt::ElideRight);
     layout->addWidget(m_grid, 1);
     // Rows as tall as their cells at the columns' widths of the moment.
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_grid, &QTableWidget::resizeRowsToContents);
@@ -76,6 +81,8 @@ TCompareDialog::TCompareDialog(QWidget *parent) : QDialog(parent)
 
 bool TCompareDialog::OnlyDifferences() const { return m_only->isChecked(); }
 
+int TCompareDialog::MaxRowHeight() const { return fontMetrics().lineSpacing() * kMaxRowLines + 8; }
+
 void TCompareDialog::SetTable(const tCompareTable &table)
 {
     m_table = table;
@@ -108,7 +115,8 @@ void TCompareDialog::fill()
         }
         m_grid->setVerticalHeaderItem(r, head);
         for (int c = 0; c < row.cells.size(); ++c) {
-            auto *item = new QTableWidgetItem(row.cells.at(c).join(QLatin1Char('\n')));
+            auto *item = new QTableWidgetItem(row.cells.at(c).join(QStringLiteral("; ")));
+            item->setToolTip(row.cells.at(c).join(QLatin1Char('\n')));
             if (row.differs)
                 item->setBackground(tint);
             m_grid->setItem(r, c, item);
@@ -118,5 +126,5 @@ void TCompareDialog::fill()
     m_summary->setText(QStringLiteral("%1 plants; the plants differ in %2 of %3 rows (marked *).")
                            .arg(m_table.plants.size())
                            .arg(m_table.DifferingRows())
-                           .arg(m_table.rows.size() - 1));
+                           .arg(m_table.rows.size()));
 }
