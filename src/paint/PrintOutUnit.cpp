@@ -46,9 +46,9 @@ public:
     }
     bool BeginDoc(const QString &title) override
     {
-        // The job name a print queue lists has no blanks; a PDF's title is
-        // read by people and keeps them.
-        m_printer->setDocName(m_printer->outputFormat() == QPrinter::PdfFormat
+        // The job name a printer lists has no blanks; an exported PDF's
+        // title is read by people and keeps them.
+        m_printer->setDocName(m_elsewhere && m_printer->outputFormat() == QPrinter::PdfFormat
                                   ? QString(title).replace(QLatin1Char('_'), QLatin1Char(' '))
                                   : title);
         m_failed = false;

@@ -487,14 +487,24 @@ private Q_SLOTS:
         }
         QVERIFY(grid->item(flowers, 2)->text().startsWith(QStringLiteral("Red Spider")));
 
-        // No row taller than six lines of its text, yet every row shows its first line.
+        // No row taller than six lines of its text, yet every row shows its
+        // first line; a row of short cells is one line tall at the columns'
+        // widths the window shows.
         dialog->resize(900, 600);
-        QTRY_VERIFY(grid->viewport()->width() > 0);
+        QTRY_VERIFY(grid->columnWidth(0) > 200);
         const int line = grid->fontMetrics().lineSpacing();
         for (int r = 0; r < grid->rowCount(); ++r) {
             QVERIFY2(grid->rowHeight(r) <= 6 * line + 8,
                      qPrintable(QStringLiteral("%1: %2").arg(grid->verticalHeaderItem(r)->text()).arg(grid->rowHeight(r))));
             QVERIFY(grid->rowHeight(r) >= line);
+        }
+        for (const char *label : {"Common Names", "Height", "Position"}) {
+            const int r = rowOf(QLatin1String(label));
+            QVERIFY(r >= 0);
+            QTRY_VERIFY2(grid->rowHeight(r) < 2 * line + 8, qPrintable(QStringLiteral("%1: %2 for lines of %3")
+                                                                      .arg(QLatin1String(label))
+                                                                      .arg(grid->rowHeight(r))
+                                                                      .arg(line)));
         }
 
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -42,8 +42,12 @@ public:
     // Whether a shown row is marked as differing.
     static bool RowMarked(const QTableWidget *grid, int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill();
+    void fitRows();
 
     tCompareTable m_table;
     tHooks m_hooks;
