@@ -5,7 +5,7 @@
 // plants compared (target 20 ms), against a naive form that takes each
 // description's masks through the index's checked accessor and sorts every
 // plant; the raw scan of VGDESCR's bytes as the limit. Measured in the same run.
-#include "BenchSupport.h"
+#include "bench_index_setup.h"
 
 #include "core/index/BoxRanking.h"
 #include "core/index/CriteriaIndex.h"
@@ -18,33 +18,20 @@ using namespace benchsupport;
 
 namespace {
 
-TCriteriaIndex &loadedIndex(LoadedDatabase &l)
-{
-    static TCriteriaIndex index;
-    static bool done = false;
-    if (!done) {
-        done = true;
-        index.Load(*l.db, l.boxes, tSizeRangeFactors());
-    }
-    return index;
-}
-
 void ranking(benchmark::State &state, tSearchKind kind, bool tick)
 {
     LoadedDatabase *found = loadedOrSkip(state);
     if (!found)
         return;
     LoadedDatabase &l = *found;
-    TCriteriaIndex &index = loadedIndex(l);
     l.boxes.ResetSelections();
     if (tick)
         l.boxes.Box(0x21)->ToggleItem(1);
-    TSizeCriteria sizes;
-    BenchSearchRun b(l, sizes);
+    IndexBench b(l);
     std::size_t ranked = 0;
     int listed = 0;
     for (auto _ : state) {
-        const std::vector<tBoxRank> r = RankNextBoxes(index, b.run, kind, l.boxes, sizes);
+        const std::vector<tBoxRank> r = RankNextBoxes(b.index, b.search.run, kind, l.boxes, b.sizes);
         ranked = r.size();
         listed = r.empty() ? 0 : r.front().listed;
     }
@@ -81,14 +68,12 @@ static void BM_SimilarPlants(benchmark::State &state)
     if (!found)
         return;
     LoadedDatabase &l = *found;
-    TCriteriaIndex &index = loadedIndex(l);
-    TSizeCriteria sizes;
-    BenchSearchRun b(l, sizes);
+    IndexBench b(l);
     const int plant = askedPlant(l);
     int compared = 0;
     double best = 0;
     for (auto _ : state) {
-        const tSimilarAnswer a = SimilarPlants(index, b.run, plant, 20);
+        const tSimilarAnswer a = SimilarPlants(b.index, b.search.run, plant, 20);
         compared = a.compared;
         best = a.plants.empty() ? 0 : a.plants.front().score;
     }
@@ -108,7 +93,7 @@ static void BM_NaiveSimilarPlants(benchmark::State &state)
     if (!found)
         return;
     LoadedDatabase &l = *found;
-    TCriteriaIndex &index = loadedIndex(l);
+    TCriteriaIndex &index = LoadedIndex(l);
     const int plant = askedPlant(l);
     const auto walked = walkedPlants(*l.db);
     int self = 0;

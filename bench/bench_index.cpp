@@ -3,9 +3,7 @@
 // bytes and the naive record reader; the live counts of every box; the
 // index's build against a full plant table build; the load of its cache;
 // and its bytes per description. Measured in the same run.
-#include "BenchSupport.h"
-
-#include "core/index/CriteriaIndex.h"
+#include "bench_index_setup.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,17 +13,6 @@
 using namespace benchsupport;
 
 namespace {
-
-TCriteriaIndex &loadedIndex(LoadedDatabase &l)
-{
-    static TCriteriaIndex index;
-    static bool done = false;
-    if (!done) {
-        done = true;
-        index.Load(*l.db, l.boxes, tSizeRangeFactors());
-    }
-    return index;
-}
 
 // Trees of the first form code, 1 m or taller (as bench_search's selective).
 void selective(TCriteriaBoxes &boxes, TSizeCriteria &sizes)
@@ -57,7 +44,7 @@ void runSearch(benchmark::State &state, bool indexed, void (*setup)(TCriteriaBox
     setup(l.boxes, sizes);
     BenchSearchRun b(l, sizes);
     if (indexed)
-        b.run.SetCriteriaAnswer(&loadedIndex(l));
+        b.run.SetCriteriaAnswer(&LoadedIndex(l));
     b.time(state, skNormal, l.rawMs);
     if (indexed && !b.run.LastRunAnswered())
         state.SkipWithError("the index did not answer");
@@ -89,7 +76,7 @@ static void BM_IndexVerdictsSelective(benchmark::State &state)
     if (!found)
         return;
     LoadedDatabase &l = *found;
-    TCriteriaIndex &index = loadedIndex(l);
+    TCriteriaIndex &index = LoadedIndex(l);
     TSizeCriteria sizes;
     selective(l.boxes, sizes);
     std::vector<std::uint8_t> verdicts;
@@ -154,14 +141,11 @@ void liveCounts(benchmark::State &state, tSearchKind kind)
     LoadedDatabase *found = loadedOrSkip(state);
     if (!found)
         return;
-    LoadedDatabase &l = *found;
-    TCriteriaIndex &index = loadedIndex(l);
-    TSizeCriteria sizes;
-    selective(l.boxes, sizes);
-    BenchSearchRun b(l, sizes);
+    IndexBench b(*found);
+    selective(b.db.boxes, b.sizes);
     int matches = 0;
     for (auto _ : state)
-        matches = index.Counts(b.run, kind, l.boxes, sizes).matches;
+        matches = b.index.Counts(b.search.run, kind, b.db.boxes, b.sizes).matches;
     state.counters["matches"] = matches;
 }
 
@@ -201,7 +185,7 @@ static void BM_IndexCacheLoad(benchmark::State &state)
     if (!found)
         return;
     LoadedDatabase &l = *found;
-    loadedIndex(l); // writes the cache
+    LoadedIndex(l); // writes the cache
     TCriteriaIndex index;
     bool cached = true;
     for (auto _ : state) {
@@ -221,7 +205,7 @@ static void BM_IndexEqualsScanRandom(benchmark::State &state)
     if (!found)
         return;
     LoadedDatabase &l = *found;
-    TCriteriaIndex &index = loadedIndex(l);
+    TCriteriaIndex &index = LoadedIndex(l);
     TSizeCriteria sizes;
     BenchSearchRun b(l, sizes);
     std::mt19937 rng(1);

@@ -46,7 +46,11 @@ public:
     }
     bool BeginDoc(const QString &title) override
     {
-        m_printer->setDocName(title);
+        // The job name a printer lists has no blanks; an exported PDF's
+        // title is read by people and keeps them.
+        m_printer->setDocName(m_elsewhere && m_printer->outputFormat() == QPrinter::PdfFormat
+                                  ? QString(title).replace(QLatin1Char('_'), QLatin1Char(' '))
+                                  : title);
         m_failed = false;
         if (!m_painter.begin(m_printer))
             return false;

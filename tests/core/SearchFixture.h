@@ -10,14 +10,24 @@
 //    6 Eremophila maculata   shrub and groundcover 1D1B
 //    2 Grevillea rosmarinifolia  no description
 //    4 Hakea laurina         shrub 1D, publication "0" (VGS only), declared (status 5), poisonous
+//
+// SampleSearchTest: a search run over the sample database beside the
+// program, with the criteria index loaded, for the tests that compare what
+// the index answers with what the scan lists.
 #pragma once
 
+#include "SampleDbFixture.h"
 #include "TestSupport.h"
 
 #include "support/RecordingServices.h"
 #include "core/db/PlantDatabase.h"
+#include "core/index/CriteriaIndex.h"
 #include "core/search/CriteriaBoxes.h"
+#include "core/search/NamesCriteria.h"
 #include "core/search/SearchHost.h"
+#include "core/search/SearchRun.h"
+#include "core/search/SizeRangeBox.h"
+#include "core/search/SummaryList.h"
 
 #include <QDir>
 
@@ -159,3 +169,39 @@ public:
 };
 
 } // namespace searchfixture
+
+// The sample database with its boxes filled, a Normal run that lists every
+// match without showing one (no sales filter), and the criteria index
+// loaded. Derived fixtures call SetUp() first and return when it skipped or
+// failed.
+class SampleSearchTest : public SampleDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        LoadSample("VGdescr.dbf");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        services.health.SetHealthOK();
+        ASSERT_EQ(boxes.Fill(db->DescrCodes(), services), TCriteriaBoxes::bfOK);
+        summary = std::make_unique<TSummaryList>(page, *db, services);
+        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
+        run->Options().salesMode = false;
+        run->Options().autoShow = false;
+        run->Options().matchesOff = true;
+        run->SetKindTest(skNormal, &names);
+        control.SetRunState(rsIdle);
+        control.SetPump([](bool) {}, 0);
+        ASSERT_EQ(index.Load(*db, boxes, sizes.factors), 0);
+        ASSERT_GT(index.Count(), 0);
+    }
+
+    TCriteriaBoxes boxes;
+    TSizeCriteria sizes;
+    MemoryPage page;
+    TRunControl control;
+    TNamesCriteria namesCriteria;
+    TNamesKindTest names{namesCriteria};
+    std::unique_ptr<TSummaryList> summary;
+    std::unique_ptr<TSearchRun> run;
+    TCriteriaIndex index;
+};

@@ -4,7 +4,7 @@
 // Small hand-made plant sets whose answers are worked out by hand, then the
 // sample database, where the ranking must agree with group sizes counted by
 // running the search with each item ticked.
-#include "SampleDbFixture.h"
+#include "SearchFixture.h"
 #include "TestSupport.h"
 
 #include "core/index/BoxRanking.h"
@@ -208,26 +208,8 @@ TEST(PlantsLikeThis, HandMadeSetClosestFirst)
 
 namespace {
 
-class SampleAdvice : public SampleDatabaseTest {
+class SampleAdvice : public SampleSearchTest {
 protected:
-    void SetUp() override
-    {
-        LoadSample("VGdescr.dbf");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        services.health.SetHealthOK();
-        ASSERT_EQ(boxes.Fill(db->DescrCodes(), services), TCriteriaBoxes::bfOK);
-        summary = std::make_unique<TSummaryList>(page, *db, services);
-        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
-        run->Options().salesMode = false;
-        run->Options().autoShow = false;
-        run->Options().matchesOff = true;
-        run->SetKindTest(skNormal, &names);
-        control.SetRunState(rsIdle);
-        control.SetPump([](bool) {}, 0);
-        ASSERT_EQ(index.Load(*db, boxes, sizes.factors), 0);
-    }
-
     // The plants the scan lists: no index.
     int scanned(tSearchKind kind)
     {
@@ -235,16 +217,6 @@ protected:
         run->RunOrPause(kind);
         return static_cast<int>(summary->SummaryPlants().size());
     }
-
-    TCriteriaBoxes boxes;
-    TSizeCriteria sizes;
-    MemoryPage page;
-    TRunControl control;
-    TNamesCriteria namesCriteria;
-    TNamesKindTest names{namesCriteria};
-    std::unique_ptr<TSummaryList> summary;
-    std::unique_ptr<TSearchRun> run;
-    TCriteriaIndex index;
 };
 
 } // namespace
@@ -316,20 +288,33 @@ TEST_F(SampleAdvice, CompareMarksTheRowsWhereThePlantsDiffer)
     ASSERT_EQ(t.plants, (QList<int>{2, 11, 90}));
     EXPECT_EQ(t.headers.first(), QStringLiteral("#2 Acacia baileyana"));
     EXPECT_TRUE(t.rows.first().identity);
-    EXPECT_FALSE(t.rows.first().differs);
+    EXPECT_TRUE(t.rows.first().differs); // three plants, three names
     bool sawSales = false;
     for (const tCompareRow &r : t.rows) {
         ASSERT_EQ(r.cells.size(), 3);
         bool same = true;
         for (const QStringList &c : r.cells)
             same = same && c == r.cells.first();
-        EXPECT_EQ(r.differs, !same && !r.identity) << r.key.toStdString();
+        EXPECT_EQ(r.differs, !same) << r.key.toStdString();
         sawSales = sawSales || r.key == QLatin1String("salesCount");
         if (r.key == QLatin1String("family")) {
             EXPECT_EQ(r.cells.first(), QStringList{QStringLiteral("Fabaceae")});
         }
         if (r.key == QLatin1String("form")) {
             EXPECT_EQ(r.cells.first(), QStringList{QStringLiteral("Erect, Dense, Short-lived Small Tree")});
+        }
+        // #90's measured flower length has its own row; the Flowers row
+        // holds the flowers alone, without the page's "*" mark.
+        if (r.key == QLatin1String("flowerLength")) {
+            EXPECT_EQ(r.cells.at(2), QStringList{QStringLiteral("8cm")});
+        }
+        if (r.key == QLatin1String("flowers")) {
+            ASSERT_FALSE(r.cells.at(2).isEmpty());
+            EXPECT_TRUE(r.cells.at(2).first().startsWith(QStringLiteral("Red Spider"))) << r.cells.at(2).first().toStdString();
+            for (const QStringList &cell : r.cells)
+                for (const QString &item : cell)
+                    EXPECT_FALSE(item.contains(QLatin1Char('*')) || item.endsWith(QStringLiteral(" long")))
+                        << item.toStdString();
         }
     }
     EXPECT_TRUE(sawSales);

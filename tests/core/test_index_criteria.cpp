@@ -3,7 +3,7 @@
 // exactly the order, of the scan that reads every record; the live counts
 // are what the search lists with that item ticked; the cache is used only
 // for the table it was made from and a damaged one is refused.
-#include "SampleDbFixture.h"
+#include "SearchFixture.h"
 #include "TestSupport.h"
 
 #include "core/index/CriteriaIndex.h"
@@ -58,27 +58,8 @@ struct tRandomCriteria {
     }
 };
 
-class IndexSearch : public SampleDatabaseTest {
+class IndexSearch : public SampleSearchTest {
 protected:
-    void SetUp() override
-    {
-        LoadSample("VGdescr.dbf");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        services.health.SetHealthOK();
-        ASSERT_EQ(boxes.Fill(db->DescrCodes(), services), TCriteriaBoxes::bfOK);
-        summary = std::make_unique<TSummaryList>(page, *db, services);
-        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
-        run->Options().salesMode = false;
-        run->Options().autoShow = false;
-        run->Options().matchesOff = true;
-        run->SetKindTest(skNormal, &names);
-        control.SetRunState(rsIdle);
-        control.SetPump([](bool) {}, 0);
-        ASSERT_EQ(index.Load(*db, boxes, sizes.factors), 0);
-        ASSERT_GT(index.Count(), 0);
-    }
-
     void apply(const tRandomCriteria &drawn)
     {
         boxes.ResetSelections();
@@ -158,15 +139,6 @@ protected:
         return s;
     }
 
-    TCriteriaBoxes boxes;
-    TSizeCriteria sizes;
-    MemoryPage page;
-    TRunControl control;
-    TNamesCriteria namesCriteria;
-    TNamesKindTest names{namesCriteria};
-    std::unique_ptr<TSummaryList> summary;
-    std::unique_ptr<TSearchRun> run;
-    TCriteriaIndex index;
 };
 
 } // namespace

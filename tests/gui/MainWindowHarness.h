@@ -19,7 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -111,6 +114,25 @@ struct tMainWindowRun {
         QCOMPARE(view().Info()->InfoPlant().PlantNumber, plant);
     }
 };
+
+// plantora-query over the window's copy of the database with --json and
+// `args` ("counts 21:D", "best --basic"), its document; empty, with the
+// query's complaint on the test's log, when it fails. cacheHome: the query's
+// own XDG_CACHE_HOME, so that its index cache is not the window's.
+inline QJsonObject PlantoraQueryJson(const tMainWindowRun &run, const QString &cacheHome, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PLANTORA_APP_DIR "/plantora-query"),
+            QStringList{"--no-prefs", "--db", run.appDir + "/Data/", "--json"} + args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
 
 // The leader lines of a page: line index and plant number.
 inline std::vector<std::pair<int, int>> PageLeaders(RichPage &page)

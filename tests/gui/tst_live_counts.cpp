@@ -18,12 +18,10 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -83,17 +81,7 @@ class TstLiveCounts : public QObject {
     // plantora-query counts over the window's copy of the database.
     QJsonObject queryCounts(tWindow &w, const QStringList &criteria)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_cache.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(PLANTORA_APP_DIR "/plantora-query"),
-                QStringList{"--no-prefs", "--db", w.appDir + "/Data/", "--json", "counts"} + criteria);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            qWarning() << p.readAllStandardError();
-            return {};
-        }
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        return PlantoraQueryJson(w, m_cache.path(), QStringList{"counts"} + criteria);
     }
 
     // Every count of every Normal box of the window against the document's.

@@ -34,16 +34,24 @@ double ExpectedPlantsLeft(const std::vector<int> &itemCounts, int withoutData, i
     return weight > 0 ? squares / weight : listed;
 }
 
-QString BoxDisplayName(const TCriteriaBoxes &boxes, std::uint8_t code)
+QString BoxDisplayName(const TCriteriaBoxes &boxes, std::uint8_t code, tSearchKind kind)
 {
     const tCriteriaBoxInfo *info = CriteriaBoxInfo(code);
     if (!info)
         return QString::asprintf("%02X", code);
-    const QString group = groupCaption(info);
+    // The caption the box has on the page it is ticked on.
+    const bool basic = kind == skBasic;
+    const QString group = basic ? BasicBoxCaption(code) : groupCaption(info);
     bool shared = false;
-    for (std::uint8_t other : DescrBoxCodes) {
-        const tCriteriaBoxInfo *o = CriteriaBoxInfo(other);
-        shared = shared || (other != code && o && qstrcmp(o->page, info->page) == 0 && qstrcmp(o->group, info->group) == 0);
+    if (basic) {
+        for (std::uint8_t other : kBasicTwinCodes)
+            shared = shared || (other != code && BasicBoxCaption(other) == group);
+    } else {
+        for (std::uint8_t other : DescrBoxCodes) {
+            const tCriteriaBoxInfo *o = CriteriaBoxInfo(other);
+            shared = shared ||
+                     (other != code && o && qstrcmp(o->page, info->page) == 0 && qstrcmp(o->group, info->group) == 0);
+        }
     }
     const TCriteriaBox *box = boxes.Box(code);
     if (!shared || !box || box->Count() < 2)
@@ -56,7 +64,7 @@ QString BoxDisplayName(const TCriteriaBoxes &boxes, std::uint8_t code)
     return QStringLiteral("%1 (%2)").arg(group, items.join(QStringLiteral(", ")));
 }
 
-std::vector<tBoxRank> RankBoxes(const tLiveCounts &counts, const TCriteriaBoxes &boxes)
+std::vector<tBoxRank> RankBoxes(const tLiveCounts &counts, const TCriteriaBoxes &boxes, tSearchKind kind)
 {
     std::vector<tBoxRank> out;
     if (!counts.valid || counts.matches <= 0)
@@ -81,8 +89,10 @@ std::vector<tBoxRank> RankBoxes(const tLiveCounts &counts, const TCriteriaBoxes 
         r.expectedLeft = ExpectedPlantsLeft(items, r.withoutData, r.listed);
         if (r.expectedLeft >= r.listed)
             continue;
-        r.name = BoxDisplayName(boxes, bc.code);
-        if (const tCriteriaBoxInfo *info = CriteriaBoxInfo(bc.code))
+        r.name = BoxDisplayName(boxes, bc.code, kind);
+        if (kind == skBasic)
+            r.page = QStringLiteral("Basic");
+        else if (const tCriteriaBoxInfo *info = CriteriaBoxInfo(bc.code))
             r.page = QString::fromLatin1(info->page);
         out.push_back(std::move(r));
     }
@@ -98,7 +108,7 @@ std::vector<tBoxRank> RankNextBoxes(TCriteriaIndex &index, TSearchRun &run, tSea
     const tLiveCounts counts = index.Counts(run, kind, boxes, sizes);
     if (valid)
         *valid = counts.valid;
-    return RankBoxes(counts, boxes);
+    return RankBoxes(counts, boxes, kind);
 }
 
 QString BoxRankLine(const tBoxRank &rank)

@@ -32,7 +32,7 @@
 struct tBoxRank {
     std::uint8_t code = 0;
     QString name;             // the box as the gardener knows it: "Form & Colour (White, Cream, ...)"
-    QString page;             // the criteria page it stands on: "Flower"
+    QString page;             // the page it stands on: "Flower" ("Basic" for the Basic page)
     int listed = 0;           // plants listed now
     int groups = 0;           // items that would leave at least one plant
     int largestGroup = 0;     // the most plants an item would leave
@@ -45,8 +45,10 @@ struct tBoxRank {
 // is touched when any item but item 0 is ticked or excluded, or item 0 is
 // cleared. The warnings box, which only excludes, is never ranked, nor a box
 // no listed plant has data in, nor one whose every item would leave all.
-// Empty when the counts are not valid or nothing is listed.
-std::vector<tBoxRank> RankBoxes(const tLiveCounts &counts, const TCriteriaBoxes &boxes);
+// Empty when the counts are not valid or nothing is listed. `kind` is the
+// counts' kind: the boxes are named as the page of that kind shows them.
+std::vector<tBoxRank> RankBoxes(const tLiveCounts &counts, const TCriteriaBoxes &boxes,
+                                tSearchKind kind = skNormal);
 
 // The ranking for the criteria as they stand: the live counts of `kind`
 // (skNormal or skBasic) ranked. `valid` false when the index cannot answer.
@@ -56,10 +58,11 @@ std::vector<tBoxRank> RankNextBoxes(TCriteriaIndex &index, TSearchRun &run, tSea
 // The figure of a box from its item counts, as the ranking computes it.
 double ExpectedPlantsLeft(const std::vector<int> &itemCounts, int withoutData, int listed);
 
-// The name of a box for the gardener: its group caption on the criteria
-// page, followed by its first item texts where another box of that page
-// shares the caption.
-QString BoxDisplayName(const TCriteriaBoxes &boxes, std::uint8_t code);
+// The name of a box for the gardener: its group caption on the page of
+// `kind` (a Normal criteria page, or the Basic page, which names some boxes
+// otherwise), followed by its first item texts where another box of that
+// page shares the caption.
+QString BoxDisplayName(const TCriteriaBoxes &boxes, std::uint8_t code, tSearchKind kind = skNormal);
 
 // "Form & Colour (White, Cream, ...) — 261 plants in groups of at most 38"
 QString BoxRankLine(const tBoxRank &rank);

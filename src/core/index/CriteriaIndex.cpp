@@ -842,6 +842,68 @@ bool TCriteriaIndex::passes(int d, const tCompiled &c) const
     return true;
 }
 
+namespace {
+
+// Counts, for every bit of an entry's mask words, how many of the entries
+// added have it set, taking a whole word at a time: each word goes into
+// bit-sliced counters (plane k holds bit k of 64 counts at once) and the
+// planes are emptied into plain counts before they can overflow.
+class TWordBitCounter {
+public:
+    static constexpr int kPlanes = 8;
+
+    explicit TWordBitCounter(int words)
+        : m_words(words), m_planes(static_cast<std::size_t>(words) * kPlanes, 0),
+          m_counts(static_cast<std::size_t>(words) * 64, 0)
+    {
+    }
+
+    void Add(const std::uint64_t *words)
+    {
+        for (int w = 0; w < m_words; ++w) {
+            std::uint64_t carry = words[w];
+            std::uint64_t *plane = m_planes.data() + static_cast<std::size_t>(w) * kPlanes;
+            for (int k = 0; carry != 0 && k < kPlanes; ++k) {
+                const std::uint64_t next = plane[k] & carry;
+                plane[k] ^= carry;
+                carry = next;
+            }
+        }
+        if (++m_pending == (1 << kPlanes) - 1)
+            flush();
+    }
+
+    // The count of bit `bit` of word `word`.
+    int Count(int word, int bit)
+    {
+        flush();
+        return m_counts[static_cast<std::size_t>(word) * 64 + static_cast<std::size_t>(bit)];
+    }
+
+private:
+    void flush()
+    {
+        if (m_pending == 0)
+            return;
+        for (int w = 0; w < m_words; ++w)
+            for (int k = 0; k < kPlanes; ++k) {
+                std::uint64_t &plane = m_planes[static_cast<std::size_t>(w) * kPlanes + static_cast<std::size_t>(k)];
+                for (std::uint64_t bits = plane; bits != 0; bits &= bits - 1)
+                    m_counts[static_cast<std::size_t>(w) * 64 + static_cast<std::size_t>(std::countr_zero(bits))] += 1
+                                                                                                                     << k;
+                plane = 0;
+            }
+        m_pending = 0;
+    }
+
+    int m_words;
+    int m_pending = 0;
+    std::vector<std::uint64_t> m_planes;
+    std::vector<int> m_counts;
+};
+
+} // namespace
+
 tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCriteriaBoxes &boxes,
                                    const TSizeCriteria &sizes)
 {
@@ -871,6 +933,33 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
         int without = 0;
     };
     std::vector<tAcc> acc(kIndexBoxCount);
+
+    // A plant that passes everything adds every item bit of a shown box to
+    // it, unless the box has a rule of its own: excluded items, ALL with
+    // items wanted, the water and warnings boxes, the form box under the
+    // shrub rule, a box without a word. Those "plain" boxes are counted from
+    // whole mask words; only whether a plant has no item of them is asked
+    // box by box.
+    struct tPlainBox {
+        int box;
+        int word;
+        int shift;
+        std::uint64_t bits;
+    };
+    std::vector<tPlainBox> plain;
+    std::vector<int> special;
+    for (int b : shown) {
+        const auto bb = static_cast<std::size_t>(b);
+        const tBoxQuery &q = c.box[bb];
+        const bool own = b == kWaterBox || b == kWarningsBox || (b == kC21 && c.shrub) || q.excluded != 0 ||
+                         (q.all && q.wanted != 0) || m_width[bb] == 0 || m_words == 0;
+        if (own)
+            special.push_back(b);
+        else
+            plain.push_back({b, m_word[bb], m_shift[bb], (std::uint64_t(1) << m_width[bb]) - 1});
+    }
+    TWordBitCounter wordBits(plain.empty() ? 0 : m_words);
+    int plainPlants = 0;
 
     const TPlantTable &t = run.Database().Plants();
     const tSearchOptions &o = run.Options();
@@ -936,8 +1025,16 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
             continue;
         if (fails == 0) {
             ++out.matches;
-            for (int b : shown)
+            for (int b : special)
                 m[static_cast<std::size_t>(b)] = maskOf(b);
+            if (!plain.empty()) {
+                const std::uint64_t *words = m_masks.data() + di * static_cast<std::size_t>(m_words);
+                wordBits.Add(words);
+                ++plainPlants;
+                for (const tPlainBox &pb : plain)
+                    if (((words[pb.word] >> pb.shift) & pb.bits) == 0)
+                        ++acc[static_cast<std::size_t>(pb.box)].without;
+            }
         }
         auto add = [&](int b, bool boxPasses) {
             tAcc &a = acc[static_cast<std::size_t>(b)];
@@ -970,11 +1067,20 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
                 each(mm);
         };
         if (fails == 0) {
-            for (int b : shown)
+            for (int b : special)
                 add(b, true);
         } else {
             add(failed, false);
         }
+    }
+
+    for (const tPlainBox &pb : plain) {
+        tAcc &a = acc[static_cast<std::size_t>(pb.box)];
+        a.others += plainPlants;
+        a.passing += plainPlants;
+        a.noExcluded += plainPlants;
+        for (int n = 0; n < m_width[static_cast<std::size_t>(pb.box)] && n < kMaxItemBit; ++n)
+            a.bits[static_cast<std::size_t>(n)] += wordBits.Count(pb.word, pb.shift + n);
     }
 
     for (int b : shown) {

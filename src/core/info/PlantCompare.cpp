@@ -1,6 +1,7 @@
 #include "core/info/PlantCompare.h"
 
 #include "core/db/PlantDatabase.h"
+#include "core/info/DescrPhrases.h"
 #include "core/info/PlantRecord.h"
 #include "core/search/CsvWriter.h"
 #include "core/support/RichPage.h"
@@ -50,6 +51,27 @@ QStringList sectionItems(const tPlantRecord &r, const QString &key)
 }
 
 QString cellText(const QStringList &items) { return items.join(QStringLiteral("; ")); }
+
+QString withoutBlanks(QString s)
+{
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+
+// The Flowers section as the page writes it begins with the flower sizes
+// ("*8cm long", the "*" marking a measured size); the table has rows of
+// their own for them, so the section's row leaves them out.
+QStringList flowerItems(const tPlantRecord &r)
+{
+    QStringList items = sectionItems(r, QStringLiteral("flowers"));
+    const auto written = [](const tSizeValue &v) {
+        return v.Text.isEmpty() ? QString() : (v.Measured ? QStringLiteral("*") : QString()) + v.Text;
+    };
+    const QString sizes = FlowerSizesItem(written(r.FlowerLength), written(r.FlowerDiameter));
+    if (!sizes.isEmpty() && !items.isEmpty() && withoutBlanks(items.first()) == withoutBlanks(sizes))
+        items.removeFirst();
+    return items;
+}
 
 } // namespace
 
@@ -114,8 +136,6 @@ tCompareResult BuildCompareTable(TPlantDatabase &db, const QList<int> &plants, c
             return; // no plant has it: a row of blanks says nothing
         for (const QStringList &c : row.cells)
             row.differs = row.differs || c != row.cells.first();
-        if (identity)
-            row.differs = false;
         table.rows << row;
     };
     addRow(QStringLiteral("name"), QStringLiteral("Name"), [](const tPlantRecord &r) { return itemsOf(r.Name); }, true);
@@ -134,7 +154,10 @@ tCompareResult BuildCompareTable(TPlantDatabase &db, const QList<int> &plants, c
     for (const tSectionLabel &s : kSectionLabels) {
         const QString key = QLatin1String(s.key);
         known << key;
-        addRow(key, QLatin1String(s.label), [&key](const tPlantRecord &r) { return sectionItems(r, key); });
+        if (key == QLatin1String("flowers"))
+            addRow(key, QLatin1String(s.label), flowerItems);
+        else
+            addRow(key, QLatin1String(s.label), [&key](const tPlantRecord &r) { return sectionItems(r, key); });
     }
     // A section the list above does not name still gets its row, after the rest.
     for (const tPlantRecord &r : records)
@@ -222,7 +245,7 @@ void WriteCompareTablePage(const tCompareTable &table, bool onlyDifferences, Ric
     page.AppendLine(QStringLiteral("Compare Plants: ") + table.headers.join(QStringLiteral(", ")), lsPlantName);
     page.AppendLine(QStringLiteral("* the plants differ in this row (%1 of %2 rows)")
                         .arg(table.DifferingRows())
-                        .arg(table.rows.size() - 1),
+                        .arg(table.rows.size()),
                     lsPlain);
     for (const tCompareRow &r : table.Rows(onlyDifferences)) {
         if (r.identity)

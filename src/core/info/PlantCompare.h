@@ -5,8 +5,9 @@
 // description writer writes (Form, Flowers, Seasons, ... Propagation) with
 // the item texts it writes there, and the sales count in sales mode. Cells
 // are taken from TPlantRecordBuilder, so they hold the words of the Selected
-// Plant page, item by item. A row differs when its cells are not all equal;
-// the name row identifies the columns and is never marked.
+// Plant page, item by item. A row differs when its cells are not all equal,
+// the name row too; the name row identifies the columns and is shown even
+// with "Only Differences".
 //
 // Two to eight plants; the table is plain data so that a window, the command
 // line or a server can show, print or send it.
@@ -28,7 +29,7 @@ struct tCompareRow {
     QString label;            // "Name", "Family", "Height", "Flowers", ..., "Sales Count"
     QList<QStringList> cells; // per plant, the items (empty: nothing written)
     bool differs = false;
-    bool identity = false;    // the name row: shown always, never marked
+    bool identity = false;    // the name row: shown always
 };
 
 struct tCompareTable {

@@ -74,6 +74,22 @@ const tCriteriaBoxInfo *CriteriaBoxInfo(std::uint8_t code)
     return i < 0 ? nullptr : &kBoxInfo[i];
 }
 
+QString BasicBoxCaption(std::uint8_t code)
+{
+    switch (code) {
+    case 0x21: return QStringLiteral("Form");
+    case 0x41: case 0x44: return QStringLiteral("Location");
+    case 0x42: case 0x43: return QStringLiteral("Soil Characteristics");
+    case 0x45: return QStringLiteral("Tolerates");
+    case 0x46: return QStringLiteral("Soil pH");
+    case 0x63: return QStringLiteral("Growth Rate");
+    case 0x48: return QStringLiteral("Cultivation");
+    default: break;
+    }
+    const tCriteriaBoxInfo *info = CriteriaBoxInfo(code);
+    return info ? QString::fromLatin1(info->group) : QString();
+}
+
 bool CodeOccurs(const char *codes, int len, const char code[2])
 {
     if (len < 2)

@@ -50,6 +50,9 @@ struct tCriteriaBoxInfo {
 };
 // Page and group of a box code; nullptr when no box has the code.
 const tCriteriaBoxInfo *CriteriaBoxInfo(std::uint8_t code);
+// The caption of a box's twin on the Basic page, which names its boxes for
+// the gardener rather than by section ("Growth Rate", not "Foliage").
+QString BasicBoxCaption(std::uint8_t code);
 // Index of a code in DescrBoxCodes, -1 when no box has it.
 inline int CriteriaBoxIndex(std::uint8_t code) { return DescrBoxIndex(code); }
 

@@ -1,9 +1,12 @@
 #include "gui/advice/BestNextPanel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSizePolicy>
+
+#include <algorithm>
 
 TBestNextPanel::TBestNextPanel(const QString &objectName, QWidget *parent) : QFrame(parent)
 {
@@ -20,22 +23,48 @@ TBestNextPanel::TBestNextPanel(const QString &objectName, QWidget *parent) : QFr
     layout->addWidget(m_title);
     m_list = new QListWidget(this);
     m_list->setObjectName(objectName + QStringLiteral("List"));
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // The line the arrow keys reach is highlighted, so that Return is seen
+    // to act on it.
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setToolTip(QStringLiteral("Click a line to bring its box into view"));
+    m_list->setToolTip(QStringLiteral("Click a line, or press Return on it, to bring its box into view"));
+    m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
     // Five lines without a scroll bar.
     m_list->setFixedHeight(m_list->fontMetrics().height() * kShown + 8);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = m_list->row(item);
-        if (row >= 0 && row < static_cast<int>(m_codes.size()))
-            Q_EMIT boxChosen(m_codes[static_cast<std::size_t>(row)]);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(m_list->row(item)); });
+    // The line the focus lands on when Tab brings it in is highlighted too.
+    connect(m_list, &QListWidget::currentItemChanged, this, [](QListWidgetItem *current) {
+        if (current && !current->isSelected())
+            current->setSelected(true);
     });
+}
+
+void TBestNextPanel::choose(int row)
+{
+    if (row >= 0 && row < static_cast<int>(m_codes.size()))
+        Q_EMIT boxChosen(m_codes[static_cast<std::size_t>(row)]);
+}
+
+bool TBestNextPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // Return and Enter on a line do what a click does.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentRow() >= 0) {
+            choose(m_list->currentRow());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void TBestNextPanel::Show(const std::vector<tBoxRank> &ranked)
 {
+    // A keyboard user's place in the list outlives a new ranking.
+    const int current = m_list->currentRow();
     m_list->clear();
     m_codes.clear();
     for (const tBoxRank &r : ranked) {
@@ -48,6 +77,13 @@ void TBestNextPanel::Show(const std::vector<tBoxRank> &ranked)
                              .arg(r.withoutData));
         m_codes.push_back(r.code);
     }
-    if (m_codes.empty())
-        new QListWidgetItem(QStringLiteral("No box left that would split the plants listed now"), m_list);
+    if (m_codes.empty()) {
+        auto *none = new QListWidgetItem(QStringLiteral("No box left that would split the plants listed now"), m_list);
+        none->setFlags(Qt::ItemIsEnabled);
+        return;
+    }
+    if (current >= 0) {
+        const int row = std::min(current, static_cast<int>(m_codes.size()) - 1);
+        m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
 }

@@ -1,7 +1,8 @@
 // TBestNextPanel: the small "Best next" panel under the criteria pages. It
 // shows the first five boxes of the ranking (core/index/BoxRanking.h) for the
 // criteria as they stand, one line each, and asks for a box to be brought
-// into view when its line is clicked. It holds no rule: the main window hands
+// into view when its line is clicked, or when Return or Enter is pressed on
+// the line the arrow keys reached. It holds no rule: the main window hands
 // it the ranking each time the live counts change.
 #pragma once
 
@@ -32,7 +33,12 @@ public:
 Q_SIGNALS:
     void boxChosen(std::uint8_t code);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void choose(int row);
+
     QLabel *m_title = nullptr;
     QListWidget *m_list = nullptr;
     std::vector<std::uint8_t> m_codes;

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMarkedRole = Qt::UserRole + 1;
@@ -29,10 +31,16 @@ TCompareDialog::TCompareDialog(QWidget *parent) : QDialog(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Cells wrap their items; a row is as tall as its cells need at the
+    // columns' widths of the moment, at most kMaxRowLines lines (the rest of
+    // a long cell on its tooltip), so that a few long descriptions do not
+    // push the other rows out of sight.
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->setTextElideMode(Qt::ElideRight);
     layout->addWidget(m_grid, 1);
-    // Rows as tall as their cells at the columns' widths of the moment.
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_grid, &QTableWidget::resizeRowsToContents);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &TCompareDialog::fitRows);
+    // Stretched columns follow the table's width once it is laid out.
+    m_grid->viewport()->installEventFilter(this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int column) {
         if (m_hooks.ShowPlant && column >= 0 && column < m_table.plants.size())
             m_hooks.ShowPlant(m_table.plants.at(column));
@@ -76,6 +84,30 @@ TCompareDialog::TCompareDialog(QWidget *parent) : QDialog(parent)
 
 bool TCompareDialog::OnlyDifferences() const { return m_only->isChecked(); }
 
+int TCompareDialog::MaxRowHeight() const { return m_grid->fontMetrics().lineSpacing() * kMaxRowLines + 8; }
+
+bool TCompareDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &TCompareDialog::fitRows, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TCompareDialog::fitRows()
+{
+    const QFontMetrics fm = m_grid->fontMetrics();
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        int needed = fm.lineSpacing();
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            if (const QTableWidgetItem *item = m_grid->item(r, c)) {
+                const int width = std::max(16, m_grid->columnWidth(c) - 8);
+                needed = std::max(
+                    needed, fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item->text()).height());
+            }
+        m_grid->setRowHeight(r, std::min(needed + 8, MaxRowHeight()));
+    }
+}
+
 void TCompareDialog::SetTable(const tCompareTable &table)
 {
     m_table = table;
@@ -108,15 +140,16 @@ void TCompareDialog::fill()
         }
         m_grid->setVerticalHeaderItem(r, head);
         for (int c = 0; c < row.cells.size(); ++c) {
-            auto *item = new QTableWidgetItem(row.cells.at(c).join(QLatin1Char('\n')));
+            auto *item = new QTableWidgetItem(row.cells.at(c).join(QStringLiteral("; ")));
+            item->setToolTip(row.cells.at(c).join(QLatin1Char('\n')));
             if (row.differs)
                 item->setBackground(tint);
             m_grid->setItem(r, c, item);
         }
     }
-    m_grid->resizeRowsToContents();
+    fitRows();
     m_summary->setText(QStringLiteral("%1 plants; the plants differ in %2 of %3 rows (marked *).")
                            .arg(m_table.plants.size())
                            .arg(m_table.DifferingRows())
-                           .arg(m_table.rows.size() - 1));
+                           .arg(m_table.rows.size()));
 }

@@ -35,11 +35,19 @@ public:
     bool OnlyDifferences() const;
     QTableWidget *Grid() const { return m_grid; }
 
+    // The tallest a row grows: kMaxRowLines lines of its wrapped cells.
+    static constexpr int kMaxRowLines = 6;
+    int MaxRowHeight() const;
+
     // Whether a shown row is marked as differing.
     static bool RowMarked(const QTableWidget *grid, int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill();
+    void fitRows();
 
     tCompareTable m_table;
     tHooks m_hooks;

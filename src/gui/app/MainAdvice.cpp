@@ -25,9 +25,11 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -85,7 +87,7 @@ void TQRYMainForm::InitAdvice()
         if (!on)
             return;
         normalPanel->Show(RankBoxes(m_liveCounts->NormalCounts(), m_search->Boxes()));
-        basicPanel->Show(RankBoxes(m_liveCounts->BasicCounts(), m_search->Boxes()));
+        basicPanel->Show(RankBoxes(m_liveCounts->BasicCounts(), m_search->Boxes(), skBasic));
     };
     connect(m_liveCounts, &TLiveCountsView::countsShown, this, follow);
     connect(m_quickPages, &QTabWidget::currentChanged, this,
@@ -138,7 +140,8 @@ void TQRYMainForm::InitAdvice()
     };
     hooks.SaveCsv = [this](const tCompareTable &table, bool only) {
         QString name = QStringLiteral("Compare Plants.csv");
-        if (!m_prompts->SaveFileName(QStringLiteral("Export Compare Plants as CSV"), QString(),
+        if (!m_prompts->SaveFileName(QStringLiteral("Export Compare Plants as CSV"),
+                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                      QStringLiteral("CSV File (*.csv)"), name))
             return;
         if (QFileInfo(name).suffix().isEmpty())
@@ -151,23 +154,58 @@ void TQRYMainForm::InitAdvice()
         }
         ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("Compare Plants Saved as CSV\r") + name);
     };
-    auto showPlant = [this](int plant) {
-        if (!m_search->Info() || m_search->RunActive())
+    // position: where the plant stands in the list it was chosen from ("3 of 20").
+    auto showPlant = [this](int plant, const QString &position) {
+        TInfoForm *info = m_search->Info();
+        if (!info || m_search->RunActive())
             return;
         // The page's own road for a plant named on another page: its number
         // on a leader line, as the notebook and the cards hand it over.
         MemoryPage page;
         page.AppendLine(QStringLiteral("#%1").arg(plant), lsLeader);
         page.SetCaret(0);
-        m_search->Info()->CheckPlantRequest(page);
+        info->CheckPlantRequest(page);
         m_modePages->setCurrentWidget(ModePage(tMainPage::SelectedPlant));
+        const tPlantInfo &shown = info->InfoPlant();
+        if (shown.PlantNumber != plant)
+            return;
+        // The status bar says what it says for a plant shown from the Summary
+        // List; the figures of an earlier search no longer belong to it.
+        for (int i = 0; i < 6; ++i)
+            StatusPanel(i)->clear();
+        StatusPanel(1)->setText(QStringLiteral("Plant: %1").arg(plant));
+        StatusPanel(2)->setText(shown.Description > 0 ? QStringLiteral("(Descr: %1)").arg(shown.Description)
+                                                      : QStringLiteral("Not Described"));
+        StatusPanel(3)->setText(position);
+        StatusPanel(5)->setText(shown.PlantName);
     };
-    hooks.ShowPlant = showPlant;
+    hooks.ShowPlant = [this, compare, showPlant](int plant) {
+        const QList<int> &plants = compare->Table().plants;
+        showPlant(plant, QStringLiteral("%1 of %2").arg(plants.indexOf(plant) + 1).arg(plants.size()));
+    };
     compare->SetHooks(hooks);
 
-    auto openCompare = [this, compare](const QList<int> &plants) {
+    auto openCompare = [this, compare](const QList<int> &chosen) {
         if (m_search->RunActive() || m_runState == rsNotReady)
             return;
+        QList<int> plants;
+        for (int p : chosen)
+            if (!plants.contains(p))
+                plants << p;
+        // More than the table holds: the first ones are compared, and the
+        // user is told which.
+        if (plants.size() > kCompareMaxPlants) {
+            const int chosenCount = static_cast<int>(plants.size());
+            plants = plants.mid(0, kCompareMaxPlants);
+            QStringList numbers;
+            for (int p : plants)
+                numbers << QStringLiteral("#%1").arg(p);
+            m_prompts->Information(QStringLiteral("%1 plants were chosen, but at most %2 can be compared side by side.\r"
+                                                  "The first %2 are compared: %3.")
+                                       .arg(chosenCount)
+                                       .arg(kCompareMaxPlants)
+                                       .arg(numbers.join(QStringLiteral(", "))));
+        }
         m_search->ReadRunOptions();
         tCompareOptions o;
         o.bestRelated = m_search->Run().Options().bestRelated;
@@ -221,7 +259,22 @@ void TQRYMainForm::InitAdvice()
         connect(addAction(search, QStringLiteral("Compare Plants..."), QStringLiteral("ComparePlants1")),
                 &QAction::triggered, this, askCompare);
         connect(addAction(search, QStringLiteral("Compare NoteBook Plants"), QStringLiteral("CompareNoteBook1")),
-                &QAction::triggered, this, [openCompare, noteBookPlants] { openCompare(noteBookPlants()); });
+                &QAction::triggered, this, [this, openCompare, noteBookPlants] {
+                    const QList<int> plants = noteBookPlants();
+                    if (plants.size() < kCompareMinPlants) {
+                        m_prompts->Information(
+                            plants.isEmpty()
+                                ? QStringLiteral("The Plant NoteBook has no plants to compare.\r"
+                                                 "Add plants to it first: Append to Plant NoteBook on the Selected "
+                                                 "Plant page, or Edit > Selected Plants Information to NoteBook "
+                                                 "for the plants selected on the Summary List.")
+                                : QStringLiteral("The Plant NoteBook holds only one plant; at least %1 are needed "
+                                                 "to compare.")
+                                      .arg(kCompareMinPlants));
+                        return;
+                    }
+                    openCompare(plants);
+                });
     }
     m_search->SummaryView()->AddExtraEntries([this, openCompare](QMenu *menu) {
         QAction *a = menu->addAction(QStringLiteral("Compare Plants"));
@@ -233,13 +286,26 @@ void TQRYMainForm::InitAdvice()
 
     // --- Plants Like This ----------------------------------------------------
     auto *similar = new TSimilarPlantsDialog(this);
-    connect(similar, &TSimilarPlantsDialog::showPlant, this, showPlant);
+    connect(similar, &TSimilarPlantsDialog::showPlant, this, [similar, showPlant](int plant) {
+        const std::vector<tSimilarPlant> &plants = similar->Answer().plants;
+        std::size_t at = 0;
+        while (at < plants.size() && plants[at].plant != plant)
+            ++at;
+        showPlant(plant, QStringLiteral("%1 of %2").arg(at + 1).arg(plants.size()));
+    });
     connect(similar, &TSimilarPlantsDialog::copyToSummary, this, [this, similar] {
         if (m_search->RunActive())
             return;
-        ListSimilarPlants(m_search->Summary(), *m_database, similar->Answer(),
-                          m_search->Run().Options().bestRelated);
+        const int listed = ListSimilarPlants(m_search->Summary(), *m_database, similar->Answer(),
+                                             m_search->Run().Options().bestRelated);
         m_modePages->setCurrentWidget(ModePage(tMainPage::SummaryList));
+        // As after a search that listed them: how many, and what the list is.
+        for (int i = 0; i < 6; ++i)
+            StatusPanel(i)->clear();
+        StatusPanel(3)->setText(QStringLiteral("Found: %1").arg(listed));
+        const int plant = similar->Answer().plant;
+        StatusPanel(5)->setText(
+            QStringLiteral("Plants Like #%1 %2").arg(plant).arg(m_database->Plants().GetPlantName(plant)));
     });
     auto likeThis = [this, similar] {
         TInfoForm *info = m_search->Info();

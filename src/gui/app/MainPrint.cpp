@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
@@ -242,7 +243,8 @@ QString TQRYMainForm::askPdfName(const QString &what)
 {
     QString name = what;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (!m_prompts->SaveFileName(QStringLiteral("Export \"%1\" as PDF").arg(what), QString(),
+    if (!m_prompts->SaveFileName(QStringLiteral("Export \"%1\" as PDF").arg(what),
+                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                  QStringLiteral("PDF File (*.pdf)"), name))
         return {};
     if (QFileInfo(name).suffix().isEmpty())

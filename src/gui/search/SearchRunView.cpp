@@ -197,28 +197,13 @@ void TSearchRunView::buildBasicPage(QWidget *sheet)
     auto *grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
     int n = 0;
-    // The Basic page names its boxes for the gardener, not by section.
-    auto basicCaption = [](std::uint8_t code) -> QString {
-        switch (code) {
-        case 0x21: return QStringLiteral("Form");
-        case 0x41: case 0x44: return QStringLiteral("Location");
-        case 0x42: case 0x43: return QStringLiteral("Soil Characteristics");
-        case 0x45: return QStringLiteral("Tolerates");
-        case 0x46: return QStringLiteral("Soil pH");
-        case 0x63: return QStringLiteral("Growth Rate");
-        case 0x48: return QStringLiteral("Cultivation");
-        default: break;
-        }
-        const tCriteriaBoxInfo *info = CriteriaBoxInfo(code);
-        return info ? QString::fromLatin1(info->group) : QString();
-    };
     for (std::uint8_t code : kBasicTwinCodes) {
         TCriteriaBox *twin = m_boxes->Twin(code);
         if (!twin)
             continue;
         auto *view = addBoxView(*twin, nullptr);
         view->setMinimumHeight(110);
-        grid->addWidget(group(basicCaption(code), view, holder), n / 3, n % 3);
+        grid->addWidget(group(BasicBoxCaption(code), view, holder), n / 3, n % 3);
         ++n;
     }
     // Height and width: the same pairs as the Sizes page.
