@@ -322,7 +322,13 @@ private Q_SLOTS:
         // Selection and copy work on the new lines.
         info->SelectAll();
         info->CopySelection();
-        QCOMPARE(QApplication::clipboard()->text().split(u'\n').first(), info->Page().LineText(0));
+        QStringList lines;
+        for (int i = 0; i < info->Page().LineCount(); ++i)
+            lines << info->Page().LineText(i);
+        QString copied = QApplication::clipboard()->text();
+        if (copied.endsWith(u'\n'))
+            copied.chop(1);
+        QCOMPARE(copied, lines.join(u'\n'));
     }
 };
 
