@@ -243,7 +243,9 @@ void TTextEditPage::replaceDocument(const std::vector<tPendingLine> &lines)
     c.beginEditBlock();
     c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     c.removeSelectedText();
+    // The first line's block kept the old first line's formats.
     c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
     for (const tPendingLine &l : lines) {
         const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
         c.insertText(l.text, fmt);
