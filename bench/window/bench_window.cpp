@@ -11,7 +11,9 @@
 //
 // parts: a comma-separated choice of memory, lists, numbers, step, plant,
 // fulldata, log and restart (default all of them; start-up is always
-// measured).
+// measured). The plant part shows its page max(5, repetitions) times, and
+// without lists lists the sales plants first, so `bench_window 40 plant`
+// gives a profiler forty showings and little else.
 //
 // Prints one line per measurement: milliseconds, entries, ratio, and the
 // process's peak resident memory after it. Then the other long pages, each
@@ -244,9 +246,15 @@ void logPage(tMainWindowRun &run)
 
 // The Selected Plant page: the longest description among the first listed
 // plants, shown from the Summary List, against the core writing its block.
-void selectedPlant(tMainWindowRun &run)
+void selectedPlant(tMainWindowRun &run, int reps)
 {
     TSummaryList &summary = run.view().Summary();
+    if (summary.SummaryCount() == 0) {
+        // Run alone: the sales plants listed give the page its plants.
+        setChecked(run, "SalesOnly1", true);
+        int entries = 0;
+        windowRun(run, entries);
+    }
     RichPage &list = summary.Page();
     TFixedPitchMeasure measure;
     TDescriptionWriter writer(run.form->Database(), summary, measure);
@@ -265,23 +273,30 @@ void selectedPlant(tMainWindowRun &run)
     if (bestLine < 0)
         return;
     const tPlantInfo plant = summary.ExtractLeaderData(list.LineText(bestLine));
-    std::vector<double> window, core;
-    for (int r = 0; r < 5; ++r) {
+    std::vector<double> window, core, windowCpu, coreCpu;
+    for (int r = 0; r < std::max(5, reps); ++r) {
         run.showPage(tMainPage::SummaryList);
         list.SetCaret(list.LineStart(bestLine));
         QElapsedTimer timer;
         timer.start();
+        double cpu = cpuMs();
         run.action("PlantInfoData1")->trigger();
         QCoreApplication::processEvents();
         window.push_back(double(timer.nsecsElapsed()) / 1e6);
+        windowCpu.push_back(cpuMs() - cpu);
         MemoryPage block;
         timer.restart();
+        cpu = cpuMs();
         writer.DisplayVGDESCR_Record(block, plant);
         core.push_back(double(timer.nsecsElapsed()) / 1e6);
+        coreCpu.push_back(cpuMs() - cpu);
     }
     const double w = median(window), c = median(core);
     std::printf("Selected Plant page, %3d lines (plant %d)        window %8.2f ms  core %7.2f ms  ratio %5.1f\n",
                 run.view().Info()->Page().LineCount(), plant.PlantNumber, w, c, ratio(w, c));
+    const double wc = median(windowCpu), cc = median(coreCpu);
+    std::printf("  CPU time                                        window %8.2f ms  core %7.2f ms  ratio %5.1f\n",
+                wc, cc, ratio(wc, cc));
 }
 
 // Stepping on the long list as a person does: Last, Previous, First, Next,
@@ -451,7 +466,7 @@ int main(int argc, char **argv)
     if (part("step"))
         stepping(run);
     if (part("plant"))
-        selectedPlant(run);
+        selectedPlant(run, reps);
     if (part("fulldata"))
         fullData(run);
     if (part("log"))

@@ -7,11 +7,13 @@
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
+#include "gui/notes/NotesForm.h"
 #include "gui/search/NamesSearchView.h"
 #include "gui/search/NamesHistoryCombo.h"
 #include "gui/search/NumberListPages.h"
 #include "gui/search/SummaryPage.h"
 
+#include <QClipboard>
 #include <QMenu>
 
 #include <QTextBlock>
@@ -89,6 +91,23 @@ int leaderLineOf(RichPage &page, int plant)
         if (LeaderNumber(page.LineText(i)) == plant)
             return i;
     return -1;
+}
+
+// What the Selected Plant page's document holds: each line with its style
+// and the character format of its text.
+QStringList documentLines(QTextEdit *edit)
+{
+    QStringList out;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextCharFormat f = QTextCursor(b).charFormat();
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(b.userState())
+                   .arg(f.fontWeight())
+                   .arg(f.foreground().color().name())
+                   .arg(f.fontPointSize())
+                   .arg(b.text());
+    }
+    return out;
 }
 
 } // namespace
@@ -246,6 +265,70 @@ private Q_SLOTS:
         QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[3]) + 1));
         QTest::qWait(20);
         QCOMPARE(info->InfoPlant().PlantNumber, doubleClickOption ? listed[3] : listed[2]);
+    }
+
+    // One plant after another from the Summary List: the page shows each
+    // exactly as it shows it on an empty page, and the notes follow.
+    void nextPlantReplacesThePage()
+    {
+        tMainWindowRun run;
+        QVERIFY(m_copies.Start(run));
+        TInfoForm *info = run.view().Info();
+        listPlants(run, "1..40");
+        QTRY_VERIFY(info->InfoPlant().PlantNumber > 0);
+        RichPage &list = run.view().Summary().Page();
+        QList<int> listed;
+        for (int i = 0; i < list.LineCount(); ++i)
+            if (LeaderNumber(list.LineText(i)) > 0)
+                listed << LeaderNumber(list.LineText(i));
+        QVERIFY(listed.size() >= 2);
+        TLinePageView *summary = run.view().SummaryView()->Edit();
+        QTextEdit *edit = info->InfoEdit();
+        TNotesForm *notes = run.form->NotesForm();
+        QVERIFY(notes);
+        const auto show = [&](int plant) {
+            run.showPage(tMainPage::SummaryList);
+            QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
+                              summaryLinePoint(run, leaderLineOf(list, plant)));
+            QTest::keyClick(run.form.get(), Qt::Key_F12);
+            QCoreApplication::processEvents();
+            QCOMPARE(info->InfoPlant().PlantNumber, plant);
+            QCOMPARE(notes->StatusPanel(0)->text(), QStringLiteral("Plant: %1").arg(plant));
+            QVERIFY(!edit->textCursor().hasSelection());
+            QCOMPARE(edit->textCursor().position(), 0);
+            TTextEditPage &page = info->Page();
+            QCOMPARE(edit->document()->blockCount(), page.LineCount() + 1);
+            QCOMPARE(page.TextLength(), edit->document()->characterCount() - 1);
+            for (int i = 0; i < page.LineCount(); ++i)
+                QCOMPARE(edit->document()->findBlockByNumber(i).text(), page.LineText(i));
+        };
+        const int a = listed[0], b = listed[1];
+        QStringList fresh[2];
+        int i = 0;
+        for (int plant : {a, b}) {
+            info->Action(QStringLiteral("ClearInfo1"))->trigger();
+            QCOMPARE(info->Page().LineCount(), 0);
+            show(plant);
+            fresh[i++] = documentLines(edit);
+            QVERIFY(fresh[i - 1].size() > 3);
+        }
+        show(a);
+        QCOMPARE(documentLines(edit), fresh[0]);
+        show(b);
+        QCOMPARE(documentLines(edit), fresh[1]);
+        show(b);
+        QCOMPARE(documentLines(edit), fresh[1]);
+
+        // Selection and copy work on the new lines.
+        info->SelectAll();
+        info->CopySelection();
+        QStringList lines;
+        for (int i = 0; i < info->Page().LineCount(); ++i)
+            lines << info->Page().LineText(i);
+        QString copied = QApplication::clipboard()->text();
+        if (copied.endsWith(u'\n'))
+            copied.chop(1);
+        QCOMPARE(copied, lines.join(u'\n'));
     }
 };
 

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString hintText(const QString &text)
@@ -127,9 +129,12 @@ void TInfoForm::ShowPlantHeader()
     m_header = m_selected->Header(*m_page, m_webAccess);
     const tInfoHeader &h = m_header;
 
-    m_drips->setPixmap(DripsImage(h.dripsLevel));
+    // The badges are drawn, not loaded: each only when its level changes.
+    if (std::exchange(m_dripsShown, h.dripsLevel) != h.dripsLevel)
+        m_drips->setPixmap(DripsImage(h.dripsLevel));
     m_drips->setToolTip(h.dripsHint);
-    m_warnings->setPixmap(WarningsImage(h.warnings.level));
+    if (std::exchange(m_warningsShown, h.warnings.level) != h.warnings.level)
+        m_warnings->setPixmap(WarningsImage(h.warnings.level));
     m_warnings->setToolTip(hintText(h.warnings.text));
     setBadgeVisible(m_warnings, !h.warnings.text.isEmpty());
     if (h.critical)

@@ -251,6 +251,8 @@ private:
     bool m_suppliersAttached = false;
     int m_maxThumbs = 30;           // read once when the page is made
     int m_thumbCount = 0;
+    int m_dripsShown = -1;   // the badge levels their pictures show
+    int m_warningsShown = -1;
     int m_mainPhotos = 0;
     int m_userPhotos = 0;
     QList<tInfoPhoto> m_photos;

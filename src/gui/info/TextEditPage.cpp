@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 double TFontMeasure::TextWidth(const QString &text) const { return QFontMetricsF(m_font).horizontalAdvance(text); }
 
@@ -103,7 +104,10 @@ constexpr std::size_t kNoUndoLines = 64;
 
 } // namespace
 
-int TTextEditPage::documentLines() const { return std::max(0, m_edit->document()->blockCount() - 1); }
+int TTextEditPage::documentLines() const
+{
+    return m_replacePending ? 0 : std::max(0, m_edit->document()->blockCount() - 1);
+}
 
 int TTextEditPage::LineCount() const { return documentLines() + static_cast<int>(m_pending.size()); }
 
@@ -225,15 +229,56 @@ void TTextEditPage::scheduleFlush()
         m_flushTimer->start();
 }
 
+// The page's old lines and its new ones in one document edit: cleared
+// first, the view would lay out an empty page, hide its scroll bar, and lay
+// out the new lines twice when the bar comes back.
+void TTextEditPage::replaceDocument(const std::vector<tPendingLine> &lines)
+{
+    QTextDocument *doc = m_edit->document();
+    makeFormats();
+    // As after a clear: no undo step leads back to the page before.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    // The first line's block kept the old first line's formats.
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    for (const tPendingLine &l : lines) {
+        const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
+        c.insertText(l.text, fmt);
+        c.insertBlock(c.blockFormat(), fmt);
+        c.block().previous().setUserState(l.style);
+    }
+    c.block().setUserState(-1);
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+}
+
 void TTextEditPage::Flush()
 {
     if (m_flushTimer)
         m_flushTimer->stop();
+    if (m_replacePending && m_pending.empty() && m_edit) {
+        m_replacePending = false;
+        clearDocument();
+        return;
+    }
     if (m_pending.empty() || !m_edit)
         return;
     std::vector<tPendingLine> lines;
     lines.swap(m_pending);
     m_pendingLength = 0;
+    if (std::exchange(m_replacePending, false)) {
+        if (lines.size() < kNoUndoLines) {
+            replaceDocument(lines);
+            return;
+        }
+        clearDocument(); // many lines make a new document below
+    }
     if (documentLines() > 0 || lines.size() < kNoUndoLines) {
         insertIntoDocument(documentLines(), lines);
         return;
@@ -302,13 +347,24 @@ void TTextEditPage::Clear()
         m_flushTimer->stop();
     m_pending.clear();
     m_pendingLength = 0;
+    // Within an update the old lines stay until the new ones replace them.
+    if (m_updateDepth > 0 && m_edit->document()->blockCount() > 1) {
+        m_replacePending = true;
+        return;
+    }
+    m_replacePending = false;
+    clearDocument();
+}
+
+void TTextEditPage::clearDocument()
+{
     m_edit->document()->clear();
     SetTabStops(m_tabs);
 }
 
-int TTextEditPage::SelectionStart() const { return m_edit->textCursor().selectionStart(); }
+int TTextEditPage::SelectionStart() const { return m_replacePending ? 0 : m_edit->textCursor().selectionStart(); }
 
-int TTextEditPage::SelectionEnd() const { return m_edit->textCursor().selectionEnd(); }
+int TTextEditPage::SelectionEnd() const { return m_replacePending ? 0 : m_edit->textCursor().selectionEnd(); }
 
 void TTextEditPage::SetSelection(int start, int end)
 {
@@ -327,7 +383,8 @@ void TTextEditPage::SetSelection(int start, int end)
 
 int TTextEditPage::TextLength() const
 {
-    return std::max(0, m_edit->document()->characterCount() - 1) + m_pendingLength;
+    const int inDocument = m_replacePending ? 0 : std::max(0, m_edit->document()->characterCount() - 1);
+    return inDocument + m_pendingLength;
 }
 
 void TTextEditPage::ScrollToCaret()

@@ -12,7 +12,8 @@
 // changes the document, and EndUpdate, puts them in first, and so does the
 // event loop a moment after they were written. Lines for an empty page wait
 // until EndUpdate and then become a new document, filled before the view
-// lays it out.
+// lays it out. A page cleared within an update keeps its old lines in the
+// document, no longer counted, until the new ones replace them in one edit.
 #pragma once
 
 #include "core/info/DescrLayout.h"
@@ -73,6 +74,8 @@ private:
     };
     int documentLines() const;
     void insertIntoDocument(int before, const std::vector<tPendingLine> &lines);
+    void replaceDocument(const std::vector<tPendingLine> &lines);
+    void clearDocument();
     void scheduleFlush();
     void fillDocument(QTextDocument *doc, const std::vector<tPendingLine> &lines);
     void makeFormats();
@@ -80,6 +83,7 @@ private:
     QPointer<QTextEdit> m_edit;
     std::vector<tPendingLine> m_pending;
     int m_pendingLength = 0; // characters of the waiting lines, breaks included
+    bool m_replacePending = false; // cleared in an update: the document's lines are gone
     QPointer<QTimer> m_flushTimer;
     std::array<QTextCharFormat, 6> m_formats;
     bool m_formatsValid = false;

@@ -616,8 +616,14 @@ void TNotesForm::applyEditMode()
     // Changes come only from a writable box: the box's edit commands follow it.
     for (const char *name : {"Cut1", "Delete1", "Paste1", "ClearAll1"})
         Action(QLatin1String(name))->setEnabled(editing && hasPlant);
-    m_readOnlyButton->setIcon(
-        style()->standardIcon(editing ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogListView));
+    // Every plant shown comes here, and a standard icon is read and drawn
+    // anew at each request: the button keeps its picture until it changes.
+    const QString picture = QStringLiteral("%1/%2").arg(editing).arg(quintptr(style()));
+    if (m_readOnlyButton->property("modePicture").toString() != picture) {
+        m_readOnlyButton->setIcon(
+            style()->standardIcon(editing ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogListView));
+        m_readOnlyButton->setProperty("modePicture", picture);
+    }
     // "&&" is the caption's escape of one "&": the label shows it as the user reads it.
     m_advisory->setText(editing ? editingAdvisory().replace(QLatin1String("&&"), QLatin1String("&"))
                                 : QStringLiteral("READ-ONLY: This information may not be changed."));
@@ -722,7 +728,10 @@ void TNotesForm::setColumnRuler()
     log(QStringLiteral("s SetColumnRuler"));
     const tNoteRuler r = NoteRulerLines(m_settings.TabSize, m_settings.TabsOn, m_settings.TABmarker);
     m_ruler->setFont(m_edit->font());
-    m_ruler->setPlainText(r.tens + QLatin1Char('\n') + r.units);
+    // Every plant shown comes here; the same text set again is laid out again.
+    const QString text = r.tens + QLatin1Char('\n') + r.units;
+    if (m_ruler->toPlainText() != text)
+        m_ruler->setPlainText(text);
     m_ruler->document()->setDocumentMargin(m_edit->document()->documentMargin());
     m_ruler->setFixedHeight(3 * QFontMetrics(m_edit->font()).height());
     m_ruler->horizontalScrollBar()->setValue(m_edit->horizontalScrollBar()->value());
