@@ -156,11 +156,11 @@ QList<TWebCore::tPhoto> TWebCore::Photos(int plant, tCommandAnswer::tOutcome &ou
         const QString root = isUser ? userRoot : mainRoot;
         const QString file = p.value(QLatin1String("file")).toString();
         const QString path = QFileInfo(QDir::isAbsolutePath(file) ? file : root + file).canonicalFilePath();
-        // Only files under the configured roots are ever read.
         // A photo without an information file (the user's own, mostly) has
         // the unknown contributor's "???": a page shows no credit there.
         QStringList courtesy = p.value(QLatin1String("courtesy")).toVariant().toStringList();
         courtesy.removeAll(kNoCourtesy);
+        // Only files under the configured roots are ever read.
         if (!path.isEmpty() && (path.startsWith(mainRoot) || path.startsWith(userRoot)))
             files << tPhoto{path, p.value(QLatin1String("meaning")).toString(), courtesy};
     }
