@@ -44,8 +44,8 @@ fi
 echo "-- Installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >"$work/apt.log" 2>&1 || {
   cat "$work/apt.log"; fail "apt-get install"; }
-for f in /usr/bin/plantora /usr/bin/plantora-query /usr/bin/plantora-thumbs \
-         /usr/share/plantora/Data/VGplname.dbf /usr/share/plantora/plantora.qhc \
+for f in /usr/bin/plantora /usr/bin/plantora-query /usr/bin/plantora-thumbs /usr/bin/plantora-web \
+         /usr/share/man/man1/plantora-web.1.gz /usr/share/plantora/Data/VGplname.dbf /usr/share/plantora/plantora.qhc \
          /usr/share/applications/org.example.Plantora.desktop \
          /usr/share/metainfo/org.example.Plantora.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/org.example.Plantora.svg \
@@ -73,6 +73,20 @@ for args in "normal 21:D" "describe 2"; do
   cmp -s "$work/built.txt" "$work/installed.txt" || {
     diff "$work/built.txt" "$work/installed.txt" | head -20; fail "plantora-query $args differs from the build's"; }
 done
+
+echo "-- plantora-web as $user"
+# The installed sample served for a moment: its caches go to the user's
+# cache folder like every other program's (the /usr snapshot shows it).
+as_user plantora-web --db /usr/share/plantora/Data --photos /usr/share/plantora/Photos --port 0 \
+  >"$work/web.out" 2>"$work/web.err" &
+web=$!
+for _ in $(seq 120); do grep -q "serving" "$work/web.out" && break; sleep 0.5; done
+port=$(sed -n 's/.*:\([0-9]*\)\/$/\1/p' "$work/web.out")
+[ -n "$port" ] || { cat "$work/web.err"; kill "$web"; fail "plantora-web did not start"; }
+python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=60).read().decode())' \
+  "http://127.0.0.1:$port/results?c=21:D" | grep -q '<a class="plant"' || {
+  kill "$web"; fail "plantora-web lists no plants"; }
+kill "$web"; wait "$web" || true
 
 echo "-- plantora under Xvfb as $user"
 cp "$BUILD/bin/plantora_installed_test" "$work/"

@@ -22,6 +22,9 @@ struct CliContext {
     QString codePage;     // --codepage: every table read in this code page
     QTextStream &out;
     QTextStream &err;
+    // The database's caches go to the user's cache folder whatever the
+    // program's layout: a server never writes beside its program or tables.
+    bool userCachesOnly = false;
 };
 
 // Exit codes shared by every command.

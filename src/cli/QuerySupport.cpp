@@ -305,7 +305,9 @@ tResidentCore *g_resident = nullptr;
 QString loadDatabase(const CliContext &ctx, const tQueryFlags &flags, const tMainSettings &settings,
                      TConsoleServices &services, TPlantDatabase &db)
 {
-    const QString appData = TQuerySession::ProgramCacheFolder();
+    const bool portable = !TQuerySession::Layout().installed;
+    const QString appData = ctx.userCachesOnly && portable ? TQuerySession::UserCacheRoot()
+                                                           : TQuerySession::ProgramCacheFolder();
     tPlantDatabaseOptions options;
     options.DatabaseFolder = ctx.dbFolder;
     options.CacheFolder = appData;
@@ -315,8 +317,8 @@ QString loadDatabase(const CliContext &ctx, const tQueryFlags &flags, const tMai
     // The program's own database keeps its caches where the program keeps
     // them; any other one named on the command line gets a folder of its
     // own under the user's cache directory (where an installed program
-    // keeps all of them).
-    if (ctx.dbGiven && !TQuerySession::Layout().installed && canonical(ctx.dbFolder) != canonical(appData))
+    // keeps all of them). A server keeps every database's caches there.
+    if (ctx.dbGiven && portable && (ctx.userCachesOnly || canonical(ctx.dbFolder) != canonical(appData)))
         options.ForeignCacheRoot = TQuerySession::UserCacheRoot();
     db.SetOptions(options);
     services.Health().SetHealthOK();

@@ -1,12 +1,17 @@
 #include "web/WebCore.h"
 
 #include "cli/Commands.h"
+#include "core/photos/PhotoCourtesy.h"
+#include "core/startup/Startup.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <thread>
 
 bool TTurns::Take(std::chrono::steady_clock::time_point until)
 {
@@ -52,14 +57,33 @@ int TWebCore::Load(const tWebOptions &options, QString &why)
                    .noCache = options.noCache,
                    .noPrefs = true,
                    .out = o,
-                   .err = e};
+                   .err = e,
+                   .userCachesOnly = true};
     m_options.dbFolder = ctx.dbFolder;
     const int rc = TQuerySession::LoadResident(ctx, m_core);
     e.flush();
     if (rc != ExitOk) {
         why = err.trimmed();
+        why.remove(QRegularExpression(QStringLiteral("^plantora-query [a-z-]+: ")));
         return rc;
     }
+    // What the load found wrong with tables it could still read (a header
+    // that claims more records than the file holds, a missing side table):
+    // the numbered messages and the health, as the system words them. The
+    // caches being made, or made again, are no damage: their messages are
+    // left out.
+    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+): "));
+    static const QStringList cacheMessages{QStringLiteral("1080"), QStringLiteral("1082"), QStringLiteral("1083"),
+                                           QStringLiteral("1190")};
+    for (const QString &line : m_core.services.Errors() + m_core.services.Warnings() +
+                                   m_core.services.PageLines()) {
+        const QRegularExpressionMatch m = numbered.match(line);
+        if (m.hasMatch() && !cacheMessages.contains(m.captured(1)) && !m_loadWarnings.contains(line.trimmed()))
+            m_loadWarnings << line.trimmed();
+    }
+    if (THealthStatus health = m_core.services.Health(); health.Problems() != 0)
+        m_loadWarnings << QStringLiteral("Plantora Health Status \"%1\": %2")
+                              .arg(HealthStateText(health), health.ProblemList());
     TQuerySession::SetResident(&m_core);
     m_maxPlant = m_core.db->MaxPlantNo();
     const tCommandAnswer boxes = Run(CmdBoxes, {});
@@ -83,6 +107,8 @@ tCommandAnswer TWebCore::Run(tCommandFn command, const QStringList &args, bool j
         TTurns &turns;
         ~tRelease() { turns.Release(); }
     } release{m_turns};
+    if (m_options.testHoldMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_options.testHoldMs));
     QTextStream o(&answer.out), e(&answer.err);
     CliContext ctx{.dbFolder = m_options.dbFolder,
                    .dbGiven = true,
@@ -130,10 +156,13 @@ QList<TWebCore::tPhoto> TWebCore::Photos(int plant, tCommandAnswer::tOutcome &ou
         const QString root = isUser ? userRoot : mainRoot;
         const QString file = p.value(QLatin1String("file")).toString();
         const QString path = QFileInfo(QDir::isAbsolutePath(file) ? file : root + file).canonicalFilePath();
+        // A photo without an information file (the user's own, mostly) has
+        // the unknown contributor's "???": a page shows no credit there.
+        QStringList courtesy = p.value(QLatin1String("courtesy")).toVariant().toStringList();
+        courtesy.removeAll(kNoCourtesy);
         // Only files under the configured roots are ever read.
         if (!path.isEmpty() && (path.startsWith(mainRoot) || path.startsWith(userRoot)))
-            files << tPhoto{path, p.value(QLatin1String("meaning")).toString(),
-                            p.value(QLatin1String("courtesy")).toVariant().toStringList()};
+            files << tPhoto{path, p.value(QLatin1String("meaning")).toString(), courtesy};
     }
     return files;
 }

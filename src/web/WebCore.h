@@ -26,6 +26,7 @@ struct tWebOptions {
     QStringList photoRoots; // MAIN, then PERSONAL (may be absent)
     bool noCache = false;
     int timeLimitMs = 2000; // per request, waiting included
+    int testHoldMs = 0;     // tests only: each command holds the core this long first
 };
 
 // A command's answer: its exit code, what it wrote and complained of.
@@ -66,6 +67,10 @@ public:
     // Loads the database: ExitOk, or the exit code with the reason in `why`.
     int Load(const tWebOptions &options, QString &why);
     const tWebOptions &Options() const { return m_options; }
+    // The damage and health messages of the load: the tables were read as
+    // far as they could be and are served; the one who starts the server
+    // reads these.
+    const QStringList &LoadWarnings() const { return m_loadWarnings; }
 
     // Runs a command with args (the server adds --no-prefs and the database)
     // and --json when asked.
@@ -92,4 +97,5 @@ private:
     QStringList m_basicCodes;
     QJsonDocument m_boxes;
     int m_maxPlant = 0;
+    QStringList m_loadWarnings;
 };

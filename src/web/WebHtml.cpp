@@ -33,7 +33,8 @@ QString HtmlPage(const QString &title, const QString &bodyHtml, bool withScript)
     return QStringLiteral(
                "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-               "<title>%1</title><link rel=\"stylesheet\" href=\"/static/site.css\"></head>\n<body>"
+               "<title>%1</title><link rel=\"stylesheet\" href=\"/static/site.css\">"
+               "<link rel=\"icon\" type=\"image/svg+xml\" href=\"/favicon.svg\"></head>\n<body>"
                "<header><a class=\"home\" href=\"/\">Plantora</a></header>\n<main id=\"main\">\n%2\n</main>%3"
                "</body></html>\n")
         .arg(Html(title), bodyHtml,
@@ -96,7 +97,13 @@ figure { margin: .5em 0; } figure img { max-width: 100%; height: auto; }
 .error { color: #8b0000; font-weight: bold; }
 nav.pages a { margin-right: 1em; }
 button, input, select { font-size: 1em; }
-@media (max-width: 40em) { main { padding: .3em .5em 2em; } }
+@media (max-width: 40em) {
+  html { scroll-padding-bottom: 4em; }
+  main { padding: .3em .5em 2em; }
+  .bar { position: sticky; bottom: 0; z-index: 1; display: flex; align-items: center; gap: 1em;
+         background: #fbfbf7; border-top: 1px solid #c8c8b8; padding: .2em 0; }
+  .bar p { margin: .2em 0; }
+}
 )CSS";
 
 // Follows every tick: asks the live counts of the criteria now on the form,

@@ -8,6 +8,7 @@
 #include "web/WebQuery.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -121,6 +122,46 @@ QString sizeSelects(const tWebParams &params, const char *caption, const char *m
              sizeOptions(SizeMaxItems(kind), paramValue(params, QLatin1String(maxName))));
 }
 
+// A box's heading: its group's caption, and where another box of the same
+// page of the window shares that caption, its first items too, as the
+// system names such a box elsewhere: "Location (Full sun, Part sun, ...)".
+QString BoxHeading(const QJsonDocument &boxes, const QJsonObject &box)
+{
+    const QString group = box.value(QLatin1String("group")).toString();
+    const QString page = box.value(QLatin1String("page")).toString();
+    const QString code = box.value(QLatin1String("code")).toString();
+    bool shared = false;
+    for (const QJsonValue &v : boxes.object().value(QLatin1String("boxes")).toArray()) {
+        const QJsonObject o = v.toObject();
+        shared = shared || (o.value(QLatin1String("code")).toString() != code &&
+                            o.value(QLatin1String("page")).toString() == page &&
+                            o.value(QLatin1String("group")).toString() == group);
+    }
+    QStringList items;
+    int count = 0;
+    for (const QJsonValue &v : box.value(QLatin1String("items")).toArray()) {
+        if (!v.toObject().contains(QLatin1String("letter")))
+            continue;
+        if (++count <= 2)
+            items << v.toObject().value(QLatin1String("text")).toString().trimmed();
+    }
+    if (!shared || items.isEmpty())
+        return group;
+    if (count > 2)
+        items << QStringLiteral("...");
+    return QStringLiteral("%1 (%2)").arg(group, items.join(QStringLiteral(", ")));
+}
+
+// The program's icon (the desktop entry's), built into the program.
+const QByteArray &ProgramIcon()
+{
+    static const QByteArray icon = [] {
+        QFile file(QStringLiteral(":/web/plantora.svg"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return icon;
+}
+
 class TRoutes {
 public:
     explicit TRoutes(TWebCore &core) : m_core(core) {}
@@ -159,6 +200,9 @@ public:
             return staticFile(kSiteCss, "text/css; charset=utf-8");
         if (path == QLatin1String("/static/search.js"))
             return staticFile(kSearchJs, "text/javascript; charset=utf-8");
+        // The program's icon; browsers ask for /favicon.ico of every site.
+        if ((path == QLatin1String("/favicon.ico") || path == QLatin1String("/favicon.svg")) && params.isEmpty())
+            return staticFile(ProgramIcon().constData(), "image/svg+xml");
         if (api) {
             if (path == QLatin1String("/api/search"))
                 return apiSearch(params);
@@ -293,9 +337,10 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, false);
-        if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
-            return errorAnswer(400, QStringLiteral("The search page holds criteria boxes only."), false);
-        const tCommandAnswer c = counts(s);
+        // A name search comes back to the page with its text in its box;
+        // the criteria boxes then start empty.
+        const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
+        const tCommandAnswer c = counts(boxSearch ? s : tWebSearch());
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, false);
         const QJsonObject doc = c.Json().object();
@@ -319,7 +364,7 @@ private:
         auto boxHtml = [&](const QJsonObject &box) {
             const QString code = box.value(QLatin1String("code")).toString();
             QString html = QStringLiteral("<fieldset class=\"box\" id=\"box-%1\"><legend>%2</legend>\n")
-                               .arg(Attr(code), Html(box.value(QLatin1String("group")).toString()));
+                               .arg(Attr(code), Html(BoxHeading(m_core.Boxes(), box)));
             for (const QJsonValue &v : box.value(QLatin1String("items")).toArray()) {
                 const QJsonObject item = v.toObject();
                 const QString key = code + QLatin1Char(':') + item.value(QLatin1String("letter")).toString();
@@ -350,22 +395,34 @@ private:
         body += more;
         body += sizeSelects(params, "Flower length", "lmin", "lmax", slFlowerSize);
         body += sizeSelects(params, "Flower diameter", "dmin", "dmax", slFlowerSize);
-        body += QStringLiteral("</details>\n<p class=\"would\" role=\"status\" aria-live=\"polite\">Would list: "
-                               "<output id=\"would\">%1</output></p>\n"
-                               "<p><button type=\"submit\" id=\"run\">Run</button></p>\n</form>\n")
+        // The figure and the button stay in sight while the boxes scroll by
+        // on a narrow screen (the style sheet holds the bar there).
+        body += QStringLiteral("</details>\n<div class=\"bar\" id=\"bar\"><p class=\"would\" role=\"status\" "
+                               "aria-live=\"polite\">Would list: <output id=\"would\">%1</output></p>\n"
+                               "<p><button type=\"submit\" id=\"run\">Run</button></p></div>\n</form>\n")
                     .arg(doc.value(QLatin1String("matches")).toInt());
+        // The text of the name search this page was come back to from.
+        const auto given = [&](tWebKind kind, const char *name) {
+            const QString v = s.kind == kind ? paramValue(params, QLatin1String(name)) : QString();
+            return v.isEmpty() ? QString() : QStringLiteral(" value=\"%1\"").arg(Attr(v));
+        };
+        body += QStringLiteral("<h2 id=\"by-name\">By name</h2>\n");
         body += QStringLiteral(
-            "<h2>By name</h2>\n"
-            "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"common\">"
-            "<label for=\"botanic\">Botanic name contains</label> <input id=\"botanic\" name=\"botanic\" "
-            "maxlength=\"100\"> "
-            "<button type=\"submit\">Search</button></form>\n"
-            "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"common\">"
-            "<label for=\"common\">Common name</label> <input id=\"common\" name=\"q\" maxlength=\"100\"> "
-            "<button type=\"submit\">Search</button></form>\n"
-            "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"keyword\">"
-            "<label for=\"keyword\">Keywords</label> <input id=\"keyword\" name=\"q\" maxlength=\"100\"> "
-            "<button type=\"submit\">Search</button></form>\n");
+                    "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"common\">"
+                    "<label for=\"botanic\">Botanic name contains</label> <input id=\"botanic\" name=\"botanic\" "
+                    "maxlength=\"100\"%1> "
+                    "<button type=\"submit\">Search</button></form>\n")
+                    .arg(given(tWebKind::Common, "botanic"));
+        body += QStringLiteral(
+                    "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"common\">"
+                    "<label for=\"common\">Common name</label> <input id=\"common\" name=\"q\" maxlength=\"100\"%1> "
+                    "<button type=\"submit\">Search</button></form>\n")
+                    .arg(given(tWebKind::Common, "q"));
+        body += QStringLiteral(
+                    "<form action=\"/results\" method=\"get\"><input type=\"hidden\" name=\"kind\" value=\"keyword\">"
+                    "<label for=\"keyword\">Keywords</label> <input id=\"keyword\" name=\"q\" maxlength=\"100\"%1> "
+                    "<button type=\"submit\">Search</button></form>\n")
+                    .arg(given(tWebKind::Keyword, "q"));
         return htmlAnswer(HtmlPage(QStringLiteral("Plantora: find a plant"), body, true));
     }
 
@@ -382,9 +439,14 @@ private:
                 400, QStringLiteral("Results come in pages of %1: ask for a page, not a limit.").arg(kResultsPageSize),
                 false);
         const int first = (s.page - 1) * kResultsPageSize;
-        // One more than the page holds says whether a next page exists.
-        const QStringList args = s.criteria + s.options +
-                                 QStringList{QStringLiteral("--limit"), QString::number(first + kResultsPageSize + 1)};
+        const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
+        // One more than the page holds says whether a next page exists. The
+        // box searches' total comes from their live counts; a name search
+        // has none, so it runs as far as the last page a visitor may ask for
+        // and is counted there.
+        const int limit = boxSearch ? first + kResultsPageSize + 1 : kMaxResultsPage * kResultsPageSize + 1;
+        const QStringList args =
+            s.criteria + s.options + QStringList{QStringLiteral("--limit"), QString::number(limit)};
         // The Summary List's page as the command writes it: each entry's
         // leader line, then its name, common names and sizes lines. The page
         // needs no more, so the plants' full records are not built.
@@ -408,6 +470,19 @@ private:
         QString body = QStringLiteral("<h1>Plants found</h1>\n");
         const int shown = std::min<int>(int(entries.size()) - first, kResultsPageSize);
         const bool more = entries.size() > first + kResultsPageSize;
+        // The figure the window's status bar gives after a run.
+        QString found;
+        if (entries.size() < limit) {
+            found = QString::number(entries.size());
+        } else if (boxSearch) {
+            const tCommandAnswer all = counts(s);
+            if (!refusalOf(all, m_core.Options().timeLimitMs).refused())
+                found = QString::number(all.Json().object().value(QLatin1String("matches")).toInt());
+        } else {
+            found = QStringLiteral("more than %1").arg(limit - 1);
+        }
+        if (!found.isEmpty())
+            body += QStringLiteral("<p class=\"found\">Found: %1</p>\n").arg(found);
         if (shown <= 0) {
             body += QStringLiteral("<p>No plants on this page.</p>\n");
         } else {
@@ -451,8 +526,14 @@ private:
         if (more && s.page < kMaxResultsPage)
             body += QStringLiteral("<a rel=\"next\" href=\"") + Attr(pageLink(s.page + 1)) +
                     QStringLiteral("\">Next %1</a>").arg(kResultsPageSize);
-        if (s.kind == tWebKind::Basic || s.kind == tWebKind::Normal)
+        // Back to the page the search was made on, its criteria or its text
+        // in place; the name searches without a box there start afresh.
+        if (boxSearch)
             body += QStringLiteral("<a href=\"/%1\">Change the search</a>").arg(Attr(back));
+        else if (s.kind == tWebKind::Common || s.kind == tWebKind::Keyword)
+            body += QStringLiteral("<a href=\"/%1#by-name\">Change the search</a>").arg(Attr(back));
+        else
+            body += QStringLiteral("<a href=\"/\">Change the search</a>");
         body += QStringLiteral("</nav>\n");
         return htmlAnswer(HtmlPage(QStringLiteral("Plantora: plants found"), body));
     }
@@ -489,22 +570,38 @@ private:
         const QList<TWebCore::tPhoto> photos = m_core.Photos(plant, outcome);
         for (int i = 0; i < photos.size(); ++i) {
             const TWebCore::tPhoto &ph = photos.at(i);
-            body += QStringLiteral(
-                        "<figure><img src=\"/photo/%1/%2?size=page\" alt=\"%3\"><figcaption>%4</figcaption></figure>\n")
+            const QString credit = ph.courtesy.join(QStringLiteral(" \u2014 "));
+            body += QStringLiteral("<figure><img src=\"/photo/%1/%2?size=page\" alt=\"%3\">%4</figure>\n")
                         .arg(plant)
                         .arg(i + 1)
                         .arg(Attr(name + QStringLiteral(": ") + ph.meaning),
-                             Html(ph.courtesy.join(QStringLiteral(" \u2014 "))));
+                             credit.isEmpty() ? QString()
+                                              : QStringLiteral("<figcaption>") + Html(credit) +
+                                                    QStringLiteral("</figcaption>"));
         }
         const QString query = SearchQueryString(params);
         if (!query.isEmpty()) {
             body += QStringLiteral("<nav class=\"pages\"><a href=\"/results?%1\">Back to the plants found</a>")
                         .arg(Attr(query));
-            if (s.kind == tWebKind::Basic || s.kind == tWebKind::Normal)
+            if ((s.kind == tWebKind::Basic || s.kind == tWebKind::Normal) && !listedBy(s, plant))
                 body += QStringLiteral("<a href=\"/why/%1?%2\">Why not listed?</a>").arg(plant).arg(Attr(query));
             body += QStringLiteral("</nav>\n");
         }
         return htmlAnswer(HtmlPage(QStringLiteral("Plantora: ") + name, body));
+    }
+
+    // True when the Basic or Normal search lists the plant (or cannot say
+    // now), whatever its match limit.
+    bool listedBy(const tWebSearch &s, int plant)
+    {
+        QStringList args = QStringList{QString::number(plant)} + s.criteria + s.options;
+        if (s.kind == tWebKind::Basic)
+            args << QStringLiteral("--basic");
+        const tCommandAnswer c = m_core.Run(CmdWhy, args);
+        if (refusalOf(c, m_core.Options().timeLimitMs).refused())
+            return true;
+        const QJsonArray plants = c.Json().object().value(QLatin1String("plants")).toArray();
+        return plants.isEmpty() || plants.first().toObject().value(QLatin1String("listed")).toBool(true);
     }
 
     tAnswer whyPage(int plant, const tWebParams &params)
@@ -565,17 +662,30 @@ private:
     }
 };
 
-void send(const tAnswer &a, bool head, httplib::Response &res)
+constexpr long kMaxBodyBytes = 1024; // GET requests have none; a larger one is refused
+
+// The whole answer; the library sends a HEAD request's headers only, its
+// Content-Length the GET's.
+void send(const tAnswer &a, httplib::Response &res)
 {
     res.status = a.status;
     res.set_header("Cache-Control", a.cache);
     if (a.retryLater)
         res.set_header("Retry-After", "1");
-    if (head) {
-        res.set_header("Content-Type", a.type);
-        return;
-    }
     res.set_content(a.body.constData(), std::size_t(a.body.size()), a.type.c_str());
+}
+
+bool answeredMethod(const std::string &method) { return method == "GET" || method == "HEAD"; }
+
+void refuseMethod(const httplib::Request &req, httplib::Response &res)
+{
+    const bool api = req.target.rfind("/api/", 0) == 0;
+    res.set_header("Allow", "GET, HEAD");
+    // The body of the request is not read: the connection ends with the
+    // answer, so its bytes are never taken for a next request.
+    if (req.get_header_value("Connection") != "close")
+        res.set_header("Connection", "close");
+    send(errorAnswer(405, QStringLiteral("Only GET and HEAD are answered here."), api), res);
 }
 
 } // namespace
@@ -590,7 +700,7 @@ bool TWebServer::Bind(const tWebServerOptions &options)
     const int threads = std::max(1, options.threads);
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
     // GET requests only: nothing of a body is ever read or kept.
-    svr.set_payload_max_length(1024);
+    svr.set_payload_max_length(kMaxBodyBytes);
     svr.set_read_timeout(5, 0);
     svr.set_write_timeout(5, 0);
     // Answers are written whole; waiting for the peer's acknowledgement before
@@ -606,31 +716,39 @@ bool TWebServer::Bind(const tWebServerOptions &options)
                              {"Referrer-Policy", "no-referrer"}});
     auto routes = std::make_shared<TRoutes>(m_core);
     auto handle = [routes](const httplib::Request &req, httplib::Response &res) {
-        send(routes->Answer(req.target), req.method == "HEAD", res);
+        send(routes->Answer(req.target), res);
     };
     svr.Get(".*", handle);
-    auto refuse = [](const httplib::Request &req, httplib::Response &res) {
-        const bool api = req.target.rfind("/api/", 0) == 0;
-        tAnswer a = errorAnswer(405, QStringLiteral("Only GET and HEAD are answered here."), api);
-        res.set_header("Allow", "GET, HEAD");
-        send(a, false, res);
-    };
-    svr.Post(".*", refuse);
-    svr.Put(".*", refuse);
-    svr.Patch(".*", refuse);
-    svr.Delete(".*", refuse);
-    svr.Options(".*", refuse);
+    // Every other method is refused before the library reads a body (it
+    // would refuse a POST without Content-Length as a bad request), except
+    // a body over the limit, which is refused as too large.
+    svr.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
+        if (answeredMethod(req.method))
+            return httplib::Server::HandlerResponse::Unhandled;
+        const std::string length = req.get_header_value("Content-Length");
+        if (!length.empty() && length.find_first_not_of("0123456789") == std::string::npos &&
+            (length.size() > 9 || std::stol(length) > kMaxBodyBytes))
+            return httplib::Server::HandlerResponse::Unhandled;
+        refuseMethod(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // The library's own refusals (a request line too long, a body too
-    // large, a malformed request) get a page too.
+    // large, a malformed request) get a page too; a method it does not know
+    // is a method not allowed.
     svr.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
         if (!res.body.empty())
             return;
+        static const QRegularExpression token(QStringLiteral("^[A-Z]{1,20}$"));
+        if (res.status == 400 && !answeredMethod(req.method) && !req.version.empty() &&
+            token.match(QString::fromStdString(req.method)).hasMatch()) {
+            refuseMethod(req, res);
+            return;
+        }
         const bool api = req.target.rfind("/api/", 0) == 0;
-        send(errorAnswer(res.status, QString::fromLatin1(StatusPhrase(res.status)) + QLatin1Char('.'), api), false,
-             res);
+        send(errorAnswer(res.status, QString::fromLatin1(StatusPhrase(res.status)) + QLatin1Char('.'), api), res);
     });
     svr.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-        send(errorAnswer(500, QStringLiteral("The request could not be answered."), false), false, res);
+        send(errorAnswer(500, QStringLiteral("The request could not be answered."), false), res);
     });
     // The library would share the port (SO_REUSEPORT) with a copy already
     // serving it, splitting requests between two databases: a second copy on

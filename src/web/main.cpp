@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <csignal>
@@ -31,7 +32,16 @@ const char *const kUsage = "Usage: plantora-web --db DIR [--photos DIR [DIR]] [-
                            "  --port N            the port (default 8080; 0: any free port, written on stdout)\n"
                            "  --threads N         connections served at once (default 64)\n"
                            "  --time-limit MS     the longest a request may take, waiting included (default 2000)\n"
-                           "  --no-cache          build the caches in memory instead of reading and writing them\n";
+                           "  --no-cache          build the caches in memory instead of reading and writing them\n"
+                           "The caches go to the user's cache folder ($XDG_CACHE_HOME/Plantora/, default\n"
+                           "~/.cache/Plantora/): nothing is written beside the database or the program.\n"
+                           "Damage found in the tables at the start is written on stderr; what can be read is served.\n"
+                           "\n"
+                           "Exit status:\n"
+                           "  0              stopped by SIGTERM or SIGINT\n"
+                           "  1              the database or a photo folder cannot be read, or the address\n"
+                           "                 cannot be bound (message on stderr)\n"
+                           "  2              bad arguments\n";
 
 } // namespace
 
@@ -85,6 +95,24 @@ int main(int argc, char **argv)
     }
     if (!ok)
         return ExitBadArguments;
+    // A photo folder that is not there would serve every page without its
+    // photos and never say why.
+    for (const QString &root : std::as_const(options.photoRoots)) {
+        const QFileInfo folder(root);
+        if (!folder.isDir()) {
+            err << "plantora-web: the photo folder " << root
+                << (folder.exists() ? " is not a folder\n" : " does not exist\n");
+            return ExitDataError;
+        }
+    }
+    // Lets a test make every command slow, so that requests wait past the
+    // time limit for their turn: read here only, never per request.
+    if (const QByteArray hold = qgetenv("PLANTORA_WEB_TEST_HOLD_MS"); !hold.isEmpty()) {
+        bool good = false;
+        const int ms = hold.toInt(&good);
+        if (good && ms > 0 && ms <= 60000)
+            options.testHoldMs = ms;
+    }
 
     TWebCore core;
     QString why;
@@ -92,6 +120,9 @@ int main(int argc, char **argv)
         err << "plantora-web: " << (why.isEmpty() ? QStringLiteral("the database cannot be read") : why) << "\n";
         return ExitDataError;
     }
+    for (const QString &warning : core.LoadWarnings())
+        err << "plantora-web: " << warning << "\n";
+    err.flush();
     TWebServer server(core);
     if (!server.Bind(serverOptions)) {
         err << "plantora-web: cannot listen on " << serverOptions.bind << " port " << serverOptions.port << "\n";

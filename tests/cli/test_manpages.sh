@@ -46,4 +46,13 @@ section plantora-query DESCRIPTION | head -1 | grep -q "^Runs Plantora's searche
   fail "plantora-query DESCRIPTION opens with: $(section plantora-query DESCRIPTION | head -1)"
 section plantora-query DESCRIPTION | grep -q '^normal ' || fail "plantora-query DESCRIPTION lists no commands"
 section plantora-query DESCRIPTION | grep -q '^--codepage CP' || fail "plantora-query lacks the global option --codepage"
+if [ -f "$pages/plantora-web.1.gz" ]; then
+  show plantora-web
+  section plantora-web SYNOPSIS | grep -q '^plantora-web --db DIR ' || fail "plantora-web SYNOPSIS: $(section plantora-web SYNOPSIS)"
+  section plantora-web DESCRIPTION | head -1 | grep -q '^Serves the plant database DIR read-only' ||
+    fail "plantora-web DESCRIPTION opens with: $(section plantora-web DESCRIPTION | head -1)"
+  for o in '--photos DIR \[DIR\]' '--time-limit MS' '--no-cache'; do
+    grep -q "^ *$o" "$work/plantora-web.txt" || fail "plantora-web lacks the option $o"
+  done
+fi
 echo "manual pages: all passed"

@@ -69,9 +69,23 @@ class Visitor(unittest.TestCase):
             box.click()
         return box
 
+    def would_in_sight(self):
+        """The would-list figure lies inside the window and nothing covers it."""
+        return self.driver.execute_script(
+            "var w = document.getElementById('would'), r = w.getBoundingClientRect();"
+            "var e = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);"
+            "return r.height > 0 && r.top >= 0 && r.bottom <= window.innerHeight && !!e && w.contains(e);")
+
     def test_a_search_from_ticks_to_a_shared_plant_and_back(self):
         d = self.driver
         d.get(SERVER.url("/"))
+        # On a phone's width the figure stays in sight wherever the page is.
+        height = d.execute_script("return document.documentElement.scrollHeight / window.innerHeight")
+        self.assertGreater(height, 2)
+        for where in (0, 0.5, 1):
+            d.execute_script("window.scrollTo(0, arguments[0] * document.documentElement.scrollHeight)", where)
+            self.assertTrue(self.would_in_sight(), "the would-list figure is out of sight at %d%%" % (where * 100))
+        d.execute_script("window.scrollTo(0, 0)")
         everything = api("/api/counts")
         self.assertEqual(self.would(), str(everything["matches"]))
         tree = self.shown_count("21:A")

@@ -15,16 +15,18 @@ import socket
 import struct
 import subprocess
 import sys
+import threading
+import time
 import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webserver import (MARKUP_SPECIES, WebServer, copy_database, folder_digest, mark_plant_one,  # noqa: E402
-                       new_workdir, private_env)
+from webserver import (MARKUP_SPECIES, WebServer, copy_database, folder_digest, folder_files,  # noqa: E402
+                       mark_plant_one, new_workdir, private_env)
 
 WEB, QUERY, DATA, PHOTOS = sys.argv[1:5]
-def get(path, method="GET", body=None, headers=None):
-    c = http.client.HTTPConnection("127.0.0.1", SERVER.port, timeout=60)
+def get(path, method="GET", body=None, headers=None, port=None):
+    c = http.client.HTTPConnection("127.0.0.1", port or SERVER.port, timeout=60)
     c.request(method, path, body=body, headers=headers or {})
     r = c.getresponse()
     data = r.read()
@@ -138,6 +140,61 @@ class Pages(unittest.TestCase):
                 self.assertIn('href="/plant/%d?' % expected["plants"][0]["plant"], html)
                 for b in boxes:
                     self.assertIn('c=%s' % b.replace(":", "%3A"), unescape(prev.group(1)))
+
+    # Each results page, the plantora-query search that lists the same plants,
+    # and the text its "Change the search" page holds in a name box.
+    FOUND_CASES = [
+        ("/results?c=21:A", ["basic", "21:A"], None),
+        ("/results", ["basic"], None),  # more than a page
+        ("/results?c=21:D&page=2", ["basic", "21:D"], None),
+        ("/results?kind=normal&c=21:D&c=B1:A", ["normal", "21:D", "B1:A"], None),
+        ("/results?kind=keyword&q=frost", ["keyword", "frost"], ("keyword", "frost")),
+        ("/results?kind=common&q=wattle&allplants=1", ["common", "wattle", "--all-plants"], ("common", "wattle")),
+        ("/results?kind=common&botanic=grevil", ["common", "--botanic", "grevil"], ("botanic", "grevil")),
+        ("/results?kind=genus-species&genus=Acacia", ["genus-species", "Acacia"], None),
+        ("/results?kind=numbers&q=1..400&allplants=1", ["numbers", "1..400", "--all-plants"], None),
+    ]
+
+    def test_results_say_how_many_were_found_and_lead_back_to_the_search(self):
+        for path, args, name_box in self.FOUND_CASES:
+            with self.subTest(path):
+                matches = json.loads(cli_json(args + ["--no-limit"])[1])["matches"]
+                status, _, body = get(path)
+                self.assertEqual(status, 200)
+                html = body.decode()
+                self.assertIn('<p class="found">Found: %d</p>' % matches, html)
+                change = re.search(r'<a href="([^"]*)">Change the search</a>', html)
+                self.assertIsNotNone(change, "no way back to the search")
+                status, _, body = get(unescape(change.group(1)).split("#")[0])
+                self.assertEqual(status, 200)
+                if name_box:
+                    box, text = name_box
+                    self.assertRegex(body.decode(), r'<input id="%s" name="[a-z]+" maxlength="100" value="%s">'
+                                     % (box, re.escape(text)))
+                elif args[0] in ("basic", "normal"):
+                    for a in args[1:]:
+                        if ":" in a:
+                            self.assertIn('value="%s" checked' % a, body.decode())
+
+    def test_why_not_listed_is_offered_only_for_plants_the_search_leaves_out(self):
+        listed = json.loads(cli_json(["basic", "21:A", "--limit", "3"])[1])["plants"]
+        self.assertTrue(listed)
+        for plant in listed:
+            html = get("/plant/%d?c=21:A" % plant["plant"])[2].decode()
+            self.assertIn("Back to the plants found", html)
+            self.assertNotIn("Why not listed?", html)
+        # Listed by the Normal search past its first page of results too.
+        far = json.loads(cli_json(["normal", "21:D", "--no-limit"])[1])["plants"][-1]["plant"]
+        self.assertNotIn("Why not listed?", get("/plant/%d?kind=normal&c=21:D" % far)[2].decode())
+        html = get("/plant/5?c=21:A")[2].decode()
+        self.assertIn('<a href="/why/5?c=21%3AA">Why not listed?</a>', html)
+
+    def test_every_box_on_the_search_page_has_a_heading_of_its_own(self):
+        html = get("/")[2].decode()
+        legends = re.findall(r'<fieldset class="box" id="box-[^"]*"><legend>([^<]*)</legend>', html)
+        boxes = json.loads(cli_json(["boxes"])[1])["boxes"]
+        self.assertEqual(len(legends), len(boxes))
+        self.assertEqual(sorted(set(legends)), sorted(legends), "headings that two boxes share")
 
     def test_plant_page_shows_the_description_lines_and_its_photos(self):
         doc = json.loads(cli_json(["describe", "19"])[1])["plants"][0]
@@ -319,14 +376,36 @@ class BadRequests(unittest.TestCase):
             (b"GET /plant/\xc0\xaf HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 400),
             (b"GET /" + b"a" * 10000 + b" HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 414),
             (b"POST /results HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc", 405),
-            (b"DELETE /plant/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 405),
             (b"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n" + b"a" * 100000, 413),
         ]
+        # Every method but GET and HEAD, with a body or none.
+        for method in (b"POST", b"PUT", b"PATCH", b"DELETE", b"OPTIONS", b"TRACE", b"CONNECT", b"PROPFIND"):
+            for path in (b"/", b"/api/search"):
+                cases.append((method + b" " + path + b" HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 405))
+            cases.append((method + b" /plant/1 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n"
+                          b"Connection: close\r\n\r\n", 405))
         for request, expected in cases:
             with self.subTest(request[:40]):
                 status, data = raw_request(request)
                 self.assertEqual(status, expected, data[:200])
+                if expected == 405:
+                    self.assertIn(b"\r\nAllow: GET, HEAD\r\n", data)
         self.assertTrue(SERVER.alive())
+
+    def test_a_refused_body_is_not_read_as_a_next_request(self):
+        s = socket.create_connection(("127.0.0.1", SERVER.port), timeout=30)
+        body = b"GET /etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n"
+        s.sendall(b"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
+        data = b""
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+        s.close()
+        self.assertTrue(data.startswith(b"HTTP/1.1 405"), data[:100])
+        self.assertEqual(data.count(b"HTTP/1.1 "), 1, data)
+        self.assertEqual(get("/")[0], 200)
 
     def test_error_page_shows_the_request_as_text(self):
         status, _, body = get("/api/search?kind=genus-species&genus=%3Cb%3Ebold%26")
@@ -374,11 +453,170 @@ class Server(unittest.TestCase):
         self.assertTrue(SERVER.alive())
         self.assertEqual(get("/")[0], 200)
 
-    def test_head_answers_without_a_body(self):
-        status, headers, body = get("/", method="HEAD")
-        self.assertEqual(status, 200)
-        self.assertEqual(body, b"")
+    def test_head_answers_the_get_headers_without_a_body(self):
+        for path in ("/", "/results?c=21:A", "/api/boxes", "/photo/19/1?size=thumb", "/static/site.css",
+                     "/no/such/page", "/api/search?c=99:A"):
+            with self.subTest(path):
+                status, headers, body = get(path)
+                head_status, head_headers, head_body = get(path, method="HEAD")
+                self.assertEqual(head_status, status)
+                self.assertEqual(head_body, b"")
+                self.assertEqual(head_headers["content-length"], str(len(body)))
+                self.assertEqual(head_headers["content-type"], headers["content-type"])
+                self.assertEqual(head_headers["cache-control"], headers["cache-control"])
 
+    def test_the_site_icon_is_the_programs(self):
+        for path in ("/favicon.ico", "/favicon.svg"):
+            with self.subTest(path):
+                status, headers, body = get(path)
+                self.assertEqual(status, 200)
+                self.assertEqual(headers["content-type"], "image/svg+xml")
+                self.assertIn(b"<svg", body)
+                self.assertIn(b"<title>Plantora</title>", body)
+        self.assertIn('<link rel="icon" type="image/svg+xml" href="/favicon.svg">', get("/plant/19")[2].decode())
+
+
+def own_server(name, extra=None, env_extra=None, db=None):
+    """A server of the test's own, on its own copy of the database and its own
+    cache folder."""
+    base = os.path.join(WORK, name)
+    env = private_env(base)
+    env.update(env_extra or {})
+    db = db or copy_database(DATA, os.path.join(base, "db"))
+    return WebServer(WEB, db, env=env, extra=extra), env
+
+
+def link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copy2(source, target)
+
+
+class StartedFromABuildFolder(unittest.TestCase):
+    """A program folder the user may write, as a build folder is: the server
+    writes neither there nor in the database folder, its caches go to the
+    user's cache folder."""
+
+    def test_nothing_is_written_beside_the_program_or_the_tables(self):
+        program = os.path.join(WORK, "program")
+        os.makedirs(program)
+        link_or_copy(WEB, os.path.join(program, "plantora-web"))
+        open(os.path.join(program, "plantora-build-folder"), "w").close()
+        own = copy_database(DATA, os.path.join(program, "Data"))
+        elsewhere = copy_database(DATA, os.path.join(WORK, "program-db"))
+        for name, db, tag in (("its own Data folder", own, "own"), ("a database elsewhere", elsewhere, "other")):
+            with self.subTest(name):
+                before = (folder_files(program), folder_files(db))
+                server, env = own_server("program-" + tag, db=db)
+                server.binary = os.path.join(program, "plantora-web")
+                with server:
+                    for path in ("/", "/results?c=21:A", "/results?kind=keyword&q=frost", "/plant/19",
+                                 "/why/5?c=21:A", "/api/counts?kind=normal&c=21:D", "/api/plant/19"):
+                        self.assertEqual(get(path, port=server.port)[0], 200, path)
+                self.assertEqual(folder_files(program), before[0], "the program folder changed")
+                self.assertEqual(folder_files(db), before[1], "the database folder changed")
+                caches = [f for f in folder_files(env["XDG_CACHE_HOME"]) if f.startswith("Plantora/")]
+                self.assertTrue(any(f.endswith("VGqryQL.dat") for f in caches), caches)
+
+
+def truncate_records(path, keep):
+    """Cuts a table after `keep` records; its header still claims them all."""
+    with open(path, "r+b") as f:
+        header = f.read(32)
+        claimed = struct.unpack("<I", header[4:8])[0]
+        header_length, record_length = struct.unpack("<HH", header[8:12])
+        f.truncate(header_length + keep * record_length)
+    return claimed
+
+
+class DamagedTables(unittest.TestCase):
+    def test_the_damage_is_told_at_the_start_and_the_rest_is_served(self):
+        for table, name in (("VGplname.dbf", "VGPLNAME"), ("VGdescr.dbf", "VGDESCR")):
+            with self.subTest(table):
+                server, _ = own_server("damaged-" + name)
+                claimed = truncate_records(os.path.join(server.db, table), 200)
+                self.assertGreater(claimed, 200)
+                with server:
+                    self.assertEqual(get("/results?kind=numbers&q=1..10&allplants=1", port=server.port)[0], 200)
+                    self.assertEqual(get("/plant/19", port=server.port)[0], 200)
+                    self.assertEqual(get("/", port=server.port)[0], 200)
+                errors = server.errors()
+                self.assertIn("plantora-web: 1197: Damaged header: %s claims %d records, the file holds 200; "
+                              "200 are read" % (name, claimed), errors)
+
+    def test_a_missing_side_table_is_told(self):
+        server, _ = own_server("no-labels")
+        os.remove(os.path.join(server.db, "VGlabel.dbf"))
+        with server:
+            self.assertEqual(get("/plant/19", port=server.port)[0], 200)
+        self.assertIn('plantora-web: Plantora Health Status "Fair": No Labels File', server.errors())
+
+    def test_a_sound_database_starts_without_a_word(self):
+        server, _ = own_server("sound")
+        with server:
+            pass
+        self.assertEqual(server.errors(), "")
+
+
+class PhotoFolders(unittest.TestCase):
+    def test_a_personal_photo_without_a_credit_shows_none(self):
+        personal = os.path.join(os.path.dirname(PHOTOS), "My Photos")
+        server, env = own_server("personal", extra=["--photos", PHOTOS, personal])
+        with server:
+            html = get("/plant/406", port=server.port)[2].decode()
+        out = subprocess.run([QUERY, "--db", server.db, "photos", "406", "--json", "--photos", PHOTOS + "/",
+                              "--user-photos", personal + "/"], env=env, capture_output=True, text=True).stdout
+        photos = json.loads(out)["plants"][0]["photos"]
+        self.assertTrue(any(p["root"] == "USER" and p["courtesy"] == ["???"] for p in photos))
+        self.assertEqual(html.count("<figure>"), len(photos))
+        self.assertNotIn("???", html)
+        for p in photos:
+            if p["courtesy"] != ["???"]:
+                self.assertIn("<figcaption>%s</figcaption>" % " \u2014 ".join(p["courtesy"]), html)
+
+    def test_a_photo_folder_that_is_not_there_is_refused(self):
+        missing = os.path.join(WORK, "no-such-photos")
+        a_file = os.path.join(DB, "VGplname.dbf")
+        for args, named in ((["--photos", missing], missing), (["--photos", PHOTOS, missing], missing),
+                            (["--photos", a_file], a_file)):
+            with self.subTest(args=args):
+                run = subprocess.run([WEB, "--db", DB, "--port", "0"] + args, env=ENV, capture_output=True,
+                                     text=True, timeout=120)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stdout, "")
+                self.assertIn(named, run.stderr)
+                self.assertRegex(run.stderr, r"^plantora-web: the photo folder .* (does not exist|is not a folder)")
+
+
+class TimeLimit(unittest.TestCase):
+    def test_a_request_that_waits_past_the_time_limit_is_refused_and_the_server_goes_on(self):
+        # Each command holds the core 800 ms; a request may take 100 ms.
+        server, _ = own_server("time-limit", extra=["--time-limit", "100"],
+                               env_extra={"PLANTORA_WEB_TEST_HOLD_MS": "800"})
+        with server:
+            answers = []
+
+            def ask():
+                answers.append(get("/results?kind=keyword&q=frost", port=server.port))
+            first = threading.Thread(target=ask)
+            first.start()
+            time.sleep(0.2)
+            ask()
+            first.join()
+            # The one that waited is refused; the one served may have been
+            # stopped too when its search ran on past the limit.
+            self.assertTrue(all(a[0] in (200, 503) for a in answers), [a[0] for a in answers])
+            busy = [a for a in answers if b"The server is busy" in a[2]]
+            self.assertEqual(len(busy), 1, [a[2][-300:] for a in answers])
+            status, headers, body = busy[0]
+            self.assertEqual(status, 503)
+            self.assertEqual(headers["retry-after"], "1")
+            self.assertIn(b'class="error"', body)
+            # The turn given up is passed over: the next request is answered.
+            status, _, body = get("/api/plant/19", port=server.port)
+            self.assertEqual(status, 200, body[:300])
+            self.assertTrue(server.alive())
 
 if __name__ == "__main__":
     WORK = new_workdir()

@@ -15,13 +15,28 @@ import time
 import urllib.request
 
 
+# The files a program makes from the tables, which a copy leaves behind.
+DERIVED = {"genera.dat", "families.dat", "genusfamage.dat", "vgqryql.dat", "vgsizes.dat", "vgindex.dat"}
+
+
 def copy_database(source, into):
     os.makedirs(into, exist_ok=True)
     for name in os.listdir(source):
         path = os.path.join(source, name)
-        if os.path.isfile(path):
+        if os.path.isfile(path) and name.lower() not in DERIVED:
             shutil.copy2(path, into)
     return into
+
+
+def folder_files(folder):
+    """Every file under folder with its size and a hash of its bytes."""
+    found = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = hashlib.sha256(f.read()).hexdigest()
+    return found
 
 
 def folder_digest(folder):
@@ -80,6 +95,21 @@ class WebServer:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        if self.process and not self.process.stderr.closed:
+            self.stderr = self.process.stderr.read()
+            self.process.stderr.close()
+            self.process.stdout.close()
+
+    def errors(self):
+        """What the server wrote on stderr, once it has stopped."""
+        self.stop()
+        return getattr(self, "stderr", "")
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *_):
+        self.stop()
 
 
 def private_env(base):
