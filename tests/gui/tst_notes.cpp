@@ -642,7 +642,7 @@ private Q_SLOTS:
         QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
         QCOMPARE(w.prompts.asked.size(), 1);
         QCOMPARE(w.prompts.asked[0].text,
-                 "1303: Read-Only Disk Error opening VGNOTES: " + table + ": the disk is read-only");
+                 "1303: Read-Only Disk Error opening VGNOTES: " + table + ": the disk or folder is read-only");
         QVERIFY(changedState(w));
         QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString("Written on a full disk"));
         QFile f(table);
