@@ -660,6 +660,21 @@ private Q_SLOTS:
                                     QString("---- Crit. Page: Form"),
                                     QString("---- Not there, not needed: Plantora.ver, VOZadirav.exe")})
             QVERIFY2(lines.contains(want), qPrintable(want + "\n---\n" + w.logText()));
+        // Every table the DBpath list names has its header and code page, the
+        // notes table (the one written) above all.
+        const int dbList = int(lines.indexOf(QString("#### DBpath Files: ") + w.appDir + "/Data/"));
+        QVERIFY(dbList >= 0);
+        QStringList tables;
+        for (int i = dbList + 1; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+            if (lines.at(i).startsWith("++++ ") && lines.at(i).section(' ', 1, 1).endsWith(".dbf"))
+                tables << lines.at(i).section(' ', 1, 1);
+        QVERIFY2(tables.contains("VGnotes.dbf") && tables.contains("VGlabel.dbf"), qPrintable(tables.join(',')));
+        for (const QString &table : std::as_const(tables)) {
+            const int at = int(lines.indexOf("#### HEADER INFORMATION for: " + w.appDir + "/Data/" + table + " ####"));
+            QVERIFY2(at >= 0 && at + 3 < lines.size(), qPrintable(table));
+            QVERIFY2(lines.at(at + 3).startsWith("Code page: Windows-1252 (language driver 0x"),
+                     qPrintable(table + ": " + lines.at(at + 3)));
+        }
         for (const char *file : {"VGplname.dbf", "VGdescr.dbf", "GenusFam.txt", "plantora.qhc"}) {
             const QRegularExpression line(
                 QString("^\\+\\+\\+\\+ %1 +\\d\\d/\\w\\w\\w/\\d{4} @ \\d\\d:\\d\\d:\\d\\d +\\d+ K?bytes \\+\\+\\+\\+$")
