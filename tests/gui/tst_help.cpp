@@ -22,6 +22,7 @@
 #include "gui/search/LinePageView.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/search/SummaryPage.h"
+#include "gui/shell/GuiPrompts.h"
 #include "gui/support/FontNameDialog.h"
 #include "gui/web/WebUnit.h"
 
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -50,6 +52,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -362,6 +365,59 @@ private Q_SLOTS:
         QVERIFY(f.HelpForm() && f.HelpForm()->isVisible());
         QCOMPARE(f.HelpForm()->CurrentPage(), QString("vgsqContents.htm"));
         QCOMPARE(int(w.prompts.asked.size()), asked);
+    }
+
+    // A question's Help button brings help up beside the question: Escape
+    // and the Close button close help, and the question can be answered
+    // (through the window system, as a person clicks) while help stays open.
+    void helpFromAQuestionLeavesTheQuestionAnswerable()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        TGuiPrompts real(&f);
+        real.SetHelpHandler([&f](int context) { f.HelpButtonClick(context); });
+        bool shown = false, escapeCloses = false, buttonCloses = false, openWhileAnswering = false;
+        onModal([&](QWidget *m) {
+            auto *box = qobject_cast<QMessageBox *>(m);
+            QVERIFY(box);
+            QAbstractButton *helpButton = box->button(QMessageBox::Help);
+            QVERIFY(helpButton);
+            QTest::mouseClick(helpButton, Qt::LeftButton);
+            THelpForm *help = f.HelpForm();
+            QVERIFY(help);
+            shown = help->isVisible();
+            help->activateWindow();
+            QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+            escapeCloses = !help->isVisible();
+
+            QTest::mouseClick(helpButton, Qt::LeftButton);
+            QVERIFY(help->isVisible());
+            QToolButton *close = nullptr;
+            for (QToolButton *b : help->findChildren<QToolButton *>())
+                if (b->defaultAction() && b->defaultAction()->objectName() == "HelpClose")
+                    close = b;
+            QVERIFY(close);
+            QCOMPARE(close->text(), QString("Close"));
+            QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, close->mapTo(help, close->rect().center()));
+            buttonCloses = !help->isVisible();
+
+            QTest::mouseClick(helpButton, Qt::LeftButton);
+            openWhileAnswering = help->isVisible();
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, yes->mapTo(box, yes->rect().center()));
+        });
+        const int answer = real.Message(pkConfirmation, "Plantora", "Go on?", Btn(mbYes) | Btn(mbNo) | Btn(mbHelp),
+                                        HelpContext::Contents);
+        QVERIFY(shown);
+        QVERIFY(escapeCloses);
+        QVERIFY(buttonCloses);
+        QVERIFY(openWhileAnswering);
+        QCOMPARE(answer, int(mbYes));
+        // Help outlives the question, an ordinary window of the program.
+        QVERIFY(f.HelpForm() && f.HelpForm()->isVisible());
+        QCOMPARE(f.HelpForm()->windowModality(), Qt::NonModal);
+        QCOMPARE(f.HelpForm()->parentWidget(), static_cast<QWidget *>(&f));
     }
 
     // Help asked from a dialog that waits for its answer can be used while
