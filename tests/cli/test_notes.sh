@@ -29,6 +29,29 @@ q --db "$work/db" --no-cache notes ALL >"$work/all.txt" || fail "notes ALL exits
 grep -q "^#00090 .*(notes record 1, updated 20230914)$" "$work/all.txt" || fail "notes ALL: $(head -3 "$work/all.txt")"
 grep -q "^#00470" "$work/all.txt" && fail "a withdrawn note (VALID N) is listed"
 
+# A note record left past the header's count (a copy ended between writing
+# the record and the header) is read, and the file is still left be.
+mkdir -p "$work/orphan"
+cp "$work/db"/* "$work/orphan/"
+plant=$(/usr/bin/python3 - "$work/orphan/VGnotes.dbf" <<'PY'
+import struct, sys, dbfread
+path = sys.argv[1]
+records = list(dbfread.DBF(path, raw=True, ignore_missing_memofile=True))
+last = records[-1]
+with open(path, "r+b") as f:
+    f.seek(4)
+    count = struct.unpack("<I", f.read(4))[0]
+    f.seek(4)
+    f.write(struct.pack("<I", count - 1))
+print(int(last["PLANT_NO"]))
+PY
+)
+sum_before=$(sha256sum "$work/orphan/VGnotes.dbf")
+q --db "$work/orphan" --no-cache notes "$plant" >"$work/orphan.txt" || fail "notes $plant with an orphan record exits $?"
+[ "$(sha256sum "$work/orphan/VGnotes.dbf")" = "$sum_before" ] || fail "notes $plant adopted the record past the header's count"
+q --db "$work/orphan" --no-cache notes ALL >/dev/null || fail "notes ALL with an orphan record exits $?"
+[ "$(sha256sum "$work/orphan/VGnotes.dbf")" = "$sum_before" ] || fail "notes ALL adopted the record past the header's count"
+
 # The JSON names the same plants and texts.
 q --db "$work/db" --no-cache notes 90 406 --json >"$work/notes.json"
 python3 - "$work/notes.json" <<'PY'

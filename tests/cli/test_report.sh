@@ -26,7 +26,13 @@ has "$r" "Active Plant Count:    557"
 has "$r" "#### DBpath Files: $db/"
 has "$r" "#### HEADER INFORMATION for: $db/VGplname.dbf ####"
 # Each table names its code page, from its language driver byte.
-[ "$(grep -c '^Code page: Windows-1252 (language driver 0x57)$' "$r")" = 4 ] || fail "code page lines: $(grep '^Code page' "$r")"
+# Every table the DBpath list names, the notes table above all.
+tables=$(sed -n '/^#### DBpath Files: /,/^$/s/^++++ \([^ ]*\.dbf\) .*/\1/p' "$r")
+grep -qx VGnotes.dbf <<<"$tables" || fail "VGnotes.dbf not listed: $tables"
+for t in $tables; do
+  grep -A3 "^#### HEADER INFORMATION for: $db/$t ####\$" "$r" | grep -q '^Code page: Windows-1252 (language driver 0x57)$' \
+    || fail "no code page for $t: $(grep -A3 "HEADER INFORMATION for: .*$t" "$r")"
+done
 for f in VGplname.dbf VGdescr.dbf GenusFam.txt; do
   grep -q "^++++ $f  *[0-9][0-9]/[A-Z][a-z][a-z]/[0-9]\{4\} @ [0-9:]\{8\}  *[0-9]* K\?bytes ++++$" "$r" || fail "file line of $f"
 done

@@ -263,8 +263,26 @@ TEST_F(SideTablesTest, ANoteAppendedBeforeAKillIsKept)
         ASSERT_TRUE(f.resize(all.size() - 1));
     }
     ASSERT_EQ(notesCount(), 1);
+    const QByteArray before = testsupport::readFile(db + "VGnotes.dbf");
+
+    // A program that only reads notes reads the record but leaves the file be.
+    {
+        TRecordingServices r;
+        auto reader = loaded(r);
+        EXPECT_EQ(reader->GetNotesRecordNo(3), 2);
+        TNotesRec back;
+        ASSERT_EQ(reader->GetNotesRecord(3, back), 0);
+        EXPECT_EQ(back.Text1.trimmed(), "Orphan note");
+    }
+    EXPECT_EQ(testsupport::readFile(db + "VGnotes.dbf"), before);
+
+    // The program that writes notes takes it into the header's count.
     TRecordingServices s;
-    auto d = loaded(s);
+    auto d = open(s);
+    tPlantDatabaseOptions o = d->Options();
+    o.WritesNotes = true;
+    d->SetOptions(o);
+    ASSERT_EQ(d->Load(), 0);
     EXPECT_EQ(notesCount(), 2);
     EXPECT_TRUE(s.logLines.contains(
         "* * * CreateNotesData; VGNOTES: 1 note record(s) past the header's count of 1, recovered"))

@@ -336,6 +336,20 @@ TEST_F(DbfTest, HeaderReport)
     EXPECT_EQ(lines.at(3), "Code page: Windows-1252 (language driver 0x57)");
     EXPECT_EQ(lines.at(4), "");
     EXPECT_EQ(DBFPath(99), "");
+
+    // A count of ten digits (a damaged header) still stands apart from the date.
+    engine.Close(VGPLNAME, -1);
+    QByteArray bytes = readFile(plantFile());
+    const quint32 claimed = 1000000000;
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = char((claimed >> (8 * i)) & 0xFF);
+    ASSERT_TRUE(writeFile(plantFile(), bytes));
+    ASSERT_EQ(engine.OpenReadOnly(VGPLNAME), 0);
+    lines.clear();
+    engine.HeaderReport(VGPLNAME, lines);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.at(2), "0x03 20310203 1000000000      129       28    0x00    0x00    0x00    0x57");
+    engine.Close(VGPLNAME, -1);
 }
 
 // Headers the engine refuses rather than read past its buffers.

@@ -2,12 +2,14 @@
 #include "TestSupport.h"
 #include "core/shell/PrefsStore.h"
 #include "core/support/WholeFile.h"
+#include "core/support/WriteCause.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -76,4 +78,25 @@ TEST(WholeFile, PreferencesSurviveADiskThatFills)
     });
     EXPECT_EQ(rc, tPrefsResult::WriteFailed);
     EXPECT_EQ(testsupport::readFile(name), before);
+}
+
+// The system's reason for a refused write, as the user reads it: a
+// read-only mount is not a lack of permission.
+TEST(WriteCause, EachSystemErrorNamesItsOwnCause)
+{
+    const struct {
+        int error;
+        const char *words;
+    } cases[] = {
+        {EROFS, "the disk or folder is read-only"},
+        {EACCES, "you have no permission to write there"},
+        {EPERM, "you have no permission to write there"},
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk is full"},
+        {EFBIG, "the file would be larger than the system allows"},
+        {EISDIR, "a folder or other entry is in the file's place"},
+        {EIO, "the system refused the write"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WriteCauseText(WriteCauseOfError(c.error)).toStdString(), c.words) << "errno " << c.error;
 }

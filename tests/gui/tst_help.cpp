@@ -22,6 +22,7 @@
 #include "gui/search/LinePageView.h"
 #include "gui/search/CriteriaPages.h"
 #include "gui/search/SummaryPage.h"
+#include "gui/shell/GuiPrompts.h"
 #include "gui/support/FontNameDialog.h"
 #include "gui/web/WebUnit.h"
 
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -50,6 +52,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -364,6 +367,59 @@ private Q_SLOTS:
         QCOMPARE(int(w.prompts.asked.size()), asked);
     }
 
+    // A question's Help button brings help up beside the question: Escape
+    // and the Close button close help, and the question can be answered
+    // (through the window system, as a person clicks) while help stays open.
+    void helpFromAQuestionLeavesTheQuestionAnswerable()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        TQRYMainForm &f = *w.form;
+        TGuiPrompts real(&f);
+        real.SetHelpHandler([&f](int context) { f.HelpButtonClick(context); });
+        bool shown = false, escapeCloses = false, buttonCloses = false, openWhileAnswering = false;
+        onModal([&](QWidget *m) {
+            auto *box = qobject_cast<QMessageBox *>(m);
+            QVERIFY(box);
+            QAbstractButton *helpButton = box->button(QMessageBox::Help);
+            QVERIFY(helpButton);
+            QTest::mouseClick(helpButton, Qt::LeftButton);
+            THelpForm *help = f.HelpForm();
+            QVERIFY(help);
+            shown = help->isVisible();
+            help->activateWindow();
+            QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+            escapeCloses = !help->isVisible();
+
+            QTest::mouseClick(helpButton, Qt::LeftButton);
+            QVERIFY(help->isVisible());
+            QToolButton *close = nullptr;
+            for (QToolButton *b : help->findChildren<QToolButton *>())
+                if (b->defaultAction() && b->defaultAction()->objectName() == "HelpClose")
+                    close = b;
+            QVERIFY(close);
+            QCOMPARE(close->text(), QString("Close"));
+            QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, close->mapTo(help, close->rect().center()));
+            buttonCloses = !help->isVisible();
+
+            QTest::mouseClick(helpButton, Qt::LeftButton);
+            openWhileAnswering = help->isVisible();
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, yes->mapTo(box, yes->rect().center()));
+        });
+        const int answer = real.Message(pkConfirmation, "Plantora", "Go on?", Btn(mbYes) | Btn(mbNo) | Btn(mbHelp),
+                                        HelpContext::Contents);
+        QVERIFY(shown);
+        QVERIFY(escapeCloses);
+        QVERIFY(buttonCloses);
+        QVERIFY(openWhileAnswering);
+        QCOMPARE(answer, int(mbYes));
+        // Help outlives the question, an ordinary window of the program.
+        QVERIFY(f.HelpForm() && f.HelpForm()->isVisible());
+        QCOMPARE(f.HelpForm()->windowModality(), Qt::NonModal);
+        QCOMPARE(f.HelpForm()->parentWidget(), static_cast<QWidget *>(&f));
+    }
+
     // Help asked from a dialog that waits for its answer can be used while
     // the dialog stays open: a double click in the help window's contents (through
     // the window system, as a person clicks) opens that page. Asked from the
@@ -660,6 +716,21 @@ private Q_SLOTS:
                                     QString("---- Crit. Page: Form"),
                                     QString("---- Not there, not needed: Plantora.ver, VOZadirav.exe")})
             QVERIFY2(lines.contains(want), qPrintable(want + "\n---\n" + w.logText()));
+        // Every table the DBpath list names has its header and code page, the
+        // notes table (the one written) above all.
+        const int dbList = int(lines.indexOf(QString("#### DBpath Files: ") + w.appDir + "/Data/"));
+        QVERIFY(dbList >= 0);
+        QStringList tables;
+        for (int i = dbList + 1; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+            if (lines.at(i).startsWith("++++ ") && lines.at(i).section(' ', 1, 1).endsWith(".dbf"))
+                tables << lines.at(i).section(' ', 1, 1);
+        QVERIFY2(tables.contains("VGnotes.dbf") && tables.contains("VGlabel.dbf"), qPrintable(tables.join(',')));
+        for (const QString &table : std::as_const(tables)) {
+            const int at = int(lines.indexOf("#### HEADER INFORMATION for: " + w.appDir + "/Data/" + table + " ####"));
+            QVERIFY2(at >= 0 && at + 3 < lines.size(), qPrintable(table));
+            QVERIFY2(lines.at(at + 3).startsWith("Code page: Windows-1252 (language driver 0x"),
+                     qPrintable(table + ": " + lines.at(at + 3)));
+        }
         for (const char *file : {"VGplname.dbf", "VGdescr.dbf", "GenusFam.txt", "plantora.qhc"}) {
             const QRegularExpression line(
                 QString("^\\+\\+\\+\\+ %1 +\\d\\d/\\w\\w\\w/\\d{4} @ \\d\\d:\\d\\d:\\d\\d +\\d+ K?bytes \\+\\+\\+\\+$")

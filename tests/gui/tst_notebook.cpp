@@ -19,6 +19,7 @@
 #include "paint/PrintOutUnit.h"
 
 #include <QAbstractButton>
+#include <QTabBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -224,6 +225,35 @@ private Q_SLOTS:
         doubleClick(contents->viewport(), linePoint(contents, 0));
         QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
         QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[0]);
+    }
+
+    // Plants sent from the Selected Plant page: the Contents tab, when it is
+    // clicked, shows the page the table has selected (the last one added),
+    // and Print Page prints it.
+    void contentsShowAfterAddingFromTheSelectedPlantPage()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        for (int plant : {90, 406}) {
+            w.showPlant(plant);
+            w.view().Info()->findChild<QAction *>("NoteBookButton")->trigger();
+        }
+        QCOMPARE(tocPlants(nb), QList<int>({90, 406}));
+        w.clickPage(tMainPage::NoteBook);
+        QTabBar *tabs = nb->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(nb->Tabs()->currentIndex(), 1);
+        QVERIFY(!nb->Page().IsEmpty());
+        QCOMPARE(LeaderNumber(nb->Page().LineText(0)), 406);
+        QVERIFY2(nb->ContentsEdit()->toPlainText().contains("Height:"), qPrintable(nb->ContentsEdit()->toPlainText()));
+
+        TPrintOutForm::MakePdfPrinter(w.form->PrintOutForm()->Printer(), w.home + "/page.pdf");
+        w.prompts.asked.clear();
+        nb->Action("NBPrintButton")->trigger();
+        QVERIFY2(!w.prompts.messageTexts().contains("Nothing to PRINT in the Contents Page!"),
+                 qPrintable(w.prompts.messageTexts().join('|')));
+        QVERIFY(QFileInfo(w.home + "/page.pdf").size() > 0);
     }
 
     // Clicks on a header sort the table, twice reverses; "TOC -> List" runs

@@ -91,6 +91,11 @@ void enableEditing(tMainWindowRun &w)
     QCOMPARE(notes(w).NotesEdit()->isReadOnly(), notes(w).Notes().CurrentPlant() == 0);
 }
 
+QString tabText(tMainWindowRun &w, tMainPage page)
+{
+    return w.form->ModePages()->tabText(w.form->ModePages()->indexOf(w.form->ModePage(page)));
+}
+
 // A button of the Selected Plant page's tool bar.
 QToolButton *infoButton(tMainWindowRun &w, const char *name)
 {
@@ -262,6 +267,47 @@ private Q_SLOTS:
         w.view().Info()->Action("AttachNotesNow1")->trigger();
         QVERIFY2(w.view().Info()->Page().PlainText().trimmed().endsWith("Seen at the gardens"),
                  qPrintable(w.view().Info()->Page().PlainText().right(80)));
+    }
+
+    // The Notes tab is marked whenever the plant shown has a note, a note of
+    // one line too, whichever road brought the plant (here a search run).
+    void aOneLineNoteMarksTheNotesTab()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        enableEditing(w);
+        w.showPlant(2);
+        QVERIFY(!tabText(w, tMainPage::Notes).endsWith("*"));
+        typeAtEnd(w, "One line only");
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        w.showPlant(406);
+        w.showPlant(2);
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString("One line only"));
+        QVERIFY2(tabText(w, tMainPage::Notes).endsWith("*"), qPrintable(tabText(w, tMainPage::Notes)));
+    }
+
+    // Cleared with the page's Clear button while editing: no plant is shown,
+    // nothing can be typed, and the page says so rather than inviting notes;
+    // the next plant brings editing back.
+    void clearedNotesShowTheNoPlantState()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.showPlant(90);
+        enableEditing(w);
+        TNotesForm &n = notes(w);
+        w.clickPage(tMainPage::Notes);
+        w.action("ResetInfoButton")->trigger();
+        QCOMPARE(n.NotesEdit()->toPlainText(), QString());
+        QVERIFY(n.NotesEdit()->isReadOnly());
+        QCOMPARE(n.AdvisoryText(), QString("NO PLANT: Show a plant to read or enter its Notes."));
+        QCOMPARE(n.ReadOnlyButton()->text(), QString("Read-Only"));
+        QVERIFY(!tabText(w, tMainPage::Notes).endsWith("*"));
+
+        w.showPlant(90);
+        QVERIFY(!n.NotesEdit()->isReadOnly());
+        QCOMPARE(n.ReadOnlyButton()->text(), QString("Editing"));
+        QVERIFY(n.AdvisoryText().startsWith("EDITING: "));
     }
 
     // An edited note and another plant: asked with "Auto Update" off; Yes
@@ -642,7 +688,7 @@ private Q_SLOTS:
         QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
         QCOMPARE(w.prompts.asked.size(), 1);
         QCOMPARE(w.prompts.asked[0].text,
-                 "1303: Read-Only Disk Error opening VGNOTES: " + table + ": the disk is read-only");
+                 "1303: Read-Only Disk Error opening VGNOTES: " + table + ": the disk or folder is read-only");
         QVERIFY(changedState(w));
         QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString("Written on a full disk"));
         QFile f(table);

@@ -288,6 +288,44 @@ private Q_SLOTS:
         QVERIFY(!readBytes(w.form->PrefsFileName()).contains("CodePage="));
     }
 
+    // A code page chosen and given up again in one run is given up for good:
+    // after Exit and a new start the tables are read as they say.
+    void givingUpAChosenCodePageOutlastsARestart()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        const QString right = QString::fromUtf8("pruning – rash last time, “never again”");
+        w.showPlant(90);
+        QVERIFY(notes(w).NotesEdit()->toPlainText().contains(right));
+
+        QMetaObject::invokeMethod(w.form->Menu("CodePageMenu"), "aboutToShow");
+        w.action("CodePage437")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        w.showPlant(90);
+        QVERIFY(!notes(w).NotesEdit()->toPlainText().contains(right));
+        QVERIFY(readBytes(w.form->PrefsFileName()).contains("CodePage=437"));
+
+        QMetaObject::invokeMethod(w.form->Menu("CodePageMenu"), "aboutToShow");
+        w.action("CodePageTables1")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        w.showPlant(90);
+        QVERIFY(notes(w).NotesEdit()->toPlainText().contains(right));
+
+        w.prompts.answers = {mbYes}; // "Do you really want to CLOSE Plantora Now?"
+        w.action("Exit1")->trigger();
+        QVERIFY(!w.form->isVisible());
+        QVERIFY2(!readBytes(w.form->PrefsFileName()).contains("CodePage="), readBytes(w.form->PrefsFileName()).constData());
+
+        w.form.reset();
+        w.prompts = TScriptedPrompts();
+        QVERIFY(w.start());
+        QMetaObject::invokeMethod(w.form->Menu("CodePageMenu"), "aboutToShow");
+        QVERIFY(w.action("CodePageTables1")->isChecked());
+        QVERIFY(!w.action("CodePage437")->isChecked());
+        w.showPlant(90);
+        QVERIFY2(notes(w).NotesEdit()->toPlainText().contains(right), qPrintable(notes(w).NotesEdit()->toPlainText()));
+    }
+
     void wordsWithAccentsAndTypographicQuotesAreFound_data()
     {
         QTest::addColumn<QString>("menu");

@@ -521,6 +521,9 @@ private Q_SLOTS:
         QCOMPARE(run.prompts.asked[0].kind, int(pkWarning));
         QCOMPARE(run.prompts.asked[0].text, DamagedPrefsText(ini, ini + ".bad", false));
         QVERIFY(run.prompts.asked[0].text.contains(ini + "\ris damaged"));
+        // The words say what happens: the damaged file stays until a save.
+        QVERIFY2(run.prompts.asked[0].text.endsWith("They take its place when the Preferences are next saved."),
+                 qPrintable(run.prompts.asked[0].text));
         QCOMPARE(f.Health().State(), hsFair);
         QVERIFY(f.Health().HasProblem(hpBadPrefs));
         QVERIFY(f.Health().ProblemList().contains("Damaged Preferences File"));

@@ -75,6 +75,10 @@ struct tPlantDatabaseOptions {
     // driver bytes are wrong ("1252", "437", "windows-1250"); empty, or a name
     // no codec knows, leaves each table the one its header names.
     QString CodePage;
+    // This program writes notes: a complete note record left past the
+    // header's count (a copy ended between the two writes) is taken into the
+    // count at load. A reader only reads such records and leaves the file be.
+    bool WritesNotes = false;
 };
 
 class TPlantDatabase {

@@ -137,13 +137,13 @@ void TPlantDatabase::linkTable(int kind, int errorNumber, const char *name, int 
     count = recordsInFileCount(kind, count);
     if (kind == VGNOTES) {
         const int orphans = notesOrphanCount(count);
-        if (orphans > 0) {
+        if (orphans > 0 && m_options.WritesNotes) {
             m_engine.Close(kind);
             recoverNotesOrphans(count, orphans);
             if (m_engine.OpenReadOnly(kind) != 0)
                 return;
-            count += orphans;
         }
+        count += orphans;
     }
     for (int r = 1; r <= count; ++r) {
         if (m_engine.ReadRecord(kind, r) != 0)

@@ -699,8 +699,9 @@ void TDBFEngine::HeaderReport(int slot, QStringList &list) const
     list << QStringLiteral("Type FileDate Records HdrBytes RecBytes TrxFlag EncFlag ProdMDX DB4LgID");
     const QString date = QString::asprintf("%04u%02u%02u", static_cast<unsigned>(DBFHeaderYear(h.date[0])),
                                            unsigned(h.date[1]), unsigned(h.date[2]));
+    // A blank always parts the date from the count, however wide the count.
     list << QString::asprintf("0x%02x ", unsigned(h.Desc)) + date +
-                QString::asprintf("%8d%9d%9u    0x%02x    0x%02x    0x%02x    0x%02x", int(h.Recs),
+                QString::asprintf(" %7d%9d%9u    0x%02x    0x%02x    0x%02x    0x%02x", int(h.Recs),
                                   int(h.HeaderBytes), unsigned(static_cast<std::uint16_t>(h.RecBytes)),
                                   unsigned(h.DB4Flag), unsigned(h.EncFlag), unsigned(h.ProdMDX),
                                   unsigned(h.DB4LgID));

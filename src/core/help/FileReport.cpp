@@ -280,10 +280,9 @@ QStringList FileInformationReport(const tFileReport &r, bool logEmpty, const QSt
     out << QString();
 
     out << QStringLiteral("#### Database Files Extracted Header Information ####");
-    for (int kind = 1; kind <= 6; ++kind) {
-        // A missing table was named above.
-        if ((kind == 6 && !r.salesLoaded) || !present.contains(kind))
-            continue;
+    // Every table listed above that is there, each with the code page its
+    // text is read and written in (the notes table above all).
+    for (const int kind : std::as_const(present)) {
         const int code = DBFOpenReadOnly(kind);
         if (code != DBFResult::Ok) {
             out << DBFErrorText(code) + QLatin1String(" Error: Could not access: ") + r.dbPath + DBFFileName(kind)

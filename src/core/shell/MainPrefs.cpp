@@ -202,8 +202,12 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
     w.b("WebOK", s.WebOK);
     w.b("LogClear", s.LogClear);
     w.i("VerCheckDoY", s.VerCheckDoY);
+    // A value left out must not leave an older one standing: the sections are
+    // erased only by the first save of a run.
     if (s.VerCheckDays != 30)
         w.i("VerCheckDays", s.VerCheckDays);
+    else
+        store.DeleteValue(kSettings, QStringLiteral("VerCheckDays"));
     w.b("TBtext", s.TBtext);
     w.i("TBlocation", (s.TBlocation >= 1 && s.TBlocation <= 3) ? s.TBlocation : 0);
     w.i("SummInfoMode", s.SummInfoMode);
@@ -248,6 +252,8 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
     w.s("DBpath", WithDelimiter(s.DBpath));
     if (!s.CodePage.trimmed().isEmpty())
         w.s("CodePage", s.CodePage.trimmed());
+    else
+        store.DeleteValue(kSettings, QStringLiteral("CodePage"));
     w.s("PhotoPath", WithDelimiter(s.PhotoPath));
     w.s("UserPath", WithDelimiter(s.UserPath));
     w.s("DictPath", WithDelimiter(s.DictPath));

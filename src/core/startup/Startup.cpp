@@ -172,7 +172,8 @@ QString DamagedPrefsText(const QString &file, const QString &copy, bool unreadab
                               "until the file is moved away.")
             .arg(file);
     return QStringLiteral("The Preferences file\r%1\ris damaged.\r\rIt is kept unchanged as\r%2\rand Plantora "
-                          "starts with its default Preferences, which are saved in its place.")
+                          "starts with its default Preferences.\rThey take its place when the Preferences are next "
+                          "saved.")
         .arg(file, copy);
 }
 

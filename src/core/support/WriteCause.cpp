@@ -19,7 +19,12 @@ QString existingFolder(const QString &fileName)
     return info.absoluteFilePath();
 }
 
-bool mayWrite(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+// 0 when the path may be written, else the system's reason (EROFS on a
+// read-only mount, EACCES without permission).
+int writeRefusal(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 ? 0 : (errno ? errno : EACCES);
+}
 
 } // namespace
 
@@ -28,6 +33,26 @@ tWriteCause WriteFailureCause(const QString &fileName, int systemError)
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile())
         return tWriteCause::NotAFile;
+    if (const tWriteCause known = WriteCauseOfError(systemError); known != tWriteCause::Unknown)
+        return known;
+    const QString folder = existingFolder(fileName);
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReadOnly())
+        return tWriteCause::ReadOnlyDisk;
+    // A folder mounted read-only on its own is not always a disk of its own
+    // to QStorageInfo; the system's answer tells it from a lack of permission.
+    int refusal = info.exists() ? writeRefusal(fileName) : 0;
+    if (refusal == 0)
+        refusal = writeRefusal(folder);
+    if (refusal != 0)
+        return refusal == EROFS ? tWriteCause::ReadOnlyDisk : tWriteCause::NoPermission;
+    if (disk.isValid() && disk.bytesAvailable() < 65536)
+        return tWriteCause::DiskFull;
+    return tWriteCause::Unknown;
+}
+
+tWriteCause WriteCauseOfError(int systemError)
+{
     switch (systemError) {
     case ENOSPC:
     case EDQUOT: return tWriteCause::DiskFull;
@@ -36,24 +61,15 @@ tWriteCause WriteFailureCause(const QString &fileName, int systemError)
     case EPERM: return tWriteCause::NoPermission;
     case EFBIG: return tWriteCause::TooLarge;
     case EISDIR: return tWriteCause::NotAFile;
-    default: break;
+    default: return tWriteCause::Unknown;
     }
-    const QString folder = existingFolder(fileName);
-    const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.isReadOnly())
-        return tWriteCause::ReadOnlyDisk;
-    if ((info.exists() && !mayWrite(fileName)) || !mayWrite(folder))
-        return tWriteCause::NoPermission;
-    if (disk.isValid() && disk.bytesAvailable() < 65536)
-        return tWriteCause::DiskFull;
-    return tWriteCause::Unknown;
 }
 
 QString WriteCauseText(tWriteCause cause)
 {
     switch (cause) {
     case tWriteCause::DiskFull: return QStringLiteral("the disk is full");
-    case tWriteCause::ReadOnlyDisk: return QStringLiteral("the disk is read-only");
+    case tWriteCause::ReadOnlyDisk: return QStringLiteral("the disk or folder is read-only");
     case tWriteCause::NoPermission: return QStringLiteral("you have no permission to write there");
     case tWriteCause::NotAFile: return QStringLiteral("a folder or other entry is in the file's place");
     case tWriteCause::Locked: return QStringLiteral("another copy of Plantora is using it");

@@ -22,7 +22,10 @@ enum class tWriteCause : int {
 // systemError: errno of the failed call, 0 when not known.
 tWriteCause WriteFailureCause(const QString &fileName, int systemError = 0);
 
-// "the disk is full", "the disk is read-only", ...
+// The cause a system error number (errno) names; Unknown for any other.
+tWriteCause WriteCauseOfError(int systemError);
+
+// "the disk is full", "the disk or folder is read-only", ...
 QString WriteCauseText(tWriteCause cause);
 // "Disk Full", "Read-Only Disk", "No Permission", "Not a File", "Locked", "Too Large", "Write Error"
 QString WriteCauseName(tWriteCause cause);

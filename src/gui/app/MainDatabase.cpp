@@ -29,6 +29,7 @@ void TQRYMainForm::LoadDatabaseTables(bool reload)
     options.SubspFormat = m_settings.SubspMode;
     options.AllDescriptions = m_switches.AllDescriptions;
     options.CodePage = m_settings.CodePage;
+    options.WritesNotes = true;
     m_database->SetOptions(options);
     if (reload)
         m_database->ForgetTableDates();

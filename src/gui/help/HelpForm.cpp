@@ -14,6 +14,7 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -80,7 +81,7 @@ QUrl THelpForm::PageUrl(const QString &page)
     return url;
 }
 
-THelpForm::THelpForm(const QString &collectionFile, QWidget *parent) : QWidget(parent, Qt::Window)
+THelpForm::THelpForm(const QString &collectionFile, QWidget *parent) : QWidget(parent, Qt::Window), m_home(parent)
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Plantora Help"));
@@ -106,6 +107,9 @@ THelpForm::THelpForm(const QString &collectionFile, QWidget *parent) : QWidget(p
     forward->setShortcut(QKeySequence::Forward);
     QAction *contents = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Contents"));
     contents->setObjectName(QStringLiteral("HelpHome"));
+    QAction *closeHelp = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
+    closeHelp->setObjectName(QStringLiteral("HelpClose"));
+    connect(closeHelp, &QAction::triggered, this, &QWidget::close);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     back->setEnabled(false);
     forward->setEnabled(false);
@@ -222,15 +226,15 @@ bool THelpForm::ShowContext(int context) { return ShowPage(HelpContextPage(conte
 
 QString THelpForm::CurrentPage() const { return m_browser->source().fileName(); }
 
-void THelpForm::setModal(bool modal)
+void THelpForm::rehome(QWidget *owner)
 {
-    const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
-    if (windowModality() == wanted)
+    if (!owner || parentWidget() == owner)
         return;
-    // The modality of a shown window cannot change.
+    // A new owner hides the window: it comes back where it was.
     const bool shown = isVisible();
-    hide();
-    setWindowModality(wanted);
+    const QRect at = geometry();
+    setParent(owner, windowFlags() | Qt::Window);
+    setGeometry(at);
     if (shown)
         show();
 }
@@ -239,6 +243,8 @@ void THelpForm::ShowAbove(QWidget *asking)
 {
     if (asking && asking->window() == this)
         asking = nullptr;
+    if (asking)
+        asking = asking->window();
     if (asking != m_asking) {
         if (m_asking)
             m_asking->removeEventFilter(this);
@@ -246,20 +252,35 @@ void THelpForm::ShowAbove(QWidget *asking)
         if (asking)
             asking->installEventFilter(this);
     }
-    setModal(asking != nullptr);
+    // Owned by the question that waits for its answer, help is not blocked by
+    // it, and being an ordinary window it does not block the question either:
+    // both can be used, in any order.
+    rehome(asking ? asking : m_home.data());
     show();
     raise();
     activateWindow();
+}
+
+void THelpForm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes help as it closes the program's dialogs.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool THelpForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The question answered: the program's other windows are free again,
     // and help stays open beside them.
-    if (watched == m_asking && event->type() == QEvent::Hide) {
+    if (watched == m_asking && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         m_asking->removeEventFilter(this);
         m_asking = nullptr;
-        setModal(false);
+        // Back to the main window before the question goes, taking its
+        // children with it.
+        rehome(m_home.data());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class QHelpEngine;
+class QKeyEvent;
 class QTabWidget;
 class QToolButton;
 
@@ -55,9 +56,10 @@ public:
     // The page shown, without the folder ("vgsqKeywordSearch.htm").
     QString CurrentPage() const;
     // Shows the window and brings it forward. Above a question or dialog that
-    // waits for its answer (`asking`) it comes up modal, so that it can be
-    // read, scrolled and searched while the question stays open; once that
-    // question closes, or asked from anywhere else, it is an ordinary window.
+    // waits for its answer (`asking`) it belongs to that question, so that it
+    // can be read, scrolled and searched while the question stays open and
+    // answerable; once that question closes, or asked from anywhere else, it
+    // belongs to the main window again. Escape and Close close it.
     void ShowAbove(QWidget *asking);
     QWidget *Asking() const { return m_asking; }
 
@@ -67,10 +69,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildSearch(QWidget *page);
-    void setModal(bool modal);
+    void rehome(QWidget *owner);
 
     QHelpEngine *m_engine = nullptr;
     THelpBrowser *m_browser = nullptr;
@@ -78,4 +81,5 @@ private:
     bool m_valid = false;
     bool m_indexed = false;
     QPointer<QWidget> m_asking; // the question help is shown above
+    QPointer<QWidget> m_home;   // the window that owns help when no question asks
 };

@@ -238,7 +238,11 @@ void TNoteBookForm::buildLayout()
     });
     m_tabs->addTab(m_imageTab, QStringLiteral("Image"));
     m_tabs->setTabVisible(tabImage, false);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        // Pages added from elsewhere leave the contents empty until they are
+        // looked at: the tab shows the selected page whenever it comes up.
+        if (index == tabContents && m_page->IsEmpty() && m_toc.SelectedRow() >= 1)
+            newSelection(m_toc.SelectedRow());
         updateButtons();
         placeThumb();
     });

@@ -454,7 +454,7 @@ void TNotesForm::SetDisplay(int plantNo, bool showIt)
     applyTabStops();
     log(QStringLiteral("s NotesForm; SetDisplay: Finished."));
     if (m_host.TabContents)
-        m_host.TabContents(m_edit->blockCount() > 1);
+        m_host.TabContents(!m_edit->document()->isEmpty());
 }
 
 void TNotesForm::replaceBoxText(const QString &text, int caret)
@@ -585,7 +585,7 @@ void TNotesForm::textChanged()
     m_panels[2]->setText(QStringLiteral("%1 lines").arg(text.isEmpty() ? 0 : m_edit->blockCount()));
     setNotesModified(m_edit->document()->isModified());
     if (m_host.TabContents)
-        m_host.TabContents(m_edit->blockCount() > 1);
+        m_host.TabContents(!m_edit->document()->isEmpty());
 }
 
 void TNotesForm::setNotesModified(bool modified)
@@ -625,14 +625,17 @@ void TNotesForm::applyEditMode()
         m_readOnlyButton->setProperty("modePicture", picture);
     }
     // "&&" is the caption's escape of one "&": the label shows it as the user reads it.
-    m_advisory->setText(editing ? editingAdvisory().replace(QLatin1String("&&"), QLatin1String("&"))
-                                : QStringLiteral("READ-ONLY: This information may not be changed."));
+    m_advisory->setText(!hasPlant ? QStringLiteral("NO PLANT: Show a plant to read or enter its Notes.")
+                        : editing ? editingAdvisory().replace(QLatin1String("&&"), QLatin1String("&"))
+                                  : QStringLiteral("READ-ONLY: This information may not be changed."));
     renewButtonCaptions();
 }
 
 void TNotesForm::renewButtonCaptions()
 {
-    const bool editing = m_readOnlyButton->isChecked();
+    // The mode stays as chosen; without a plant the box takes nothing, and
+    // the button says so.
+    const bool editing = m_readOnlyButton->isChecked() && m_notes.CurrentPlant() > 0;
     const bool withText = !m_host.ButtonsWithText || m_host.ButtonsWithText();
     m_readOnlyButton->setText(editing ? QStringLiteral("Editing") : QStringLiteral("Read-Only"));
     m_readOnlyButton->setToolTip(editing ? QStringLiteral("Editing has been Enabled: R/W")
