@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -47,6 +48,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -133,12 +135,17 @@ class TstHelp : public QObject {
     Q_OBJECT
 
     TSampleCopies m_copies;
+    QStringList m_openedOutside;
 
     static void pressF1(QWidget *on)
     {
         on->activateWindow();
         QTest::keyClick(on, Qt::Key_F1);
     }
+
+public Q_SLOTS:
+    // Stands in for the desktop's browser.
+    void openedOutside(const QUrl &url) { m_openedOutside << url.toString(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -278,6 +285,49 @@ private Q_SLOTS:
         QCOMPARE(entries, 17);
         w.action("LaunchHelpFile1")->trigger();
         QCOMPARE(f.HelpForm()->CurrentPage(), QString("vgsqContents.htm"));
+    }
+
+    // A link in a page opens its page in the help window, clicked or taken
+    // with Tab and Return; nothing is handed to the desktop's browser.
+    void linksInAPageOpenTheirPage()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w, {}, kShipped));
+        QDesktopServices::setUrlHandler("qthelp", this, "openedOutside");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("qthelp"); });
+        m_openedOutside.clear();
+        w.action("LaunchHelpFile1")->trigger();
+        THelpForm *help = w.form->HelpForm();
+        QVERIFY(help);
+        QCOMPARE(help->CurrentPage(), QString("vgsqContents.htm"));
+        auto *browser = help->findChild<QTextBrowser *>("HelpBrowser");
+        QVERIFY(browser);
+
+        // Where the page shows its link to the Quick Start.
+        int at = -1;
+        for (QTextBlock b = browser->document()->begin(); b.isValid() && at < 0; b = b.next())
+            for (auto it = b.begin(); !it.atEnd() && at < 0; ++it)
+                if (const QTextFragment f = it.fragment();
+                    f.charFormat().isAnchor() && f.charFormat().anchorHref().startsWith("vgsqQuickStart.htm"))
+                    at = f.position() + f.length() / 2;
+        QVERIFY(at >= 0);
+        QTextCursor c(browser->document());
+        c.setPosition(at);
+        browser->setTextCursor(c);
+        browser->ensureCursorVisible();
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(c).center());
+        QTRY_COMPARE(help->CurrentPage(), QString("vgsqQuickStart.htm"));
+
+        // Back, then the first link of the contents from the keyboard.
+        help->findChild<QAction *>("HelpBack")->trigger();
+        QTRY_COMPARE(help->CurrentPage(), QString("vgsqContents.htm"));
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_Tab);
+        const QString first = browser->textCursor().charFormat().anchorHref();
+        QVERIFY2(!first.isEmpty() && !first.startsWith("http"), qPrintable(first));
+        QTest::keyClick(browser, Qt::Key_Return);
+        QTRY_COMPARE(help->CurrentPage(), first.section('#', 0, 0));
+        QVERIFY2(m_openedOutside.isEmpty(), qPrintable(m_openedOutside.join(' ')));
     }
 
     // Every context the program uses (menu entries, windows, message boxes)

@@ -2,6 +2,7 @@
 
 #include "core/help/HelpContexts.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -62,7 +63,20 @@ QString userCollection(const QString &shippedCollection)
 
 THelpBrowser::THelpBrowser(QHelpEngine *engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine)
 {
-    setOpenExternalLinks(true);
+    // The browser would hand every link that is not a local file, the
+    // pages' own qthelp links too, to the desktop's browser, which cannot
+    // open them: the pages are followed here and only web and mail links go
+    // out.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        const QString scheme = url.scheme();
+        if (scheme == QLatin1String("qthelp"))
+            setSource(url);
+        else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                 || scheme == QLatin1String("mailto"))
+            QDesktopServices::openUrl(url);
+    });
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl &name)
