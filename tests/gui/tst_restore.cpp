@@ -171,6 +171,52 @@ private Q_SLOTS:
         QCOMPARE(w.form->MatchLimit(), 100);
     }
 
+    // Restore acts on the named file: the highlighted row is always that
+    // file, after a click, after a restore adds its undo point above it, and
+    // when the manager opens again.
+    void theHighlightIsTheFileRestoreUses()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        const auto highlighted = [](TRegDumpForm *dlg) {
+            const QList<QTableWidgetItem *> items = dlg->FileList()->selectedItems();
+            return items.isEmpty() ? QString() : dlg->FileList()->item(items.first()->row(), 0)->text();
+        };
+        QVERIFY(withManager(w, [&](TRegDumpForm *dlg) {
+            for (const char *name : {"ws", "big"}) {
+                typeName(dlg, name);
+                QTest::mouseClick(button(dlg, "CreateButton"), Qt::LeftButton);
+            }
+            QCOMPARE(highlighted(dlg), QString("big.Reg"));
+            const QTableWidget *list = dlg->FileList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(rowOf(dlg, "ws.Reg"), 0)).center());
+            QCOMPARE(dlg->NameBox()->text(), QString("ws.Reg"));
+            QCOMPARE(highlighted(dlg), QString("ws.Reg"));
+        }));
+
+        // Yes to both questions, No to the restart: the undo point joins
+        // the list above the restored file.
+        w.prompts.answers = {mbYes, mbYes, mbNo, mbNo};
+        QVERIFY(withManager(w, [&](TRegDumpForm *dlg) {
+            QCOMPARE(highlighted(dlg), QString("ws.Reg"));
+            doubleClickRow(dlg, rowOf(dlg, "big.Reg"));
+            QTest::mouseClick(button(dlg, "RestoreButton"), Qt::LeftButton);
+            QVERIFY(dlg->StatusText().startsWith("Restore Point LOAD Success!"));
+            QVERIFY(rowOf(dlg, "big.Reg") > 0);
+            QCOMPARE(dlg->NameBox()->text(), QString("big.Reg"));
+            QCOMPARE(highlighted(dlg), QString("big.Reg"));
+            // A name typed that no file has leaves no row highlighted.
+            typeName(dlg, "nothing");
+            QCOMPARE(highlighted(dlg), QString());
+            typeName(dlg, "big.Reg");
+        }));
+        QVERIFY(withManager(w, [&](TRegDumpForm *dlg) {
+            QCOMPARE(dlg->NameBox()->text(), QString("big.Reg"));
+            QCOMPARE(highlighted(dlg), QString("big.Reg"));
+        }));
+    }
+
     void damagedPointIsReportedByLineAndNeverWritten()
     {
         tMainWindowRun w;

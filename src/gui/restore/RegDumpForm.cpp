@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +69,12 @@ TRegDumpForm::TRegDumpForm(TPrompts &prompts, tRegDumpHost host, QWidget *parent
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QTableWidget::customContextMenuRequested, this, &TRegDumpForm::fileListMenu);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ExamineRow(row); });
+    // The row the user picks is the file Restore will use.
+    connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int) {
+        if (row >= 0 && row < m_list->rowCount() && m_list->item(row, 0)
+            && IsRestorePointName(m_list->item(row, 0)->text()))
+            m_nameBox->setText(m_list->item(row, 0)->text());
+    });
 
     auto *nameLabel = new QLabel(QStringLiteral("Create/Restore Filename"));
     m_nameBox = new QLineEdit(QStringLiteral("Filename.Reg"));
@@ -107,7 +114,10 @@ TRegDumpForm::TRegDumpForm(TPrompts &prompts, tRegDumpHost host, QWidget *parent
     };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(m_nameBox, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_restoreButton->setEnabled(!text.trimmed().isEmpty()); });
+            [this](const QString &text) {
+                m_restoreButton->setEnabled(!text.trimmed().isEmpty());
+                highlightNamedFile();
+            });
 
     m_infoLabel = new QLabel(kCurrentTitle);
     m_infoLabel->setObjectName(QStringLiteral("InfoLabel"));
@@ -285,6 +295,23 @@ void TRegDumpForm::RefreshFileList()
         m_list->setItem(r, 0, new QTableWidgetItem(m_files[r].name));
         m_list->setItem(r, 1, new QTableWidgetItem(m_files[r].dateText));
     }
+    highlightNamedFile();
+}
+
+// Restore acts on the named file, so the highlight stays on that file
+// whatever rows come or go above it, and on none when no row holds it.
+void TRegDumpForm::highlightNamedFile()
+{
+    const QSignalBlocker quiet(m_list);
+    const QString name = m_nameBox->text().trimmed();
+    for (int r = 0; r < m_list->rowCount(); ++r)
+        if (m_list->item(r, 0) && m_list->item(r, 0)->text().compare(name, Qt::CaseInsensitive) == 0) {
+            m_list->setCurrentCell(r, 0);
+            m_list->scrollToItem(m_list->item(r, 0));
+            return;
+        }
+    m_list->clearSelection();
+    m_list->setCurrentCell(-1, -1);
 }
 
 void TRegDumpForm::SortNow()
@@ -295,6 +322,7 @@ void TRegDumpForm::SortNow()
         m_list->item(r, 0)->setText(m_files[r].name);
         m_list->item(r, 1)->setText(m_files[r].dateText);
     }
+    highlightNamedFile();
 }
 
 void TRegDumpForm::setEditing(bool on)

@@ -80,6 +80,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void highlightNamedFile();
     bool ensureFolder();
     QString normalisedName();
     void showLines(const QStringList &lines, const QString &title);
