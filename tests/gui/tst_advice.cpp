@@ -353,6 +353,37 @@ private Q_SLOTS:
         }
     }
 
+    // A new ranking keeps the highlight on the box the user was on, wherever
+    // it now stands, and on none once that box has left the list: Return
+    // never takes the user to a box they did not pick.
+    void bestNextHighlightFollowsItsBox()
+    {
+        TBestNextPanel panel(QStringLiteral("TestPanel"));
+        const auto rank = [](std::initializer_list<std::uint8_t> codes) {
+            std::vector<tBoxRank> out;
+            for (std::uint8_t c : codes) {
+                tBoxRank r;
+                r.code = c;
+                r.name = QStringLiteral("Box %1").arg(c);
+                r.page = QStringLiteral("Form");
+                out.push_back(r);
+            }
+            return out;
+        };
+        QSignalSpy chosen(&panel, &TBestNextPanel::boxChosen);
+        panel.Show(rank({11, 12, 13, 14, 15}));
+        panel.List()->setCurrentRow(3);
+        panel.Show(rank({14, 11, 12, 13, 15}));
+        QCOMPARE(panel.List()->currentRow(), 0);
+        QTest::keyClick(panel.List(), Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).value<std::uint8_t>(), std::uint8_t(14));
+        panel.Show(rank({11, 12, 13, 15, 16}));
+        QCOMPARE(panel.List()->currentRow(), -1);
+        QTest::keyClick(panel.List(), Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+    }
+
     // On the Basic page the panel names each box by the caption it has there.
     void bestNextOnTheBasicPageUsesItsCaptions()
     {
@@ -507,7 +538,13 @@ private Q_SLOTS:
                                                                       .arg(line)));
         }
 
+        // Exports are offered in the Documents folder where the user has one.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const bool made = !QFileInfo(documents).isDir() && QDir().mkpath(documents);
+        const auto unmake = qScopeGuard([&] {
+            if (made)
+                QDir().rmdir(documents);
+        });
         QTemporaryDir out;
         // CSV: the Name row differs for three names.
         w.prompts.texts << out.filePath("compare.csv");
@@ -538,7 +575,7 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression("Title:\\s+Plantora Compare Plants\\n").match(info).hasMatch(), qPrintable(info));
         const QString text = tool("pdftotext", {"-layout", out.filePath("compare.pdf"), "-"}).simplified();
         QVERIFY2(text.contains(QStringLiteral("Compare Plants: #2 Acacia baileyana, #11 ")), qPrintable(text.left(300)));
-        for (const char *label : {"* Flowers", "* Family", "Watering", "#90 Red Spider"})
+        for (const char *label : {"* Name", "* Flowers", "* Family", "Watering", "#90 Red Spider"})
             QVERIFY2(text.contains(QLatin1String(label)), label);
         dialog->close();
     }

@@ -248,8 +248,6 @@ void WriteCompareTablePage(const tCompareTable &table, bool onlyDifferences, Ric
                         .arg(table.rows.size()),
                     lsPlain);
     for (const tCompareRow &r : table.Rows(onlyDifferences)) {
-        if (r.identity)
-            continue; // the heading names the plants
         page.AppendLine(QString(), lsPlain);
         page.AppendLine((r.differs ? QStringLiteral("* ") : QString()) + r.label, lsFamily);
         for (int i = 0; i < table.plants.size(); ++i)

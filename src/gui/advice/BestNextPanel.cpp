@@ -63,8 +63,12 @@ bool TBestNextPanel::eventFilter(QObject *watched, QEvent *event)
 
 void TBestNextPanel::Show(const std::vector<tBoxRank> &ranked)
 {
-    // A keyboard user's place in the list outlives a new ranking.
-    const int current = m_list->currentRow();
+    // A keyboard user's place in the list outlives a new ranking: it stays
+    // on the box it was on, and on none when that box has left the list.
+    const int currentRow = m_list->currentRow();
+    const int currentCode = currentRow >= 0 && currentRow < static_cast<int>(m_codes.size())
+                                ? static_cast<int>(m_codes[static_cast<std::size_t>(currentRow)])
+                                : -1;
     m_list->clear();
     m_codes.clear();
     for (const tBoxRank &r : ranked) {
@@ -82,8 +86,7 @@ void TBestNextPanel::Show(const std::vector<tBoxRank> &ranked)
         none->setFlags(Qt::ItemIsEnabled);
         return;
     }
-    if (current >= 0) {
-        const int row = std::min(current, static_cast<int>(m_codes.size()) - 1);
-        m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    }
+    for (int row = 0; currentCode >= 0 && row < static_cast<int>(m_codes.size()); ++row)
+        if (static_cast<int>(m_codes[static_cast<std::size_t>(row)]) == currentCode)
+            m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }

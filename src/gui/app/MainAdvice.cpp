@@ -141,8 +141,7 @@ void TQRYMainForm::InitAdvice()
     hooks.SaveCsv = [this](const tCompareTable &table, bool only) {
         QString name = QStringLiteral("Compare Plants.csv");
         if (!m_prompts->SaveFileName(QStringLiteral("Export Compare Plants as CSV"),
-                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                     QStringLiteral("CSV File (*.csv)"), name))
+                                     ExportFolder(), QStringLiteral("CSV File (*.csv)"), name))
             return;
         if (QFileInfo(name).suffix().isEmpty())
             name += QStringLiteral(".csv");

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QMenu>
@@ -239,12 +240,19 @@ tPrintOutcome TQRYMainForm::PrintInfoPage(RichPage &which, bool withPhoto, tPrin
     return runPrint(target, QStringLiteral("Selected Plant"), [&] { return m_printOut->PrintInfoDetails(which, withPhoto); });
 }
 
+QString TQRYMainForm::ExportFolder()
+{
+    // A fresh account may have no Documents folder yet; a dialog asked to
+    // open one that is not there opens beside the program instead.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString TQRYMainForm::askPdfName(const QString &what)
 {
     QString name = what;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (!m_prompts->SaveFileName(QStringLiteral("Export \"%1\" as PDF").arg(what),
-                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+    if (!m_prompts->SaveFileName(QStringLiteral("Export \"%1\" as PDF").arg(what), ExportFolder(),
                                  QStringLiteral("PDF File (*.pdf)"), name))
         return {};
     if (QFileInfo(name).suffix().isEmpty())

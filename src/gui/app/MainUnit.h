@@ -538,6 +538,8 @@ private:
     // MainPrint.cpp
     void InitPrinting();
     QString askPdfName(const QString &what);
+    // Where exports are offered: the Documents folder, or home without one.
+    static QString ExportFolder();
     tPrintOutcome runPrint(tPrintTarget target, const QString &what, const std::function<tPrintOutcome()> &print);
     void reportPrint(tPrintOutcome outcome, const QString &what);
     tTextPagePrint summaryPagePrint() const;
