@@ -1,10 +1,16 @@
 #include "TestSupport.h"
 
+#include "core/notebook/NoteBookSettings.h"
 #include "core/shell/MainPrefs.h"
 #include "core/shell/PrefsStore.h"
+#include "core/web/WebSites.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
+#include <vector>
 
 using namespace testsupport;
 
@@ -149,46 +155,154 @@ TEST_F(PrefsTest, EmptyStoreYieldsEveryDefault)
     EXPECT_EQ(s.Version, "?");
 }
 
-TEST_F(PrefsTest, FirstSaveOfARunErasesTheSectionsLaterSavesDoNot)
+// One run of the program as far as its preferences go: it reads them once,
+// then saves them as often as the user asks, each time from what it holds.
+struct tPrefsRun {
+    explicit tPrefsRun(const QString &prefsFile) : file(prefsFile) {}
+
+    QString file;
+    TPrefsSaveState state;
+    tMainSettings main = tMainSettings::Defaults("/opt/app");
+    tNoteBookSettings notebook;
+    tWebSettings web;
+    QDate today{2026, 5, 4};
+
+    void Start()
+    {
+        TPrefsStore store(file);
+        store.Open();
+        ReadMainSettings(store, main);
+        ReadNoteBookSettings(store, notebook);
+        ReadWebSettings(store, web, today, {});
+        state.NoteNamesRead(store);
+    }
+    tPrefsResult Save(bool minimised = false)
+    {
+        TPrefsStore store(file);
+        store.Open();
+        state.BeginSave(store);
+        WriteMainSettings(store, main, "1.0.0.0", minimised, !minimised, "/opt/app");
+        WriteNoteBookSettings(store, notebook);
+        WriteWebSettings(store, web, today);
+        state.EndSave(store);
+        return store.Close();
+    }
+};
+
+// Values written only away from their defaults: set, saved, set back and
+// saved again, in the same run or the next, the file holds no trace of them
+// and the program reads its defaults.
+TEST_F(PrefsTest, ASettingBackAtItsDefaultLeavesNoOlderValue)
+{
+    struct tCase {
+        const char *name;
+        std::function<void(tPrefsRun &)> set, reset;
+        const char *section, *key;
+        std::function<bool(const tPrefsRun &)> atDefault;
+    };
+    const std::vector<tCase> cases = {
+        {"code page", [](tPrefsRun &r) { r.main.CodePage = "437"; }, [](tPrefsRun &r) { r.main.CodePage.clear(); },
+         "Settings", "CodePage", [](const tPrefsRun &r) { return r.main.CodePage.isEmpty(); }},
+        {"version check days", [](tPrefsRun &r) { r.main.VerCheckDays = 7; },
+         [](tPrefsRun &r) { r.main.VerCheckDays = 30; }, "Settings", "VerCheckDays",
+         [](const tPrefsRun &r) { return r.main.VerCheckDays == 30; }},
+        {"photo index column", [](tPrefsRun &r) { r.notebook.ShowRefNo = true; },
+         [](tPrefsRun &r) { r.notebook.ShowRefNo = false; }, "NoteBookSettings", "ShowRefNo",
+         [](const tPrefsRun &r) { return !r.notebook.ShowRefNo; }},
+        {"notebook page limit", [](tPrefsRun &r) { r.notebook.MaxPages = 120; },
+         [](tPrefsRun &r) { r.notebook.MaxPages = 50; }, "NoteBookSettings", "MaxPages",
+         [](const tPrefsRun &r) { return r.notebook.MaxPages == 50; }},
+        {"copyright agreement", [](tPrefsRun &r) { r.web.FirstUseDate = r.today.toJulianDay(); },
+         [](tPrefsRun &r) { r.web.FirstUseDate = r.today.toJulianDay() - 1; }, "WebURLsettings", "FirstUseDate",
+         [](const tPrefsRun &r) { return !r.web.AgreedOn(r.today); }},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool sameRun : {true, false}) {
+            SCOPED_TRACE(sameRun ? "set back in the same run" : "set back in the next run");
+            QFile::remove(file);
+            tPrefsRun first(file);
+            first.Start();
+            first.Save(); // the first save of the run is an ordinary one
+            c.set(first);
+            ASSERT_EQ(first.Save(), tPrefsResult::Ok);
+            ASSERT_TRUE(readFile(file).contains(QByteArray(c.key) + '='));
+            tPrefsRun *last = &first;
+            tPrefsRun second(file);
+            if (!sameRun) {
+                second.Start();
+                ASSERT_FALSE(c.atDefault(second)); // the setting came over
+                last = &second;
+            }
+            c.reset(*last);
+            ASSERT_EQ(last->Save(), tPrefsResult::Ok);
+            EXPECT_FALSE(readFile(file).contains(QByteArray(c.key) + '=')) << readFile(file).constData();
+
+            tPrefsRun next(file);
+            next.Start();
+            EXPECT_TRUE(c.atDefault(next));
+            TPrefsStore store(file);
+            store.Open();
+            EXPECT_FALSE(store.ValueExists(c.section, c.key));
+        }
+    }
+}
+
+// What the program does not own stays: other sections, values a newer or
+// older version wrote in the program's sections, and values another part
+// wrote between two saves. The program's own values left out go at once.
+TEST_F(PrefsTest, EverySaveKeepsWhatTheProgramDoesNotOwn)
 {
     {
         TPrefsStore store(file);
         store.Open();
-        store.WriteString("Settings", "Foreign", "old");
-        store.WriteString("CardSettings", "Stale", "old");
+        store.WriteString("Settings", "NewerVersionKey", "newer");
+        store.WriteString("Settings", "CodePage", "850");
+        store.WriteString("CardSettings", "OlderVersionKey", "older");
         store.WriteString("OtherProgram", "Keep", "yes");
         ASSERT_EQ(store.Close(), tPrefsResult::Ok);
     }
-    TPrefsSaveState state;
-    tMainSettings s = tMainSettings::Defaults("/opt/app");
+    tPrefsRun run(file);
+    run.Start();
+    EXPECT_EQ(run.main.CodePage, "850");
+    run.main.CodePage.clear();
+    ASSERT_EQ(run.Save(), tPrefsResult::Ok);
     {
         TPrefsStore store(file);
         store.Open();
-        EXPECT_TRUE(state.BeginSave(store));
-        WriteMainSettings(store, s, "1.0.0.0", false, true, "/opt/app");
-        ASSERT_EQ(store.Close(), tPrefsResult::Ok);
-    }
-    {
-        TPrefsStore store(file);
-        store.Open();
-        EXPECT_FALSE(store.ValueExists("Settings", "Foreign"));
-        EXPECT_FALSE(store.SectionExists("CardSettings"));
-        EXPECT_EQ(store.ReadString("OtherProgram", "Keep", ""), "yes"); // not one of ours
+        EXPECT_FALSE(store.ValueExists("Settings", "CodePage"));
+        EXPECT_EQ(store.ReadString("Settings", "NewerVersionKey", ""), "newer");
+        EXPECT_EQ(store.ReadString("CardSettings", "OlderVersionKey", ""), "older");
+        EXPECT_EQ(store.ReadString("OtherProgram", "Keep", ""), "yes");
         // Another component writes between two saves of the run.
         store.WriteString("NotesSettings", "Between", "kept");
         store.Close();
     }
-    {
-        TPrefsStore store(file);
-        store.Open();
-        EXPECT_FALSE(state.BeginSave(store));
-        WriteMainSettings(store, s, "1.0.0.0", false, true, "/opt/app");
-        store.Close();
-    }
+    ASSERT_EQ(run.Save(), tPrefsResult::Ok);
     TPrefsStore store(file);
     store.Open();
     EXPECT_EQ(store.ReadString("NotesSettings", "Between", ""), "kept");
+    EXPECT_EQ(store.ReadString("Settings", "NewerVersionKey", ""), "newer");
+    EXPECT_EQ(store.ReadString("CardSettings", "OlderVersionKey", ""), "older");
+    EXPECT_EQ(store.ReadString("OtherProgram", "Keep", ""), "yes");
     EXPECT_EQ(store.ReadInteger("Settings", "Sessions", 0), 3); // 1, then +1 per save
+}
+
+// Saved while minimised, the window's place is not known: the last normal
+// one stays in the file, for every save of the run.
+TEST_F(PrefsTest, AMinimisedWindowKeepsItsLastNormalPlacement)
+{
+    tPrefsRun run(file);
+    run.Start();
+    run.main.MainX = 321;
+    ASSERT_EQ(run.Save(), tPrefsResult::Ok);
+    run.main.MainX = 0; // what a minimised window would tell
+    ASSERT_EQ(run.Save(true), tPrefsResult::Ok);
+    ASSERT_EQ(run.Save(true), tPrefsResult::Ok);
+    tPrefsRun next(file);
+    next.Start();
+    EXPECT_EQ(next.main.MainX, 321);
+    EXPECT_EQ(next.main.State, 0);
 }
 
 TEST_F(PrefsTest, SaveAndReadBackRoundTrip)

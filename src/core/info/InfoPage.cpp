@@ -87,6 +87,9 @@ void WriteInfoSettings(TPrefsStore &st, const tInfoSettings &s, bool labelNormal
     if (labelNormalState) {
         st.WriteInteger(kSection, "LabelX", s.LabelX);
         st.WriteInteger(kSection, "LabelY", s.LabelY);
+    } else {
+        st.KeepValue(kSection, QStringLiteral("LabelX"));
+        st.KeepValue(kSection, QStringLiteral("LabelY"));
     }
 }
 

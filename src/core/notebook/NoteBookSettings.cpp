@@ -92,8 +92,6 @@ void WriteNoteBookSettings(TPrefsStore &st, const tNoteBookSettings &s)
     st.WriteBool(kSection, QStringLiteral("ShowNBthumb"), s.ShowNBthumb);
     if (s.MaxPages != TNoteBookTOC::kDefaultMaxPages)
         st.WriteInteger(kSection, QStringLiteral("MaxPages"), s.MaxPages);
-    else // the sections are erased only by the first save of a run
-        st.DeleteValue(kSection, QStringLiteral("MaxPages"));
 }
 
 void RestoreNoteBookDefaults(tNoteBookSettings &s)

@@ -173,6 +173,9 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
         w.i("MainY", s.MainY);
         w.i("MainH", s.MainH);
         w.i("MainW", s.MainW);
+    } else { // a maximised or minimised window keeps its last normal placement
+        for (const char *name : {"MainX", "MainY", "MainH", "MainW"})
+            store.KeepValue(kSettings, QLatin1String(name));
     }
     w.b("AutoInfo", s.AutoInfo);
     w.b("DoubleClick", s.DoubleClick);
@@ -202,12 +205,8 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
     w.b("WebOK", s.WebOK);
     w.b("LogClear", s.LogClear);
     w.i("VerCheckDoY", s.VerCheckDoY);
-    // A value left out must not leave an older one standing: the sections are
-    // erased only by the first save of a run.
     if (s.VerCheckDays != 30)
         w.i("VerCheckDays", s.VerCheckDays);
-    else
-        store.DeleteValue(kSettings, QStringLiteral("VerCheckDays"));
     w.b("TBtext", s.TBtext);
     w.i("TBlocation", (s.TBlocation >= 1 && s.TBlocation <= 3) ? s.TBlocation : 0);
     w.i("SummInfoMode", s.SummInfoMode);
@@ -252,8 +251,6 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
     w.s("DBpath", WithDelimiter(s.DBpath));
     if (!s.CodePage.trimmed().isEmpty())
         w.s("CodePage", s.CodePage.trimmed());
-    else
-        store.DeleteValue(kSettings, QStringLiteral("CodePage"));
     w.s("PhotoPath", WithDelimiter(s.PhotoPath));
     w.s("UserPath", WithDelimiter(s.UserPath));
     w.s("DictPath", WithDelimiter(s.DictPath));
@@ -265,14 +262,14 @@ void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runn
                        (s.TiledIfaceMode >= 1 && s.TiledIfaceMode <= 3) ? s.TiledIfaceMode : 0);
 }
 
-bool TPrefsSaveState::BeginSave(TPrefsStore &store)
+void TPrefsSaveState::NoteNamesRead(const TPrefsStore &store) { m_owned.unite(store.NamesUsed()); }
+
+void TPrefsSaveState::BeginSave(TPrefsStore &store) { store.BeginWholeSave(PrefsSectionNames()); }
+
+void TPrefsSaveState::EndSave(TPrefsStore &store)
 {
-    if (!m_first)
-        return false;
-    for (const QString &section : PrefsSectionNames())
-        store.EraseSection(section);
-    m_first = false;
-    return true;
+    m_owned.unite(store.NamesUsed());
+    store.EndWholeSave(m_owned);
 }
 
 QString PageOrderText(const QList<int> &tagsInDisplayOrder)

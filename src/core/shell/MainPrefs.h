@@ -8,6 +8,7 @@
 #include "core/shell/PrefsStore.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -133,20 +134,28 @@ void ReadMainSettings(const TPrefsStore &store, tMainSettings &s);
 
 // Writes "Version" (the running version), "State", the placement (only when
 // normalState) and every other value; "VerCheckDays" only when it is not 30,
+// "CodePage" only when one is chosen,
 // "Sessions" after adding one to s.Sessions, "AppPath" from appDir.
 void WriteMainSettings(TPrefsStore &store, tMainSettings &s, const QString &runningVersion, bool minimised,
                        bool normalState, const QString &appDir);
 
-// The first save of a run erases every section so that values no longer used
-// disappear; later saves overwrite in place.
+// Every save of a run writes the program's sections whole, so that a value
+// left out (a setting back at its default) leaves no older value standing,
+// in the same run or the next. The names the program owns are those it read
+// when it took its preferences and those it wrote since; values under any
+// other name, and other sections, are kept.
 class TPrefsSaveState {
 public:
-    // Erases the sections on the first call of the run; returns whether it did.
-    bool BeginSave(TPrefsStore &store);
-    bool FirstSave() const { return m_first; }
+    // Takes the names read from the store as the program's own.
+    void NoteNamesRead(const TPrefsStore &store);
+    // Starts the save: the program's sections are written whole from here on.
+    void BeginSave(TPrefsStore &store);
+    // Ends it, after every section is written: values of owned names that were
+    // not written again are dropped.
+    void EndSave(TPrefsStore &store);
 
 private:
-    bool m_first = true;
+    QSet<QString> m_owned;
 };
 
 // --- page orders ---------------------------------------------------------

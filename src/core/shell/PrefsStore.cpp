@@ -127,8 +127,14 @@ void TPrefsStore::reindexGroups()
 
 int TPrefsStore::groupIndex(const QString &group) const { return m_groupIndex.value(group.toCaseFolded(), -1); }
 
+QString TPrefsStore::NameKey(const QString &section, const QString &name)
+{
+    return section.toCaseFolded() + u'\n' + name.toCaseFolded();
+}
+
 const TPrefsStore::tValue *TPrefsStore::find(const QString &section, const QString &name) const
 {
+    m_namesUsed.insert(NameKey(section, name));
     const int g = groupIndex(groupName(section));
     if (g < 0)
         return nullptr;
@@ -266,8 +272,69 @@ tPrefsResult TPrefsStore::makeBackup()
     return tPrefsResult::WriteFailed;
 }
 
+void TPrefsStore::BeginWholeSave(const QStringList &sections)
+{
+    EndWholeSave({});
+    m_wholeSave = true;
+    for (const QString &section : sections) {
+        const int g = groupIndex(groupName(section));
+        if (g < 0)
+            continue;
+        m_heldBack.append(m_groups[g]);
+        m_groups[g].values.clear();
+        m_groups[g].index.clear();
+    }
+}
+
+void TPrefsStore::KeepValue(const QString &section, const QString &name)
+{
+    if (!m_wholeSave || find(section, name))
+        return;
+    const QString group = groupName(section).toCaseFolded();
+    for (const tGroup &before : std::as_const(m_heldBack))
+        if (before.name.toCaseFolded() == group) {
+            if (const qsizetype at = before.Find(name); at >= 0)
+                WriteString(section, before.values[at].name, before.values[at].text);
+            return;
+        }
+}
+
+void TPrefsStore::EndWholeSave(const QSet<QString> &owned)
+{
+    if (!m_wholeSave)
+        return;
+    m_wholeSave = false;
+    const QString prefix = RootPath() + u'/';
+    for (const tGroup &before : std::as_const(m_heldBack)) {
+        const int g = groupIndex(before.name);
+        if (g < 0)
+            continue; // erased during the save: gone on purpose
+        tGroup &now = m_groups[g];
+        const QString section = before.name.mid(prefix.size());
+        for (const tValue &v : before.values) {
+            if (now.Find(v.name) >= 0)
+                continue;
+            if (owned.contains(NameKey(section, v.name)))
+                m_modified = true; // left out: its setting is back at the default
+            else
+                now.Add(v);
+        }
+    }
+    QSet<QString> saved;
+    for (const tGroup &before : std::as_const(m_heldBack))
+        saved.insert(before.name.toCaseFolded());
+    m_heldBack.clear();
+    // A section of the save that holds nothing now is not written as an empty one.
+    const qsizetype removed = m_groups.removeIf(
+        [&saved](const tGroup &g) { return g.values.isEmpty() && saved.contains(g.name.toCaseFolded()); });
+    if (removed > 0)
+        m_modified = true;
+    reindexGroups();
+}
+
 tPrefsResult TPrefsStore::Close()
 {
+    EndWholeSave({});
     m_cause = tWriteCause::Unknown;
     if (!m_modified)
         return tPrefsResult::Ok;
@@ -426,6 +493,7 @@ bool TPrefsStore::WriteString(const QString &section, const QString &name, const
 {
     if (!validName(name) || !validSection(section))
         return false;
+    m_namesUsed.insert(NameKey(section, name));
     const QString group = groupName(section);
     int g = groupIndex(group);
     if (g < 0) {

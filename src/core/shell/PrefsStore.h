@@ -11,12 +11,21 @@
 // parsed never stops the program: the store then starts empty (every caller
 // gets its default) and the file is kept, either untouched (unreadable) or
 // copied aside before the first write (corrupt).
+//
+// A save of the program's preferences writes its sections whole
+// (BeginWholeSave .. EndWholeSave): what the program holds now replaces what
+// the file held, so a value the program left out is gone rather than kept
+// from an earlier save. Only the names the program owns are replaced that
+// way; other sections, and values a newer or older version wrote under names
+// this one does not know, are kept as they were. The file is always written
+// to a temporary file and renamed, never half-written.
 #pragma once
 
 #include "core/support/WriteCause.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +97,25 @@ public:
     bool WriteBool(const QString &section, const QString &name, bool value);
     bool WriteColour(const QString &section, const QString &name, std::uint32_t value);
 
+    // The key of a value name in a section, as NamesUsed and the owned names
+    // of a whole save hold it (letter case does not count).
+    static QString NameKey(const QString &section, const QString &name);
+    // The keys of every value read (found or not) or written since the store was made.
+    const QSet<QString> &NamesUsed() const { return m_namesUsed; }
+
+    // Starts writing the given sections whole: their values are held back and
+    // the sections start empty for the writes that follow.
+    void BeginWholeSave(const QStringList &sections);
+    // Ends it. A held-back value that was not written again is dropped when
+    // its key is in `owned` (the program's own name, left out on purpose) and
+    // kept otherwise (a name of another version); a section left with no
+    // value is removed. Close ends a whole save still open, owning nothing.
+    void EndWholeSave(const QSet<QString> &owned);
+    // During a whole save: the value held under this name stays as the file
+    // had it, for a value the program cannot tell now (the placement of a
+    // window that is not in its normal state). Does nothing otherwise.
+    void KeepValue(const QString &section, const QString &name);
+
     // Value encodings shared with the restore points.
     static QString ColourText(std::uint32_t colour); // eight upper-case hex digits
     static bool ParseInteger(const QString &text, int &value);
@@ -126,7 +154,10 @@ private:
     bool m_corrupt = false;
     QString m_backupName;
     tWriteCause m_cause = tWriteCause::Unknown;
+    mutable QSet<QString> m_namesUsed;
+    QList<tGroup> m_heldBack; // the sections of a whole save as they were
+    bool m_wholeSave = false;
 };
 
-// Sections of the tree, in the order the first save of a run erases them.
+// The program's own sections of the tree, which its saves write whole.
 const QStringList &PrefsSectionNames();

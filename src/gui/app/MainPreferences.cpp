@@ -96,6 +96,7 @@ void TQRYMainForm::GetPreferences()
     m_logSettings.Read(store);
     ShowLogSettings();
     getFloatPreferences(store);
+    m_saveState.NoteNamesRead(store);
     UpdateMainCaption();
     applySearchPreferences();
 }
@@ -180,6 +181,7 @@ bool TQRYMainForm::SavePreferences()
     for (int slot = 0; slot < pcCount; ++slot)
         if (m_prefsClients[slot])
             m_prefsClients[slot]->SavePreferences(store);
+    m_saveState.EndSave(store);
 
     const tPrefsResult rc = store.Close();
     if (rc != tPrefsResult::Ok) {

@@ -1571,6 +1571,9 @@ void TPhotoForm::SavePreferences(TPrefsStore &st) const
         const QPoint at = ToolBarFloating() ? m_toolFloat->pos() : m_tbarPos;
         st.WriteInteger(kSection, QStringLiteral("TBarX"), at.x());
         st.WriteInteger(kSection, QStringLiteral("TBarY"), at.y());
+    } else { // a tool bar not floated in this run keeps its place
+        st.KeepValue(kSection, QStringLiteral("TBarX"));
+        st.KeepValue(kSection, QStringLiteral("TBarY"));
     }
     st.WriteInteger(kSection, QStringLiteral("PhotoX"), x());
     st.WriteInteger(kSection, QStringLiteral("PhotoY"), y());
