@@ -38,7 +38,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +176,63 @@ QByteArray fileBytes(const QString &name)
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The number of records VGnotes.dbf's header counts.
+int notesHeaderCount(const QString &appDir)
+{
+    const QByteArray all = fileBytes(appDir + "/Data/VGnotes.dbf");
+    return all.size() < 8 ? -1 : int(uchar(all[4]) | uchar(all[5]) << 8 | uchar(all[6]) << 16 | uchar(all[7]) << 24);
+}
+
+// A copy of the program ended between appending a note and counting it in
+// the header: the header's count one less, and no end byte after the record.
+bool leaveLastNoteUncounted(const QString &appDir)
+{
+    QFile f(appDir + "/Data/VGnotes.dbf");
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray all = f.readAll();
+    const int count = notesHeaderCount(appDir) - 1;
+    if (count < 0)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        all[4 + i] = char((count >> (8 * i)) & 0xFF);
+    if (all.endsWith('\x1A'))
+        all.chop(1);
+    return f.resize(0) && f.seek(0) && f.write(all) == all.size();
+}
+
+// Root passes every permission check, so a folder made read-only stops only
+// other users. While this lives, the calling thread does without the
+// capabilities that let root past, as an ordinary user does; for any other
+// user it changes nothing.
+class TWithoutRootOverride {
+public:
+    TWithoutRootOverride()
+    {
+        if (geteuid() != 0)
+            return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &header, m_saved) != 0)
+            return;
+        __user_cap_data_struct less[2] = {m_saved[0], m_saved[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            less[0].effective &= ~(1u << cap);
+        m_dropped = syscall(SYS_capset, &header, less) == 0;
+    }
+    ~TWithoutRootOverride()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (m_dropped)
+            syscall(SYS_capset, &header, m_saved);
+    }
+    // Whether writing is now refused as it is to an ordinary user.
+    bool Effective() const { return geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
 
 // A plant whose page holds a "WAS:" line, and the plant it names; 0s when
 // the sample has none.
@@ -1078,6 +1137,151 @@ private Q_SLOTS:
         QCOMPARE(edit->toPlainText(), typed);
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(edit->toPlainText(), after);
+    }
+
+    // A copy ended between appending a note and counting it: the next start
+    // shows the note, counts it in the table (so other readers of the table
+    // find it too), and a note typed for another plant goes after it.
+    void aNoteLeftUncountedByAnEndedCopyIsKept()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        const int plant = 2;
+        QVERIFY(storedNote(w.appDir, plant).isNull());
+        enableEditing(w);
+        w.showPlant(plant);
+        typeAtEnd(w, "Kept through a crash");
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(storedNote(w.appDir, plant), QString("Kept through a crash"));
+        const int counted = notesHeaderCount(w.appDir);
+        w.form.reset();
+        QVERIFY(leaveLastNoteUncounted(w.appDir));
+        QVERIFY(storedNote(w.appDir, plant).isNull());
+
+        w.prompts = TScriptedPrompts();
+        QVERIFY(w.start());
+        QCOMPARE(notesHeaderCount(w.appDir), counted);
+        QCOMPARE(storedNote(w.appDir, plant), QString("Kept through a crash"));
+        enableEditing(w);
+        w.showPlant(plant);
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString("Kept through a crash"));
+        QVERIFY(tabText(w, tMainPage::Notes).endsWith("*"));
+
+        // Another plant without a note: its new note does not take the place
+        // of the one recovered.
+        int other = 3;
+        while (other < plant + 400 &&
+               (!w.form->Database().IsValidPlantNo(other) || w.form->Database().GetGoodDescrNo(other) <= 0 ||
+                !storedNote(w.appDir, other).isNull()))
+            ++other;
+        if (w.action("SalesOnly1")->isChecked())
+            w.action("SalesOnly1")->trigger();
+        w.showPlant(other);
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString());
+        typeAtEnd(w, "The next note");
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QVERIFY2(w.prompts.asked.isEmpty(), qPrintable(w.prompts.messageTexts().join('\n')));
+        QCOMPARE(storedNote(w.appDir, other), QString("The next note"));
+        QCOMPARE(storedNote(w.appDir, plant), QString("Kept through a crash"));
+        QCOMPARE(notesHeaderCount(w.appDir), counted + 1);
+        w.showPlant(plant);
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString("Kept through a crash"));
+    }
+
+    // The database folder made read-only while a note is edited: Update
+    // says that this user may not write there, naming the table; the note
+    // stays in the box, changed, and goes in once the folder may be written.
+    void aFolderTheUserMayNotWrite()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        const QString data = w.appDir + "/Data";
+        const QString table = data + "/VGnotes.dbf";
+        const QByteArray before = fileBytes(table);
+        enableEditing(w);
+        w.showPlant(2);
+        typeAtEnd(w, "Typed before the folder was locked");
+        const QFile::Permissions writable = QFileInfo(data).permissions();
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther));
+        w.prompts.asked.clear();
+        {
+            TWithoutRootOverride asUser;
+            if (!asUser.Effective()) {
+                QFile::setPermissions(data, writable);
+                QSKIP("this system does not let the test give up root's access to every folder");
+            }
+            QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        }
+        QFile::setPermissions(data, writable);
+        QCOMPARE(w.prompts.messageTexts(), QStringList("1303: No Permission Error opening VGNOTES: " + table +
+                                                       ": you have no permission to write there"));
+        QVERIFY(changedState(w));
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), QString("Typed before the folder was locked"));
+        QCOMPARE(fileBytes(table), before);
+
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        QCOMPARE(w.prompts.asked.size(), 1);
+        QCOMPARE(storedNote(w.appDir, 2), QString("Typed before the folder was locked"));
+        QVERIFY(!changedState(w));
+    }
+
+    // The Notes tab is marked while the note box holds text: a plant shown
+    // by a double click on a "WAS:" or "NOW:" line marks it as its own note
+    // says, not as the plant of before did; typing marks it.
+    void theNotesTabMarkFollowsAPlantShownFromItsHistory()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        // A plant under its current number, whose page names its old one.
+        const auto [current, old] = renamedPlant(w.form->Database());
+        if (current == 0)
+            QSKIP("no such plant in the sample");
+        if (w.action("SalesOnly1")->isChecked())
+            w.action("SalesOnly1")->trigger();
+        TInfoForm *info = w.view().Info();
+        enableEditing(w);
+        // One of the two plants holds a note, the other none.
+        const bool oldHasNote = !storedNote(w.appDir, old).isEmpty();
+        w.showPlant(current);
+        if (storedNote(w.appDir, current).isEmpty() != oldHasNote) {
+            if (oldHasNote) {
+                w.clickPage(tMainPage::Notes);
+                notes(w).NotesEdit()->setFocus();
+                QTest::keyClick(notes(w).NotesEdit(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(notes(w).NotesEdit(), Qt::Key_Delete);
+            } else {
+                typeAtEnd(w, "A note of one plant");
+            }
+            QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+            QVERIFY2(w.prompts.asked.isEmpty(), qPrintable(w.prompts.messageTexts().join('\n')));
+        }
+        QCOMPARE(storedNote(w.appDir, current).isEmpty(), oldHasNote);
+        struct tStep {
+            const char *line;
+            int from, to;
+        };
+        for (const tStep &step : {tStep{"WAS", current, old}, tStep{"NOW", old, current}}) {
+            QCOMPARE(info->InfoPlant().PlantNumber, step.from);
+            w.clickPage(tMainPage::SelectedPlant);
+            const int line = lineStarting(info->InfoEdit(), QStringLiteral("%1: #%2 ").arg(step.line).arg(step.to));
+            QVERIFY2(line > 0, step.line);
+            doubleClickLine(info->InfoEdit(), line);
+            QTRY_COMPARE(info->InfoPlant().PlantNumber, step.to);
+            const bool hasNote = !storedNote(w.appDir, step.to).isEmpty();
+            QCOMPARE(notes(w).NotesEdit()->toPlainText().isEmpty(), !hasNote);
+            QVERIFY2(tabText(w, tMainPage::Notes).endsWith("*") == hasNote, qPrintable(tabText(w, tMainPage::Notes)));
+            QVERIFY(!changedState(w));
+            if (!hasNote) {
+                typeAtEnd(w, "Typed");
+                QVERIFY(tabText(w, tMainPage::Notes).endsWith("*"));
+                QVERIFY(changedState(w));
+                QTest::keyClick(notes(w).NotesEdit(), Qt::Key_Z, Qt::ControlModifier);
+                QVERIFY(!tabText(w, tMainPage::Notes).endsWith("*"));
+                QVERIFY(!changedState(w));
+            }
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -20,10 +21,12 @@ QString existingFolder(const QString &fileName)
 }
 
 // 0 when the path may be written, else the system's reason (EROFS on a
-// read-only mount, EACCES without permission).
+// read-only mount, EACCES without permission). Asked as the process writes
+// (its effective identity), not as the user who started it.
 int writeRefusal(const QString &path)
 {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 ? 0 : (errno ? errno : EACCES);
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 ? 0
+                                                                                             : (errno ? errno : EACCES);
 }
 
 } // namespace
