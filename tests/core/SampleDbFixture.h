@@ -16,9 +16,22 @@
 
 class SampleDatabaseTest : public ::testing::Test {
 protected:
-    // Loads the sample when `needed` (a table file) is there too. The caller's
-    // SetUp returns at once when this skipped or failed:
-    //     LoadSample("VGdescr.dbf"); if (IsSkipped() || HasFatalFailure()) return;
+    // Loads the sample, then the test's own SetUpSample; a test whose tables
+    // are not there is skipped, and one whose load failed stops here.
+    void SetUp() override
+    {
+        LoadSample(NeededTable());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetUpSample();
+    }
+    // The table file the tests need besides the plant table.
+    virtual const char *NeededTable() const { return "VGdescr.dbf"; }
+    // Runs once the sample is loaded.
+    virtual void SetUpSample() {}
+
+private:
+    // Loads the sample when `needed` (a table file) is there too.
     void LoadSample(const char *needed)
     {
         folder = QStringLiteral(PLANTORA_APP_DIR) + "/Data/";
@@ -37,6 +50,7 @@ protected:
         ASSERT_GT(db->MaxPlantNo(), 0);
     }
 
+protected:
     QString folder;
     QTemporaryDir cache;
     TRecordingServices services;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "SampleDbFixture.h"
+#include "SearchSet.h"
 #include "TestSupport.h"
 
 #include "support/RecordingServices.h"
@@ -172,36 +173,14 @@ public:
 
 // The sample database with its boxes filled, a Normal run that lists every
 // match without showing one (no sales filter), and the criteria index
-// loaded. Derived fixtures call SetUp() first and return when it skipped or
-// failed.
-class SampleSearchTest : public SampleDatabaseTest {
+// loaded.
+class SampleSearchTest : public SampleDatabaseTest, protected tSearchSet {
 protected:
-    void SetUp() override
+    void SetUpSample() override
     {
-        LoadSample("VGdescr.dbf");
-        if (IsSkipped() || HasFatalFailure())
-            return;
         services.health.SetHealthOK();
         ASSERT_EQ(boxes.Fill(db->DescrCodes(), services), TCriteriaBoxes::bfOK);
-        summary = std::make_unique<TSummaryList>(page, *db, services);
-        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
-        run->Options().salesMode = false;
-        run->Options().autoShow = false;
-        run->Options().matchesOff = true;
-        run->SetKindTest(skNormal, &names);
-        control.SetRunState(rsIdle);
-        control.SetPump([](bool) {}, 0);
-        ASSERT_EQ(index.Load(*db, boxes, sizes.factors), 0);
-        ASSERT_GT(index.Count(), 0);
+        StartRun(*db, services);
+        ASSERT_TRUE(LoadIndex(*db));
     }
-
-    TCriteriaBoxes boxes;
-    TSizeCriteria sizes;
-    MemoryPage page;
-    TRunControl control;
-    TNamesCriteria namesCriteria;
-    TNamesKindTest names{namesCriteria};
-    std::unique_ptr<TSummaryList> summary;
-    std::unique_ptr<TSearchRun> run;
-    TCriteriaIndex index;
 };

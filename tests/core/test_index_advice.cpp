@@ -29,8 +29,16 @@ struct tHandPlant {
     const char *height = "";
 };
 
+struct tHandMadeTables {
+    QTemporaryDir dir;
+    QString folder, cacheFolder;
+    TDBFEngine engine;
+    TRecordingServices services;
+    std::unique_ptr<TPlantDatabase> db;
+};
+
 // A database of the plants 1..n of a set, each with its own description.
-class HandMadeSet {
+class HandMadeSet : public tHandMadeTables, public tSearchSet {
 public:
     explicit HandMadeSet(const QList<tHandPlant> &plants)
     {
@@ -77,30 +85,12 @@ public:
         loaded = db->LoadDescriptionCodes() == 0 && db->CreateVGPlNameTable() == 0 && db->DescrSizes() == 0 &&
                  boxes.Fill(db->DescrCodes(), services) == TCriteriaBoxes::bfOK;
         services.health.SetHealthOK();
-        summary = std::make_unique<TSummaryList>(page, *db, services);
-        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
-        run->Options().salesMode = false;
-        run->Options().matchesOff = true;
-        run->SetKindTest(skNormal, &names);
-        loaded = loaded && index.Load(*db, boxes, sizes.factors) == 0;
+        StartRun(*db, services);
+        loaded = loaded && LoadIndex(*db);
     }
 
     std::vector<tBoxRank> rank() { return RankNextBoxes(index, *run, skNormal, boxes, sizes); }
 
-    QTemporaryDir dir;
-    QString folder, cacheFolder;
-    TDBFEngine engine;
-    TRecordingServices services;
-    std::unique_ptr<TPlantDatabase> db;
-    TCriteriaBoxes boxes;
-    TSizeCriteria sizes;
-    MemoryPage page;
-    TRunControl control;
-    TNamesCriteria namesCriteria;
-    TNamesKindTest names{namesCriteria};
-    std::unique_ptr<TSummaryList> summary;
-    std::unique_ptr<TSearchRun> run;
-    TCriteriaIndex index;
     bool loaded = false;
 };
 

@@ -21,8 +21,6 @@ namespace {
 
 class SampleRecords : public SampleDatabaseTest {
 protected:
-    void SetUp() override { LoadSample("VGdescr.dbf"); }
-
     QString section(const tPlantRecord &r, const QString &key) const
     {
         for (const auto &[k, items] : r.Sections)

@@ -115,11 +115,9 @@ TEST_F(GrowerListFile, WindowsLineEndsAndMissingFile)
 // The sample database, with VGPLSALE read here record by record.
 class GrowerSample : public SampleDatabaseTest {
 protected:
-    void SetUp() override
+    const char *NeededTable() const override { return "VGplsale.dbf"; }
+    void SetUpSample() override
     {
-        LoadSample("VGplsale.dbf");
-        if (IsSkipped() || HasFatalFailure())
-            return;
         list = std::make_unique<TGrowerList>(*db, &host);
         ASSERT_TRUE(list->LoadTitles(TGrowerList::TitlesFile(folder)));
 

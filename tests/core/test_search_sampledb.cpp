@@ -2,6 +2,7 @@
 // program: the keyword search lists exactly the plants whose note fields
 // hold the words, read here field by field through GetField.
 #include "SampleDbFixture.h"
+#include "SearchSet.h"
 #include "TestSupport.h"
 
 #include "support/RecordingServices.h"
@@ -19,21 +20,12 @@
 
 namespace {
 
-class SampleDbSearch : public SampleDatabaseTest {
+class SampleDbSearch : public SampleDatabaseTest, protected tSearchSet {
 protected:
-    void SetUp() override
+    void SetUpSample() override
     {
-        LoadSample("VGdescr.dbf");
-        if (IsSkipped() || HasFatalFailure())
-            return;
         services.health.SetHealthOK();
-        summary = std::make_unique<TSummaryList>(page, *db, services);
-        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
-        run->Options().salesMode = false;
-        run->Options().autoShow = false;
-        run->Options().matchesOff = true;
-        control.SetRunState(rsIdle);
-        control.SetPump([](bool) {}, 0);
+        StartRun(*db, services);
     }
 
     // The plants a keyword search must list, in name order: every plant
@@ -84,13 +76,6 @@ protected:
         run->SetKindTest(skKeyword, nullptr);
         return summary->SummaryPlants();
     }
-
-    TCriteriaBoxes boxes;
-    TSizeCriteria sizes;
-    MemoryPage page;
-    TRunControl control;
-    std::unique_ptr<TSummaryList> summary;
-    std::unique_ptr<TSearchRun> run;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // and filter settings, the explanation calling a plant listed exactly when
 // the search lists it.
 #include "SampleDbFixture.h"
+#include "SearchSet.h"
 
 #include "core/search/CriteriaBoxes.h"
 #include "core/search/NamesCriteria.h"
@@ -18,22 +19,15 @@
 
 namespace {
 
-class WhyNotTest : public SampleDatabaseTest {
+class WhyNotTest : public SampleDatabaseTest, protected tSearchSet {
 protected:
-    void SetUp() override
+    void SetUpSample() override
     {
-        LoadSample("VGdescr.dbf");
-        if (IsSkipped() || HasFatalFailure())
-            return;
         ASSERT_EQ(db->Load(), 0);
         ASSERT_EQ(boxes.Fill(db->DescrCodes(), services), TCriteriaBoxes::bfOK);
-        names.Fill(db->Genera());
+        namesCriteria.Fill(db->Genera());
         services.health.SetHealthOK();
-        summary = std::make_unique<TSummaryList>(page, *db, services);
-        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
-        run->SetKindTest(skNormal, &namesTest);
-        control.SetRunState(rsIdle);
-        control.SetPump([](bool) {}, 0);
+        StartRun(*db, services);
         defaults();
     }
 
@@ -42,11 +36,11 @@ protected:
         boxes.ResetSelections();
         sizes.Reset();
         sizes.factors = {};
-        names.Genus.ClearAll();
-        names.Family.ClearAll();
-        names.Genus.Exclude = names.Family.Exclude = false;
-        names.Species.SetText(QString());
-        names.Synonym.SetText(QString());
+        namesCriteria.Genus.ClearAll();
+        namesCriteria.Family.ClearAll();
+        namesCriteria.Genus.Exclude = namesCriteria.Family.Exclude = false;
+        namesCriteria.Species.SetText(QString());
+        namesCriteria.Synonym.SetText(QString());
         tSearchOptions &o = run->Options();
         o = tSearchOptions();
         o.autoShow = false;
@@ -84,15 +78,6 @@ protected:
         pair.SetMinIndex(SizeMinItems(pair.Kind()).indexOf(QLatin1String(min)));
         pair.SetMaxIndex(SizeMaxItems(pair.Kind()).indexOf(QLatin1String(max)));
     }
-
-    TCriteriaBoxes boxes;
-    TSizeCriteria sizes;
-    TNamesCriteria names;
-    TNamesKindTest namesTest{names};
-    MemoryPage page;
-    TRunControl control;
-    std::unique_ptr<TSummaryList> summary;
-    std::unique_ptr<TSearchRun> run;
 };
 
 } // namespace
@@ -122,9 +107,9 @@ TEST_F(WhyNotTest, EachRuleSaysWhyInWords)
          "Flower length "},
         {"warnings", 2, [&] { tick(0xB1, "C"); }, tWhyKind::Warnings, "Warnings (Exclude Only): excludes "},
         {"water", 500, [&] { tick(0x49, "C"); }, tWhyKind::Water, "Water Requirements: needs "},
-        {"genus", 1, [&] { names.Genus.SetChecked(names.Genus.IndexOf("Banksia"), true); }, tWhyKind::Names,
-         "Genus: Acacia is not among the 1 genera ticked"},
-        {"species", 1, [&] { names.Species.SetText("baileyana"); }, tWhyKind::Names,
+        {"genus", 1, [&] { namesCriteria.Genus.SetChecked(namesCriteria.Genus.IndexOf("Banksia"), true); },
+         tWhyKind::Names, "Genus: Acacia is not among the 1 genera ticked"},
+        {"species", 1, [&] { namesCriteria.Species.SetText("baileyana"); }, tWhyKind::Names,
          "Species: \"pycnantha\" does not contain \"baileyana\""},
         {"old name", 473, [&] {}, tWhyKind::Filter, "Show OLD Plants: an old name: listed as #472"},
         {"sales", 4, [&] { run->Options().showSalesOnly = true; }, tWhyKind::Filter,
@@ -135,7 +120,7 @@ TEST_F(WhyNotTest, EachRuleSaysWhyInWords)
          tWhyKind::Filter, "Pub. Filter Enabled: published as \"Public\", which is not ticked"},
         {"no description", 39, [&] {}, tWhyKind::Description, "no description"},
         {"no plant", 99999, [&] {}, tWhyKind::NoPlant, "no plant #99999 in the database"},
-        {"Basic leaves the Names page out", 1, [&] { names.Species.SetText("baileyana"); tick(0x21, "A"); },
+        {"Basic leaves the Names page out", 1, [&] { namesCriteria.Species.SetText("baileyana"); tick(0x21, "A"); },
          tWhyKind::Box, "Form: needs Tree; this plant is a Small Tree", skBasic},
     };
     for (const Case &c : cases) {
@@ -223,13 +208,13 @@ TEST_F(WhyNotTest, ListedAgreesWithTheSearchForRandomCriteria)
         if (pick(3) == 0)
             sizes.factors = {0.5, 1.0};
         if (pick(4) == 0)
-            names.Genus.SetChecked(pick(names.Genus.Count()), true);
+            namesCriteria.Genus.SetChecked(pick(namesCriteria.Genus.Count()), true);
         if (pick(5) == 0) {
-            names.Family.SetChecked(pick(names.Family.Count()), true);
-            names.Family.Exclude = pick(2) == 0;
+            namesCriteria.Family.SetChecked(pick(namesCriteria.Family.Count()), true);
+            namesCriteria.Family.Exclude = pick(2) == 0;
         }
         if (pick(6) == 0)
-            names.Species.SetText(QStringLiteral("a"));
+            namesCriteria.Species.SetText(QStringLiteral("a"));
         tSearchOptions &o = run->Options();
         o.showOld = pick(2) == 0;
         o.bestRelated = pick(4) != 0;

@@ -4,16 +4,11 @@
 // any difference aborts. The database is the folder PLANTORA_FUZZ_DB names
 // (the sample database the normal build writes); without it every input
 // passes untested, and the target says so once.
+#include "SearchSet.h"
+
 #include "core/base/QuietServices.h"
 #include "core/db/PlantDatabase.h"
 #include "core/dbf/DBFEngine.h"
-#include "core/index/CriteriaIndex.h"
-#include "core/search/CriteriaBoxes.h"
-#include "core/search/NamesCriteria.h"
-#include "core/search/SearchRun.h"
-#include "core/search/SizeRangeBox.h"
-#include "core/search/SummaryList.h"
-#include "core/support/RichPage.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,20 +18,14 @@
 namespace {
 
 // The database, its boxes, a run and the index, made once.
-struct tWorld {
+struct tDatabase {
     TQuietServices services;
     TDBFEngine engine;
     std::unique_ptr<TPlantDatabase> db;
-    TCriteriaBoxes boxes;
-    TSizeCriteria sizes;
-    MemoryPage page;
-    TRunControl control;
-    TNamesCriteria namesCriteria;
-    TNamesKindTest names{namesCriteria};
-    std::unique_ptr<TSummaryList> summary;
-    std::unique_ptr<TSearchRun> run;
-    TCriteriaIndex index;
+};
 
+// The database first: the run made over it goes before it does.
+struct tWorld : tDatabase, tSearchSet {
     bool load(const QString &folder)
     {
         services.health.SetHealthOK();
@@ -49,15 +38,8 @@ struct tWorld {
         if (db->LoadDescriptionCodes() != 0 || db->PrepareGENERA() != 0 || db->CreateVGPlNameTable() != 0 ||
             db->MaxPlantNo() <= 0 || boxes.Fill(db->DescrCodes(), services) != TCriteriaBoxes::bfOK)
             return false;
-        summary = std::make_unique<TSummaryList>(page, *db, services);
-        run = std::make_unique<TSearchRun>(*db, services, control, *summary, boxes, sizes);
-        run->Options().salesMode = false;
-        run->Options().autoShow = false;
-        run->Options().matchesOff = true;
-        run->SetKindTest(skNormal, &names);
-        control.SetRunState(rsIdle);
-        control.SetPump([](bool) {}, 15);
-        return index.Load(*db, boxes, sizes.factors) == 0 && index.Count() > 0;
+        StartRun(*db, services, 15);
+        return LoadIndex(*db);
     }
 };
 

@@ -101,6 +101,26 @@ class TstNotesCodePage : public QObject {
     TSampleCopies m_copies;
     const QString m_typed = QString::fromUtf8("Owner’s note “quoted” – dash — é ü");
 
+    // What the table and plant 90's note held before text was typed.
+    struct tRefused {
+        QString table;
+        QByteArray before;
+        QString stored;
+    };
+    // A new start, plant 90's note edited: `typed` added at its end and Update pressed.
+    void typeAndUpdate(tMainWindowRun &w, const QString &typed, tRefused &r)
+    {
+        QVERIFY(m_copies.Start(w));
+        r.table = w.appDir + "/Data/VGnotes.dbf";
+        r.before = readBytes(r.table);
+        enableEditing(w);
+        w.showPlant(90);
+        r.stored = notes(w).NotesEdit()->toPlainText();
+        typeAtEnd(w, typed);
+        w.prompts.asked.clear();
+        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -172,23 +192,18 @@ private Q_SLOTS:
     void aCharacterTheCodePageLacksIsRefusedAndNothingIsLost()
     {
         tMainWindowRun w;
-        QVERIFY(m_copies.Start(w));
-        const QString table = w.appDir + "/Data/VGnotes.dbf";
-        const QByteArray before = readBytes(table);
-        enableEditing(w);
-        w.showPlant(90);
-        const QString stored = notes(w).NotesEdit()->toPlainText();
-        typeAtEnd(w, QString::fromUtf8(" Planted by 漢 garden"));
-        w.prompts.asked.clear();
-        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        tRefused r;
+        typeAndUpdate(w, QString::fromUtf8(" Planted by 漢 garden"), r);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w.prompts.messageTexts(),
                  QStringList(QString::fromUtf8(
                      "This note holds “漢”, which the plant database cannot store: it stores notes in the "
                      "Western European character set (Windows-1252).\r"
                      "The note has not been saved. Change or remove that character, then press Update again.")));
-        QCOMPARE(notes(w).NotesEdit()->toPlainText(), stored + QString::fromUtf8(" Planted by 漢 garden"));
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), r.stored + QString::fromUtf8(" Planted by 漢 garden"));
         QVERIFY(notes(w).UpdateButton()->isEnabled());
-        QCOMPARE(readBytes(table), before);
+        QCOMPARE(readBytes(r.table), r.before);
 
         // Taken out again, the note goes in.
         QTest::keyClick(notes(w).NotesEdit(), Qt::Key_End, Qt::ControlModifier);
@@ -196,7 +211,7 @@ private Q_SLOTS:
             QTest::keyClick(notes(w).NotesEdit(), Qt::Key_Backspace);
         typeText(notes(w).NotesEdit(), "garden");
         QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
-        QCOMPARE(dbfreadNote(table, 90), stored + " Planted by garden");
+        QCOMPARE(dbfreadNote(r.table, 90), r.stored + " Planted by garden");
     }
 
     // Every character the table cannot hold is named, and none of it is
@@ -205,15 +220,10 @@ private Q_SLOTS:
     void everyRefusedCharacterIsNamedAndClosingKeepsTheNote()
     {
         tMainWindowRun w;
-        QVERIFY(m_copies.Start(w));
-        const QString table = w.appDir + "/Data/VGnotes.dbf";
-        const QByteArray before = readBytes(table);
-        enableEditing(w);
-        w.showPlant(90);
-        const QString stored = notes(w).NotesEdit()->toPlainText();
-        typeAtEnd(w, QString::fromUtf8(" 漢字 漢"));
-        w.prompts.asked.clear();
-        QTest::mouseClick(notes(w).UpdateButton(), Qt::LeftButton);
+        tRefused r;
+        typeAndUpdate(w, QString::fromUtf8(" 漢字 漢"), r);
+        if (QTest::currentTestFailed())
+            return;
         const QString refusal = w.prompts.messageTexts().value(0);
         QVERIFY2(refusal.startsWith(QString::fromUtf8("This note holds “漢” and “字”, which the plant database cannot store")),
                  qPrintable(refusal));
@@ -237,9 +247,9 @@ private Q_SLOTS:
                  qPrintable(asked.at(1)));
         QVERIFY2(asked.at(2).contains("lose these changes"), qPrintable(asked.at(2)));
         QVERIFY(w.form->isVisible());
-        QCOMPARE(notes(w).NotesEdit()->toPlainText(), stored + QString::fromUtf8(" 漢字 漢αβγδεζη"));
+        QCOMPARE(notes(w).NotesEdit()->toPlainText(), r.stored + QString::fromUtf8(" 漢字 漢αβγδεζη"));
         QVERIFY(notes(w).UpdateButton()->isEnabled());
-        QCOMPARE(readBytes(table), before);
+        QCOMPARE(readBytes(r.table), r.before);
     }
 
     // Tables whose language driver byte names the wrong code page: File >
