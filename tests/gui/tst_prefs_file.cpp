@@ -127,6 +127,28 @@ private Q_SLOTS:
         QVERIFY(!isOn(w));
         QVERIFY(!prefsText(w).contains(name));
     }
+
+    // What the program does not own outlives its saves: a value a newer
+    // version wrote in one of its sections, and a section of another program.
+    void valuesItDoesNotOwnAreKept()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        exitProgram(w);
+        {
+            QFile f(w.form->PrefsFileName());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("\n[Software/Korvane/Plantora/Settings]\nNewerVersionKey=kept\n"
+                    "\n[Software/Elsewhere/Other]\nTheirs=kept too\n");
+        }
+        restart(w);
+        chooseCodePage("CodePage437")(w);
+        w.action("SavePrefs1")->trigger();
+        exitProgram(w);
+        const QByteArray text = prefsText(w);
+        QVERIFY2(text.contains("NewerVersionKey=kept") && text.contains("Theirs=kept too"), text.constData());
+        QVERIFY(text.contains("CodePage=437"));
+    }
 };
 
 QTEST_MAIN(TstPrefsFile)
