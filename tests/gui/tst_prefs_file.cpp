@@ -9,6 +9,7 @@
 #include "gui/shell/MsgPanel.h"
 
 #include <QMenu>
+#include <QScreen>
 #include <QtTest>
 
 #include <functional>
@@ -148,6 +149,32 @@ private Q_SLOTS:
         const QByteArray text = prefsText(w);
         QVERIFY2(text.contains("NewerVersionKey=kept") && text.contains("Theirs=kept too"), text.constData());
         QVERIFY(text.contains("CodePage=437"));
+    }
+
+    // The window the user moved and sized in this run, then maximised, is
+    // saved by File > Exit at that place and size, not where an earlier run
+    // left it, and starts again not maximised.
+    void theWindowComesBackWhereTheUserLeftIt()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        // Somewhere else than where it starts, at its smallest.
+        const QRect desk = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+        const QSize size = w.form->minimumSizeHint().expandedTo(w.form->minimumSize());
+        const QRect placed(desk.topLeft() + QPoint(30, 20), size);
+        QVERIFY(placed != w.form->geometry());
+        w.form->setGeometry(placed);
+        QTRY_COMPARE(w.form->geometry(), placed);
+        w.form->showMaximized();
+        QTRY_VERIFY(w.form->isMaximized());
+        exitProgram(w);
+        const QByteArray text = prefsText(w);
+        for (const QString &line : {QStringLiteral("MainX=%1").arg(placed.x()), QStringLiteral("MainY=%1").arg(placed.y()),
+                                    QStringLiteral("MainW=%1").arg(placed.width()),
+                                    QStringLiteral("MainH=%1").arg(placed.height())})
+            QVERIFY2(text.contains(line.toLatin1()), text.constData());
+        restart(w);
+        QVERIFY(!w.form->isMaximized());
     }
 };
 

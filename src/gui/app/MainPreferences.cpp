@@ -146,8 +146,10 @@ void TQRYMainForm::applyWindowPlacement()
         x = qMax(desk.left(), desk.right() + 1 - w);
     if (y + h > desk.bottom() + 1)
         y = qMax(desk.top(), desk.bottom() + 1 - h);
-    move(x, y);
-    resize(w, h);
+    // The client area is placed where it was saved from, so a window
+    // manager's frame does not move the window by its title bar's height at
+    // every start.
+    setGeometry(x, y, w, h);
     if (m_settings.State == 0)
         setWindowState(windowState() | Qt::WindowMinimized);
     else
@@ -163,18 +165,22 @@ bool TQRYMainForm::SavePreferences()
 
     const bool minimised = isMinimized();
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (normal) {
-        m_settings.MainX = x();
-        m_settings.MainY = y();
-        m_settings.MainW = width();
-        m_settings.MainH = height();
+    // A maximised or minimised window is saved at the place and size it goes
+    // back to, as it was in this run.
+    const QRect placed = normal ? geometry() : normalGeometry();
+    const bool placementKnown = !placed.isEmpty();
+    if (placementKnown) {
+        m_settings.MainX = placed.x();
+        m_settings.MainY = placed.y();
+        m_settings.MainW = placed.width();
+        m_settings.MainH = placed.height();
     }
     m_settings.ModePagesOrder = PageOrderText(tagsOf(m_modePages));
     m_settings.QuickPagesOrder = PageOrderText(tagsOf(m_quickPages));
     m_settings.CriteriaPagesOrder = PageOrderText(tagsOf(m_criteriaPages));
     m_settings.DBpath = m_folders.dbPath;
     m_settings.SkinStyle = m_keepStyle ? m_styleToKeep : m_styles->ActiveName();
-    WriteMainSettings(store, m_settings, m_appVersion, minimised, normal, m_folders.appDir);
+    WriteMainSettings(store, m_settings, m_appVersion, minimised, placementKnown, m_folders.appDir);
     m_logSettings.Write(store);
     saveFloatPreferences(store);
     m_msgForm->SavePreferences(store);
