@@ -85,6 +85,22 @@ QPoint summaryLinePoint(tMainWindowRun &run, int line)
     return edit->PositionRect(pos).center() + QPoint(4, 0);
 }
 
+// The plants numbered 1 to 40 listed, the first of them shown once the
+// search is done; the plant numbers in the order of the list (none when no
+// plant came to the page).
+QList<int> listFortyPlants(tMainWindowRun &run)
+{
+    listPlants(run, "1..40");
+    if (!QTest::qWaitFor([&] { return run.view().Info()->InfoPlant().PlantNumber > 0; }))
+        return {};
+    RichPage &list = run.view().Summary().Page();
+    QList<int> listed;
+    for (int i = 0; i < list.LineCount(); ++i)
+        if (LeaderNumber(list.LineText(i)) > 0)
+            listed << LeaderNumber(list.LineText(i));
+    return listed;
+}
+
 int leaderLineOf(RichPage &page, int plant)
 {
     for (int i = 0; i < page.LineCount(); ++i)
@@ -227,13 +243,8 @@ private Q_SLOTS:
         QTest::keyClick(run.form.get(), Qt::Key_F12);
         QCOMPARE(info->InfoPlant().PlantNumber, 0);
 
-        listPlants(run, "1..40");
-        QTRY_VERIFY(info->InfoPlant().PlantNumber > 0);
+        const QList<int> listed = listFortyPlants(run);
         RichPage &list = run.view().Summary().Page();
-        QList<int> listed;
-        for (int i = 0; i < list.LineCount(); ++i)
-            if (LeaderNumber(list.LineText(i)) > 0)
-                listed << LeaderNumber(list.LineText(i));
         QVERIFY(listed.size() >= 4);
         QCOMPARE(info->InfoPlant().PlantNumber, listed[0]);
         TLinePageView *edit = run.view().SummaryView()->Edit();
@@ -274,13 +285,8 @@ private Q_SLOTS:
         tMainWindowRun run;
         QVERIFY(m_copies.Start(run));
         TInfoForm *info = run.view().Info();
-        listPlants(run, "1..40");
-        QTRY_VERIFY(info->InfoPlant().PlantNumber > 0);
+        const QList<int> listed = listFortyPlants(run);
         RichPage &list = run.view().Summary().Page();
-        QList<int> listed;
-        for (int i = 0; i < list.LineCount(); ++i)
-            if (LeaderNumber(list.LineText(i)) > 0)
-                listed << LeaderNumber(list.LineText(i));
         QVERIFY(listed.size() >= 2);
         TLinePageView *summary = run.view().SummaryView()->Edit();
         QTextEdit *edit = info->InfoEdit();
