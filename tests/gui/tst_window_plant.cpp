@@ -7,9 +7,10 @@
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
+#include "gui/labels/LabelForm.h"
 #include "gui/notes/NotesForm.h"
-#include "gui/search/NamesSearchView.h"
 #include "gui/search/NamesHistoryCombo.h"
+#include "gui/search/NamesSearchView.h"
 #include "gui/search/NumberListPages.h"
 #include "gui/search/SummaryPage.h"
 
@@ -276,6 +277,52 @@ private Q_SLOTS:
         QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[3]) + 1));
         QTest::qWait(20);
         QCOMPARE(info->InfoPlant().PlantNumber, doubleClickOption ? listed[3] : listed[2]);
+    }
+
+    // The label window follows the plant on the page while it is hidden:
+    // turned on after several plants, it shows the label of the plant on the
+    // page, and the label's lines are that plant's.
+    void hiddenLabelWindowFollowsThePlant()
+    {
+        tMainWindowRun run;
+        QVERIFY(m_copies.Start(run));
+        TInfoForm *info = run.view().Info();
+        QAction *showLabel = info->Action(QStringLiteral("ShowLabel1"));
+        QVERIFY(showLabel->isEnabled());
+        if (showLabel->isChecked())
+            showLabel->trigger();
+        const QList<int> listed = listFortyPlants(run);
+        QVERIFY(listed.size() >= 3);
+        TLinePageView *summary = run.view().SummaryView()->Edit();
+        RichPage &list = run.view().Summary().Page();
+        TLabelForm *label = run.form->LabelForm();
+        for (int plant : {listed[1], listed[2], listed[1]}) {
+            run.showPage(tMainPage::SummaryList);
+            QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
+                              summaryLinePoint(run, leaderLineOf(list, plant)));
+            QTest::keyClick(run.form.get(), Qt::Key_F12);
+            QCoreApplication::processEvents();
+            QCOMPARE(info->InfoPlant().PlantNumber, plant);
+            QVERIFY(!label->isVisible());
+        }
+        showLabel->trigger();
+        QVERIFY(showLabel->isChecked());
+        QCOMPARE(label->PlantNumber(), listed[1]);
+        QVERIFY(!label->Lines().isEmpty());
+        QTRY_VERIFY(label->isVisible());
+        QVERIFY2(label->windowTitle().startsWith(QStringLiteral("Plant #%1: ").arg(listed[1])),
+                 qPrintable(label->windowTitle()));
+
+        // Shown, it follows the next plant at once.
+        run.showPage(tMainPage::SummaryList);
+        QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
+                          summaryLinePoint(run, leaderLineOf(list, listed[2])));
+        QTest::keyClick(run.form.get(), Qt::Key_F12);
+        QCoreApplication::processEvents();
+        QVERIFY2(label->windowTitle().startsWith(QStringLiteral("Plant #%1: ").arg(listed[2])),
+                 qPrintable(label->windowTitle()));
+        showLabel->trigger();
+        QTRY_VERIFY(!label->isVisible());
     }
 
     // One plant after another from the Summary List: the page shows each
