@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
 
@@ -191,11 +192,18 @@ void TTextEditPage::insertIntoDocument(int before, const std::vector<tPendingLin
 void TTextEditPage::writeLines(QTextCursor &c, const std::vector<tPendingLine> &lines, int stateAfter)
 {
     makeFormats();
+    // The lines of a short page (a plant's description) keep the glyphs of
+    // their layout: by default a block's layout drops them, and every paint
+    // of the page would shape each line again. Long pages keep the memory.
+    const bool keepGlyphs = lines.size() < kNoUndoLines;
     for (const tPendingLine &l : lines) {
         const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
         c.insertText(l.text, fmt);
         c.insertBlock(c.blockFormat(), fmt);
-        c.block().previous().setUserState(l.style);
+        QTextBlock line = c.block().previous();
+        line.setUserState(l.style);
+        if (keepGlyphs)
+            line.layout()->setCacheEnabled(true);
     }
     c.block().setUserState(stateAfter);
 }
