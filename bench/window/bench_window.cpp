@@ -244,6 +244,14 @@ void logPage(tMainWindowRun &run)
     run.form->LogPage()->Clear();
 }
 
+// F12 on the Summary List until the page is drawn: the step measured, in a
+// function of its own so that a profiler can count it alone.
+[[gnu::noinline]] void showSelectedPlant(tMainWindowRun &run)
+{
+    run.action("PlantInfoData1")->trigger();
+    QCoreApplication::processEvents();
+}
+
 // The Selected Plant page: the longest description among the first listed
 // plants, shown from the Summary List, against the core writing its block.
 void selectedPlant(tMainWindowRun &run, int reps)
@@ -280,8 +288,7 @@ void selectedPlant(tMainWindowRun &run, int reps)
         QElapsedTimer timer;
         timer.start();
         double cpu = cpuMs();
-        run.action("PlantInfoData1")->trigger();
-        QCoreApplication::processEvents();
+        showSelectedPlant(run);
         window.push_back(double(timer.nsecsElapsed()) / 1e6);
         windowCpu.push_back(cpuMs() - cpu);
         MemoryPage block;

@@ -7,9 +7,10 @@
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
 #include "gui/info/TextEditPage.h"
+#include "gui/labels/LabelForm.h"
 #include "gui/notes/NotesForm.h"
-#include "gui/search/NamesSearchView.h"
 #include "gui/search/NamesHistoryCombo.h"
+#include "gui/search/NamesSearchView.h"
 #include "gui/search/NumberListPages.h"
 #include "gui/search/SummaryPage.h"
 
@@ -83,6 +84,22 @@ QPoint summaryLinePoint(tMainWindowRun &run, int line)
     const int pos = edit->Page().LineStart(line);
     edit->EnsureVisible(pos);
     return edit->PositionRect(pos).center() + QPoint(4, 0);
+}
+
+// The plants numbered 1 to 40 listed, the first of them shown once the
+// search is done; the plant numbers in the order of the list (none when no
+// plant came to the page).
+QList<int> listFortyPlants(tMainWindowRun &run)
+{
+    listPlants(run, "1..40");
+    if (!QTest::qWaitFor([&] { return run.view().Info()->InfoPlant().PlantNumber > 0; }))
+        return {};
+    RichPage &list = run.view().Summary().Page();
+    QList<int> listed;
+    for (int i = 0; i < list.LineCount(); ++i)
+        if (LeaderNumber(list.LineText(i)) > 0)
+            listed << LeaderNumber(list.LineText(i));
+    return listed;
 }
 
 int leaderLineOf(RichPage &page, int plant)
@@ -227,13 +244,8 @@ private Q_SLOTS:
         QTest::keyClick(run.form.get(), Qt::Key_F12);
         QCOMPARE(info->InfoPlant().PlantNumber, 0);
 
-        listPlants(run, "1..40");
-        QTRY_VERIFY(info->InfoPlant().PlantNumber > 0);
+        const QList<int> listed = listFortyPlants(run);
         RichPage &list = run.view().Summary().Page();
-        QList<int> listed;
-        for (int i = 0; i < list.LineCount(); ++i)
-            if (LeaderNumber(list.LineText(i)) > 0)
-                listed << LeaderNumber(list.LineText(i));
         QVERIFY(listed.size() >= 4);
         QCOMPARE(info->InfoPlant().PlantNumber, listed[0]);
         TLinePageView *edit = run.view().SummaryView()->Edit();
@@ -267,6 +279,52 @@ private Q_SLOTS:
         QCOMPARE(info->InfoPlant().PlantNumber, doubleClickOption ? listed[3] : listed[2]);
     }
 
+    // The label window follows the plant on the page while it is hidden:
+    // turned on after several plants, it shows the label of the plant on the
+    // page, and the label's lines are that plant's.
+    void hiddenLabelWindowFollowsThePlant()
+    {
+        tMainWindowRun run;
+        QVERIFY(m_copies.Start(run));
+        TInfoForm *info = run.view().Info();
+        QAction *showLabel = info->Action(QStringLiteral("ShowLabel1"));
+        QVERIFY(showLabel->isEnabled());
+        if (showLabel->isChecked())
+            showLabel->trigger();
+        const QList<int> listed = listFortyPlants(run);
+        QVERIFY(listed.size() >= 3);
+        TLinePageView *summary = run.view().SummaryView()->Edit();
+        RichPage &list = run.view().Summary().Page();
+        TLabelForm *label = run.form->LabelForm();
+        for (int plant : {listed[1], listed[2], listed[1]}) {
+            run.showPage(tMainPage::SummaryList);
+            QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
+                              summaryLinePoint(run, leaderLineOf(list, plant)));
+            QTest::keyClick(run.form.get(), Qt::Key_F12);
+            QCoreApplication::processEvents();
+            QCOMPARE(info->InfoPlant().PlantNumber, plant);
+            QVERIFY(!label->isVisible());
+        }
+        showLabel->trigger();
+        QVERIFY(showLabel->isChecked());
+        QCOMPARE(label->PlantNumber(), listed[1]);
+        QVERIFY(!label->Lines().isEmpty());
+        QTRY_VERIFY(label->isVisible());
+        QVERIFY2(label->windowTitle().startsWith(QStringLiteral("Plant #%1: ").arg(listed[1])),
+                 qPrintable(label->windowTitle()));
+
+        // Shown, it follows the next plant at once.
+        run.showPage(tMainPage::SummaryList);
+        QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
+                          summaryLinePoint(run, leaderLineOf(list, listed[2])));
+        QTest::keyClick(run.form.get(), Qt::Key_F12);
+        QCoreApplication::processEvents();
+        QVERIFY2(label->windowTitle().startsWith(QStringLiteral("Plant #%1: ").arg(listed[2])),
+                 qPrintable(label->windowTitle()));
+        showLabel->trigger();
+        QTRY_VERIFY(!label->isVisible());
+    }
+
     // One plant after another from the Summary List: the page shows each
     // exactly as it shows it on an empty page, and the notes follow.
     void nextPlantReplacesThePage()
@@ -274,13 +332,8 @@ private Q_SLOTS:
         tMainWindowRun run;
         QVERIFY(m_copies.Start(run));
         TInfoForm *info = run.view().Info();
-        listPlants(run, "1..40");
-        QTRY_VERIFY(info->InfoPlant().PlantNumber > 0);
+        const QList<int> listed = listFortyPlants(run);
         RichPage &list = run.view().Summary().Page();
-        QList<int> listed;
-        for (int i = 0; i < list.LineCount(); ++i)
-            if (LeaderNumber(list.LineText(i)) > 0)
-                listed << LeaderNumber(list.LineText(i));
         QVERIFY(listed.size() >= 2);
         TLinePageView *summary = run.view().SummaryView()->Edit();
         QTextEdit *edit = info->InfoEdit();

@@ -174,8 +174,13 @@ void TQRYMainForm::InitCards()
         look.emphasisFace = m_settings.EmphasisFace;
         look.nameColour = ColourFromBGR(m_settings.ColorPlant);
         look.commonColour = ColourFromBGR(m_settings.ColorComm);
-        m_labelForm->PrepareLabel(
-            PlantLabel(*m_database, plant.PlantNumber, plant.Description > 0, pageLines(info->Page())), look);
+        // The page's lines as they are now; the label table is read when the
+        // label is looked at.
+        m_labelForm->PrepareLabelLater(
+            [this, number = plant.PlantNumber, described = plant.Description > 0, lines = pageLines(info->Page())] {
+                return PlantLabel(*m_database, number, described, lines);
+            },
+            look);
         if (show)
             m_labelForm->ShowLabelForm();
         else

@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
 
@@ -169,7 +170,6 @@ void TTextEditPage::InsertLines(int before, const QStringList &lines, const std:
 void TTextEditPage::insertIntoDocument(int before, const std::vector<tPendingLine> &lines)
 {
     QTextDocument *doc = m_edit->document();
-    makeFormats();
     const bool undo = doc->isUndoRedoEnabled();
     if (lines.size() >= kNoUndoLines)
         doc->setUndoRedoEnabled(false);
@@ -180,16 +180,32 @@ void TTextEditPage::insertIntoDocument(int before, const std::vector<tPendingLin
     const int movedStyle = before < documentLines() ? at.userState() : -1;
     QTextCursor c(at);
     c.beginEditBlock();
+    writeLines(c, lines, movedStyle);
+    c.endEditBlock();
+    if (lines.size() >= kNoUndoLines)
+        doc->setUndoRedoEnabled(undo);
+}
+
+// Each line its text in its style's format, then a break; the block the
+// cursor ends in takes `stateAfter` (-1 for the empty block after the last
+// line, or the style of the line the new ones were put before).
+void TTextEditPage::writeLines(QTextCursor &c, const std::vector<tPendingLine> &lines, int stateAfter)
+{
+    makeFormats();
+    // The lines of a short page (a plant's description) keep the glyphs of
+    // their layout: by default a block's layout drops them, and every paint
+    // of the page would shape each line again. Long pages keep the memory.
+    const bool keepGlyphs = lines.size() < kNoUndoLines;
     for (const tPendingLine &l : lines) {
         const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
         c.insertText(l.text, fmt);
         c.insertBlock(c.blockFormat(), fmt);
-        c.block().previous().setUserState(l.style);
+        QTextBlock line = c.block().previous();
+        line.setUserState(l.style);
+        if (keepGlyphs)
+            line.layout()->setCacheEnabled(true);
     }
-    c.block().setUserState(movedStyle);
-    c.endEditBlock();
-    if (lines.size() >= kNoUndoLines)
-        doc->setUndoRedoEnabled(undo);
+    c.block().setUserState(stateAfter);
 }
 
 void TTextEditPage::makeFormats()
@@ -203,16 +219,9 @@ void TTextEditPage::makeFormats()
 
 void TTextEditPage::fillDocument(QTextDocument *doc, const std::vector<tPendingLine> &lines)
 {
-    makeFormats();
     QTextCursor c(doc);
     c.beginEditBlock();
-    for (const tPendingLine &l : lines) {
-        const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
-        c.insertText(l.text, fmt);
-        c.insertBlock(c.blockFormat(), fmt);
-        c.block().previous().setUserState(l.style);
-    }
-    c.block().setUserState(-1);
+    writeLines(c, lines, -1);
     c.endEditBlock();
 }
 
@@ -235,7 +244,6 @@ void TTextEditPage::scheduleFlush()
 void TTextEditPage::replaceDocument(const std::vector<tPendingLine> &lines)
 {
     QTextDocument *doc = m_edit->document();
-    makeFormats();
     // As after a clear: no undo step leads back to the page before.
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -246,13 +254,7 @@ void TTextEditPage::replaceDocument(const std::vector<tPendingLine> &lines)
     // The first line's block kept the old first line's formats.
     c.setBlockFormat(QTextBlockFormat());
     c.setBlockCharFormat(QTextCharFormat());
-    for (const tPendingLine &l : lines) {
-        const QTextCharFormat &fmt = m_formats[static_cast<std::size_t>(l.style)];
-        c.insertText(l.text, fmt);
-        c.insertBlock(c.blockFormat(), fmt);
-        c.block().previous().setUserState(l.style);
-    }
-    c.block().setUserState(-1);
+    writeLines(c, lines, -1);
     c.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);

@@ -28,6 +28,7 @@
 #include <array>
 #include <vector>
 
+class QTextCursor;
 class QTimer;
 
 class TTextEditPage : public RichPage {
@@ -78,6 +79,7 @@ private:
     void clearDocument();
     void scheduleFlush();
     void fillDocument(QTextDocument *doc, const std::vector<tPendingLine> &lines);
+    void writeLines(QTextCursor &c, const std::vector<tPendingLine> &lines, int stateAfter);
     void makeFormats();
 
     QPointer<QTextEdit> m_edit;

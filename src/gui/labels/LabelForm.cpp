@@ -5,6 +5,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TLabelForm::TLabelForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("LabelForm"));
@@ -30,6 +32,7 @@ void TLabelForm::SetLabelBackground(const QColor &colour)
 
 void TLabelForm::PrepareLabel(const tPlantLabel &label, const tLabelLook &look)
 {
+    m_make = nullptr;
     m_edit->clear();
     m_plant = label.plant;
     if (label.IsEmpty())
@@ -38,8 +41,25 @@ void TLabelForm::PrepareLabel(const tPlantLabel &label, const tLabelLook &look)
     WriteLabelLines(m_edit, label.lines, look);
 }
 
+void TLabelForm::PrepareLabelLater(std::function<tPlantLabel()> make, const tLabelLook &look)
+{
+    m_make = std::move(make);
+    m_makeLook = look;
+}
+
+void TLabelForm::settle() const
+{
+    if (!m_make)
+        return;
+    const std::function<tPlantLabel()> make = std::exchange(m_make, nullptr);
+    // Filling the box is what the label window is for; only when it is
+    // made is a question of a const caller.
+    const_cast<TLabelForm *>(this)->PrepareLabel(make(), m_makeLook);
+}
+
 QStringList TLabelForm::Lines() const
 {
+    settle();
     if (m_edit->document()->isEmpty())
         return {};
     QStringList lines;
@@ -50,6 +70,7 @@ QStringList TLabelForm::Lines() const
 
 void TLabelForm::ShowLabelForm()
 {
+    settle();
     if (!m_edit->document()->isEmpty())
         show();
 }
