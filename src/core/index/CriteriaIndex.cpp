@@ -968,7 +968,17 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
         second = nullptr;
     const int maxPlant = run.Database().MaxPlantNo();
     std::array<std::uint32_t, kIndexBoxCount> m{};
+    // In name order the walk jumps through the plant table: the entry a few
+    // steps ahead is fetched while this one is counted, as the run does.
+    constexpr int kAhead = 8;
+    const tPlantNumbers *numbers = t.Numbers();
+    const int high = t.HighIndex();
     for (int v = 1; v <= maxPlant; ++v) {
+        if (!o.sortByNumber && v + kAhead <= high) {
+            const int ahead = numbers[v + kAhead].AltNumber;
+            if (ahead >= 0 && ahead <= high)
+                __builtin_prefetch(numbers + ahead);
+        }
         const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
         if (!run.PassesPlantFilters(plant))
             continue;
