@@ -298,7 +298,7 @@ int TQuerySession::TakeFlag(const QStringList &args, int &i)
 
 namespace {
 
-tResidentCore *g_resident = nullptr;
+thread_local tResidentCore *g_resident = nullptr;
 
 // Loads the database of ctx into db as the program starts: the health starts
 // OK and the load adds problems. An empty text when loaded, else why not.
@@ -349,7 +349,8 @@ void TQuerySession::SetResident(tResidentCore *core) { g_resident = core; }
 int TQuerySession::LoadResident(CliContext &ctx, tResidentCore &core)
 {
     TQuerySession s(ctx, "resident", {});
-    core.db = std::make_unique<TPlantDatabase>(core.services);
+    core.engine = std::make_unique<TDBFEngine>();
+    core.db = std::make_unique<TPlantDatabase>(core.services, *core.engine);
     core.index = std::make_unique<TCriteriaIndex>();
     core.indexFactors = s.m_sizes.factors;
     core.index->FollowDescrPasses(*core.db, [&core] { return core.indexFactors; });
