@@ -13,7 +13,7 @@ boxes_file, kind, max_plant, count = sys.argv[1], sys.argv[2], int(sys.argv[3]),
 rng = random.Random(37)
 boxes = [b for b in json.load(open(boxes_file))["boxes"] if b.get("basic")]
 items = [(b["code"], i["letter"]) for b in boxes for i in b["items"] if "letter" in i]
-heights = ["", "", "", "1m", "2m", "3m", "5m"]
+heights = ["", "", "", "1m", "2m", "3m", "6m"]
 seen = set()
 while len(seen) < count:
     if kind == "plant":

@@ -18,6 +18,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -733,8 +735,12 @@ public:
         return true;
     }
 
-    void Keep(const std::string &target, const tAnswer &answer)
+    void Keep(const std::string &target, const tAnswer &given)
     {
+        // A page's bytes come from the text's conversion, which reserves
+        // room for three bytes a character: the copy kept holds only them.
+        tAnswer answer = given;
+        answer.body = QByteArray(given.body.constData(), given.body.size());
         const qint64 size = qint64(target.size()) + answer.body.size() + 256;
         if (m_max <= 0 || answer.retryLater || answer.status >= 500 || size > m_max / 8)
             return;
@@ -859,16 +865,28 @@ bool TWebServer::Bind(const tWebServerOptions &options)
     // The library would share the port (SO_REUSEPORT) with a copy already
     // serving it, splitting requests between two databases: a second copy on
     // a busy port must fail instead.
-    svr.set_socket_options([](auto sock) {
+    auto listening = std::make_shared<int>(-1);
+    svr.set_socket_options([listening](auto sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<void *>(&yes), sizeof(yes));
+        *listening = int(sock);
     });
+    bool bound = false;
     if (options.port == 0) {
         m_port = svr.bind_to_any_port(options.bind.toStdString());
-        return m_port > 0;
+        bound = m_port > 0;
+    } else {
+        m_port = options.port;
+        bound = svr.bind_to_port(options.bind.toStdString(), options.port);
     }
-    m_port = options.port;
-    return svr.bind_to_port(options.bind.toStdString(), options.port);
+    // The library listens with a queue of five connections not yet taken:
+    // when more visitors connect at once (a kept-alive connection ends after
+    // its requests and comes again), the system drops the rest and they wait
+    // a second or more to try again. Listening once more sets the queue the
+    // system allows.
+    if (bound && *listening >= 0)
+        ::listen(*listening, SOMAXCONN);
+    return bound;
 }
 
 bool TWebServer::Serve() { return m_server->listen_after_bind(); }
