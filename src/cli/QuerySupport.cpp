@@ -365,6 +365,8 @@ int TQuerySession::LoadResident(CliContext &ctx, tResidentCore &core)
         return s.DataError(QStringLiteral("the description codes cannot be read"));
     }
     core.index->Load(*core.db, boxes, core.indexFactors);
+    // A resident database is only read: what the counts walk stays as found.
+    core.index->KeepPlantWalk(true);
     return ExitOk;
 }
 

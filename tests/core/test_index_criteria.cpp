@@ -284,6 +284,42 @@ TEST_F(IndexSearch, LiveCountsAreWhatTheSearchListsWithTheItemTicked)
     EXPECT_GT(checked, 100);
 }
 
+// A server keeps the plants the counts walk, per set of options: the counts
+// stay those found afresh as the options change under it and back.
+TEST_F(IndexSearch, CountsOverTheKeptWalkAreTheCountsFoundAfresh)
+{
+    std::mt19937 rng(37);
+    auto all = [](const tLiveCounts &c) {
+        std::vector<int> v{c.matches};
+        for (const tBoxCounts &b : c.boxes) {
+            v.push_back(b.code);
+            v.push_back(b.withoutData);
+            v.insert(v.end(), b.items.begin(), b.items.end());
+        }
+        return v;
+    };
+    std::vector<tRandomCriteria> drawn;
+    std::vector<std::vector<int>> fresh;
+    index.KeepPlantWalk(false);
+    for (int round = 0; round < 60; ++round) {
+        drawn.push_back(randomCriteria(rng, 0.05));
+        apply(drawn.back());
+        const tLiveCounts counts = index.Counts(*run, drawn.back().kind, boxes, sizes);
+        ASSERT_TRUE(counts.valid);
+        fresh.push_back(all(counts));
+    }
+    // Kept from here on: each set of options found again when it changes
+    // (the drawn sets change the filters, order and descriptions), taken
+    // from the kept walk when it does not.
+    index.KeepPlantWalk(true);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        apply(drawn[i]);
+        EXPECT_EQ(all(index.Counts(*run, drawn[i].kind, boxes, sizes)), fresh[i]) << drawn[i].text();
+        EXPECT_EQ(all(index.Counts(*run, drawn[i].kind, boxes, sizes)), fresh[i]) << drawn[i].text();
+    }
+    index.KeepPlantWalk(false);
+}
+
 TEST_F(IndexSearch, CountsOfTheBasicPageCoverItsNineBoxes)
 {
     apply(tRandomCriteria{});
