@@ -8,6 +8,11 @@
 # PLANTORA_SCALE_DB: the scale database (written by plantora-makedb when
 # missing); PLANTORA_WEB_SECONDS: seconds per run (default 10);
 # PLANTORA_WEB_THREADS: the server's threads (default 64);
+# PLANTORA_WEB_ARGS: more options for the server ("--cores 1 --cache-mb 0");
+# PLANTORA_WEB_SPREAD=N: each run asks for N distinct addresses of its page
+# kind at random (searches of two or three ticked items, plant numbers), so
+# that answers kept for repeated requests seldom serve it; 0 (the default):
+# the same address again and again;
 # PLANTORA_WEB_COPIES=2: two copies behind haproxy with the README's
 # configuration (docs/web-haproxy.cfg) instead of one.
 set -euo pipefail
@@ -17,6 +22,8 @@ db=${PLANTORA_SCALE_DB:-${TMPDIR:-/tmp}/plantora-scale-60000}
 seconds=${PLANTORA_WEB_SECONDS:-10}
 threads=${PLANTORA_WEB_THREADS:-64}
 copies=${PLANTORA_WEB_COPIES:-1}
+spread=${PLANTORA_WEB_SPREAD:-0}
+read -r -a extra <<<"${PLANTORA_WEB_ARGS:-}"
 command -v wrk >/dev/null || { echo "wrk is missing (bash scripts/deps.sh installs it)" >&2; exit 1; }
 [ -x "$build/bin/plantora-web" ] || { echo "build plantora-web in $build first" >&2; exit 1; }
 if [ ! -f "$db/VGdescr.dbf" ]; then
@@ -33,7 +40,7 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CACHE_HOME=$work/cache
 start_copy() { # $1: name; prints the port
-    "$build/bin/plantora-web" --db "$db" --port 0 --threads "$threads" >"$work/$1.out" 2>"$work/$1.err" &
+    "$build/bin/plantora-web" --db "$db" --port 0 --threads "$threads" "${extra[@]}" >"$work/$1.out" 2>"$work/$1.err" &
     pids+=($!)
     for _ in $(seq 600); do
         grep -q "serving" "$work/$1.out" 2>/dev/null && break
@@ -63,17 +70,26 @@ declare -A pages=(
     [plant]="/plant/$plant"
     [counts]="/api/counts?c=21:D&c=44:A&hmax=3m"
 )
-echo "plantora-web on $db, $copies copies of $threads server threads, ${seconds}s a run; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+curl -s "$base/api/boxes" >"$work/boxes.json"
+echo "plantora-web on $db, $copies copies of $threads server threads ${extra[*]}, ${seconds}s a run," \
+    "$( [ "$spread" -gt 0 ] && echo "$spread distinct addresses a page kind" || echo "one address a page kind");" \
+    "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf "%-8s %5s %10s %10s %8s\n" page conns "req/s" "p99 ms" errors
 for name in search results plant counts; do
     url="$base${pages[$name]}"
-    curl -s -o /dev/null "$url" # warm
+    script=()
+    if [ "$spread" -gt 0 ]; then
+        python3 "$root/bench/web/spread_paths.py" "$work/boxes.json" "$name" 60000 "$spread" >"$work/$name.paths"
+        script=(-s "$root/bench/web/spread.lua" "$url" "$work/$name.paths")
+        url=
+    fi
+    curl -s -o /dev/null "$base${pages[$name]}" # warm
     for c in 1 8 64; do
-        out=$(wrk -t "$(( c < 2 ? 1 : 2 ))" -c "$c" -d "${seconds}s" --latency "$url")
+        out=$(wrk -t "$(( c < 2 ? 1 : 2 ))" -c "$c" -d "${seconds}s" --latency ${script[@]+"${script[@]}"} $url)
         rps=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
         p99=$(awk '$1 == "99%" {v=$2; if (v ~ /us$/) {sub(/us/,"",v); v/=1000} else if (v ~ /ms$/) {sub(/ms/,"",v)} else if (v ~ /s$/) {sub(/s/,"",v); v*=1000}; printf "%.1f", v}' <<<"$out")
         errors=$(awk '/Non-2xx|Socket errors/ {e=e $0 " "} END {print (e == "" ? "0" : e)}' <<<"$out")
         printf "%-8s %5d %10s %10s %8s\n" "$name" "$c" "$rps" "$p99" "$errors"
     done
 done
-echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg); server memory (VmRSS of each copy): $(for p in "${pids[@]}"; do awk '/VmRSS/ {printf "%d MB ", $2/1024}' /proc/"$p"/status 2>/dev/null; done)"

@@ -298,7 +298,7 @@ int TQuerySession::TakeFlag(const QStringList &args, int &i)
 
 namespace {
 
-tResidentCore *g_resident = nullptr;
+thread_local tResidentCore *g_resident = nullptr;
 
 // Loads the database of ctx into db as the program starts: the health starts
 // OK and the load adds problems. An empty text when loaded, else why not.
@@ -349,7 +349,8 @@ void TQuerySession::SetResident(tResidentCore *core) { g_resident = core; }
 int TQuerySession::LoadResident(CliContext &ctx, tResidentCore &core)
 {
     TQuerySession s(ctx, "resident", {});
-    core.db = std::make_unique<TPlantDatabase>(core.services);
+    core.engine = std::make_unique<TDBFEngine>();
+    core.db = std::make_unique<TPlantDatabase>(core.services, *core.engine);
     core.index = std::make_unique<TCriteriaIndex>();
     core.indexFactors = s.m_sizes.factors;
     core.index->FollowDescrPasses(*core.db, [&core] { return core.indexFactors; });
@@ -364,6 +365,8 @@ int TQuerySession::LoadResident(CliContext &ctx, tResidentCore &core)
         return s.DataError(QStringLiteral("the description codes cannot be read"));
     }
     core.index->Load(*core.db, boxes, core.indexFactors);
+    // A resident database is only read: what the counts walk stays as found.
+    core.index->KeepPlantWalk(true);
     return ExitOk;
 }
 

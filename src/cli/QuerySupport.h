@@ -76,9 +76,12 @@ class TGrowerList;
 // A database loaded once and kept for the life of a process that answers
 // many commands (the web server): sessions made while it is set run over it
 // instead of loading their own, and share its criteria index. It is only
-// read; whoever sets it runs one session at a time over it.
+// read; whoever sets it runs one session at a time over it. Each keeps a
+// table engine of its own, so that several of them can answer at once on
+// different threads.
 struct tResidentCore {
     TConsoleServices services;
+    std::unique_ptr<TDBFEngine> engine;
     std::unique_ptr<TPlantDatabase> db;
     std::unique_ptr<TCriteriaIndex> index;
     tSizeRangeFactors indexFactors;
@@ -116,8 +119,8 @@ public:
     // criteria index, as Load does: ExitOk, or ExitDataError with the message
     // on ctx.err.
     static int LoadResident(CliContext &ctx, tResidentCore &core);
-    // The core the sessions made from now on run over (nullptr: each loads
-    // its own). Not owned.
+    // The core the sessions the calling thread makes from now on run over
+    // (nullptr: each loads its own). Not owned.
     static void SetResident(tResidentCore *core);
 
     // "plantora-query CMD: text" on stderr; returns ExitBadArguments.

@@ -11,39 +11,50 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
 
-bool TTurns::Take(std::chrono::steady_clock::time_point until)
+TTurns::TTurns(int cores)
+{
+    for (int c = cores - 1; c >= 0; --c)
+        m_free.push_back(c);
+}
+
+int TTurns::Take(std::chrono::steady_clock::time_point until)
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    const std::uint64_t ticket = m_next++;
-    std::condition_variable mine;
-    m_waiting.emplace(ticket, &mine);
-    const bool came = mine.wait_until(lock, until, [&] { return m_serving == ticket; });
-    m_waiting.erase(ticket);
-    if (came)
-        return true;
-    if (m_serving == ticket)
-        passOn();
-    else
-        m_abandoned.insert(ticket);
-    return false;
+    if (m_waiting.empty() && !m_free.empty()) {
+        const int core = m_free.back();
+        m_free.pop_back();
+        return core;
+    }
+    tWaiter mine;
+    m_waiting.push_back(&mine);
+    if (mine.signal.wait_until(lock, until, [&] { return mine.core >= 0; }))
+        return mine.core;
+    m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), &mine));
+    return -1;
 }
 
-void TTurns::Release()
+void TTurns::Release(int core)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    passOn();
+    if (m_waiting.empty()) {
+        m_free.push_back(core);
+        return;
+    }
+    tWaiter *next = m_waiting.front();
+    m_waiting.pop_front();
+    next->core = core;
+    next->signal.notify_one();
 }
 
-void TTurns::passOn()
-{
-    ++m_serving;
-    while (m_abandoned.erase(m_serving) > 0)
-        ++m_serving;
-    if (const auto next = m_waiting.find(m_serving); next != m_waiting.end())
-        next->second->notify_one();
-}
+namespace {
+thread_local int t_refusals = 0;
+} // namespace
+
+int TWebCore::TakeRefusals() { return std::exchange(t_refusals, 0); }
 
 QJsonDocument tCommandAnswer::Json() const { return QJsonDocument::fromJson(out.toUtf8()); }
 
@@ -60,13 +71,22 @@ int TWebCore::Load(const tWebOptions &options, QString &why)
                    .err = e,
                    .userCachesOnly = true};
     m_options.dbFolder = ctx.dbFolder;
-    const int rc = TQuerySession::LoadResident(ctx, m_core);
-    e.flush();
-    if (rc != ExitOk) {
-        why = err.trimmed();
-        why.remove(QRegularExpression(QStringLiteral("^plantora-query [a-z-]+: ")));
-        return rc;
+    const int cores = options.cores > 0 ? options.cores : std::max(1, int(std::thread::hardware_concurrency()));
+    // The first core makes the caches when they are missing or stale; the
+    // others then read them.
+    m_cores.clear();
+    for (int c = 0; c < cores; ++c) {
+        m_cores.push_back(std::make_unique<tResidentCore>());
+        const int rc = TQuerySession::LoadResident(ctx, *m_cores.back());
+        e.flush();
+        if (rc != ExitOk) {
+            why = err.trimmed();
+            why.remove(QRegularExpression(QStringLiteral("^plantora-query [a-z-]+: ")));
+            return rc;
+        }
     }
+    m_turns = std::make_unique<TTurns>(cores);
+    const tResidentCore &first = *m_cores.front();
     // What the load found wrong with tables it could still read (a header
     // that claims more records than the file holds, a missing side table):
     // the numbered messages and the health, as the system words them. The
@@ -75,17 +95,15 @@ int TWebCore::Load(const tWebOptions &options, QString &why)
     static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+): "));
     static const QStringList cacheMessages{QStringLiteral("1080"), QStringLiteral("1082"), QStringLiteral("1083"),
                                            QStringLiteral("1190")};
-    for (const QString &line : m_core.services.Errors() + m_core.services.Warnings() +
-                                   m_core.services.PageLines()) {
+    for (const QString &line : first.services.Errors() + first.services.Warnings() + first.services.PageLines()) {
         const QRegularExpressionMatch m = numbered.match(line);
         if (m.hasMatch() && !cacheMessages.contains(m.captured(1)) && !m_loadWarnings.contains(line.trimmed()))
             m_loadWarnings << line.trimmed();
     }
-    if (THealthStatus health = m_core.services.Health(); health.Problems() != 0)
+    if (THealthStatus health = first.services.Health(); health.Problems() != 0)
         m_loadWarnings << QStringLiteral("Plantora Health Status \"%1\": %2")
                               .arg(HealthStateText(health), health.ProblemList());
-    TQuerySession::SetResident(&m_core);
-    m_maxPlant = m_core.db->MaxPlantNo();
+    m_maxPlant = first.db->MaxPlantNo();
     const tCommandAnswer boxes = Run(CmdBoxes, {});
     m_boxes = boxes.Json();
     for (const QJsonValue &b : m_boxes.object().value(QLatin1String("boxes")).toArray())
@@ -99,14 +117,36 @@ tCommandAnswer TWebCore::Run(tCommandFn command, const QStringList &args, bool j
     tCommandAnswer answer;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.timeLimitMs);
     const QDeadlineTimer deadline(m_options.timeLimitMs);
-    if (!m_turns.Take(until)) {
+    // The searches that use the process's tables first: one at a time.
+    const bool ownTables =
+        command == CmdKeyword || command == CmdCommon || command == CmdSoundsLike || command == CmdNumbers;
+    if (ownTables && m_processTables.Take(until) < 0) {
+        ++t_refusals;
+        answer.outcome = tCommandAnswer::tOutcome::Busy;
+        return answer;
+    }
+    const int turn = m_turns->Take(until);
+    if (turn < 0) {
+        if (ownTables)
+            m_processTables.Release(0);
+        ++t_refusals;
         answer.outcome = tCommandAnswer::tOutcome::Busy;
         return answer;
     }
     struct tRelease {
-        TTurns &turns;
-        ~tRelease() { turns.Release(); }
-    } release{m_turns};
+        TWebCore &web;
+        int core;
+        bool ownTables;
+        ~tRelease()
+        {
+            TQuerySession::SetResident(nullptr);
+            web.m_turns->Release(core);
+            if (ownTables)
+                web.m_processTables.Release(0);
+        }
+    } release{*this, turn, ownTables};
+    tResidentCore &core = *m_cores[std::size_t(turn)];
+    TQuerySession::SetResident(&core);
     if (m_options.testHoldMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(m_options.testHoldMs));
     QTextStream o(&answer.out), e(&answer.err);
@@ -117,16 +157,18 @@ tCommandAnswer TWebCore::Run(tCommandFn command, const QStringList &args, bool j
                    .noPrefs = true,
                    .out = o,
                    .err = e};
-    m_core.deadline = deadline;
-    m_core.timedOut = false;
+    core.deadline = deadline;
+    core.timedOut = false;
     answer.exitCode = command(args, ctx);
     o.flush();
     e.flush();
-    if (m_core.timedOut)
+    if (core.timedOut) {
+        ++t_refusals;
         answer.outcome = tCommandAnswer::tOutcome::TimedOut;
-    m_core.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    }
+    core.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     // What the load and the searches told the services is not wanted later.
-    m_core.services.ClearKept();
+    core.services.ClearKept();
     return answer;
 }
 

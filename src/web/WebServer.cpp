@@ -1,6 +1,7 @@
 #include "web/WebServer.h"
 
 #include "cli/Commands.h"
+#include "cli/CriteriaArgs.h"
 #include "core/search/SizeRangeBox.h"
 #include "core/search/SummaryList.h"
 #include "imaging/PhotoImage.h"
@@ -16,6 +17,12 @@
 #include <QSet>
 
 #include <httplib.h>
+
+#include <sys/socket.h>
+
+#include <list>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -150,6 +157,28 @@ QString BoxHeading(const QJsonDocument &boxes, const QJsonObject &box)
     if (count > 2)
         items << QStringLiteral("...");
     return QStringLiteral("%1 (%2)").arg(group, items.join(QStringLiteral(", ")));
+}
+
+// A box search's results page: the Summary List's lines as the basic or
+// normal command writes them, after a first line "total N" with what the
+// run would list without its match limit (-1 when the run cannot tell),
+// taken from the same run instead of a second pass for the live counts.
+int BoxResults(const QStringList &args, CliContext &ctx)
+{
+    QStringList rest = args;
+    const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    TQuerySession s(ctx, basic ? "basic" : "normal", rest);
+    if (const int rc = LoadCriteria(s, rest, basic); rc != ExitOk)
+        return rc;
+    const tSearchKind kind = basic ? skBasic : skNormal;
+    bool written = false;
+    const int run = s.RunSearch(kind, written);
+    if (!written)
+        return ExitDataError;
+    ctx.out << "total " << s.Run().AnsweredTotal() << "\n";
+    if (const int rc = s.WriteSummary(kind); rc != ExitOk)
+        return rc;
+    return run;
 }
 
 // The program's icon (the desktop entry's), built into the program.
@@ -450,7 +479,11 @@ private:
         // The Summary List's page as the command writes it: each entry's
         // leader line, then its name, common names and sizes lines. The page
         // needs no more, so the plants' full records are not built.
-        const tCommandAnswer c = m_core.Run(searchCommand(s.kind), args, false);
+        const tCommandAnswer c = boxSearch ? m_core.Run(BoxResults, s.kind == tWebKind::Basic
+                                                                        ? args + QStringList{QStringLiteral("--basic")}
+                                                                        : args,
+                                                        false)
+                                           : m_core.Run(searchCommand(s.kind), args, false);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, false);
         struct tEntry {
@@ -458,7 +491,10 @@ private:
             QStringList lines;
         };
         QList<tEntry> entries;
+        int total = -1;
         for (const QString &line : c.out.split(QLatin1Char('\n'))) {
+            if (entries.isEmpty() && line.startsWith(QLatin1String("total ")))
+                total = line.mid(6).toInt();
             if (const int n = LeaderNumber(line); n > 0)
                 entries.append(tEntry{n, {}});
             else if (!entries.isEmpty() && !line.trimmed().isEmpty() && !line.startsWith(QLatin1String("_____")) &&
@@ -467,6 +503,10 @@ private:
         }
         const QString query = SearchQueryString(params, QStringLiteral("page"));
         const QString back = query.isEmpty() ? QString() : QLatin1Char('?') + query;
+        // A plant reached from a box search's list is listed by it: its page
+        // need not ask again whether to offer "Why not listed?".
+        const QString plantQuery =
+            boxSearch ? back + (back.isEmpty() ? QStringLiteral("?listed=1") : QStringLiteral("&listed=1")) : back;
         QString body = QStringLiteral("<h1>Plants found</h1>\n");
         const int shown = std::min<int>(int(entries.size()) - first, kResultsPageSize);
         const bool more = entries.size() > first + kResultsPageSize;
@@ -474,6 +514,8 @@ private:
         QString found;
         if (entries.size() < limit) {
             found = QString::number(entries.size());
+        } else if (boxSearch && total >= 0) {
+            found = QString::number(total);
         } else if (boxSearch) {
             const tCommandAnswer all = counts(s);
             if (!refusalOf(all, m_core.Options().timeLimitMs).refused())
@@ -506,7 +548,7 @@ private:
                                            .arg(e.plant)
                                      : QString())
                             .arg(e.plant)
-                            .arg(Attr(back), Html(e.lines.value(0)), rest);
+                            .arg(Attr(plantQuery), Html(e.lines.value(0)), rest);
             }
             body += QStringLiteral("</ol>\n");
         }
@@ -538,8 +580,18 @@ private:
         return htmlAnswer(HtmlPage(QStringLiteral("Plantora: plants found"), body));
     }
 
-    tAnswer plantPage(int plant, const tWebParams &params)
+    tAnswer plantPage(int plant, const tWebParams &given)
     {
+        // "listed=1": the link came from the search's own list. It only spares
+        // the question; a hand-made one hides the link to an answer at most.
+        tWebParams params;
+        bool listed = false;
+        for (const auto &p : given) {
+            if (p.first == QLatin1String("listed"))
+                listed = p.second == QLatin1String("1");
+            else
+                params << p;
+        }
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, false);
@@ -583,7 +635,7 @@ private:
         if (!query.isEmpty()) {
             body += QStringLiteral("<nav class=\"pages\"><a href=\"/results?%1\">Back to the plants found</a>")
                         .arg(Attr(query));
-            if ((s.kind == tWebKind::Basic || s.kind == tWebKind::Normal) && !listedBy(s, plant))
+            if ((s.kind == tWebKind::Basic || s.kind == tWebKind::Normal) && !listed && !listedBy(s, plant))
                 body += QStringLiteral("<a href=\"/why/%1?%2\">Why not listed?</a>").arg(plant).arg(Attr(query));
             body += QStringLiteral("</nav>\n");
         }
@@ -662,6 +714,58 @@ private:
     }
 };
 
+// The answers given, by request target, the least recently asked for
+// leaving first once they hold more than the limit. The database is loaded
+// once and only read, so a target's answer never changes; only complete
+// answers are kept (a busy or stopped request is asked again).
+class TAnswerCache {
+public:
+    explicit TAnswerCache(qint64 maxBytes) : m_max(maxBytes) {}
+
+    bool Find(const std::string &target, tAnswer &answer)
+    {
+        if (m_max <= 0)
+            return false;
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto it = m_where.find(target);
+        if (it == m_where.end())
+            return false;
+        m_order.splice(m_order.begin(), m_order, it->second);
+        answer = it->second->second;
+        return true;
+    }
+
+    void Keep(const std::string &target, const tAnswer &given)
+    {
+        // A page's bytes come from the text's conversion, which reserves
+        // room for three bytes a character: the copy kept holds only them.
+        tAnswer answer = given;
+        answer.body = QByteArray(given.body.constData(), given.body.size());
+        const qint64 size = qint64(target.size()) + answer.body.size() + 256;
+        if (m_max <= 0 || answer.retryLater || answer.status >= 500 || size > m_max / 8)
+            return;
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_where.count(target) != 0)
+            return;
+        m_order.emplace_front(target, answer);
+        m_where.emplace(target, m_order.begin());
+        m_bytes += size;
+        while (m_bytes > m_max && !m_order.empty()) {
+            const auto &last = m_order.back();
+            m_bytes -= qint64(last.first.size()) + last.second.body.size() + 256;
+            m_where.erase(last.first);
+            m_order.pop_back();
+        }
+    }
+
+private:
+    const qint64 m_max;
+    std::mutex m_lock;
+    std::list<std::pair<std::string, tAnswer>> m_order; // most recent first
+    std::unordered_map<std::string, std::list<std::pair<std::string, tAnswer>>::iterator> m_where;
+    qint64 m_bytes = 0;
+};
+
 constexpr long kMaxBodyBytes = 1024; // GET requests have none; a larger one is refused
 
 // The whole answer; the library sends a HEAD request's headers only, its
@@ -715,8 +819,16 @@ bool TWebServer::Bind(const tWebServerOptions &options)
                              {"X-Frame-Options", "DENY"},
                              {"Referrer-Policy", "no-referrer"}});
     auto routes = std::make_shared<TRoutes>(m_core);
-    auto handle = [routes](const httplib::Request &req, httplib::Response &res) {
-        send(routes->Answer(req.target), res);
+    auto cache = std::make_shared<TAnswerCache>(qint64(options.cacheMegabytes) * 1024 * 1024);
+    auto handle = [routes, cache](const httplib::Request &req, httplib::Response &res) {
+        tAnswer a;
+        if (!cache->Find(req.target, a)) {
+            TWebCore::TakeRefusals();
+            a = routes->Answer(req.target);
+            if (TWebCore::TakeRefusals() == 0)
+                cache->Keep(req.target, a);
+        }
+        send(a, res);
     };
     svr.Get(".*", handle);
     // Every other method is refused before the library reads a body (it
@@ -753,16 +865,28 @@ bool TWebServer::Bind(const tWebServerOptions &options)
     // The library would share the port (SO_REUSEPORT) with a copy already
     // serving it, splitting requests between two databases: a second copy on
     // a busy port must fail instead.
-    svr.set_socket_options([](auto sock) {
+    auto listening = std::make_shared<int>(-1);
+    svr.set_socket_options([listening](auto sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<void *>(&yes), sizeof(yes));
+        *listening = int(sock);
     });
+    bool bound = false;
     if (options.port == 0) {
         m_port = svr.bind_to_any_port(options.bind.toStdString());
-        return m_port > 0;
+        bound = m_port > 0;
+    } else {
+        m_port = options.port;
+        bound = svr.bind_to_port(options.bind.toStdString(), options.port);
     }
-    m_port = options.port;
-    return svr.bind_to_port(options.bind.toStdString(), options.port);
+    // The library listens with a queue of five connections not yet taken:
+    // when more visitors connect at once (a kept-alive connection ends after
+    // its requests and comes again), the system drops the rest and they wait
+    // a second or more to try again. Listening once more sets the queue the
+    // system allows.
+    if (bound && *listening >= 0)
+        ::listen(*listening, SOMAXCONN);
+    return bound;
 }
 
 bool TWebServer::Serve() { return m_server->listen_after_bind(); }

@@ -29,9 +29,12 @@ class Server;
 struct tWebServerOptions {
     QString bind = QStringLiteral("127.0.0.1");
     int port = 8080;
-    // Connections served at once; the core answers one command at a time
-    // whatever the number, so threads only wait for network and turns.
+    // Connections served at once; the cores answer one command each at a
+    // time whatever the number, so the other threads wait for network and
+    // turns.
     int threads = 64;
+    // The answers kept for repeated requests, in megabytes (0: none kept).
+    int cacheMegabytes = 64;
 };
 
 class TWebServer {

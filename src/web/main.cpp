@@ -31,6 +31,10 @@ const char *const kUsage = "Usage: plantora-web --db DIR [--photos DIR [DIR]] [-
                            "  --bind ADDRESS      the address to listen on (default 127.0.0.1: this machine only)\n"
                            "  --port N            the port (default 8080; 0: any free port, written on stdout)\n"
                            "  --threads N         connections served at once (default 64)\n"
+                           "  --cores N           copies of the database in memory answering at once (default:\n"
+                           "                      one per hardware thread)\n"
+                           "  --cache-mb N        megabytes of answers kept for requests asked again (default 64;\n"
+                           "                      0: every request is answered afresh)\n"
                            "  --time-limit MS     the longest a request may take, waiting included (default 2000)\n"
                            "  --no-cache          build the caches in memory instead of reading and writing them\n"
                            "The caches go to the user's cache folder ($XDG_CACHE_HOME/Plantora/, default\n"
@@ -80,6 +84,10 @@ int main(int argc, char **argv)
             number(++i, 0, 65535, serverOptions.port);
         } else if (a == QLatin1String("--threads") && hasValue) {
             number(++i, 1, 256, serverOptions.threads);
+        } else if (a == QLatin1String("--cores") && hasValue) {
+            number(++i, 1, 64, options.cores);
+        } else if (a == QLatin1String("--cache-mb") && hasValue) {
+            number(++i, 0, 65536, serverOptions.cacheMegabytes);
         } else if (a == QLatin1String("--time-limit") && hasValue) {
             number(++i, 100, 600000, options.timeLimitMs);
         } else if (a == QLatin1String("--no-cache")) {

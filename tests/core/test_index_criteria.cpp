@@ -173,6 +173,37 @@ TEST_F(IndexSearch, MatchLimitAndStopBehaveAsTheScan)
     EXPECT_TRUE(page.PlainText().contains(QStringLiteral("This Search Stopped at 10 Matches in ")));
 }
 
+// A run stopped by its match limit still tells how many plants it would
+// list, when the index decided every plant: the figure "Found" shows for a
+// search whose list runs over more than one page.
+TEST_F(IndexSearch, RunStoppedAtItsLimitKnowsWhatItWouldList)
+{
+    std::mt19937 rng(20261214);
+    int known = 0, stopped = 0;
+    constexpr int kSets = 400;
+    for (int i = 0; i < kSets; ++i) {
+        const tRandomCriteria drawn = randomCriteria(rng, i % 3 == 0 ? 0.1 : 0.04);
+        apply(drawn);
+        run->Options().matchesOff = true;
+        const std::size_t all = search(drawn.kind, true).size();
+        run->Options().matchesOff = false;
+        run->Options().matchLimit = 5;
+        const std::vector<int> first = search(drawn.kind, true);
+        ASSERT_EQ(first.size(), std::min<std::size_t>(all, 5)) << drawn.text();
+        if (run->AnsweredTotal() >= 0) {
+            ++known;
+            stopped += all > 5 ? 1 : 0;
+            ASSERT_EQ(run->AnsweredTotal(), int(all)) << drawn.text();
+        }
+        // Without the index the run reads records and cannot tell.
+        search(drawn.kind, false);
+        EXPECT_EQ(run->AnsweredTotal(), -1);
+    }
+    // Most sets are decided by the index alone, and many stop at the limit.
+    EXPECT_GT(known, kSets / 2);
+    EXPECT_GT(stopped, kSets / 4);
+}
+
 // The index's walk passes over plants without testing them; Pause and Stop
 // must still be heard there, even when no plant is ever tested.
 TEST_F(IndexSearch, PauseAndStopAreHeardWhereNoPlantIsTested)
@@ -251,6 +282,42 @@ TEST_F(IndexSearch, LiveCountsAreWhatTheSearchListsWithTheItemTicked)
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+// A server keeps the plants the counts walk, per set of options: the counts
+// stay those found afresh as the options change under it and back.
+TEST_F(IndexSearch, CountsOverTheKeptWalkAreTheCountsFoundAfresh)
+{
+    std::mt19937 rng(37);
+    auto all = [](const tLiveCounts &c) {
+        std::vector<int> v{c.matches};
+        for (const tBoxCounts &b : c.boxes) {
+            v.push_back(b.code);
+            v.push_back(b.withoutData);
+            v.insert(v.end(), b.items.begin(), b.items.end());
+        }
+        return v;
+    };
+    std::vector<tRandomCriteria> drawn;
+    std::vector<std::vector<int>> fresh;
+    index.KeepPlantWalk(false);
+    for (int round = 0; round < 60; ++round) {
+        drawn.push_back(randomCriteria(rng, 0.05));
+        apply(drawn.back());
+        const tLiveCounts counts = index.Counts(*run, drawn.back().kind, boxes, sizes);
+        ASSERT_TRUE(counts.valid);
+        fresh.push_back(all(counts));
+    }
+    // Kept from here on: each set of options found again when it changes
+    // (the drawn sets change the filters, order and descriptions), taken
+    // from the kept walk when it does not.
+    index.KeepPlantWalk(true);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        apply(drawn[i]);
+        EXPECT_EQ(all(index.Counts(*run, drawn[i].kind, boxes, sizes)), fresh[i]) << drawn[i].text();
+        EXPECT_EQ(all(index.Counts(*run, drawn[i].kind, boxes, sizes)), fresh[i]) << drawn[i].text();
+    }
+    index.KeepPlantWalk(false);
 }
 
 TEST_F(IndexSearch, CountsOfTheBasicPageCoverItsNineBoxes)

@@ -104,17 +104,17 @@ class Pages(unittest.TestCase):
         self.assertEqual(html.count('<a class="plant"'), 50)
         self.assertIn('rel="next" href="/results?page=2"', html)
         first = everything["plants"][0]
-        self.assertIn('href="/plant/%d"' % first["plant"], html)
+        self.assertIn('href="/plant/%d?listed=1"' % first["plant"], html)
         status, _, body = get("/results?page=2")
         html = body.decode()
         self.assertIn("Plants 51 to 100", html)
-        self.assertIn('href="/plant/%d"' % everything["plants"][50]["plant"], html)
+        self.assertIn('href="/plant/%d?listed=1"' % everything["plants"][50]["plant"], html)
         self.assertIn('rel="prev"', html)
         status, _, body = get("/results?c=21:A&page=1")
         html = body.decode()
         tree = json.loads(cli_json(["basic", "21:A", "--no-limit"])[1])
         self.assertEqual(html.count('<a class="plant"'), min(50, tree["matches"]))
-        self.assertIn('href="/plant/%d?c=21%%3AA"' % tree["plants"][0]["plant"], html)
+        self.assertIn('href="/plant/%d?c=21%%3AA&amp;listed=1"' % tree["plants"][0]["plant"], html)
 
     def test_next_and_previous_keep_ticked_boxes(self):
         for boxes in (["21:D"], ["21:D", "21:A"]):
@@ -148,6 +148,9 @@ class Pages(unittest.TestCase):
         ("/results", ["basic"], None),  # more than a page
         ("/results?c=21:D&page=2", ["basic", "21:D"], None),
         ("/results?kind=normal&c=21:D&c=B1:A", ["normal", "21:D", "B1:A"], None),
+        ("/results?kind=normal&family=Myrtaceae&family=Proteaceae",
+         ["normal", "--family", "Myrtaceae", "--family", "Proteaceae"], None),
+        ("/results?c=21:D&hmax=3m&page=2", ["basic", "21:D", "--height", "..3m"], None),
         ("/results?kind=keyword&q=frost", ["keyword", "frost"], ("keyword", "frost")),
         ("/results?kind=common&q=wattle&allplants=1", ["common", "wattle", "--all-plants"], ("common", "wattle")),
         ("/results?kind=common&botanic=grevil", ["common", "--botanic", "grevil"], ("botanic", "grevil")),
@@ -188,6 +191,20 @@ class Pages(unittest.TestCase):
         self.assertNotIn("Why not listed?", get("/plant/%d?kind=normal&c=21:D" % far)[2].decode())
         html = get("/plant/5?c=21:A")[2].decode()
         self.assertIn('<a href="/why/5?c=21%3AA">Why not listed?</a>', html)
+
+    def test_a_plant_opened_from_the_results_is_listed_and_leads_back_to_them(self):
+        for search, args in (("c=21:D", ["basic", "21:D"]), ("kind=normal&c=21:D&c=B1:A", ["normal", "21:D", "B1:A"])):
+            with self.subTest(search):
+                listed = [p["plant"] for p in json.loads(cli_json(args + ["--limit", "50"])[1])["plants"]]
+                html = get("/results?" + search)[2].decode()
+                links = [unescape(h) for h in re.findall(r'<a class="plant" href="([^"]*)"', html)]
+                self.assertEqual([int(re.match(r"/plant/(\d+)\?", h).group(1)) for h in links], listed)
+                for link in links[:3] + links[-2:]:
+                    page = get(link)[2].decode()
+                    self.assertNotIn("Why not listed?", page)
+                    back = re.search(r'<a href="([^"]*)">Back to the plants found</a>', page)
+                    self.assertIsNotNone(back)
+                    self.assertEqual(get(unescape(back.group(1)))[2].decode(), html)
 
     def test_every_box_on_the_search_page_has_a_heading_of_its_own(self):
         html = get("/")[2].decode()
@@ -589,10 +606,52 @@ class PhotoFolders(unittest.TestCase):
                 self.assertRegex(run.stderr, r"^plantora-web: the photo folder .* (does not exist|is not a folder)")
 
 
+class ManyAtOnce(unittest.TestCase):
+    # Every kind of question, answered by the cores at once, against the same
+    # question asked alone. Nothing is kept, so each is answered afresh.
+    PATHS = ["/results?c=21:D", "/results?c=21:D&page=2", "/results?kind=normal&c=21:D&c=B1:A",
+             "/results?kind=keyword&q=frost", "/results?kind=common&q=wattle&allplants=1",
+             "/results?kind=numbers&q=1..400&allplants=1", "/results?kind=genus-species&genus=Acacia",
+             "/api/search?kind=sounds-like&q=akacia", "/?c=21:D&c=44:A", "/api/counts?kind=normal&c=21:D",
+             "/api/plant/19", "/plant/19?c=21:A", "/why/5?c=21:A", "/api/search?kind=keyword&q=frost",
+             "/api/search?c=21:D&hmax=3m"]
+
+    @staticmethod
+    def same(body):
+        body = re.sub(rb'"seconds": [0-9.e-]+', b'"seconds": -', body)
+        return re.sub(rb"in [0-9.]+ secs", b"in - secs", body)
+
+    def test_answers_given_at_once_are_the_answers_given_alone(self):
+        server, _ = own_server("many-at-once", extra=["--cores", "3", "--cache-mb", "0", "--time-limit", "60000"])
+        with server:
+            alone = {}
+            for path in self.PATHS:
+                status, _, body = get(path, port=server.port)
+                self.assertEqual(status, 200, (path, body[:300]))
+                alone[path] = self.same(body)
+            answers, lock = [], threading.Lock()
+
+            def ask(paths):
+                for path in paths:
+                    status, _, body = get(path, port=server.port)
+                    with lock:
+                        answers.append((path, status, self.same(body)))
+            threads = [threading.Thread(target=ask, args=(self.PATHS[i:] + self.PATHS[:i],))
+                       for i in range(len(self.PATHS))]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+            self.assertEqual(len(answers), len(self.PATHS) ** 2)
+            for path, status, body in answers:
+                self.assertEqual(status, 200, path)
+                self.assertEqual(body, alone[path], path)
+
+
 class TimeLimit(unittest.TestCase):
     def test_a_request_that_waits_past_the_time_limit_is_refused_and_the_server_goes_on(self):
         # Each command holds the core 800 ms; a request may take 100 ms.
-        server, _ = own_server("time-limit", extra=["--time-limit", "100"],
+        server, _ = own_server("time-limit", extra=["--time-limit", "100", "--cores", "1"],
                                env_extra={"PLANTORA_WEB_TEST_HOLD_MS": "800"})
         with server:
             answers = []

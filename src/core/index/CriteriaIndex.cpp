@@ -206,6 +206,7 @@ struct TCriteriaIndex::tCompiled {
 void TCriteriaIndex::Clear()
 {
     m_count = 0;
+    m_walkKey.clear();
     m_built = false;
     m_words = 0;
     m_masks.clear();
@@ -487,6 +488,7 @@ void TCriteriaIndex::finish(tGather &g, const TCriteriaBoxes &boxes)
                     std::uint64_t(g.masks[static_cast<std::size_t>(d)][bb]) << m_shift[bb];
         }
     m_count = count;
+    m_walkKey.clear(); // the kept walk read the entries replaced
     m_built = true;
 }
 
@@ -687,6 +689,7 @@ tIndexCacheResult TCriteriaIndex::ReadCacheBytes(const QByteArray &bytes, const 
     m_factors = factors;
     m_textsCheck = textsCheck;
     m_count = count;
+    m_walkKey.clear(); // the kept walk read the entries replaced
     m_built = true;
     return tIndexCacheResult::Loaded;
 }
@@ -968,17 +971,63 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
         second = nullptr;
     const int maxPlant = run.Database().MaxPlantNo();
     std::array<std::uint32_t, kIndexBoxCount> m{};
-    for (int v = 1; v <= maxPlant; ++v) {
-        const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
-        if (!run.PassesPlantFilters(plant))
-            continue;
+    // The plants the count walks: those passing the run's filters whose
+    // chosen description the index holds, in walk order.
+    std::vector<tWalkStep> fresh;
+    const auto walkPlants = [&](std::vector<tWalkStep> &steps) {
+        // In name order the walk jumps through the plant table: the entry a
+        // few steps ahead is fetched while this one is tested, as the run does.
+        constexpr int kAhead = 8;
+        const tPlantNumbers *numbers = t.Numbers();
+        const int high = t.HighIndex();
+        for (int v = 1; v <= maxPlant; ++v) {
+            if (!o.sortByNumber && v + kAhead <= high) {
+                const int ahead = numbers[v + kAhead].AltNumber;
+                if (ahead >= 0 && ahead <= high)
+                    __builtin_prefetch(numbers + ahead);
+            }
+            const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
+            if (!run.PassesPlantFilters(plant))
+                continue;
+            int d = 0;
+            char flag = 'X';
+            t.GetBestDescrNumber(plant, o.bestRelated, d, flag);
+            if (d < 1 || d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
+                continue;
+            steps.push_back({v, plant, d, flag});
+        }
+    };
+    const std::vector<tWalkStep> *steps = &fresh;
+    if (m_keepWalk) {
+        const std::vector<std::intptr_t> key{reinterpret_cast<std::intptr_t>(&run.Database()),
+                                             maxPlant,
+                                             o.sortByNumber,
+                                             o.showOld,
+                                             o.pubFilter,
+                                             o.pubPublic,
+                                             o.pubVGSOnly,
+                                             o.pubSalesOnly,
+                                             o.pubOther,
+                                             o.digitalMustExist,
+                                             o.salesMode && o.showSalesOnly,
+                                             o.bestRelated,
+                                             m_count};
+        if (key != m_walkKey) {
+            m_walk.clear();
+            walkPlants(m_walk);
+            m_walkKey = key;
+        }
+        steps = &m_walk;
+    } else {
+        walkPlants(fresh);
+    }
+    for (const tWalkStep &step : *steps) {
         tSearchCandidate cand;
-        cand.position = v;
-        cand.plant = plant;
-        t.GetBestDescrNumber(plant, o.bestRelated, cand.descrNo, cand.descFlag);
+        cand.position = step.position;
+        cand.plant = step.plant;
+        cand.descrNo = step.descrNo;
+        cand.descFlag = step.descFlag;
         const int d = cand.descrNo;
-        if (d < 1 || d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
-            continue;
         if (second && !second->Accept(run, cand))
             continue;
         const auto di = static_cast<std::size_t>(d);

@@ -131,6 +131,11 @@ public:
     // with the run's filters, description choice and, for Normal, its names
     // test. Not valid when Answer would refuse.
     tLiveCounts Counts(TSearchRun &run, tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes);
+    // For an owner whose tables never change once loaded (a server): the
+    // plants the counts walk (those passing the run's filters, with the
+    // description chosen for each) are found once per set of options and
+    // kept, instead of at every count.
+    void KeepPlantWalk(bool keep) { m_keepWalk = keep; m_walk.clear(); m_walkKey.clear(); }
 
     // --- The cache -----------------------------------------------------------
     QByteArray CacheBytes() const;
@@ -213,4 +218,15 @@ private:
     // the low end reaches, high nibble the first maximum item that holds the
     // high end (the list's length when none does).
     std::vector<std::array<std::uint8_t, 4>> m_ranks;
+    // The kept walk: position, plant, description and its flag, in walk
+    // order, for the options named by the key.
+    struct tWalkStep {
+        int position;
+        int plant;
+        int descrNo;
+        char descFlag;
+    };
+    bool m_keepWalk = false;
+    std::vector<tWalkStep> m_walk;
+    std::vector<std::intptr_t> m_walkKey;
 };

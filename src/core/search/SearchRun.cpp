@@ -204,9 +204,17 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     // then passes over the others with a bit test instead of a jump into the
     // table for each. The options, the table and the verdicts stay as they
     // are for the whole run, so the bits do too.
+    // The plants passing on their verdict alone are counted on the way: with
+    // no record to read and no second test they are the run's whole list,
+    // however soon the match limit stops it.
     std::vector<std::uint64_t> worth;
+    m_answeredTotal = -1;
     if (m_answered) {
         worth.assign(static_cast<std::size_t>(maxPlant) / 64 + 1, 0);
+        int passing = 0;
+        // The Normal kind's second test is the Names page, which looks at
+        // the plant table only, as the live counts ask it.
+        bool known = second == nullptr || kind == skNormal;
         for (int p = 1; p <= maxPlant; ++p) {
             if (!PassesPlantFilters(p))
                 continue;
@@ -217,7 +225,22 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
                                  m_verdicts[static_cast<std::size_t>(descrNo)] == TCriteriaAnswer::cvFail))
                 continue;
             worth[static_cast<std::size_t>(p) / 64] |= std::uint64_t(1) << (p % 64);
+            if (!known)
+                continue;
+            if (static_cast<std::size_t>(descrNo) >= verdictCount ||
+                m_verdicts[static_cast<std::size_t>(descrNo)] != TCriteriaAnswer::cvPass) {
+                known = false;
+                continue;
+            }
+            tSearchCandidate c;
+            c.plant = p;
+            c.descrNo = descrNo;
+            c.descFlag = flag;
+            if (!second || second->Accept(*this, c))
+                ++passing;
         }
+        if (known)
+            m_answeredTotal = passing;
     }
     const auto worthALook = [&](int plant) {
         return plant > 0 && plant <= maxPlant &&

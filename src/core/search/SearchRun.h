@@ -218,6 +218,10 @@ public:
     void AddMatch(const tSearchCandidate &c, bool nameOrder = false);
 
     int MatchCount() const { return m_matchCount; }
+    // What the last Normal or Basic run would have listed without its match
+    // limit, when every verdict came from the criteria answer (no record had
+    // to be read to decide); -1 when that is not known.
+    int AnsweredTotal() const { return m_answeredTotal; }
     int TotalShown() const { return m_totalShown; }
     bool CriteriaSearchRun() const { return m_criteriaSearchRun; }
     // The search time so far: "%.1f secs." under 10 seconds, "%.0f secs." after.
@@ -287,5 +291,6 @@ private:
     TCriteriaTest m_criteria;
     TCriteriaAnswer *m_answer = nullptr;
     bool m_answered = false;
+    int m_answeredTotal = -1;
     std::vector<std::uint8_t> m_verdicts;
 };
