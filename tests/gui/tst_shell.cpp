@@ -547,6 +547,25 @@ private Q_SLOTS:
         QVERIFY(again.prompts.messageTexts().value(0).contains(ini + ".bad1"));
     }
 
+    // A damaged file larger than any preferences file is kept once, however
+    // often the program starts and saves over it.
+    void aHugeDamagedFileIsKeptOnce()
+    {
+        tRun run;
+        run.appDir = makeApp({});
+        run.home = makeHome();
+        const QByteArray huge = "[Software/Korvane/Plantora/Settings]\nMaxMatches=" + QByteArray(17 << 20, '7') + '\n';
+        QVERIFY(touch(run.home + "/config/Korvane/Plantora.ini", huge));
+        QVERIFY(run.start());
+        const QString ini = run.form->PrefsFileName();
+        QCOMPARE(run.form->MatchLimit(), 100);
+        QCOMPARE(QFileInfo(ini + ".bad").size(), qint64(huge.size()));
+        run.form->SavePreferences();
+        QVERIFY(!QFile::exists(ini + ".bad1"));
+        QCOMPARE(readAll(ini + ".bad"), huge);
+        QVERIFY(readAll(ini).contains("MaxMatches=100"));
+    }
+
     // A preferences file that cannot be read at all is left as it is, and
     // the user hears so.
     void unreadablePreferencesAreLeftAndTold()

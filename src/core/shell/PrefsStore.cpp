@@ -12,6 +12,23 @@ namespace {
 // Far larger than any real preferences file; a bigger file is not ours.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
+// Byte for byte, a piece at a time: a damaged file may be of any size.
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile one(a);
+    QFile two(b);
+    if (!one.open(QIODevice::ReadOnly) || !two.open(QIODevice::ReadOnly) || one.size() != two.size() ||
+        one.size() == 0)
+        return false;
+    constexpr qint64 kPiece = 1 << 16;
+    while (!one.atEnd()) {
+        const QByteArray x = one.read(kPiece);
+        if (x.isEmpty() || x != two.read(kPiece))
+            return false;
+    }
+    return true;
+}
+
 QString escapeValue(const QString &text)
 {
     QString out;
@@ -250,15 +267,11 @@ tPrefsResult TPrefsStore::makeBackup()
 {
     if (!m_backupName.isEmpty() || !QFileInfo::exists(m_fileName))
         return tPrefsResult::Ok;
-    QFile current(m_fileName);
-    const QByteArray content = current.open(QIODevice::ReadOnly) ? current.read(kMaxFileSize + 1) : QByteArray();
     for (int n = 0; n < 1000; ++n) {
         const QString name = m_fileName + (n == 0 ? QStringLiteral(".bad") : QStringLiteral(".bad%1").arg(n));
         if (QFileInfo::exists(name)) {
             // The copy made when the program started is this same file.
-            QFile earlier(name);
-            if (!content.isEmpty() && QFileInfo(name).size() == current.size() &&
-                earlier.open(QIODevice::ReadOnly) && earlier.readAll() == content) {
+            if (sameContent(m_fileName, name)) {
                 m_backupName = name;
                 return tPrefsResult::Ok;
             }
