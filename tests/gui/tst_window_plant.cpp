@@ -110,6 +110,17 @@ int leaderLineOf(RichPage &page, int plant)
     return -1;
 }
 
+// The plant's line in the Summary List clicked and F12 pressed, as a person
+// brings a listed plant to the Selected Plant page.
+void showWithF12(tMainWindowRun &run, int plant)
+{
+    run.showPage(tMainPage::SummaryList);
+    QTest::mouseClick(run.view().SummaryView()->Edit()->viewport(), Qt::LeftButton, {},
+                      summaryLinePoint(run, leaderLineOf(run.view().Summary().Page(), plant)));
+    QTest::keyClick(run.form.get(), Qt::Key_F12);
+    QCoreApplication::processEvents();
+}
+
 // What the Selected Plant page's document holds: each line with its style
 // and the character format of its text.
 QStringList documentLines(QTextEdit *edit)
@@ -293,15 +304,9 @@ private Q_SLOTS:
             showLabel->trigger();
         const QList<int> listed = listFortyPlants(run);
         QVERIFY(listed.size() >= 3);
-        TLinePageView *summary = run.view().SummaryView()->Edit();
-        RichPage &list = run.view().Summary().Page();
         TLabelForm *label = run.form->LabelForm();
         for (int plant : {listed[1], listed[2], listed[1]}) {
-            run.showPage(tMainPage::SummaryList);
-            QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
-                              summaryLinePoint(run, leaderLineOf(list, plant)));
-            QTest::keyClick(run.form.get(), Qt::Key_F12);
-            QCoreApplication::processEvents();
+            showWithF12(run, plant);
             QCOMPARE(info->InfoPlant().PlantNumber, plant);
             QVERIFY(!label->isVisible());
         }
@@ -314,11 +319,7 @@ private Q_SLOTS:
                  qPrintable(label->windowTitle()));
 
         // Shown, it follows the next plant at once.
-        run.showPage(tMainPage::SummaryList);
-        QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
-                          summaryLinePoint(run, leaderLineOf(list, listed[2])));
-        QTest::keyClick(run.form.get(), Qt::Key_F12);
-        QCoreApplication::processEvents();
+        showWithF12(run, listed[2]);
         QVERIFY2(label->windowTitle().startsWith(QStringLiteral("Plant #%1: ").arg(listed[2])),
                  qPrintable(label->windowTitle()));
         showLabel->trigger();
@@ -333,18 +334,12 @@ private Q_SLOTS:
         QVERIFY(m_copies.Start(run));
         TInfoForm *info = run.view().Info();
         const QList<int> listed = listFortyPlants(run);
-        RichPage &list = run.view().Summary().Page();
         QVERIFY(listed.size() >= 2);
-        TLinePageView *summary = run.view().SummaryView()->Edit();
         QTextEdit *edit = info->InfoEdit();
         TNotesForm *notes = run.form->NotesForm();
         QVERIFY(notes);
         const auto show = [&](int plant) {
-            run.showPage(tMainPage::SummaryList);
-            QTest::mouseClick(summary->viewport(), Qt::LeftButton, {},
-                              summaryLinePoint(run, leaderLineOf(list, plant)));
-            QTest::keyClick(run.form.get(), Qt::Key_F12);
-            QCoreApplication::processEvents();
+            showWithF12(run, plant);
             QCOMPARE(info->InfoPlant().PlantNumber, plant);
             QCOMPARE(notes->StatusPanel(0)->text(), QStringLiteral("Plant: %1").arg(plant));
             QVERIFY(!edit->textCursor().hasSelection());
