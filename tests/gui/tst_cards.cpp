@@ -14,8 +14,13 @@
 #include "gui/info/TextEditPage.h"
 #include "gui/labels/CardSet.h"
 #include "gui/labels/LabelForm.h"
+#include "gui/search/NamesHistoryCombo.h"
+#include "gui/search/NamesSearchView.h"
+#include "gui/search/NumberListPages.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -254,6 +259,74 @@ private Q_SLOTS:
         showLabel->trigger();
         QVERIFY(label->isVisible());
         QCOMPARE(label->windowTitle(), QString("Plant #%1: %2").arg(labelled.first()).arg(record.at(1)));
+    }
+
+    // The label window open on a plant is not left with an empty box under
+    // that plant's name when the next plant has no label (no description);
+    // closed with its close button, it stays closed for the next plants.
+    void theLabelWindowNeverShowsAnotherPlantsName()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        for (const char *option : {"SalesOnly1", "QuickDescr1"})
+            if (w.action(option)->isChecked())
+                w.action(option)->trigger();
+        TInfoForm *info = w.view().Info();
+        QAction *showLabel = info->Action("ShowLabel1");
+        TPlantDatabase &db = w.form->Database();
+        const QList<int> labelled = describedPlants(db, true, 2);
+        int undescribed = 0;
+        for (int p = 1; p <= db.MaxPlantNo() && !undescribed; ++p) {
+            QString name, update;
+            bool described = false, photos = false;
+            int now = 0; // an old name, hidden from searches, has its NOW: plant
+            db.GetPlantData(p, name, update, described, photos, now);
+            if (db.IsValidPlantNo(p) && db.GetGoodDescrNo(p) <= 0 && now <= 0)
+                undescribed = p;
+        }
+        QVERIFY(labelled.size() == 2 && undescribed > 0);
+        const QString titleOf = QStringLiteral("Plant #%1: ");
+
+        // The three listed, the label window open, stepped through with
+        // Next Plant from the first.
+        w.action("PlantNumberSearch1")->trigger();
+        w.view().NamesView()->PlantNumbers()->NumberBox()->setEditText(
+            QStringLiteral("%1,%2,%3").arg(labelled[0]).arg(undescribed).arg(labelled[1]));
+        w.action("Start1")->trigger();
+        QTRY_COMPARE(w.form->RunState(), rsIdle);
+        TLabelForm *label = w.form->LabelForm();
+        if (!showLabel->isChecked())
+            showLabel->trigger();
+        w.action("FirstPlant1")->trigger();
+        QList<int> seen;
+        for (int step = 0; step < 3; ++step) {
+            const int shown = info->InfoPlant().PlantNumber;
+            seen << shown;
+            if (shown == undescribed) {
+                QTRY_VERIFY(!label->isVisible());
+                QVERIFY(showLabel->isChecked());
+            } else {
+                QTRY_VERIFY(label->isVisible());
+                QVERIFY2(label->windowTitle().startsWith(titleOf.arg(shown)), qPrintable(label->windowTitle()));
+            }
+            if (step < 2)
+                w.action("NextPlant1")->trigger();
+        }
+        std::sort(seen.begin(), seen.end());
+        QList<int> all{labelled[0], labelled[1], undescribed};
+        std::sort(all.begin(), all.end());
+        QCOMPARE(seen, all);
+        w.showPlant(labelled[0]);
+        QTRY_VERIFY(label->isVisible());
+
+        label->close(); // its close button
+        QVERIFY(!showLabel->isChecked());
+        w.showPlant(labelled[1]);
+        QTest::qWait(50);
+        QVERIFY(!label->isVisible());
+        showLabel->trigger();
+        QTRY_VERIFY(label->isVisible());
+        QVERIFY(label->windowTitle().startsWith(titleOf.arg(labelled[1])));
     }
 
     // A card count of three: three plants fill the three cards, the fourth

@@ -187,6 +187,12 @@ void TQRYMainForm::InitCards()
             m_labelForm->HideLabelForm();
     };
     info->SetHooks(infoHooks);
+    // Closing the label window is the user's "no label": it stays closed for
+    // the next plant, as Show Label turned off keeps it.
+    connect(m_labelForm, &TLabelForm::closedByUser, this, [info] {
+        if (QAction *showLabel = info->Action(QStringLiteral("ShowLabel1")); showLabel && showLabel->isChecked())
+            showLabel->setChecked(false);
+    });
 
     // The user's clearing of the page closes its cards; a search that clears
     // the page on its way leaves them, so that plants stay side by side.

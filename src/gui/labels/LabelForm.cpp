@@ -1,5 +1,6 @@
 #include "gui/labels/LabelForm.h"
 
+#include <QCloseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -73,6 +74,15 @@ void TLabelForm::ShowLabelForm()
     settle();
     if (!m_edit->document()->isEmpty())
         show();
+    else
+        HideLabelForm();
+}
+
+void TLabelForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT closedByUser();
 }
 
 void TLabelForm::HideLabelForm()

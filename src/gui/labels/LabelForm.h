@@ -28,7 +28,8 @@ public:
     // As PrepareLabel with the label `make` gives, called when the label is
     // first looked at; a later PrepareLabel or PrepareLabelLater replaces it.
     void PrepareLabelLater(std::function<tPlantLabel()> make, const tLabelLook &look);
-    // Shows the window only when its box holds lines.
+    // Shows the window only when its box holds lines; a window left open
+    // from an earlier plant is hidden when the plant now has no label.
     void ShowLabelForm();
     void HideLabelForm();
     void SetLabelBackground(const QColor &colour);
@@ -47,6 +48,13 @@ public:
         settle();
         return m_plant;
     }
+
+Q_SIGNALS:
+    // The user closed the window (its close button, the window menu).
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The label waiting to be made, made now.
