@@ -187,21 +187,62 @@ QString BoxHeading(const QJsonDocument &boxes, const QJsonObject &box)
 // normal command writes them, after a first line "total N" with what the
 // run would list without its match limit (-1 when the run cannot tell),
 // taken from the same run instead of a second pass for the live counts.
+// "--from K" (K from 0): the entries before the K-th and after the page
+// that starts there are written as their leader lines only; the run lists
+// them with their names alone, and the page's entries are composed in full
+// afterwards, so a later page does not pay for the lines of the earlier ones.
 int BoxResults(const QStringList &args, CliContext &ctx)
 {
     QStringList rest = args;
     const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    int from = 0;
+    if (const qsizetype at = rest.indexOf(QStringLiteral("--from")); at >= 0 && at + 1 < rest.size()) {
+        from = rest.at(at + 1).toInt();
+        rest.remove(at, 2);
+    }
     TQuerySession s(ctx, basic ? "basic" : "normal", rest);
     if (const int rc = LoadCriteria(s, rest, basic); rc != ExitOk)
         return rc;
     const tSearchKind kind = basic ? skBasic : skNormal;
+    const tSummaryFormat format = s.Flags().format;
+    const bool sizes = s.Flags().includeSizes;
+    if (from > 0) {
+        s.Flags().format = sfReduced;
+        s.Flags().includeSizes = false;
+    }
     bool written = false;
     const int run = s.RunSearch(kind, written);
     if (!written)
         return ExitDataError;
     ctx.out << "total " << s.Run().AnsweredTotal() << "\n";
-    if (const int rc = s.WriteSummary(kind); rc != ExitOk)
-        return rc;
+    // The first page is the run's own: its entries are all on it but one.
+    if (from == 0) {
+        if (const int rc = s.WriteSummary(kind); rc != ExitOk)
+            return rc;
+        return run;
+    }
+    TSummaryList &summary = s.Summary();
+    summary.Options().format = format;
+    summary.Options().includeSizes = sizes;
+    const TPlantTable &table = s.Database().Plants();
+    const bool bestRelated = s.Flags().bestRelated;
+    QStringList lines;
+    std::vector<int> styles;
+    const std::vector<int> &plants = summary.SummaryPlants();
+    for (int i = 0; i < int(plants.size()); ++i) {
+        const int plant = plants[std::size_t(i)];
+        int descrNo = 0;
+        char flag = 'X';
+        table.GetBestDescrNumber(plant, bestRelated, descrNo, flag);
+        if (i < from || i >= from + kResultsPageSize) {
+            ctx.out << summary.LeaderLine(plant, flag) << "\n";
+            continue;
+        }
+        summary.EntryLines(plant, descrNo, flag, lines, styles);
+        for (const QString &line : lines)
+            ctx.out << line << "\n";
+    }
+    ctx.out.flush();
     return run;
 }
 
@@ -557,9 +598,10 @@ private:
         // The Summary List's page as the command writes it: each entry's
         // leader line, then its name, common names and sizes lines. The page
         // needs no more, so the plants' full records are not built.
+        const QStringList boxArgs = args + QStringList{QStringLiteral("--from"), QString::number(first)};
         const tCommandAnswer c = boxSearch ? m_core.Run(BoxResults, s.kind == tWebKind::Basic
-                                                                        ? args + QStringList{QStringLiteral("--basic")}
-                                                                        : args,
+                                                                        ? boxArgs + QStringList{QStringLiteral("--basic")}
+                                                                        : boxArgs,
                                                         false)
                                            : m_core.Run(searchCommand(s.kind), args, false);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())

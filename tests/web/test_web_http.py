@@ -156,6 +156,25 @@ class Pages(unittest.TestCase):
         self.assertEqual(html.count('<a class="plant"'), min(50, tree["matches"]))
         self.assertIn('href="/plant/%d?c=21%%3AA&amp;listed=1"' % tree["plants"][0]["plant"], html)
 
+    def test_a_later_page_lists_the_plants_of_its_place_with_all_their_lines(self):
+        # The entries of pages 2 and 3, as the command line's Summary List
+        # gives the same plants: names, common names and sizes alike.
+        everything = json.loads(cli_json(["basic", "--no-limit"])[1])["plants"]
+        entry = re.compile(r'<li>(?:<img [^>]*>)?<a class="plant" href="/plant/([0-9]+)[^"]*">([^<]*)</a>(.*?)</li>')
+        for page in (2, 3):
+            with self.subTest(page=page):
+                status, _, body = get("/results?page=%d" % page)
+                self.assertEqual(status, 200)
+                shown = [(int(m.group(1)), unescape(m.group(2)),
+                          [unescape(t) for t in re.findall(r'<span class="[a-z]+">([^<]*)</span>', m.group(3))])
+                         for m in entry.finditer(body.decode())]
+                wanted = everything[(page - 1) * 50:page * 50]
+                self.assertEqual(len(shown), len(wanted))
+                self.assertTrue(any(rest for _, _, rest in shown))
+                for (plant, name, rest), want in zip(shown, wanted):
+                    lines = [line.strip() for line in want["lines"][1:] if line.strip()]
+                    self.assertEqual((plant, [name] + rest), (want["plant"], lines))
+
     def test_next_and_previous_keep_ticked_boxes(self):
         for boxes in (["21:D"], ["21:D", "21:A"]):
             with self.subTest(boxes=boxes):
