@@ -101,13 +101,31 @@ bool positiveNumber(const QString &text, int &n)
     return n > 0;
 }
 
-QString sizeOptions(const QStringList &items, const QString &chosen)
+// A size list's items, raw and as HTML, kept from the server's start.
+struct tSizeItems {
+    QStringList min, max, minHtml, maxHtml;
+};
+
+tSizeItems sizeItems(tSizeListKind kind)
 {
-    QString html = QStringLiteral("<option value=\"\">any</option>");
-    for (const QString &item : items)
-        html += QStringLiteral("<option value=\"%1\"%2>%1</option>")
-                    .arg(Html(item), item == chosen ? QStringLiteral(" selected") : QString());
-    return html;
+    tSizeItems items{SizeMinItems(kind), SizeMaxItems(kind), {}, {}};
+    for (const QString &item : items.min)
+        items.minHtml << Html(item);
+    for (const QString &item : items.max)
+        items.maxHtml << Html(item);
+    return items;
+}
+
+void appendSizeOptions(QString &html, const QStringList &items, const QStringList &itemsHtml, const QString &chosen)
+{
+    html += QLatin1String("<option value=\"\">any</option>");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        html += QLatin1String("<option value=\"");
+        html += itemsHtml.at(i);
+        html += items.at(i) == chosen ? QLatin1String("\" selected>") : QLatin1String("\">");
+        html += itemsHtml.at(i);
+        html += QLatin1String("</option>");
+    }
 }
 
 QString paramValue(const tWebParams &params, const QString &name)
@@ -119,14 +137,20 @@ QString paramValue(const tWebParams &params, const QString &name)
 }
 
 QString sizeSelects(const tWebParams &params, const char *caption, const char *minName, const char *maxName,
-                    tSizeListKind kind)
+                    const tSizeItems &items)
 {
-    return QStringLiteral("<fieldset class=\"sizes\"><legend>%1</legend>"
-                          "<label>from <select name=\"%2\">%4</select></label>"
-                          "<label>to <select name=\"%3\">%5</select></label></fieldset>\n")
-        .arg(QLatin1String(caption), QLatin1String(minName), QLatin1String(maxName),
-             sizeOptions(SizeMinItems(kind), paramValue(params, QLatin1String(minName))),
-             sizeOptions(SizeMaxItems(kind), paramValue(params, QLatin1String(maxName))));
+    QString html = QLatin1String("<fieldset class=\"sizes\"><legend>");
+    html += QLatin1String(caption);
+    html += QLatin1String("</legend><label>from <select name=\"");
+    html += QLatin1String(minName);
+    html += QLatin1String("\">");
+    appendSizeOptions(html, items.min, items.minHtml, paramValue(params, QLatin1String(minName)));
+    html += QLatin1String("</select></label><label>to <select name=\"");
+    html += QLatin1String(maxName);
+    html += QLatin1String("\">");
+    appendSizeOptions(html, items.max, items.maxHtml, paramValue(params, QLatin1String(maxName)));
+    html += QLatin1String("</select></label></fieldset>\n");
+    return html;
 }
 
 // A box's heading: its group's caption, and where another box of the same
@@ -163,21 +187,62 @@ QString BoxHeading(const QJsonDocument &boxes, const QJsonObject &box)
 // normal command writes them, after a first line "total N" with what the
 // run would list without its match limit (-1 when the run cannot tell),
 // taken from the same run instead of a second pass for the live counts.
+// "--from K" (K from 0): the entries before the K-th and after the page
+// that starts there are written as their leader lines only; the run lists
+// them with their names alone, and the page's entries are composed in full
+// afterwards, so a later page does not pay for the lines of the earlier ones.
 int BoxResults(const QStringList &args, CliContext &ctx)
 {
     QStringList rest = args;
     const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    int from = 0;
+    if (const qsizetype at = rest.indexOf(QStringLiteral("--from")); at >= 0 && at + 1 < rest.size()) {
+        from = rest.at(at + 1).toInt();
+        rest.remove(at, 2);
+    }
     TQuerySession s(ctx, basic ? "basic" : "normal", rest);
     if (const int rc = LoadCriteria(s, rest, basic); rc != ExitOk)
         return rc;
     const tSearchKind kind = basic ? skBasic : skNormal;
+    const tSummaryFormat format = s.Flags().format;
+    const bool sizes = s.Flags().includeSizes;
+    if (from > 0) {
+        s.Flags().format = sfReduced;
+        s.Flags().includeSizes = false;
+    }
     bool written = false;
     const int run = s.RunSearch(kind, written);
     if (!written)
         return ExitDataError;
     ctx.out << "total " << s.Run().AnsweredTotal() << "\n";
-    if (const int rc = s.WriteSummary(kind); rc != ExitOk)
-        return rc;
+    // The first page is the run's own: its entries are all on it but one.
+    if (from == 0) {
+        if (const int rc = s.WriteSummary(kind); rc != ExitOk)
+            return rc;
+        return run;
+    }
+    TSummaryList &summary = s.Summary();
+    summary.Options().format = format;
+    summary.Options().includeSizes = sizes;
+    const TPlantTable &table = s.Database().Plants();
+    const bool bestRelated = s.Flags().bestRelated;
+    QStringList lines;
+    std::vector<int> styles;
+    const std::vector<int> &plants = summary.SummaryPlants();
+    for (int i = 0; i < int(plants.size()); ++i) {
+        const int plant = plants[std::size_t(i)];
+        int descrNo = 0;
+        char flag = 'X';
+        table.GetBestDescrNumber(plant, bestRelated, descrNo, flag);
+        if (i < from || i >= from + kResultsPageSize) {
+            ctx.out << summary.LeaderLine(plant, flag) << "\n";
+            continue;
+        }
+        summary.EntryLines(plant, descrNo, flag, lines, styles);
+        for (const QString &line : lines)
+            ctx.out << line << "\n";
+    }
+    ctx.out.flush();
     return run;
 }
 
@@ -191,9 +256,65 @@ const QByteArray &ProgramIcon()
     return icon;
 }
 
+// The search page's boxes as far as they hold for every request: the
+// markup around each item's tick and count, escaped once when the server
+// loads, so a request only adds its ticks, counts and values.
+struct tFormItem {
+    QString key;    // "CODE:LETTER", as the form sends it
+    QString head;   // up to where " checked" may go
+    QString middle; // from there up to the count
+};
+
+struct tFormBox {
+    QString code;
+    bool basic = false;
+    QString head; // the fieldset and its legend
+    QList<tFormItem> items;
+    QString allHead; // the "Match for ALL Selected" box, up to its tick
+};
+
+struct tSearchForm {
+    QList<tFormBox> boxes;
+    tSizeItems plantSizes, flowerSizes;
+    qsizetype basicLength = 0, moreLength = 0, itemCount = 0;
+};
+
+tSearchForm BuildSearchForm(const QJsonDocument &boxes)
+{
+    tSearchForm form;
+    form.plantSizes = sizeItems(slPlantSize);
+    form.flowerSizes = sizeItems(slFlowerSize);
+    for (const QJsonValue &v : boxes.object().value(QLatin1String("boxes")).toArray()) {
+        const QJsonObject box = v.toObject();
+        tFormBox b;
+        b.code = box.value(QLatin1String("code")).toString();
+        b.basic = box.value(QLatin1String("basic")).toBool();
+        b.head = QStringLiteral("<fieldset class=\"box\" id=\"box-%1\"><legend>%2</legend>\n")
+                     .arg(Attr(b.code), Html(BoxHeading(boxes, box)));
+        qsizetype length = b.head.size();
+        for (const QJsonValue &iv : box.value(QLatin1String("items")).toArray()) {
+            const QJsonObject item = iv.toObject();
+            tFormItem i;
+            i.key = b.code + QLatin1Char(':') + item.value(QLatin1String("letter")).toString();
+            i.head = QStringLiteral("<label><input type=\"checkbox\" name=\"c\" value=\"%1\"").arg(Attr(i.key));
+            i.middle = QStringLiteral("> %1 <span class=\"count\" data-count=\"%2\">")
+                           .arg(Html(item.value(QLatin1String("text")).toString()), Attr(i.key));
+            length += i.head.size() + i.middle.size() + 40;
+            b.items << i;
+        }
+        b.allHead = QStringLiteral("<label class=\"allmode\"><input type=\"checkbox\" name=\"all\" value=\"%1\"")
+                        .arg(Attr(b.code));
+        length += b.allHead.size() + 60;
+        (b.basic ? form.basicLength : form.moreLength) += length;
+        form.itemCount += b.items.size();
+        form.boxes << b;
+    }
+    return form;
+}
+
 class TRoutes {
 public:
-    explicit TRoutes(TWebCore &core) : m_core(core) {}
+    explicit TRoutes(TWebCore &core) : m_core(core), m_form(BuildSearchForm(core.Boxes())) {}
 
     tAnswer Answer(const std::string &target)
     {
@@ -252,6 +373,7 @@ public:
 
 private:
     TWebCore &m_core;
+    const tSearchForm m_form;
 
     tAnswer notFound(bool api) { return errorAnswer(404, QStringLiteral("There is no such page."), api); }
     bool knownPlant(int n) const { return n <= m_core.MaxPlantNo(); }
@@ -390,40 +512,37 @@ private:
                 allBoxes.insert(value.toUpper());
             }
         }
-        auto boxHtml = [&](const QJsonObject &box) {
-            const QString code = box.value(QLatin1String("code")).toString();
-            QString html = QStringLiteral("<fieldset class=\"box\" id=\"box-%1\"><legend>%2</legend>\n")
-                               .arg(Attr(code), Html(BoxHeading(m_core.Boxes(), box)));
-            for (const QJsonValue &v : box.value(QLatin1String("items")).toArray()) {
-                const QJsonObject item = v.toObject();
-                const QString key = code + QLatin1Char(':') + item.value(QLatin1String("letter")).toString();
-                html += QStringLiteral("<label><input type=\"checkbox\" name=\"c\" value=\"%1\"%2> %3 "
-                                       "<span class=\"count\" data-count=\"%1\">%4</span></label>\n")
-                            .arg(Attr(key), ticked.contains(key) ? QStringLiteral(" checked") : QString(),
-                                 Html(item.value(QLatin1String("text")).toString()),
-                                 itemCounts.contains(key) ? QString::number(itemCounts.value(key)) : QString());
-            }
-            html += QStringLiteral("<label class=\"allmode\"><input type=\"checkbox\" name=\"all\" value=\"%1\"%2> "
-                                   "Match for ALL Selected</label>\n</fieldset>\n")
-                        .arg(Attr(code), allBoxes.contains(code) ? QStringLiteral(" checked") : QString());
-            return html;
-        };
         QString basic, more;
-        for (const QJsonValue &v : m_core.Boxes().object().value(QLatin1String("boxes")).toArray()) {
-            const QJsonObject box = v.toObject();
-            (box.value(QLatin1String("basic")).toBool() ? basic : more) += boxHtml(box);
+        basic.reserve(m_form.basicLength + m_form.itemCount * 8);
+        more.reserve(m_form.moreLength + m_form.itemCount * 8);
+        for (const tFormBox &box : m_form.boxes) {
+            QString &html = box.basic ? basic : more;
+            html += box.head;
+            for (const tFormItem &item : box.items) {
+                html += item.head;
+                if (ticked.contains(item.key))
+                    html += QLatin1String(" checked");
+                html += item.middle;
+                if (const auto found = itemCounts.constFind(item.key); found != itemCounts.cend())
+                    html += QString::number(found.value());
+                html += QLatin1String("</span></label>\n");
+            }
+            html += box.allHead;
+            if (allBoxes.contains(box.code))
+                html += QLatin1String(" checked");
+            html += QLatin1String("> Match for ALL Selected</label>\n</fieldset>\n");
         }
         const bool moreOpen = s.kind == tWebKind::Normal;
         QString body =
             QStringLiteral("<h1>Find a plant</h1>\n<form id=\"criteria\" action=\"/results\" method=\"get\">\n");
         body += basic;
-        body += sizeSelects(params, "Plant height", "hmin", "hmax", slPlantSize);
-        body += sizeSelects(params, "Plant width", "wmin", "wmax", slPlantSize);
+        body += sizeSelects(params, "Plant height", "hmin", "hmax", m_form.plantSizes);
+        body += sizeSelects(params, "Plant width", "wmin", "wmax", m_form.plantSizes);
         body += QStringLiteral("<details id=\"more\"%1><summary>More criteria</summary>\n")
                     .arg(moreOpen ? QStringLiteral(" open") : QString());
         body += more;
-        body += sizeSelects(params, "Flower length", "lmin", "lmax", slFlowerSize);
-        body += sizeSelects(params, "Flower diameter", "dmin", "dmax", slFlowerSize);
+        body += sizeSelects(params, "Flower length", "lmin", "lmax", m_form.flowerSizes);
+        body += sizeSelects(params, "Flower diameter", "dmin", "dmax", m_form.flowerSizes);
         // The figure and the button stay in sight while the boxes scroll by
         // on a narrow screen (the style sheet holds the bar there).
         body += QStringLiteral("</details>\n<div class=\"bar\" id=\"bar\"><p class=\"would\" role=\"status\" "
@@ -479,9 +598,10 @@ private:
         // The Summary List's page as the command writes it: each entry's
         // leader line, then its name, common names and sizes lines. The page
         // needs no more, so the plants' full records are not built.
+        const QStringList boxArgs = args + QStringList{QStringLiteral("--from"), QString::number(first)};
         const tCommandAnswer c = boxSearch ? m_core.Run(BoxResults, s.kind == tWebKind::Basic
-                                                                        ? args + QStringList{QStringLiteral("--basic")}
-                                                                        : args,
+                                                                        ? boxArgs + QStringList{QStringLiteral("--basic")}
+                                                                        : boxArgs,
                                                         false)
                                            : m_core.Run(searchCommand(s.kind), args, false);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())

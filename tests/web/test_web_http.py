@@ -94,6 +94,46 @@ class Pages(unittest.TestCase):
         counts = json.loads(cli_json(["counts", "21:A", "44:A", "--height", "..3m", "--basic"])[1])
         self.assertIn('<output id="would">%d</output>' % counts["matches"], html)
 
+    def test_each_box_item_shows_its_own_tick_and_live_count_for_the_address(self):
+        # Every item of every box, for a few addresses: ticked exactly when
+        # the address names it, its count the one the live counts give for
+        # the criteria of the address, and the sizes and "all" ticks chosen.
+        cases = [
+            ("/", set(), set(), {}, []),
+            ("/?c=21:A&c=44:A&hmax=3m", {"21:A", "44:A"}, set(), {"hmax": "3m"},
+             ["21:A", "44:A", "--height", "..3m", "--basic"]),
+            ("/?c=21:a,d&all=21&wmin=1m&kind=normal", {"21:A", "21:D"}, {"21"}, {"wmin": "1m"},
+             ["21:A,D", "--all", "21", "--width", "1m.."]),
+        ]
+        item = re.compile(r'<input type="checkbox" name="c" value="([^"]*)"( checked)?> [^<]* '
+                          r'<span class="count" data-count="\1">([0-9]*)</span>')
+        for path, ticked, all_boxes, sizes, args in cases:
+            with self.subTest(path=path):
+                status, _, body = get(path)
+                self.assertEqual(status, 200)
+                html = body.decode()
+                counts = json.loads(cli_json(["counts"] + (args or ["--basic"]))[1])
+                expected = {"%s:%s" % (b["code"], i["letter"]): i["count"]
+                            for b in counts["boxes"] for i in b["items"] if i.get("letter")}
+                shown = {m.group(1): (bool(m.group(2)), m.group(3)) for m in item.finditer(html)}
+                self.assertTrue(expected)
+                self.assertGreaterEqual(len(shown), len(expected))
+                self.assertEqual({k for k, (tick, _) in shown.items() if tick}, ticked)
+                self.assertEqual({k: int(n) for k, (_, n) in shown.items() if n}, expected)
+                self.assertEqual(set(re.findall(r'name="all" value="([^"]*)" checked', html)), all_boxes)
+                self.assertEqual(len(re.findall(r"<option [^>]*selected>", html)), len(sizes))
+                for name, value in sizes.items():
+                    self.assertRegex(html, r'<select name="%s">(<option [^>]*>[^<]*</option>)*'
+                                           r'<option value="%s" selected>' % (name, value))
+                self.assertIn('<output id="would">%d</output>' % counts["matches"], html)
+
+    def test_a_name_search_comes_back_with_its_text_shown_as_text(self):
+        status, _, body = get("/?kind=keyword&q=%3Cb%3Ered%26%22")
+        self.assertEqual(status, 200)
+        html = body.decode()
+        self.assertIn('name="q" maxlength="100" value="&lt;b&gt;red&amp;&quot;"', html)
+        self.assertNotIn(" checked", html)
+
     def test_results_come_in_pages_of_fifty_with_links_that_keep_the_search(self):
         everything = json.loads(cli_json(["basic", "--no-limit"])[1])
         total = everything["matches"]
@@ -115,6 +155,25 @@ class Pages(unittest.TestCase):
         tree = json.loads(cli_json(["basic", "21:A", "--no-limit"])[1])
         self.assertEqual(html.count('<a class="plant"'), min(50, tree["matches"]))
         self.assertIn('href="/plant/%d?c=21%%3AA&amp;listed=1"' % tree["plants"][0]["plant"], html)
+
+    def test_a_later_page_lists_the_plants_of_its_place_with_all_their_lines(self):
+        # The entries of pages 2 and 3, as the command line's Summary List
+        # gives the same plants: names, common names and sizes alike.
+        everything = json.loads(cli_json(["basic", "--no-limit"])[1])["plants"]
+        entry = re.compile(r'<li>(?:<img [^>]*>)?<a class="plant" href="/plant/([0-9]+)[^"]*">([^<]*)</a>(.*?)</li>')
+        for page in (2, 3):
+            with self.subTest(page=page):
+                status, _, body = get("/results?page=%d" % page)
+                self.assertEqual(status, 200)
+                shown = [(int(m.group(1)), unescape(m.group(2)),
+                          [unescape(t) for t in re.findall(r'<span class="[a-z]+">([^<]*)</span>', m.group(3))])
+                         for m in entry.finditer(body.decode())]
+                wanted = everything[(page - 1) * 50:page * 50]
+                self.assertEqual(len(shown), len(wanted))
+                self.assertTrue(any(rest for _, _, rest in shown))
+                for (plant, name, rest), want in zip(shown, wanted):
+                    lines = [line.strip() for line in want["lines"][1:] if line.strip()]
+                    self.assertEqual((plant, [name] + rest), (want["plant"], lines))
 
     def test_next_and_previous_keep_ticked_boxes(self):
         for boxes in (["21:D"], ["21:D", "21:A"]):
