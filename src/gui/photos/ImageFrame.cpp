@@ -80,6 +80,12 @@ void TImageFrame::InsertImageHint(const QString &text)
 
 void TImageFrame::ClearImage()
 {
+    // The strip clears all its frames for every plant shown, most of them
+    // already clear: a label given its pixmap and text anew lays its text out
+    // again, and the frame asks to be repainted.
+    if (isHidden() && m_name.isEmpty() && m_shown.isNull() && !m_base && !m_highlight && m_marker->isHidden() &&
+        toolTip().isEmpty() && m_image->pixmap().isNull() && m_image->text() == QLatin1String("No Photo"))
+        return;
     m_image->setPixmap(QPixmap());
     m_image->setText(QStringLiteral("No Photo"));
     m_marker->hide();
