@@ -238,6 +238,26 @@ private Q_SLOTS:
         QVERIFY(copied.at(0).contains(dialog->Table().headers.at(0)));
         for (int i = 1; i < copied.size(); ++i)
             QVERIFY2(copied.at(i).startsWith(QStringLiteral("* ")), qPrintable(copied.at(i)));
+        // A heading too narrow for its plant's name tells it whole on its tip.
+        for (int c = 0; c < grid->columnCount(); ++c)
+            QCOMPARE(grid->horizontalHeaderItem(c)->toolTip(), dialog->Table().headers.at(c));
+
+        // Left scrolled down and closed, the window opened again for other
+        // plants shows their table from its start.
+        QTest::mouseClick(only, Qt::LeftButton, {}, QPoint(4, only->height() / 2));
+        QVERIFY(!only->isChecked());
+        dialog->resize(dialog->width(), 260);
+        QTRY_VERIFY(grid->verticalScrollBar()->maximum() > 0);
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        dialog->close();
+        QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, linePoint(edit, leaders[1].first));
+        QTest::mouseMove(edit->viewport(), linePoint(edit, leaders[3].first + 1));
+        QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, linePoint(edit, leaders[3].first + 1));
+        popup = w.view().SummaryView()->BuildPopup();
+        popup->findChild<QAction *>("ComparePlantsPopup")->trigger();
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->Table().plants, (QList<int>{leaders[1].second, leaders[2].second, leaders[3].second}));
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
         dialog->close();
     }
 

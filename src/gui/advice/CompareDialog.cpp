@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -112,6 +113,10 @@ void TCompareDialog::SetTable(const tCompareTable &table)
 {
     m_table = table;
     fill();
+    // Other plants: the table is read from its start, not where the last
+    // comparison was left.
+    m_grid->scrollToTop();
+    m_grid->horizontalScrollBar()->setValue(0);
 }
 
 bool TCompareDialog::RowMarked(const QTableWidget *grid, int row)
@@ -127,6 +132,10 @@ void TCompareDialog::fill()
     m_grid->setColumnCount(static_cast<int>(m_table.plants.size()));
     m_grid->setRowCount(static_cast<int>(rows.size()));
     m_grid->setHorizontalHeaderLabels(m_table.headers);
+    // With many plants a column is too narrow for its plant's name.
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        if (QTableWidgetItem *head = m_grid->horizontalHeaderItem(c))
+            head->setToolTip(head->text());
     const QColor tint = palette().color(QPalette::Highlight).lighter(185);
     for (int r = 0; r < rows.size(); ++r) {
         const tCompareRow &row = rows.at(r);
