@@ -45,13 +45,25 @@ TEST(WholeFile, ACutShortWriteKeepsTheOldFile)
     QString error;
     const QByteArray big(20000, 'x');
     EXPECT_FALSE(underFileSizeLimit(1000, [&] { return WriteFileWhole(name, big, &error); }));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, "The file would be larger than the system allows.");
     EXPECT_EQ(testsupport::readFile(name), QByteArray("old contents\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.txt"}); // no piece left behind
 
-    error.clear();
-    EXPECT_FALSE(WriteFileWhole(dir.path() + "/no/such/folder/x.txt", "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    // The user is told what stands in the way, in the program's words.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.txt"));
+    const struct {
+        QString name;
+        const char *why;
+    } refused[] = {
+        {dir.path() + "/no/such/folder/x.txt", "Its folder does not exist."},
+        {dir.path() + "/kept.txt/x.txt", "Its folder does not exist."}, // a file where the folder should be
+        {dir.path() + "/taken.txt", "A folder or other entry is in the file's place."},
+    };
+    for (const auto &c : refused) {
+        error.clear();
+        EXPECT_FALSE(WriteFileWhole(c.name, "x", &error));
+        EXPECT_EQ(error, c.why) << c.name.toStdString();
+    }
 }
 
 TEST(WholeFile, PreferencesSurviveADiskThatFills)

@@ -121,7 +121,9 @@ private Q_SLOTS:
         // A file that cannot be written is reported, not taken for done.
         r.prompts.texts << out("missing/folder/plants.csv");
         r.action("ExportSummary1")->trigger();
-        QVERIFY(r.prompts.messageTexts().join('\n').contains("Could not export the Summary List"));
+        QCOMPARE(r.prompts.messageTexts().last(), "Could not export the Summary List to\r" +
+                                                       out("missing/folder/plants.csv") +
+                                                       "\rIts folder does not exist.");
     }
 
     void soundsLikeRanksTheClosestNamesFirst()

@@ -352,6 +352,16 @@ private Q_SLOTS:
         TNoteBookForm *nb = w.form->NoteBookForm();
         const QList<int> plants = tocPlants(nb);
         nb->TOC().SetPhotoIndex(2, 3);
+        // A name the file cannot take: told why in the program's words, and
+        // the notebook stays unsaved.
+        QVERIFY(QDir(w.home).mkdir("Plot.TOC"));
+        w.prompts.texts = {w.home + "/Plot.TOC"};
+        nb->Action("SaveTOC1")->trigger();
+        QCOMPARE(w.prompts.messageTexts().last(), "The NoteBook Index (TOC) could not be saved to\r" + w.home +
+                                                      "/Plot.TOC\rA folder or other entry is in the file's place.");
+        QVERIFY(nb->TOC().Changed());
+        QVERIFY(QFileInfo(w.home + "/Plot.TOC").isDir());
+
         const QString file = w.home + "/Garden";
         w.prompts.texts = {file};
         nb->Action("SaveTOC1")->trigger();

@@ -1,5 +1,7 @@
 #include "core/support/WholeFile.h"
 
+#include "core/support/WriteCause.h"
+
 #include <QSaveFile>
 
 #include <cerrno>
@@ -12,9 +14,9 @@ bool WriteFileWhole(const QString &fileName, const QByteArray &data, QString *er
         const int err = errno; // before anything else can change it
         if (systemError)
             *systemError = err;
-        if (error)
-            *error = why;
         file.cancelWriting();
+        if (error)
+            *error = WriteFailureSentence(fileName, err, why);
         return false;
     };
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -15,7 +15,8 @@
 
 // True when `fileName` now holds exactly `data`. On false the old file (if
 // any) is untouched, no temporary file is left, `error` (when given) says
-// why in the system's words and `systemError` (when given) holds the
-// system's error number of the failed step (0 when none was set).
+// why as a sentence the user can act on ("The disk is full.", the system's
+// words when the cause is not known) and `systemError` (when given) holds
+// the system's error number of the failed step (0 when none was set).
 bool WriteFileWhole(const QString &fileName, const QByteArray &data, QString *error = nullptr,
                     int *systemError = nullptr);

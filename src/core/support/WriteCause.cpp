@@ -38,6 +38,8 @@ tWriteCause WriteFailureCause(const QString &fileName, int systemError)
         return tWriteCause::NotAFile;
     if (const tWriteCause known = WriteCauseOfError(systemError); known != tWriteCause::Unknown)
         return known;
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return tWriteCause::NoFolder;
     const QString folder = existingFolder(fileName);
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.isReadOnly())
@@ -77,6 +79,7 @@ QString WriteCauseText(tWriteCause cause)
     case tWriteCause::NotAFile: return QStringLiteral("a folder or other entry is in the file's place");
     case tWriteCause::Locked: return QStringLiteral("another copy of Plantora is using it");
     case tWriteCause::TooLarge: return QStringLiteral("the file would be larger than the system allows");
+    case tWriteCause::NoFolder: return QStringLiteral("its folder does not exist");
     default: return QStringLiteral("the system refused the write");
     }
 }
@@ -90,6 +93,17 @@ QString WriteCauseName(tWriteCause cause)
     case tWriteCause::NotAFile: return QStringLiteral("Not a File");
     case tWriteCause::Locked: return QStringLiteral("Locked");
     case tWriteCause::TooLarge: return QStringLiteral("Too Large");
+    case tWriteCause::NoFolder: return QStringLiteral("No Folder");
     default: return QStringLiteral("Write Error");
     }
+}
+
+QString WriteFailureSentence(const QString &fileName, int systemError, const QString &systemText)
+{
+    const tWriteCause cause = WriteFailureCause(fileName, systemError);
+    if (cause == tWriteCause::Unknown)
+        return systemText;
+    QString text = WriteCauseText(cause);
+    text[0] = text[0].toUpper();
+    return text + u'.';
 }

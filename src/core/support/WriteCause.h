@@ -17,6 +17,7 @@ enum class tWriteCause : int {
     NotAFile = 4, // a folder (or another kind of entry) stands where the file should be
     Locked = 5,   // another running copy holds the file
     TooLarge = 6, // larger than this process may write
+    NoFolder = 7, // the folder named for the file does not exist
 };
 
 // systemError: errno of the failed call, 0 when not known.
@@ -27,5 +28,9 @@ tWriteCause WriteCauseOfError(int systemError);
 
 // "the disk is full", "the disk or folder is read-only", ...
 QString WriteCauseText(tWriteCause cause);
-// "Disk Full", "Read-Only Disk", "No Permission", "Not a File", "Locked", "Too Large", "Write Error"
+// "Disk Full", "Read-Only Disk", "No Permission", "Not a File", "Locked", "Too Large", "No Folder", "Write Error"
 QString WriteCauseName(tWriteCause cause);
+
+// The last line of a failed save's message: the cause as a sentence ("The
+// disk is full."), or, when no cause is known, the system's own words.
+QString WriteFailureSentence(const QString &fileName, int systemError, const QString &systemText);
