@@ -288,6 +288,26 @@ private Q_SLOTS:
         QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[3]) + 1));
         QTest::qWait(20);
         QCOMPARE(info->InfoPlant().PlantNumber, doubleClickOption ? listed[3] : listed[2]);
+
+        // Enter on an entry opens it, whatever the option (the keypad's too).
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            const int plant = key == Qt::Key_Return ? listed[1] : listed[0];
+            run.showPage(tMainPage::SummaryList);
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, plant)));
+            QTest::keyClick(edit, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(info->InfoPlant().PlantNumber, plant);
+            QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(tMainPage::SelectedPlant));
+        }
+        // While the list is being edited, Enter is the line break it types.
+        run.action("AllowEdit1")->trigger();
+        QVERIFY(!edit->isReadOnly());
+        run.showPage(tMainPage::SummaryList);
+        const int lines = list.LineCount();
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, summaryLinePoint(run, leaderLineOf(list, listed[3])));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(list.LineCount(), lines + 1);
+        QCOMPARE(info->InfoPlant().PlantNumber, listed[0]);
+        QCOMPARE(run.form->ModePages()->currentWidget(), run.form->ModePage(tMainPage::SummaryList));
     }
 
     // The label window follows the plant on the page while it is hidden:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -23,11 +24,27 @@ TSummaryPageView::TSummaryPageView(QWidget *parent) : QWidget(parent)
         menu->deleteLater();
     });
     connect(m_edit, &TLinePageView::doubleClicked, this, &TSummaryPageView::doubleClicked);
+    m_edit->installEventFilter(this);
     layout->addWidget(m_edit);
     SetEditable(false);
 }
 
 TSummaryPageView::~TSummaryPageView() = default;
+
+bool TSummaryPageView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on an entry opens it, as in any list; while the list is being
+    // edited it is the line break the editor types.
+    if (watched == m_edit && event->type() == QEvent::KeyPress && m_edit->isReadOnly()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            Q_EMIT showRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TSummaryPageView::SetEditable(bool on)
 {

@@ -37,7 +37,7 @@ public:
     void AddExtraEntries(std::function<void(QMenu *menu)> add) { m_moreEntries.push_back(std::move(add)); }
 
 Q_SIGNALS:
-    void showRequested();          // "Full Information for Selected Plant"
+    void showRequested();          // "Full Information for Selected Plant", or Enter on the list
     void doubleClicked();          // a double click on the list
     void deleteRequested();        // "Delete Selected Plant(s)"
     void cleanupRequested();       // "Cleanup Summary List"
@@ -48,6 +48,9 @@ Q_SIGNALS:
     void pdfRequested();           // "Export as PDF..."
     void saveRequested();          // "Save"
     void exportRequested();        // "Export Summary List..."
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TLinePageView *m_edit = nullptr;
