@@ -210,6 +210,7 @@ int BoxResults(const QStringList &args, CliContext &ctx)
         s.Flags().format = sfReduced;
         s.Flags().includeSizes = false;
     }
+    s.Run().Options().countAnsweredTotal = true;
     bool written = false;
     const int run = s.RunSearch(kind, written);
     if (!written)

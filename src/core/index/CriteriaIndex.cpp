@@ -488,7 +488,7 @@ void TCriteriaIndex::finish(tGather &g, const TCriteriaBoxes &boxes)
                     std::uint64_t(g.masks[static_cast<std::size_t>(d)][bb]) << m_shift[bb];
         }
     m_count = count;
-    m_walkKey.clear(); // the kept walk read the entries replaced
+    m_walkKey.clear(); // the table may have changed under the kept walk
     m_built = true;
 }
 
@@ -689,7 +689,7 @@ tIndexCacheResult TCriteriaIndex::ReadCacheBytes(const QByteArray &bytes, const 
     m_factors = factors;
     m_textsCheck = textsCheck;
     m_count = count;
-    m_walkKey.clear(); // the kept walk read the entries replaced
+    m_walkKey.clear(); // the table may have changed under the kept walk
     m_built = true;
     return tIndexCacheResult::Loaded;
 }
@@ -907,6 +907,59 @@ private:
 
 } // namespace
 
+void TCriteriaIndex::walkPlants(TSearchRun &run, std::vector<tSearchCandidate> &steps)
+{
+    const TPlantTable &t = run.Database().Plants();
+    const tSearchOptions &o = run.Options();
+    const int maxPlant = run.Database().MaxPlantNo();
+    // In name order the walk jumps through the plant table: the entry a few
+    // steps ahead is fetched while this one is tested, as the run does.
+    constexpr int kAhead = 8;
+    const tPlantNumbers *numbers = t.Numbers();
+    const int high = t.HighIndex();
+    for (int v = 1; v <= maxPlant; ++v) {
+        if (!o.sortByNumber && v + kAhead <= high) {
+            const int ahead = numbers[v + kAhead].AltNumber;
+            if (ahead >= 0 && ahead <= high)
+                __builtin_prefetch(numbers + ahead);
+        }
+        const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
+        if (!run.PassesPlantFilters(plant))
+            continue;
+        tSearchCandidate c;
+        c.position = v;
+        c.plant = plant;
+        t.GetBestDescrNumber(plant, o.bestRelated, c.descrNo, c.descFlag);
+        if (c.descrNo >= 1)
+            steps.push_back(c);
+    }
+}
+
+const std::vector<tSearchCandidate> *TCriteriaIndex::PlantWalk(TSearchRun &run)
+{
+    if (!m_keepWalk)
+        return nullptr;
+    const tSearchOptions &o = run.Options();
+    const std::vector<std::intptr_t> key{reinterpret_cast<std::intptr_t>(&run.Database()),
+                                         run.Database().MaxPlantNo(),
+                                         o.sortByNumber,
+                                         o.showOld,
+                                         o.pubFilter,
+                                         o.pubPublic,
+                                         o.pubVGSOnly,
+                                         o.pubSalesOnly,
+                                         o.pubOther,
+                                         o.digitalMustExist,
+                                         o.salesMode && o.showSalesOnly,
+                                         o.bestRelated};
+    if (key != m_walkKey) {
+        m_walk.clear();
+        walkPlants(run, m_walk);
+        m_walkKey = key;
+    }
+    return &m_walk;
+}
+
 tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCriteriaBoxes &boxes,
                                    const TSizeCriteria &sizes)
 {
@@ -964,70 +1017,23 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
     TWordBitCounter wordBits(plain.empty() ? 0 : m_words);
     int plainPlants = 0;
 
-    const TPlantTable &t = run.Database().Plants();
-    const tSearchOptions &o = run.Options();
     TSearchKindTest *second = kind == skNormal ? run.KindTest(skNormal) : nullptr;
     if (second && !second->PrepareToLook(run))
         second = nullptr;
-    const int maxPlant = run.Database().MaxPlantNo();
     std::array<std::uint32_t, kIndexBoxCount> m{};
-    // The plants the count walks: those passing the run's filters whose
-    // chosen description the index holds, in walk order.
-    std::vector<tWalkStep> fresh;
-    const auto walkPlants = [&](std::vector<tWalkStep> &steps) {
-        // In name order the walk jumps through the plant table: the entry a
-        // few steps ahead is fetched while this one is tested, as the run does.
-        constexpr int kAhead = 8;
-        const tPlantNumbers *numbers = t.Numbers();
-        const int high = t.HighIndex();
-        for (int v = 1; v <= maxPlant; ++v) {
-            if (!o.sortByNumber && v + kAhead <= high) {
-                const int ahead = numbers[v + kAhead].AltNumber;
-                if (ahead >= 0 && ahead <= high)
-                    __builtin_prefetch(numbers + ahead);
-            }
-            const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
-            if (!run.PassesPlantFilters(plant))
-                continue;
-            int d = 0;
-            char flag = 'X';
-            t.GetBestDescrNumber(plant, o.bestRelated, d, flag);
-            if (d < 1 || d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
-                continue;
-            steps.push_back({v, plant, d, flag});
-        }
-    };
-    const std::vector<tWalkStep> *steps = &fresh;
-    if (m_keepWalk) {
-        const std::vector<std::intptr_t> key{reinterpret_cast<std::intptr_t>(&run.Database()),
-                                             maxPlant,
-                                             o.sortByNumber,
-                                             o.showOld,
-                                             o.pubFilter,
-                                             o.pubPublic,
-                                             o.pubVGSOnly,
-                                             o.pubSalesOnly,
-                                             o.pubOther,
-                                             o.digitalMustExist,
-                                             o.salesMode && o.showSalesOnly,
-                                             o.bestRelated,
-                                             m_count};
-        if (key != m_walkKey) {
-            m_walk.clear();
-            walkPlants(m_walk);
-            m_walkKey = key;
-        }
-        steps = &m_walk;
-    } else {
-        walkPlants(fresh);
+    // The plants the count walks: those passing the run's filters with a
+    // description, in walk order (kept, for an owner that keeps them).
+    std::vector<tSearchCandidate> fresh;
+    const std::vector<tSearchCandidate> *steps = PlantWalk(run);
+    if (!steps) {
+        walkPlants(run, fresh);
+        steps = &fresh;
     }
-    for (const tWalkStep &step : *steps) {
-        tSearchCandidate cand;
-        cand.position = step.position;
-        cand.plant = step.plant;
-        cand.descrNo = step.descrNo;
-        cand.descFlag = step.descFlag;
+    for (const tSearchCandidate &cand : *steps) {
         const int d = cand.descrNo;
+        // A description the index cannot answer for is left out of the counts.
+        if (d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
+            continue;
         if (second && !second->Accept(run, cand))
             continue;
         const auto di = static_cast<std::size_t>(d);
