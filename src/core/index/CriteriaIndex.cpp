@@ -774,7 +774,8 @@ std::uint32_t waterMask(std::uint32_t stored, std::uint8_t flags, bool estimated
 } // namespace
 
 bool TCriteriaIndex::Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
-                            const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts)
+                            const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts,
+                            const std::vector<tSearchCandidate> *only)
 {
     if (kind != skNormal && kind != skBasic)
         return false;
@@ -784,6 +785,28 @@ bool TCriteriaIndex::Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const
     if (!compile(kind, boxes, sizes, settings, c))
         return false;
     verdicts.assign(static_cast<std::size_t>(m_count) + 1, TCriteriaAnswer::cvRead);
+    if (only) {
+        // The plants passing the filters are often a small part of all: their
+        // descriptions alone are decided, in the order the run meets them.
+        constexpr std::size_t kAhead = 8;
+        const std::size_t steps = only->size();
+        for (std::size_t s = 0; s < steps; ++s) {
+            if (s + kAhead < steps) {
+                const auto ahead = static_cast<std::size_t>((*only)[s + kAhead].descrNo);
+                if (ahead <= static_cast<std::size_t>(m_count)) {
+                    __builtin_prefetch(&m_ranks[ahead]);
+                    if (m_words > 0)
+                        __builtin_prefetch(m_masks.data() + ahead * static_cast<std::size_t>(m_words));
+                }
+            }
+            const int d = (*only)[s].descrNo;
+            const auto i = static_cast<std::size_t>(d);
+            if (d < 1 || d > m_count || m_read[i] != 0 || verdicts[i] != TCriteriaAnswer::cvRead)
+                continue;
+            verdicts[i] = passes(d, c) ? TCriteriaAnswer::cvPass : TCriteriaAnswer::cvFail;
+        }
+        return true;
+    }
     for (int d = 1; d <= m_count; ++d) {
         const auto i = static_cast<std::size_t>(d);
         if (m_read[i] != 0)

@@ -124,7 +124,8 @@ public:
     // range differs from the index's, or a box asks for an item the index
     // cannot hold.
     bool Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
-                const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts) override;
+                const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts,
+                const std::vector<tSearchCandidate> *only = nullptr) override;
 
     // The live counts of every box of the kind's pages (Normal: every box
     // but "Main Seasons"; Basic: its nine boxes) for the criteria as they are,

@@ -193,8 +193,13 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     }
     if (go && kind != skKeyword)
         m_criteria.Compile(m_boxes, m_sizes, m_options.criteria, m_reader);
-    m_answered = go && m_answer && (kind == skNormal || kind == skBasic) &&
-                 m_answer->Answer(kind, m_boxes, m_sizes, m_options.criteria, m_verdicts);
+    // The plants walked may be kept by the answer: then only they are
+    // visited, no filter is tested again, and only their descriptions are
+    // decided.
+    const std::vector<tSearchCandidate> *kept = go && mayAnswer ? m_answer->PlantWalk(*this) : nullptr;
+    m_answered = go && mayAnswer && m_answer->Answer(kind, m_boxes, m_sizes, m_options.criteria, m_verdicts, kept);
+    if (!m_answered)
+        kept = nullptr;
     const std::size_t verdictCount = m_answered ? m_verdicts.size() : 0;
     if (go && !m_answered)
         m_reader.TakeSnapshot();
@@ -218,10 +223,7 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
             ++passing;
     };
 
-    // The plants walked may be kept by the answer: then only they are
-    // visited, and no filter is tested again.
-    const std::vector<tSearchCandidate> *kept = m_answered ? m_answer->PlantWalk(*this) : nullptr;
-    // Otherwise, with every verdict known, the plants worth a look are found
+    // Without a kept walk, with every verdict known, the plants worth a look are found
     // in number order, reading the plant table front to back; the walk in
     // name order then passes over the others with a bit test instead of a
     // jump into the table for each. The options, the table and the verdicts

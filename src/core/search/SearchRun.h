@@ -138,8 +138,11 @@ public:
     virtual ~TCriteriaAnswer() = default;
     // Fills one verdict per description number (index 0 unused; a number
     // beyond the end counts as cvRead). False: no answer, the run scans.
+    // only: the run asks for the descriptions of these plants alone; the
+    // verdicts of the others may be left cvRead.
     virtual bool Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
-                        const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts) = 0;
+                        const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts,
+                        const std::vector<tSearchCandidate> *only = nullptr) = 0;
     // For an owner whose tables never change once loaded (a server): the
     // plants the run walks, kept from an earlier run or count with the same
     // options: those passing the run's filters that have a description, in
