@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/CriteriaArgs.h"
+#include "core/index/CriteriaIndex.h"
 #include "core/search/SizeRangeBox.h"
 #include "core/search/SummaryList.h"
 #include "imaging/PhotoImage.h"
@@ -247,6 +248,38 @@ int BoxResults(const QStringList &args, CliContext &ctx)
     return run;
 }
 
+// The live counts as the search page reads them, without a JSON document
+// written and read back: a first line "matches N" with what the search
+// would list, then a line a box, its code and the counts of its items 1 to
+// the last. The same counts as the counts command's, refused the same way.
+int FormCounts(const QStringList &args, CliContext &ctx)
+{
+    QStringList rest = args;
+    const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    TQuerySession s(ctx, "counts", rest);
+    if (const int rc = LoadCriteria(s, rest, basic); rc != ExitOk)
+        return rc;
+    const tLiveCounts counts = s.Index().Counts(s.Run(), basic ? skBasic : skNormal, s.Boxes(), s.Sizes());
+    if (!counts.valid)
+        return s.DataError(QStringLiteral("the criteria index cannot answer for VGDESCR as it is now"));
+    QString out;
+    out.reserve(16 + qsizetype(counts.boxes.size()) * 64);
+    out += QLatin1String("matches ");
+    out += QString::number(counts.matches);
+    for (const tBoxCounts &bc : counts.boxes) {
+        out += QLatin1Char('\n');
+        out += QString::asprintf("%02X", bc.code);
+        for (std::size_t n = 1; n < bc.items.size(); ++n) {
+            out += QLatin1Char(' ');
+            out += QString::number(bc.items[n]);
+        }
+    }
+    out += QLatin1Char('\n');
+    ctx.out << out;
+    ctx.out.flush();
+    return ExitOk;
+}
+
 // The program's icon (the desktop entry's), built into the program.
 const QByteArray &ProgramIcon()
 {
@@ -463,12 +496,12 @@ private:
     }
 
     // The live counts of a Basic or Normal search.
-    tCommandAnswer counts(const tWebSearch &s)
+    tCommandAnswer counts(const tWebSearch &s, tCommandFn command = CmdCounts, bool json = true)
     {
         QStringList args = s.criteria + s.options;
         if (s.kind == tWebKind::Basic)
             args << QStringLiteral("--basic");
-        return m_core.Run(CmdCounts, args);
+        return m_core.Run(command, args, json);
     }
 
     tAnswer apiCounts(const tWebParams &params)
@@ -492,17 +525,21 @@ private:
         // A name search comes back to the page with its text in its box;
         // the criteria boxes then start empty.
         const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
-        const tCommandAnswer c = counts(boxSearch ? s : tWebSearch());
+        const tCommandAnswer c = counts(boxSearch ? s : tWebSearch(), FormCounts, false);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, false);
-        const QJsonObject doc = c.Json().object();
-        QHash<QString, int> itemCounts;
-        for (const QJsonValue &b : doc.value(QLatin1String("boxes")).toArray())
-            for (const QJsonValue &i : b.toObject().value(QLatin1String("items")).toArray())
-                if (i.toObject().contains(QLatin1String("letter")))
-                    itemCounts.insert(b.toObject().value(QLatin1String("code")).toString() + QLatin1Char(':') +
-                                          i.toObject().value(QLatin1String("letter")).toString(),
-                                      i.toObject().value(QLatin1String("count")).toInt());
+        // The counts of each box's items, as text, by the box's code.
+        QStringView matches;
+        QHash<QStringView, QList<QStringView>> itemCounts;
+        for (const QStringView line : QStringView(c.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("matches "))) {
+                matches = line.mid(8);
+                continue;
+            }
+            QList<QStringView> words = line.split(QLatin1Char(' '));
+            const QStringView code = words.takeFirst();
+            itemCounts.insert(code, words);
+        }
         QSet<QString> ticked, allBoxes;
         for (const auto &[name, value] : params) {
             if (name == QLatin1String("c")) {
@@ -519,13 +556,15 @@ private:
         for (const tFormBox &box : m_form.boxes) {
             QString &html = box.basic ? basic : more;
             html += box.head;
-            for (const tFormItem &item : box.items) {
+            const QList<QStringView> boxCounts = itemCounts.value(box.code);
+            for (qsizetype i = 0; i < box.items.size(); ++i) {
+                const tFormItem &item = box.items.at(i);
                 html += item.head;
                 if (ticked.contains(item.key))
                     html += QLatin1String(" checked");
                 html += item.middle;
-                if (const auto found = itemCounts.constFind(item.key); found != itemCounts.cend())
-                    html += QString::number(found.value());
+                if (i < boxCounts.size())
+                    html += boxCounts.at(i);
                 html += QLatin1String("</span></label>\n");
             }
             html += box.allHead;
@@ -549,7 +588,7 @@ private:
         body += QStringLiteral("</details>\n<div class=\"bar\" id=\"bar\"><p class=\"would\" role=\"status\" "
                                "aria-live=\"polite\">Would list: <output id=\"would\">%1</output></p>\n"
                                "<p><button type=\"submit\" id=\"run\">Run</button></p></div>\n</form>\n")
-                    .arg(doc.value(QLatin1String("matches")).toInt());
+                    .arg(matches.isEmpty() ? QStringLiteral("0") : matches.toString());
         // The text of the name search this page was come back to from.
         const auto given = [&](tWebKind kind, const char *name) {
             const QString v = s.kind == kind ? paramValue(params, QLatin1String(name)) : QString();
