@@ -1052,7 +1052,21 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
         walkPlants(run, fresh);
         steps = &fresh;
     }
-    for (const tSearchCandidate &cand : *steps) {
+    // The walk meets the descriptions in name order, scattered over the
+    // entries: the entry a few steps ahead is fetched while this one is tested.
+    constexpr std::size_t kEntryAhead = 8;
+    const std::size_t stepCount = steps->size();
+    for (std::size_t si = 0; si < stepCount; ++si) {
+        if (si + kEntryAhead < stepCount) {
+            const auto ahead = static_cast<std::size_t>((*steps)[si + kEntryAhead].descrNo);
+            if (ahead <= static_cast<std::size_t>(m_count)) {
+                __builtin_prefetch(&m_ranks[ahead]);
+                __builtin_prefetch(&m_flags[ahead]);
+                if (m_words > 0)
+                    __builtin_prefetch(m_masks.data() + ahead * static_cast<std::size_t>(m_words));
+            }
+        }
+        const tSearchCandidate &cand = (*steps)[si];
         const int d = cand.descrNo;
         // A description the index cannot answer for is left out of the counts.
         if (d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
