@@ -248,10 +248,12 @@ int BoxResults(const QStringList &args, CliContext &ctx)
     return run;
 }
 
-// The live counts as the search page reads them, without a JSON document
-// written and read back: a first line "matches N" with what the search
-// would list, then a line a box, its code and the counts of its items 1 to
-// the last. The same counts as the counts command's, refused the same way.
+// The live counts as figures, without a JSON document written and read
+// back: a first line "matches N" with what the search would list, then a
+// line a box: its code, its plants without data, the text of its item 0
+// ("(Any)", or "ALL" in a box matching all its ticks; "?" for a text that
+// is not one plain word) and the counts of its items from item 0 to the
+// last. The same counts as the counts command's, refused the same way.
 int FormCounts(const QStringList &args, CliContext &ctx)
 {
     QStringList rest = args;
@@ -269,7 +271,13 @@ int FormCounts(const QStringList &args, CliContext &ctx)
     for (const tBoxCounts &bc : counts.boxes) {
         out += QLatin1Char('\n');
         out += QString::asprintf("%02X", bc.code);
-        for (std::size_t n = 1; n < bc.items.size(); ++n) {
+        out += QLatin1Char(' ');
+        out += QString::number(bc.withoutData);
+        out += QLatin1Char(' ');
+        const QString first = s.Boxes().Box(bc.code)->ItemText(0).trimmed();
+        static const QRegularExpression plain(QStringLiteral("^[!#-\\[\\]-~]+$"));
+        out += plain.match(first).hasMatch() ? first : QStringLiteral("?");
+        for (std::size_t n = 0; n < bc.items.size(); ++n) {
             out += QLatin1Char(' ');
             out += QString::number(bc.items[n]);
         }
@@ -278,6 +286,101 @@ int FormCounts(const QStringList &args, CliContext &ctx)
     ctx.out << out;
     ctx.out.flush();
     return ExitOk;
+}
+
+// FormCounts' answer: what the search would list, and a list a box of its
+// code, its plants without data, its item 0's text and its items' counts
+// from item 0.
+struct tFormCountsRead {
+    QStringView matches;
+    QList<QList<QStringView>> boxes;
+};
+
+tFormCountsRead ReadFormCounts(const QString &out)
+{
+    tFormCountsRead read;
+    for (const QStringView line : QStringView(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("matches ")))
+            read.matches = line.mid(8);
+        else
+            read.boxes << line.split(QLatin1Char(' '));
+    }
+    return read;
+}
+
+// The counts command's JSON document for a kind, cut where its figures
+// stand: every other byte is the same for any criteria (the boxes, their
+// items and texts) but the text of a box's item 0, so the live counts API
+// writes the figures and those texts into it instead of building the
+// document for each request.
+struct tCountsDocument {
+    QList<QByteArray> pieces; // one more than the figures
+    QStringList firstItems;   // each box's item 0 as the document holds it
+};
+
+tCountsDocument CutCountsDocument(const QString &json, const tFormCountsRead &figures)
+{
+    tCountsDocument doc;
+    for (const QList<QStringView> &box : figures.boxes)
+        doc.firstItems << (box.size() > 2 ? box.at(2).toString() : QString());
+    static const QRegularExpression figure(QStringLiteral("\"(?:count|withoutData|matches)\": (-?[0-9]+)"));
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = figure.globalMatch(json); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        doc.pieces << QStringView(json).mid(at, m.capturedStart(1) - at).toUtf8();
+        at = m.capturedEnd(1);
+    }
+    doc.pieces << QStringView(json).mid(at).toUtf8();
+    return doc;
+}
+
+// The document with the figures of FormCounts, in the order the document
+// holds them (each box's items, then its plants without data; what the
+// search would list last). Empty when they do not fit it.
+QByteArray FillCountsDocument(const tCountsDocument &doc, const tFormCountsRead &read)
+{
+    qsizetype figures = 1;
+    for (const QList<QStringView> &box : read.boxes)
+        figures += box.size() - 2;
+    if (doc.pieces.size() != figures + 1 || doc.firstItems.size() != read.boxes.size() || read.matches.isEmpty())
+        return {};
+    QByteArray out;
+    qsizetype length = 0;
+    for (const QByteArray &piece : doc.pieces)
+        length += piece.size() + 12;
+    out.reserve(length);
+    qsizetype piece = 0;
+    QByteArray swapped; // the next piece with its item 0's text changed
+    bool useSwapped = false;
+    const auto put = [&](QStringView figure) {
+        out += useSwapped ? swapped : doc.pieces.at(piece);
+        ++piece;
+        useSwapped = false;
+        for (const QChar c : figure)
+            out += char(c.unicode());
+    };
+    for (qsizetype b = 0; b < read.boxes.size(); ++b) {
+        const QList<QStringView> &box = read.boxes.at(b);
+        if (box.size() < 4)
+            return {};
+        put(box.at(3));
+        // Item 0's text follows its count.
+        if (box.at(2) != doc.firstItems.at(b)) {
+            const QByteArray was = "\"text\": \"" + doc.firstItems.at(b).toUtf8() + '"';
+            const QByteArray &next = doc.pieces.at(piece);
+            const qsizetype at = next.indexOf(was);
+            if (box.at(2) == QLatin1String("?") || at < 0 || next.lastIndexOf('{', at) >= 0)
+                return {};
+            swapped = next.left(at) + "\"text\": \"" + box.at(2).toUtf8() + '"' + next.mid(at + was.size());
+            useSwapped = true;
+        }
+        for (qsizetype i = 4; i < box.size(); ++i)
+            put(box.at(i));
+        put(box.at(1));
+    }
+    put(read.matches);
+    out += doc.pieces.at(piece);
+    return out;
 }
 
 // The program's icon (the desktop entry's), built into the program.
@@ -348,7 +451,11 @@ tSearchForm BuildSearchForm(const QJsonDocument &boxes)
 
 class TRoutes {
 public:
-    explicit TRoutes(TWebCore &core) : m_core(core), m_form(BuildSearchForm(core.Boxes())) {}
+    explicit TRoutes(TWebCore &core)
+        : m_core(core), m_form(BuildSearchForm(core.Boxes())), m_basicCounts(countsDocument(true)),
+          m_normalCounts(countsDocument(false))
+    {
+    }
 
     tAnswer Answer(const std::string &target)
     {
@@ -406,8 +513,26 @@ public:
     }
 
 private:
+    // The counts document of a kind, cut at its figures, when filling it with
+    // the figures of no criteria gives the command's own document again
+    // (else none: the API then writes the command's document).
+    tCountsDocument countsDocument(bool basic)
+    {
+        const QStringList args = basic ? QStringList{QStringLiteral("--basic")} : QStringList();
+        const tCommandAnswer json = m_core.Run(CmdCounts, args);
+        const tCommandAnswer figures = m_core.Run(FormCounts, args, false);
+        if (json.exitCode != ExitOk || figures.exitCode != ExitOk)
+            return {};
+        const tFormCountsRead read = ReadFormCounts(figures.out);
+        tCountsDocument doc = CutCountsDocument(json.out, read);
+        if (FillCountsDocument(doc, read) != json.out.toUtf8())
+            return {};
+        return doc;
+    }
+
     TWebCore &m_core;
     const tSearchForm m_form;
+    const tCountsDocument m_basicCounts, m_normalCounts;
 
     tAnswer notFound(bool api) { return errorAnswer(404, QStringLiteral("There is no such page."), api); }
     bool knownPlant(int n) const { return n <= m_core.MaxPlantNo(); }
@@ -511,10 +636,18 @@ private:
             return errorAnswer(r.status, r.text, true);
         if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
             return errorAnswer(400, QStringLiteral("Live counts are kept for the criteria boxes only."), true);
-        const tCommandAnswer c = counts(s);
+        const tCommandAnswer c = counts(s, FormCounts);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, true);
-        return jsonAnswer(c);
+        QByteArray body =
+            FillCountsDocument(s.kind == tWebKind::Basic ? m_basicCounts : m_normalCounts, ReadFormCounts(c.out));
+        // Figures that do not fit the document (never seen): the command's own.
+        if (body.isEmpty())
+            return jsonAnswer(counts(s));
+        tAnswer a;
+        a.type = "application/json; charset=utf-8";
+        a.body = std::move(body);
+        return a;
     }
 
     tAnswer searchPage(const tWebParams &params)
@@ -528,18 +661,13 @@ private:
         const tCommandAnswer c = counts(boxSearch ? s : tWebSearch(), FormCounts, false);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, false);
-        // The counts of each box's items, as text, by the box's code.
-        QStringView matches;
+        // The counts of each box's items from item 1, as text, by the box's code.
+        const tFormCountsRead read = ReadFormCounts(c.out);
+        const QStringView matches = read.matches;
         QHash<QStringView, QList<QStringView>> itemCounts;
-        for (const QStringView line : QStringView(c.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (line.startsWith(QLatin1String("matches "))) {
-                matches = line.mid(8);
-                continue;
-            }
-            QList<QStringView> words = line.split(QLatin1Char(' '));
-            const QStringView code = words.takeFirst();
-            itemCounts.insert(code, words);
-        }
+        for (const QList<QStringView> &box : read.boxes)
+            if (box.size() >= 4)
+                itemCounts.insert(box.at(0), box.mid(4));
         QSet<QString> ticked, allBoxes;
         for (const auto &[name, value] : params) {
             if (name == QLatin1String("c")) {

@@ -358,6 +358,9 @@ class JsonApi(unittest.TestCase):
         ("/api/search?kind=sounds-like&q=akacia", ["sounds-like", "akacia"]),
         ("/api/counts?c=21:D", ["counts", "21:D", "--basic"]),
         ("/api/counts?kind=normal&c=21:D&c=B1:A", ["counts", "21:D", "B1:A"]),
+        # Boxes matching all their ticks: their item 0 reads "ALL".
+        ("/api/counts?c=41:A,B&all=41&hmax=3m", ["counts", "41:A,B", "--all", "41", "--height", "..3m", "--basic"]),
+        ("/api/counts?kind=normal&c=46:!C&all=46&c=21:D", ["counts", "46:!C", "--all", "46", "21:D"]),
         ("/api/plant/19", ["describe", "19"]),
         ("/api/boxes", ["boxes"]),
     ]
