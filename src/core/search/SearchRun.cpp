@@ -204,7 +204,7 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     if (go && !m_answered)
         m_reader.TakeSnapshot();
 
-    // A verdict's plant that passes on it alone is counted, when asked, on
+    // When asked, the plants passing on their verdict alone are counted on
     // the way: with no record to read and no second test they are the run's
     // whole list, however soon the match limit stops it. The Normal kind's
     // second test is the Names page, which looks at the plant table only, as
@@ -223,11 +223,11 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
             ++passing;
     };
 
-    // Without a kept walk, with every verdict known, the plants worth a look are found
-    // in number order, reading the plant table front to back; the walk in
-    // name order then passes over the others with a bit test instead of a
-    // jump into the table for each. The options, the table and the verdicts
-    // stay as they are for the whole run, so the bits do too.
+    // Without a kept walk, with every verdict known, the plants worth a look
+    // are found in number order, reading the plant table front to back; the
+    // walk in name order then passes over the others with a bit test instead
+    // of a jump into the table for each. The options, the table and the
+    // verdicts stay as they are for the whole run, so the bits do too.
     std::vector<std::uint64_t> worth;
     if (kept) {
         for (std::size_t i = 0; known && i < kept->size(); ++i) {
