@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/CriteriaArgs.h"
+#include "core/index/CriteriaIndex.h"
 #include "core/search/SizeRangeBox.h"
 #include "core/search/SummaryList.h"
 #include "imaging/PhotoImage.h"
@@ -210,6 +211,7 @@ int BoxResults(const QStringList &args, CliContext &ctx)
         s.Flags().format = sfReduced;
         s.Flags().includeSizes = false;
     }
+    s.Run().Options().countAnsweredTotal = true;
     bool written = false;
     const int run = s.RunSearch(kind, written);
     if (!written)
@@ -244,6 +246,141 @@ int BoxResults(const QStringList &args, CliContext &ctx)
     }
     ctx.out.flush();
     return run;
+}
+
+// The live counts as figures, without a JSON document written and read
+// back: a first line "matches N" with what the search would list, then a
+// line a box: its code, its plants without data, the text of its item 0
+// ("(Any)", or "ALL" in a box matching all its ticks; "?" for a text that
+// is not one plain word) and the counts of its items from item 0 to the
+// last. The same counts as the counts command's, refused the same way.
+int FormCounts(const QStringList &args, CliContext &ctx)
+{
+    QStringList rest = args;
+    const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    TQuerySession s(ctx, "counts", rest);
+    if (const int rc = LoadCriteria(s, rest, basic); rc != ExitOk)
+        return rc;
+    const tLiveCounts counts = s.Index().Counts(s.Run(), basic ? skBasic : skNormal, s.Boxes(), s.Sizes());
+    if (!counts.valid)
+        return s.DataError(QStringLiteral("the criteria index cannot answer for VGDESCR as it is now"));
+    QString out;
+    out.reserve(16 + qsizetype(counts.boxes.size()) * 64);
+    out += QLatin1String("matches ");
+    out += QString::number(counts.matches);
+    for (const tBoxCounts &bc : counts.boxes) {
+        out += QLatin1Char('\n');
+        out += QString::asprintf("%02X", bc.code);
+        out += QLatin1Char(' ');
+        out += QString::number(bc.withoutData);
+        out += QLatin1Char(' ');
+        const QString first = s.Boxes().Box(bc.code)->ItemText(0).trimmed();
+        static const QRegularExpression plain(QStringLiteral("^[!#-\\[\\]-~]+$"));
+        out += plain.match(first).hasMatch() ? first : QStringLiteral("?");
+        for (std::size_t n = 0; n < bc.items.size(); ++n) {
+            out += QLatin1Char(' ');
+            out += QString::number(bc.items[n]);
+        }
+    }
+    out += QLatin1Char('\n');
+    ctx.out << out;
+    ctx.out.flush();
+    return ExitOk;
+}
+
+// FormCounts' answer: what the search would list, and a list a box of its
+// code, its plants without data, its item 0's text and its items' counts
+// from item 0.
+struct tFormCountsRead {
+    QStringView matches;
+    QList<QList<QStringView>> boxes;
+};
+
+tFormCountsRead ReadFormCounts(const QString &out)
+{
+    tFormCountsRead read;
+    for (const QStringView line : QStringView(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("matches ")))
+            read.matches = line.mid(8);
+        else
+            read.boxes << line.split(QLatin1Char(' '));
+    }
+    return read;
+}
+
+// The counts command's JSON document for a kind, cut where its figures
+// stand: every other byte is the same for any criteria (the boxes, their
+// items and texts) but the text of a box's item 0, so the live counts API
+// writes the figures and those texts into it instead of building the
+// document for each request.
+struct tCountsDocument {
+    QList<QByteArray> pieces; // one more than the figures
+    QStringList firstItems;   // each box's item 0 as the document holds it
+};
+
+tCountsDocument CutCountsDocument(const QString &json, const tFormCountsRead &figures)
+{
+    tCountsDocument doc;
+    for (const QList<QStringView> &box : figures.boxes)
+        doc.firstItems << (box.size() > 2 ? box.at(2).toString() : QString());
+    static const QRegularExpression figure(QStringLiteral("\"(?:count|withoutData|matches)\": (-?[0-9]+)"));
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = figure.globalMatch(json); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        doc.pieces << QStringView(json).mid(at, m.capturedStart(1) - at).toUtf8();
+        at = m.capturedEnd(1);
+    }
+    doc.pieces << QStringView(json).mid(at).toUtf8();
+    return doc;
+}
+
+// The document with the figures of FormCounts, in the order the document
+// holds them (each box's items, then its plants without data; what the
+// search would list last). Empty when they do not fit it.
+QByteArray FillCountsDocument(const tCountsDocument &doc, const tFormCountsRead &read)
+{
+    qsizetype figures = 1;
+    for (const QList<QStringView> &box : read.boxes)
+        figures += box.size() - 2;
+    if (doc.pieces.size() != figures + 1 || doc.firstItems.size() != read.boxes.size() || read.matches.isEmpty())
+        return {};
+    QByteArray out;
+    qsizetype length = 0;
+    for (const QByteArray &piece : doc.pieces)
+        length += piece.size() + 12;
+    out.reserve(length);
+    qsizetype piece = 0;
+    QByteArray swapped; // the next piece with its item 0's text changed
+    bool useSwapped = false;
+    const auto put = [&](QStringView figure) {
+        out += useSwapped ? swapped : doc.pieces.at(piece);
+        ++piece;
+        useSwapped = false;
+        for (const QChar c : figure)
+            out += char(c.unicode());
+    };
+    for (qsizetype b = 0; b < read.boxes.size(); ++b) {
+        const QList<QStringView> &box = read.boxes.at(b);
+        if (box.size() < 4)
+            return {};
+        put(box.at(3));
+        // Item 0's text follows its count.
+        if (box.at(2) != doc.firstItems.at(b)) {
+            const QByteArray was = "\"text\": \"" + doc.firstItems.at(b).toUtf8() + '"';
+            const QByteArray &next = doc.pieces.at(piece);
+            const qsizetype at = next.indexOf(was);
+            if (box.at(2) == QLatin1String("?") || at < 0 || next.lastIndexOf('{', at) >= 0)
+                return {};
+            swapped = next.left(at) + "\"text\": \"" + box.at(2).toUtf8() + '"' + next.mid(at + was.size());
+            useSwapped = true;
+        }
+        for (qsizetype i = 4; i < box.size(); ++i)
+            put(box.at(i));
+        put(box.at(1));
+    }
+    put(read.matches);
+    out += doc.pieces.at(piece);
+    return out;
 }
 
 // The program's icon (the desktop entry's), built into the program.
@@ -314,7 +451,11 @@ tSearchForm BuildSearchForm(const QJsonDocument &boxes)
 
 class TRoutes {
 public:
-    explicit TRoutes(TWebCore &core) : m_core(core), m_form(BuildSearchForm(core.Boxes())) {}
+    explicit TRoutes(TWebCore &core)
+        : m_core(core), m_form(BuildSearchForm(core.Boxes())), m_basicCounts(countsDocument(true)),
+          m_normalCounts(countsDocument(false))
+    {
+    }
 
     tAnswer Answer(const std::string &target)
     {
@@ -372,8 +513,26 @@ public:
     }
 
 private:
+    // The counts document of a kind, cut at its figures, when filling it with
+    // the figures of no criteria gives the command's own document again
+    // (else none: the API then writes the command's document).
+    tCountsDocument countsDocument(bool basic)
+    {
+        const QStringList args = basic ? QStringList{QStringLiteral("--basic")} : QStringList();
+        const tCommandAnswer json = m_core.Run(CmdCounts, args);
+        const tCommandAnswer figures = m_core.Run(FormCounts, args, false);
+        if (json.exitCode != ExitOk || figures.exitCode != ExitOk)
+            return {};
+        const tFormCountsRead read = ReadFormCounts(figures.out);
+        tCountsDocument doc = CutCountsDocument(json.out, read);
+        if (FillCountsDocument(doc, read) != json.out.toUtf8())
+            return {};
+        return doc;
+    }
+
     TWebCore &m_core;
     const tSearchForm m_form;
+    const tCountsDocument m_basicCounts, m_normalCounts;
 
     tAnswer notFound(bool api) { return errorAnswer(404, QStringLiteral("There is no such page."), api); }
     bool knownPlant(int n) const { return n <= m_core.MaxPlantNo(); }
@@ -462,12 +621,12 @@ private:
     }
 
     // The live counts of a Basic or Normal search.
-    tCommandAnswer counts(const tWebSearch &s)
+    tCommandAnswer counts(const tWebSearch &s, tCommandFn command = CmdCounts, bool json = true)
     {
         QStringList args = s.criteria + s.options;
         if (s.kind == tWebKind::Basic)
             args << QStringLiteral("--basic");
-        return m_core.Run(CmdCounts, args);
+        return m_core.Run(command, args, json);
     }
 
     tAnswer apiCounts(const tWebParams &params)
@@ -477,10 +636,18 @@ private:
             return errorAnswer(r.status, r.text, true);
         if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
             return errorAnswer(400, QStringLiteral("Live counts are kept for the criteria boxes only."), true);
-        const tCommandAnswer c = counts(s);
+        const tCommandAnswer c = counts(s, FormCounts);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, true);
-        return jsonAnswer(c);
+        QByteArray body =
+            FillCountsDocument(s.kind == tWebKind::Basic ? m_basicCounts : m_normalCounts, ReadFormCounts(c.out));
+        // Figures that do not fit the document (never seen): the command's own.
+        if (body.isEmpty())
+            return jsonAnswer(counts(s));
+        tAnswer a;
+        a.type = "application/json; charset=utf-8";
+        a.body = std::move(body);
+        return a;
     }
 
     tAnswer searchPage(const tWebParams &params)
@@ -491,17 +658,16 @@ private:
         // A name search comes back to the page with its text in its box;
         // the criteria boxes then start empty.
         const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
-        const tCommandAnswer c = counts(boxSearch ? s : tWebSearch());
+        const tCommandAnswer c = counts(boxSearch ? s : tWebSearch(), FormCounts, false);
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status, r.text, false);
-        const QJsonObject doc = c.Json().object();
-        QHash<QString, int> itemCounts;
-        for (const QJsonValue &b : doc.value(QLatin1String("boxes")).toArray())
-            for (const QJsonValue &i : b.toObject().value(QLatin1String("items")).toArray())
-                if (i.toObject().contains(QLatin1String("letter")))
-                    itemCounts.insert(b.toObject().value(QLatin1String("code")).toString() + QLatin1Char(':') +
-                                          i.toObject().value(QLatin1String("letter")).toString(),
-                                      i.toObject().value(QLatin1String("count")).toInt());
+        // The counts of each box's items from item 1, as text, by the box's code.
+        const tFormCountsRead read = ReadFormCounts(c.out);
+        const QStringView matches = read.matches;
+        QHash<QStringView, QList<QStringView>> itemCounts;
+        for (const QList<QStringView> &box : read.boxes)
+            if (box.size() >= 4)
+                itemCounts.insert(box.at(0), box.mid(4));
         QSet<QString> ticked, allBoxes;
         for (const auto &[name, value] : params) {
             if (name == QLatin1String("c")) {
@@ -518,13 +684,15 @@ private:
         for (const tFormBox &box : m_form.boxes) {
             QString &html = box.basic ? basic : more;
             html += box.head;
-            for (const tFormItem &item : box.items) {
+            const QList<QStringView> boxCounts = itemCounts.value(box.code);
+            for (qsizetype i = 0; i < box.items.size(); ++i) {
+                const tFormItem &item = box.items.at(i);
                 html += item.head;
                 if (ticked.contains(item.key))
                     html += QLatin1String(" checked");
                 html += item.middle;
-                if (const auto found = itemCounts.constFind(item.key); found != itemCounts.cend())
-                    html += QString::number(found.value());
+                if (i < boxCounts.size())
+                    html += boxCounts.at(i);
                 html += QLatin1String("</span></label>\n");
             }
             html += box.allHead;
@@ -548,7 +716,7 @@ private:
         body += QStringLiteral("</details>\n<div class=\"bar\" id=\"bar\"><p class=\"would\" role=\"status\" "
                                "aria-live=\"polite\">Would list: <output id=\"would\">%1</output></p>\n"
                                "<p><button type=\"submit\" id=\"run\">Run</button></p></div>\n</form>\n")
-                    .arg(doc.value(QLatin1String("matches")).toInt());
+                    .arg(matches.isEmpty() ? QStringLiteral("0") : matches.toString());
         // The text of the name search this page was come back to from.
         const auto given = [&](tWebKind kind, const char *name) {
             const QString v = s.kind == kind ? paramValue(params, QLatin1String(name)) : QString();

@@ -99,6 +99,20 @@ protected:
         return summary->SummaryPlants();
     }
 
+    // The index as a server keeps it: the plants a run or count walks are
+    // found once per set of options and kept.
+    std::vector<int> searchKept(tSearchKind kind)
+    {
+        if (!kept.IsBuilt()) {
+            EXPECT_EQ(kept.Load(*db, boxes, sizes.factors), 0);
+            kept.KeepPlantWalk(true);
+        }
+        run->SetCriteriaAnswer(&kept);
+        run->RunOrPause(kind);
+        EXPECT_TRUE(run->LastRunAnswered());
+        return summary->SummaryPlants();
+    }
+
     tRandomCriteria randomCriteria(std::mt19937 &rng, double boxChance)
     {
         auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
@@ -139,6 +153,7 @@ protected:
         return s;
     }
 
+    TCriteriaIndex kept;
 };
 
 } // namespace
@@ -155,6 +170,7 @@ TEST_F(IndexSearch, RandomCriteriaListTheScansPlantsInTheScansOrder)
         const std::vector<int> scan = search(drawn.kind, false);
         const std::vector<int> indexed = search(drawn.kind, true);
         ASSERT_EQ(indexed, scan) << drawn.text();
+        ASSERT_EQ(searchKept(drawn.kind), scan) << drawn.text();
         nonEmpty += scan.empty() ? 0 : 1;
     }
     // The sets must say something: most of them list plants.
@@ -171,11 +187,14 @@ TEST_F(IndexSearch, MatchLimitAndStopBehaveAsTheScan)
     ASSERT_EQ(scan.size(), 10u);
     EXPECT_EQ(indexed, scan);
     EXPECT_TRUE(page.PlainText().contains(QStringLiteral("This Search Stopped at 10 Matches in ")));
+    EXPECT_EQ(searchKept(skNormal), scan);
+    EXPECT_TRUE(page.PlainText().contains(QStringLiteral("This Search Stopped at 10 Matches in ")));
 }
 
 // A run stopped by its match limit still tells how many plants it would
 // list, when the index decided every plant: the figure "Found" shows for a
-// search whose list runs over more than one page.
+// search whose list runs over more than one page. Only a run asked to count
+// it does: the desktop shows no such figure and does not pay for it.
 TEST_F(IndexSearch, RunStoppedAtItsLimitKnowsWhatItWouldList)
 {
     std::mt19937 rng(20261214);
@@ -184,19 +203,30 @@ TEST_F(IndexSearch, RunStoppedAtItsLimitKnowsWhatItWouldList)
     for (int i = 0; i < kSets; ++i) {
         const tRandomCriteria drawn = randomCriteria(rng, i % 3 == 0 ? 0.1 : 0.04);
         apply(drawn);
+        run->Options().countAnsweredTotal = true;
         run->Options().matchesOff = true;
         const std::size_t all = search(drawn.kind, true).size();
         run->Options().matchesOff = false;
         run->Options().matchLimit = 5;
         const std::vector<int> first = search(drawn.kind, true);
         ASSERT_EQ(first.size(), std::min<std::size_t>(all, 5)) << drawn.text();
-        if (run->AnsweredTotal() >= 0) {
+        const int total = run->AnsweredTotal();
+        if (total >= 0) {
             ++known;
             stopped += all > 5 ? 1 : 0;
-            ASSERT_EQ(run->AnsweredTotal(), int(all)) << drawn.text();
+            ASSERT_EQ(total, int(all)) << drawn.text();
         }
+        // The same over the walk a server keeps.
+        EXPECT_EQ(searchKept(drawn.kind), first) << drawn.text();
+        EXPECT_EQ(run->AnsweredTotal(), total) << drawn.text();
         // Without the index the run reads records and cannot tell.
         search(drawn.kind, false);
+        EXPECT_EQ(run->AnsweredTotal(), -1);
+        // Not asked, it does not count.
+        run->Options().countAnsweredTotal = false;
+        EXPECT_EQ(search(drawn.kind, true), first);
+        EXPECT_EQ(run->AnsweredTotal(), -1);
+        EXPECT_EQ(searchKept(drawn.kind), first);
         EXPECT_EQ(run->AnsweredTotal(), -1);
     }
     // Most sets are decided by the index alone, and many stop at the limit.
@@ -213,29 +243,34 @@ TEST_F(IndexSearch, PauseAndStopAreHeardWhereNoPlantIsTested)
     apply(none);
     ASSERT_TRUE(search(skNormal, false).empty());
 
-    int pumps = 0;
-    control.SetPump([&](bool) {
-        if (++pumps == 1)
-            control.Stop();
-    }, 0);
-    search(skNormal, true);
-    EXPECT_EQ(pumps, 1) << "the walk went on after Stop";
+    // The walk over the plant table, and over the plants a server keeps.
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept walk" : "plant table");
+        const auto searchIndexed = [&] { return keep ? searchKept(skNormal) : search(skNormal, true); };
+        int pumps = 0;
+        control.SetPump([&](bool) {
+            if (++pumps == 1)
+                control.Stop();
+        }, 0);
+        searchIndexed();
+        EXPECT_EQ(pumps, 1) << "the walk went on after Stop";
 
-    // A pause at the first pump, resumed a few pumps later: the run ends as
-    // an unpaused one does.
-    pumps = 0;
-    int waited = 0;
-    control.SetPump([&](bool wait) {
-        ++pumps;
-        if (pumps == 1)
-            control.TogglePause();
-        if (wait && ++waited == 3)
-            control.TogglePause();
-    }, 0);
-    EXPECT_TRUE(search(skNormal, true).empty());
-    EXPECT_EQ(waited, 3);
-    EXPECT_GT(pumps, 4) << "the walk ended at the pause";
-    control.SetPump([](bool) {}, 0);
+        // A pause at the first pump, resumed a few pumps later: the run ends
+        // as an unpaused one does.
+        pumps = 0;
+        int waited = 0;
+        control.SetPump([&](bool wait) {
+            ++pumps;
+            if (pumps == 1)
+                control.TogglePause();
+            if (wait && ++waited == 3)
+                control.TogglePause();
+        }, 0);
+        EXPECT_TRUE(searchIndexed().empty());
+        EXPECT_EQ(waited, 3);
+        EXPECT_GT(pumps, 4) << "the walk ended at the pause";
+        control.SetPump([](bool) {}, 0);
+    }
 }
 
 TEST_F(IndexSearch, LiveCountsAreWhatTheSearchListsWithTheItemTicked)

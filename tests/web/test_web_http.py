@@ -84,20 +84,11 @@ class Pages(unittest.TestCase):
         self.assertIn('data-count="21:A">%d<' % tree["count"], html)
         self.assertEqual(unlabelled_controls(html), [])
 
-    def test_search_page_keeps_the_criteria_of_its_address(self):
-        status, _, body = get("/?c=21:A&c=44:A&hmax=3m")
-        self.assertEqual(status, 200)
-        html = body.decode()
-        self.assertIn('value="21:A" checked', html)
-        self.assertIn('value="44:A" checked', html)
-        self.assertIn('<option value="3m" selected>', html)
-        counts = json.loads(cli_json(["counts", "21:A", "44:A", "--height", "..3m", "--basic"])[1])
-        self.assertIn('<output id="would">%d</output>' % counts["matches"], html)
-
     def test_each_box_item_shows_its_own_tick_and_live_count_for_the_address(self):
-        # Every item of every box, for a few addresses: ticked exactly when
-        # the address names it, its count the one the live counts give for
-        # the criteria of the address, and the sizes and "all" ticks chosen.
+        # Every item of every box, for a few addresses: the page keeps the
+        # criteria of its address, each item ticked exactly when the address
+        # names it, its count the one the live counts give for those criteria,
+        # the sizes and "all" ticks chosen, and what the search would list.
         cases = [
             ("/", set(), set(), {}, []),
             ("/?c=21:A&c=44:A&hmax=3m", {"21:A", "44:A"}, set(), {"hmax": "3m"},
@@ -367,6 +358,9 @@ class JsonApi(unittest.TestCase):
         ("/api/search?kind=sounds-like&q=akacia", ["sounds-like", "akacia"]),
         ("/api/counts?c=21:D", ["counts", "21:D", "--basic"]),
         ("/api/counts?kind=normal&c=21:D&c=B1:A", ["counts", "21:D", "B1:A"]),
+        # Boxes matching all their ticks: their item 0 reads "ALL".
+        ("/api/counts?c=41:A,B&all=41&hmax=3m", ["counts", "41:A,B", "--all", "41", "--height", "..3m", "--basic"]),
+        ("/api/counts?kind=normal&c=46:!C&all=46&c=21:D", ["counts", "46:!C", "--all", "46", "21:D"]),
         ("/api/plant/19", ["describe", "19"]),
         ("/api/boxes", ["boxes"]),
     ]

@@ -488,7 +488,7 @@ void TCriteriaIndex::finish(tGather &g, const TCriteriaBoxes &boxes)
                     std::uint64_t(g.masks[static_cast<std::size_t>(d)][bb]) << m_shift[bb];
         }
     m_count = count;
-    m_walkKey.clear(); // the kept walk read the entries replaced
+    m_walkKey.clear(); // the table may have changed under the kept walk
     m_built = true;
 }
 
@@ -689,7 +689,7 @@ tIndexCacheResult TCriteriaIndex::ReadCacheBytes(const QByteArray &bytes, const 
     m_factors = factors;
     m_textsCheck = textsCheck;
     m_count = count;
-    m_walkKey.clear(); // the kept walk read the entries replaced
+    m_walkKey.clear(); // the table may have changed under the kept walk
     m_built = true;
     return tIndexCacheResult::Loaded;
 }
@@ -774,7 +774,8 @@ std::uint32_t waterMask(std::uint32_t stored, std::uint8_t flags, bool estimated
 } // namespace
 
 bool TCriteriaIndex::Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
-                            const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts)
+                            const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts,
+                            const std::vector<tSearchCandidate> *only)
 {
     if (kind != skNormal && kind != skBasic)
         return false;
@@ -784,6 +785,28 @@ bool TCriteriaIndex::Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const
     if (!compile(kind, boxes, sizes, settings, c))
         return false;
     verdicts.assign(static_cast<std::size_t>(m_count) + 1, TCriteriaAnswer::cvRead);
+    if (only) {
+        // The plants passing the filters are often a small part of all: their
+        // descriptions alone are decided, in the order the run meets them.
+        constexpr std::size_t kAhead = 8;
+        const std::size_t steps = only->size();
+        for (std::size_t s = 0; s < steps; ++s) {
+            if (s + kAhead < steps) {
+                const auto ahead = static_cast<std::size_t>((*only)[s + kAhead].descrNo);
+                if (ahead <= static_cast<std::size_t>(m_count)) {
+                    __builtin_prefetch(&m_ranks[ahead]);
+                    if (m_words > 0)
+                        __builtin_prefetch(m_masks.data() + ahead * static_cast<std::size_t>(m_words));
+                }
+            }
+            const int d = (*only)[s].descrNo;
+            const auto i = static_cast<std::size_t>(d);
+            if (d < 1 || d > m_count || m_read[i] != 0 || verdicts[i] != TCriteriaAnswer::cvRead)
+                continue;
+            verdicts[i] = passes(d, c) ? TCriteriaAnswer::cvPass : TCriteriaAnswer::cvFail;
+        }
+        return true;
+    }
     for (int d = 1; d <= m_count; ++d) {
         const auto i = static_cast<std::size_t>(d);
         if (m_read[i] != 0)
@@ -907,6 +930,59 @@ private:
 
 } // namespace
 
+void TCriteriaIndex::walkPlants(TSearchRun &run, std::vector<tSearchCandidate> &steps)
+{
+    const TPlantTable &t = run.Database().Plants();
+    const tSearchOptions &o = run.Options();
+    const int maxPlant = run.Database().MaxPlantNo();
+    // In name order the walk jumps through the plant table: the entry a few
+    // steps ahead is fetched while this one is tested, as the run does.
+    constexpr int kAhead = 8;
+    const tPlantNumbers *numbers = t.Numbers();
+    const int high = t.HighIndex();
+    for (int v = 1; v <= maxPlant; ++v) {
+        if (!o.sortByNumber && v + kAhead <= high) {
+            const int ahead = numbers[v + kAhead].AltNumber;
+            if (ahead >= 0 && ahead <= high)
+                __builtin_prefetch(numbers + ahead);
+        }
+        const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
+        if (!run.PassesPlantFilters(plant))
+            continue;
+        tSearchCandidate c;
+        c.position = v;
+        c.plant = plant;
+        t.GetBestDescrNumber(plant, o.bestRelated, c.descrNo, c.descFlag);
+        if (c.descrNo >= 1)
+            steps.push_back(c);
+    }
+}
+
+const std::vector<tSearchCandidate> *TCriteriaIndex::PlantWalk(TSearchRun &run)
+{
+    if (!m_keepWalk)
+        return nullptr;
+    const tSearchOptions &o = run.Options();
+    const std::vector<std::intptr_t> key{reinterpret_cast<std::intptr_t>(&run.Database()),
+                                         run.Database().MaxPlantNo(),
+                                         o.sortByNumber,
+                                         o.showOld,
+                                         o.pubFilter,
+                                         o.pubPublic,
+                                         o.pubVGSOnly,
+                                         o.pubSalesOnly,
+                                         o.pubOther,
+                                         o.digitalMustExist,
+                                         o.salesMode && o.showSalesOnly,
+                                         o.bestRelated};
+    if (key != m_walkKey) {
+        m_walk.clear();
+        walkPlants(run, m_walk);
+        m_walkKey = key;
+    }
+    return &m_walk;
+}
+
 tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCriteriaBoxes &boxes,
                                    const TSizeCriteria &sizes)
 {
@@ -964,70 +1040,37 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
     TWordBitCounter wordBits(plain.empty() ? 0 : m_words);
     int plainPlants = 0;
 
-    const TPlantTable &t = run.Database().Plants();
-    const tSearchOptions &o = run.Options();
     TSearchKindTest *second = kind == skNormal ? run.KindTest(skNormal) : nullptr;
     if (second && !second->PrepareToLook(run))
         second = nullptr;
-    const int maxPlant = run.Database().MaxPlantNo();
     std::array<std::uint32_t, kIndexBoxCount> m{};
-    // The plants the count walks: those passing the run's filters whose
-    // chosen description the index holds, in walk order.
-    std::vector<tWalkStep> fresh;
-    const auto walkPlants = [&](std::vector<tWalkStep> &steps) {
-        // In name order the walk jumps through the plant table: the entry a
-        // few steps ahead is fetched while this one is tested, as the run does.
-        constexpr int kAhead = 8;
-        const tPlantNumbers *numbers = t.Numbers();
-        const int high = t.HighIndex();
-        for (int v = 1; v <= maxPlant; ++v) {
-            if (!o.sortByNumber && v + kAhead <= high) {
-                const int ahead = numbers[v + kAhead].AltNumber;
-                if (ahead >= 0 && ahead <= high)
-                    __builtin_prefetch(numbers + ahead);
-            }
-            const int plant = o.sortByNumber ? v : t.At(v).AltNumber;
-            if (!run.PassesPlantFilters(plant))
-                continue;
-            int d = 0;
-            char flag = 'X';
-            t.GetBestDescrNumber(plant, o.bestRelated, d, flag);
-            if (d < 1 || d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
-                continue;
-            steps.push_back({v, plant, d, flag});
-        }
-    };
-    const std::vector<tWalkStep> *steps = &fresh;
-    if (m_keepWalk) {
-        const std::vector<std::intptr_t> key{reinterpret_cast<std::intptr_t>(&run.Database()),
-                                             maxPlant,
-                                             o.sortByNumber,
-                                             o.showOld,
-                                             o.pubFilter,
-                                             o.pubPublic,
-                                             o.pubVGSOnly,
-                                             o.pubSalesOnly,
-                                             o.pubOther,
-                                             o.digitalMustExist,
-                                             o.salesMode && o.showSalesOnly,
-                                             o.bestRelated,
-                                             m_count};
-        if (key != m_walkKey) {
-            m_walk.clear();
-            walkPlants(m_walk);
-            m_walkKey = key;
-        }
-        steps = &m_walk;
-    } else {
-        walkPlants(fresh);
+    // The plants the count walks: those passing the run's filters with a
+    // description, in walk order (kept, for an owner that keeps them).
+    std::vector<tSearchCandidate> fresh;
+    const std::vector<tSearchCandidate> *steps = PlantWalk(run);
+    if (!steps) {
+        walkPlants(run, fresh);
+        steps = &fresh;
     }
-    for (const tWalkStep &step : *steps) {
-        tSearchCandidate cand;
-        cand.position = step.position;
-        cand.plant = step.plant;
-        cand.descrNo = step.descrNo;
-        cand.descFlag = step.descFlag;
+    // The walk meets the descriptions in name order, scattered over the
+    // entries: the entry a few steps ahead is fetched while this one is tested.
+    constexpr std::size_t kEntryAhead = 8;
+    const std::size_t stepCount = steps->size();
+    for (std::size_t si = 0; si < stepCount; ++si) {
+        if (si + kEntryAhead < stepCount) {
+            const auto ahead = static_cast<std::size_t>((*steps)[si + kEntryAhead].descrNo);
+            if (ahead <= static_cast<std::size_t>(m_count)) {
+                __builtin_prefetch(&m_ranks[ahead]);
+                __builtin_prefetch(&m_flags[ahead]);
+                if (m_words > 0)
+                    __builtin_prefetch(m_masks.data() + ahead * static_cast<std::size_t>(m_words));
+            }
+        }
+        const tSearchCandidate &cand = (*steps)[si];
         const int d = cand.descrNo;
+        // A description the index cannot answer for is left out of the counts.
+        if (d > m_count || m_read[static_cast<std::size_t>(d)] != 0)
+            continue;
         if (second && !second->Accept(run, cand))
             continue;
         const auto di = static_cast<std::size_t>(d);

@@ -124,7 +124,8 @@ public:
     // range differs from the index's, or a box asks for an item the index
     // cannot hold.
     bool Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
-                const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts) override;
+                const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts,
+                const std::vector<tSearchCandidate> *only = nullptr) override;
 
     // The live counts of every box of the kind's pages (Normal: every box
     // but "Main Seasons"; Basic: its nine boxes) for the criteria as they are,
@@ -135,7 +136,9 @@ public:
     // plants the counts walk (those passing the run's filters, with the
     // description chosen for each) are found once per set of options and
     // kept, instead of at every count.
+    // The runs answered take the same kept walk (PlantWalk).
     void KeepPlantWalk(bool keep) { m_keepWalk = keep; m_walk.clear(); m_walkKey.clear(); }
+    const std::vector<tSearchCandidate> *PlantWalk(TSearchRun &run) override;
 
     // --- The cache -----------------------------------------------------------
     QByteArray CacheBytes() const;
@@ -218,15 +221,11 @@ private:
     // the low end reaches, high nibble the first maximum item that holds the
     // high end (the list's length when none does).
     std::vector<std::array<std::uint8_t, 4>> m_ranks;
-    // The kept walk: position, plant, description and its flag, in walk
-    // order, for the options named by the key.
-    struct tWalkStep {
-        int position;
-        int plant;
-        int descrNo;
-        char descFlag;
-    };
+    // The plants passing the run's filters that have a description, in walk
+    // order, with the description chosen.
+    static void walkPlants(TSearchRun &run, std::vector<tSearchCandidate> &steps);
+    // The kept walk, for the options named by the key.
     bool m_keepWalk = false;
-    std::vector<tWalkStep> m_walk;
+    std::vector<tSearchCandidate> m_walk;
     std::vector<std::intptr_t> m_walkKey;
 };

@@ -193,69 +193,115 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
     }
     if (go && kind != skKeyword)
         m_criteria.Compile(m_boxes, m_sizes, m_options.criteria, m_reader);
-    m_answered = go && m_answer && (kind == skNormal || kind == skBasic) &&
-                 m_answer->Answer(kind, m_boxes, m_sizes, m_options.criteria, m_verdicts);
+    // The plants walked may be kept by the answer: then only they are
+    // visited, no filter is tested again, and only their descriptions are
+    // decided.
+    const std::vector<tSearchCandidate> *kept = go && mayAnswer ? m_answer->PlantWalk(*this) : nullptr;
+    m_answered = go && mayAnswer && m_answer->Answer(kind, m_boxes, m_sizes, m_options.criteria, m_verdicts, kept);
+    if (!m_answered)
+        kept = nullptr;
     const std::size_t verdictCount = m_answered ? m_verdicts.size() : 0;
     if (go && !m_answered)
         m_reader.TakeSnapshot();
 
-    // With every verdict known, the plants worth a look are found in number
-    // order, reading the plant table front to back; the walk in name order
-    // then passes over the others with a bit test instead of a jump into the
-    // table for each. The options, the table and the verdicts stay as they
-    // are for the whole run, so the bits do too.
-    // The plants passing on their verdict alone are counted on the way: with
-    // no record to read and no second test they are the run's whole list,
-    // however soon the match limit stops it.
-    std::vector<std::uint64_t> worth;
+    // When asked, the plants passing on their verdict alone are counted on
+    // the way: with no record to read and no second test they are the run's
+    // whole list, however soon the match limit stops it. The Normal kind's
+    // second test is the Names page, which looks at the plant table only, as
+    // the live counts ask it.
     m_answeredTotal = -1;
-    if (m_answered) {
+    bool known = m_answered && m_options.countAnsweredTotal && (second == nullptr || kind == skNormal);
+    int passing = 0;
+    const auto verdictOf = [&](int descrNo) {
+        return static_cast<std::size_t>(descrNo) < verdictCount ? m_verdicts[static_cast<std::size_t>(descrNo)]
+                                                                : std::uint8_t(TCriteriaAnswer::cvRead);
+    };
+    const auto countPassing = [&](const tSearchCandidate &c, std::uint8_t verdict) {
+        if (verdict != TCriteriaAnswer::cvPass)
+            known = false;
+        else if (!second || second->Accept(*this, c))
+            ++passing;
+    };
+
+    // Without a kept walk, with every verdict known, the plants worth a look
+    // are found in number order, reading the plant table front to back; the
+    // walk in name order then passes over the others with a bit test instead
+    // of a jump into the table for each. The options, the table and the
+    // verdicts stay as they are for the whole run, so the bits do too.
+    std::vector<std::uint64_t> worth;
+    if (kept) {
+        for (std::size_t i = 0; known && i < kept->size(); ++i) {
+            const tSearchCandidate &c = (*kept)[i];
+            if (const std::uint8_t verdict = verdictOf(c.descrNo); verdict != TCriteriaAnswer::cvFail)
+                countPassing(c, verdict);
+        }
+    } else if (m_answered) {
         worth.assign(static_cast<std::size_t>(maxPlant) / 64 + 1, 0);
-        int passing = 0;
-        // The Normal kind's second test is the Names page, which looks at
-        // the plant table only, as the live counts ask it.
-        bool known = second == nullptr || kind == skNormal;
         for (int p = 1; p <= maxPlant; ++p) {
             if (!PassesPlantFilters(p))
                 continue;
-            int descrNo = 0;
-            char flag = 'X';
-            t.GetBestDescrNumber(p, m_options.bestRelated, descrNo, flag);
-            if (descrNo == 0 || (static_cast<std::size_t>(descrNo) < verdictCount &&
-                                 m_verdicts[static_cast<std::size_t>(descrNo)] == TCriteriaAnswer::cvFail))
-                continue;
-            worth[static_cast<std::size_t>(p) / 64] |= std::uint64_t(1) << (p % 64);
-            if (!known)
-                continue;
-            if (static_cast<std::size_t>(descrNo) >= verdictCount ||
-                m_verdicts[static_cast<std::size_t>(descrNo)] != TCriteriaAnswer::cvPass) {
-                known = false;
-                continue;
-            }
             tSearchCandidate c;
             c.plant = p;
-            c.descrNo = descrNo;
-            c.descFlag = flag;
-            if (!second || second->Accept(*this, c))
-                ++passing;
+            t.GetBestDescrNumber(p, m_options.bestRelated, c.descrNo, c.descFlag);
+            const std::uint8_t verdict = verdictOf(c.descrNo);
+            if (c.descrNo == 0 || verdict == TCriteriaAnswer::cvFail)
+                continue;
+            worth[static_cast<std::size_t>(p) / 64] |= std::uint64_t(1) << (p % 64);
+            if (known)
+                countPassing(c, verdict);
         }
-        if (known)
-            m_answeredTotal = passing;
     }
+    if (known)
+        m_answeredTotal = passing;
     const auto worthALook = [&](int plant) {
         return plant > 0 && plant <= maxPlant &&
                ((worth[static_cast<std::size_t>(plant) / 64] >> (plant % 64)) & 1u) != 0;
     };
 
+    // A plant passing the filters with a description: tested, or its
+    // verdict taken. False: the run ends.
+    const auto visit = [&](const tSearchCandidate &c) {
+        const std::uint8_t verdict = verdictOf(c.descrNo);
+        if (verdict == TCriteriaAnswer::cvFail)
+            // Pause and Stop are still heard where no plant is tested.
+            return m_control.State() == rsRunning || m_control.WaitWhilePaused();
+        const int code = matchDescription(c, kind, verdict == TCriteriaAnswer::cvPass);
+        if (code != 0) {
+            m_host->ErrorBox(QStringLiteral("Error %1: %2 in VGDESCR Record %3\r\nProcessing Aborted at Plant #%4")
+                                 .arg(code)
+                                 .arg(DBFErrorText(code))
+                                 .arg(c.descrNo)
+                                 .arg(c.plant),
+                             1016);
+            return false;
+        }
+        return m_control.WaitWhilePaused();
+    };
+
     const int rate = m_options.updateRate > 0 ? m_options.updateRate : 1;
     const bool shown = m_host != &m_nullHost; // without a window nothing is formatted for it
+    if (kept) {
+        int shownAt = 0;
+        for (std::size_t i = 0; go && i < kept->size(); ++i) {
+            const tSearchCandidate &c = (*kept)[i];
+            if ((i + 1) % 32 == 0)
+                m_control.Pump();
+            if (shown && (c.position / rate != shownAt / rate || m_matchAdded)) {
+                shownAt = c.position;
+                m_host->Progress(c.position, QStringLiteral("%1/%2").arg(m_matchCount).arg(c.position));
+                m_matchAdded = false;
+            }
+            if (!visit(c))
+                break;
+        }
+    }
     // The walk in name order jumps through the plant table: the entry a few
     // steps ahead is fetched while this one is tested.
     constexpr int kAhead = 8;
     const tPlantNumbers *numbers = t.Numbers();
     const int high = t.HighIndex();
     const bool fetchAhead = !m_options.sortByNumber && !m_answered;
-    for (int v = 1; go && v <= maxPlant; ++v) {
+    for (int v = 1; go && !kept && v <= maxPlant; ++v) {
         // Passing over a plant takes a few nanoseconds: the answered walk
         // need not count down the pump's clock at each.
         if (!m_answered || v % 32 == 0)
@@ -285,22 +331,7 @@ void TSearchRun::RunCriteriaScan(tSearchKind kind)
         t.GetBestDescrNumber(plant, m_options.bestRelated, c.descrNo, c.descFlag);
         if (c.descrNo == 0)
             continue;
-        const std::uint8_t verdict = static_cast<std::size_t>(c.descrNo) < verdictCount
-                                         ? m_verdicts[static_cast<std::size_t>(c.descrNo)]
-                                         : std::uint8_t(TCriteriaAnswer::cvRead);
-        const int code = verdict == TCriteriaAnswer::cvFail
-                             ? 0
-                             : matchDescription(c, kind, verdict == TCriteriaAnswer::cvPass);
-        if (code != 0) {
-            m_host->ErrorBox(QStringLiteral("Error %1: %2 in VGDESCR Record %3\r\nProcessing Aborted at Plant #%4")
-                                 .arg(code)
-                                 .arg(DBFErrorText(code))
-                                 .arg(c.descrNo)
-                                 .arg(plant),
-                             1016);
-            break;
-        }
-        if (!m_control.WaitWhilePaused())
+        if (!visit(c))
             break;
     }
     m_reader.Close();

@@ -96,6 +96,10 @@ struct tSearchOptions {
     int matchLimit = 100;          // "MaxMatches"
     bool matchesOff = false;       // "Off (No Limit)"
     int summaryTextLimit = 0x3FFFFFFF;
+    // Whether a run the criteria index answers counts what it would list
+    // past its match limit (AnsweredTotal): a second test of every plant
+    // that passes, which only a page showing that total wants.
+    bool countAnsweredTotal = false;
     int updateRate = 100;          // 1, 10, 100 or 1000
     TCriteriaTest::tSettings criteria; // form and water rules
 };
@@ -134,8 +138,16 @@ public:
     virtual ~TCriteriaAnswer() = default;
     // Fills one verdict per description number (index 0 unused; a number
     // beyond the end counts as cvRead). False: no answer, the run scans.
+    // only: the run asks for the descriptions of these plants alone; the
+    // verdicts of the others may be left cvRead.
     virtual bool Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
-                        const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts) = 0;
+                        const TCriteriaTest::tSettings &settings, std::vector<std::uint8_t> &verdicts,
+                        const std::vector<tSearchCandidate> *only = nullptr) = 0;
+    // For an owner whose tables never change once loaded (a server): the
+    // plants the run walks, kept from an earlier run or count with the same
+    // options: those passing the run's filters that have a description, in
+    // walk order, the description chosen for each. Null: the run finds them.
+    virtual const std::vector<tSearchCandidate> *PlantWalk(TSearchRun & /*run*/) { return nullptr; }
 };
 
 // The tests of one search kind. Criteria kinds (Normal, Basic, Keyword) call
@@ -220,7 +232,8 @@ public:
     int MatchCount() const { return m_matchCount; }
     // What the last Normal or Basic run would have listed without its match
     // limit, when every verdict came from the criteria answer (no record had
-    // to be read to decide); -1 when that is not known.
+    // to be read to decide) and the run was asked to count it
+    // (countAnsweredTotal); -1 when that is not known.
     int AnsweredTotal() const { return m_answeredTotal; }
     int TotalShown() const { return m_totalShown; }
     bool CriteriaSearchRun() const { return m_criteriaSearchRun; }
