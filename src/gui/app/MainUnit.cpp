@@ -591,9 +591,12 @@ void TQRYMainForm::SetRunState(tRunState state)
         if (!c.runButtonDown)
             run->setChecked(false);
     }
+    // A picture set again, even the same one, repaints the button and lays
+    // out its tool bar anew; every page change comes here.
+    const QIcon glyph = runGlyph(c.runGlyph);
     for (const char *name : {"RunPauseButton", "Start1"})
-        if (QAction *a = Action(QLatin1String(name)))
-            a->setIcon(runGlyph(c.runGlyph));
+        if (QAction *a = Action(QLatin1String(name)); a && a->icon().cacheKey() != glyph.cacheKey())
+            a->setIcon(glyph);
     if (QAction *start = Action(QStringLiteral("Start1"))) {
         // The menu item keeps its own words while no run is active.
         start->setText(c.runButtonDown ? QLatin1Char('&') + c.runCaption : QStringLiteral("&Start Search"));
