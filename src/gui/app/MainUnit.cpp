@@ -291,6 +291,15 @@ void TQRYMainForm::buildPages()
     connect(m_logPage, &TLogPage::clearRequested, this, &TQRYMainForm::ClearLogPage1Click);
     connect(m_logPage, &TLogPage::hideRequested, this, &TQRYMainForm::HideLogPage1Click);
     connect(m_modePages, &QTabWidget::currentChanged, this, [this] { SetRunState(m_runState); });
+    // A page change turns updates off and on across every widget of every
+    // page; pages behind the one in front keep theirs off, so that only the
+    // pages that come and go are walked.
+    const auto updatePagesInFront = [this] {
+        for (int i = 0; i < m_modePages->count(); ++i)
+            m_modePages->widget(i)->setUpdatesEnabled(i == m_modePages->currentIndex());
+    };
+    connect(m_modePages, &QTabWidget::currentChanged, this, updatePagesInFront);
+    updatePagesInFront();
 
     setCentralWidget(m_modePages);
 }
