@@ -17,7 +17,16 @@
 #include <iterator>
 #include <utility>
 
-double TFontMeasure::TextWidth(const QString &text) const { return QFontMetricsF(m_font).horizontalAdvance(text); }
+double TFontMeasure::TextWidth(const QString &text) const
+{
+    if (const auto known = m_widths.constFind(text); known != m_widths.cend())
+        return *known;
+    if (m_widths.size() >= 256) // texts of all kinds measured: start again
+        m_widths.clear();
+    const double width = QFontMetricsF(m_font).horizontalAdvance(text);
+    m_widths.insert(text, width);
+    return width;
+}
 
 TTextEditPage::TTextEditPage(QTextEdit *edit) : m_edit(edit)
 {
