@@ -398,6 +398,43 @@ private Q_SLOTS:
             copied.chop(1);
         QCOMPARE(copied, lines.join(u'\n'));
     }
+
+    // Every page brought to the front by its tab is drawn when its contents
+    // change, however the pages were changed before it.
+    void pageInFrontIsDrawnAsItChanges()
+    {
+        tMainWindowRun run;
+        QVERIFY(m_copies.Start(run));
+        const QList<int> listed = listFortyPlants(run);
+        QVERIFY(!listed.isEmpty());
+        showWithF12(run, listed[0]);
+        struct TPaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        using P = tMainPage;
+        for (const P tag : {P::SummaryList, P::SelectedPlant, P::NormalSearch, P::Notes, P::SelectedPlant,
+                            P::QuickSearches, P::NoteBook, P::SelectedPlant}) {
+            run.clickPage(tag);
+            QWidget *page = run.form->ModePage(tag);
+            QVERIFY(page->isVisible());
+            QCoreApplication::processEvents(); // the change's own drawing done
+            TPaintCount count;
+            page->installEventFilter(&count);
+            page->update();
+            QTRY_VERIFY2(count.paints > 0, qPrintable(QStringLiteral("page %1").arg(int(tag))));
+        }
+        // The plant's page, in front again, draws the selection made on it.
+        TInfoForm *info = run.view().Info();
+        TPaintCount count;
+        info->InfoEdit()->viewport()->installEventFilter(&count);
+        info->SelectAll();
+        QTRY_VERIFY(count.paints > 0);
+    }
 };
 
 QTEST_MAIN(TstWindowPlant)

@@ -291,6 +291,15 @@ void TQRYMainForm::buildPages()
     connect(m_logPage, &TLogPage::clearRequested, this, &TQRYMainForm::ClearLogPage1Click);
     connect(m_logPage, &TLogPage::hideRequested, this, &TQRYMainForm::HideLogPage1Click);
     connect(m_modePages, &QTabWidget::currentChanged, this, [this] { SetRunState(m_runState); });
+    // A page change turns updates off and on across every widget of every
+    // page; pages behind the one in front keep theirs off, so that only the
+    // pages that come and go are walked.
+    const auto updatePagesInFront = [this] {
+        for (int i = 0; i < m_modePages->count(); ++i)
+            m_modePages->widget(i)->setUpdatesEnabled(i == m_modePages->currentIndex());
+    };
+    connect(m_modePages, &QTabWidget::currentChanged, this, updatePagesInFront);
+    updatePagesInFront();
 
     setCentralWidget(m_modePages);
 }
@@ -591,9 +600,12 @@ void TQRYMainForm::SetRunState(tRunState state)
         if (!c.runButtonDown)
             run->setChecked(false);
     }
+    // A picture set again, even the same one, repaints the button and lays
+    // out its tool bar anew; every page change comes here.
+    const QIcon glyph = runGlyph(c.runGlyph);
     for (const char *name : {"RunPauseButton", "Start1"})
-        if (QAction *a = Action(QLatin1String(name)))
-            a->setIcon(runGlyph(c.runGlyph));
+        if (QAction *a = Action(QLatin1String(name)); a && a->icon().cacheKey() != glyph.cacheKey())
+            a->setIcon(glyph);
     if (QAction *start = Action(QStringLiteral("Start1"))) {
         // The menu item keeps its own words while no run is active.
         start->setText(c.runButtonDown ? QLatin1Char('&') + c.runCaption : QStringLiteral("&Start Search"));

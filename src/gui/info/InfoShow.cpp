@@ -77,8 +77,6 @@ void TInfoForm::ShowPlantInfo(int inRange)
         return;
     }
     log(QStringLiteral("InfoForm; ShowPlantInfo"));
-    Action(QStringLiteral("NoteBookButton"))->setEnabled(false);
-    Action(QStringLiteral("CardButton"))->setEnabled(false);
     m_edit->setUpdatesEnabled(false);
     m_critical = false;
     m_suppliersAttached = false;
@@ -93,7 +91,12 @@ void TInfoForm::ShowPlantInfo(int inRange)
         if (m_hooks.ShowPhoto)
             m_hooks.ShowPhoto(false);
         setBadgeVisible(m_drips, m_settings.InfoDrips);
-        ShowPlantHeader();
+        ShowPlantHeader(); // the NoteBook and Plant Card buttons follow the plant
+    } else {
+        // Turned off only here: an action turned off and on again lays out
+        // the whole tool bar and repaints its buttons for every plant shown.
+        Action(QStringLiteral("NoteBookButton"))->setEnabled(false);
+        Action(QStringLiteral("CardButton"))->setEnabled(false);
     }
     if (m_selected->HasPlant())
         showNotes();

@@ -2,6 +2,7 @@
 
 #include "gui/shell/GuiPrompts.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -16,7 +17,16 @@
 #include <iterator>
 #include <utility>
 
-double TFontMeasure::TextWidth(const QString &text) const { return QFontMetricsF(m_font).horizontalAdvance(text); }
+double TFontMeasure::TextWidth(const QString &text) const
+{
+    if (const auto known = m_widths.constFind(text); known != m_widths.cend())
+        return *known;
+    if (m_widths.size() >= 256) // texts of all kinds measured: start again
+        m_widths.clear();
+    const double width = QFontMetricsF(m_font).horizontalAdvance(text);
+    m_widths.insert(text, width);
+    return width;
+}
 
 TTextEditPage::TTextEditPage(QTextEdit *edit) : m_edit(edit)
 {
@@ -38,6 +48,17 @@ bool sameEmphasis(const tEmphasisSettings &a, const tEmphasisSettings &b)
            a.SizeName == b.SizeName && a.SizeSyn == b.SizeSyn && a.SizeComm == b.SizeComm;
 }
 
+// Text in a fixed-pitch font is laid out without the shaper where its script
+// allows (scripts that need shaping still get it): such a font has no kerning
+// or ligatures to apply, and shaping is most of the cost of laying out a
+// page's lines. Proportional faces (the emphasised names) keep their kerning.
+QFont shapedFont(QFont f)
+{
+    if (QFontInfo(f).fixedPitch())
+        f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
 } // namespace
 
 void TTextEditPage::SetFonts(const tFontSpec &pageFont, const tEmphasisSettings &emphasis)
@@ -45,12 +66,12 @@ void TTextEditPage::SetFonts(const tFontSpec &pageFont, const tEmphasisSettings 
     // Every plant shown sets the fonts again; a document given its font
     // anew lays itself out again, so the same fonts change nothing.
     if (pageFont == m_pageFont && sameEmphasis(emphasis, m_emphasis) &&
-        m_edit->document()->defaultFont() == FontFromSpec(pageFont))
+        m_edit->document()->defaultFont() == shapedFont(FontFromSpec(pageFont)))
         return;
     m_pageFont = pageFont;
     m_emphasis = emphasis;
     m_formatsValid = false;
-    QFont f = FontFromSpec(pageFont);
+    QFont f = shapedFont(FontFromSpec(pageFont));
     m_edit->document()->setDefaultFont(f);
     m_edit->setFont(f);
 }
@@ -64,6 +85,11 @@ QTextCharFormat TTextEditPage::StyleFormat(int style) const
     fmt.setFontWeight(lf.bold ? QFont::Bold : QFont::Normal);
     fmt.setFontItalic(lf.italic);
     fmt.setForeground(ColourFromBGR(lf.colour));
+    QFont f(lf.face);
+    f.setPointSizeF(lf.size);
+    f.setBold(lf.bold);
+    f.setItalic(lf.italic);
+    fmt.setFontStyleStrategy(shapedFont(f).styleStrategy());
     return fmt;
 }
 

@@ -21,6 +21,7 @@
 #include "core/support/RichPage.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -103,6 +104,8 @@ public:
     double PixelsPerInch() const override { return m_ppi; }
     void SetFont(const QFont &font, double pixelsPerInch)
     {
+        if (font != m_font)
+            m_widths.clear();
         m_font = font;
         m_ppi = pixelsPerInch;
     }
@@ -110,5 +113,8 @@ public:
 private:
     QFont m_font;
     double m_ppi;
+    // Widths measured before: the page's tab stops are measured from the
+    // same few captions for every plant shown, each a text layout of its own.
+    mutable QHash<QString, double> m_widths;
 };
 
