@@ -359,12 +359,12 @@ int TQuerySession::LoadResident(CliContext &ctx, tResidentCore &core)
         core.db.reset();
         return s.DataError(why);
     }
-    TCriteriaBoxes boxes;
-    if (boxes.Fill(core.db->DescrCodes(), core.services) != TCriteriaBoxes::bfOK) {
+    core.boxes = std::make_unique<TCriteriaBoxes>();
+    if (core.boxes->Fill(core.db->DescrCodes(), core.services) != TCriteriaBoxes::bfOK) {
         core.db.reset();
         return s.DataError(QStringLiteral("the description codes cannot be read"));
     }
-    core.index->Load(*core.db, boxes, core.indexFactors);
+    core.index->Load(*core.db, *core.boxes, core.indexFactors);
     // A resident database is only read: what the counts walk stays as found.
     core.index->KeepPlantWalk(true);
     return ExitOk;
@@ -390,7 +390,9 @@ int TQuerySession::Load()
             return DataError(why);
     }
 
-    if (m_boxes.Fill(m_dbUsed->DescrCodes(), m_services) != TCriteriaBoxes::bfOK)
+    if (m_resident && m_resident->boxes)
+        m_boxes.FillFrom(*m_resident->boxes);
+    else if (m_boxes.Fill(m_dbUsed->DescrCodes(), m_services) != TCriteriaBoxes::bfOK)
         return DataError(QStringLiteral("the description codes cannot be read"));
     m_pages->Names.Fill(m_dbUsed->Genera());
 

@@ -84,6 +84,9 @@ struct tResidentCore {
     std::unique_ptr<TDBFEngine> engine;
     std::unique_ptr<TPlantDatabase> db;
     std::unique_ptr<TCriteriaIndex> index;
+    // The criteria boxes as filled from the description codes, untouched:
+    // each session takes its lists from here instead of filling its own.
+    std::unique_ptr<TCriteriaBoxes> boxes;
     tSizeRangeFactors indexFactors;
     // A run that reaches the deadline stops as the Stop control stops it and
     // sets timedOut; the matches found so far stand.

@@ -58,6 +58,32 @@ TEST(CriteriaBoxes, FillKeepsKeyOrderAndMakesBoxesReady)
     EXPECT_EQ(boxes.Box(0x26), nullptr);
 }
 
+// Boxes taken from boxes filled before are what a fill gives, every box and
+// twin, and a click on them leaves the filled ones as they were.
+TEST(CriteriaBoxes, FillFromFilledBoxesIsAFillOfItsOwn)
+{
+    TCriteriaBoxes filled, taken;
+    TRecordingServices services;
+    fillSome(filled, services);
+    taken.FillFrom(filled);
+    auto state = [](const TCriteriaBox &b) {
+        QStringList l{QString::number(b.Mode()), QString::number(b.CurrentItem())};
+        for (int i = 0; i < b.Count(); ++i)
+            l << b.ItemText(i) + QString::number(int(b.State(i)));
+        return l;
+    };
+    for (std::uint8_t code : DescrBoxCodes)
+        EXPECT_EQ(state(*taken.Box(code)), state(*filled.Box(code))) << int(code);
+    for (std::uint8_t code : kBasicTwinCodes)
+        EXPECT_EQ(state(*taken.Twin(code)), state(*filled.Twin(code))) << int(code);
+    EXPECT_EQ(itemTexts(*taken.Box(0x37)).mid(5), (QStringList{"Any 2 Seasons", "Any 3 Seasons", "All Year"}));
+
+    taken.Twin(0x21)->ToggleItem(4);
+    EXPECT_EQ(taken.Box(0x21)->State(4), isChecked); // still twins of each other
+    EXPECT_EQ(filled.Box(0x21)->State(4), isUnchecked);
+    EXPECT_EQ(filled.Twin(0x21)->State(0), isChecked);
+}
+
 TEST(CriteriaBoxes, FillCheckRepairsMissingAndSurplusCodes)
 {
     TCriteriaBoxes boxes;

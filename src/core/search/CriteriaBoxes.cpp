@@ -571,6 +571,19 @@ int TCriteriaBoxes::Fill(const TDescrCodes &codes, TAppServices &services)
     return EndFill(services);
 }
 
+void TCriteriaBoxes::FillFrom(const TCriteriaBoxes &filled)
+{
+    auto take = [](std::vector<std::unique_ptr<TCriteriaBox>> &to,
+                   const std::vector<std::unique_ptr<TCriteriaBox>> &from) {
+        for (std::size_t i = 0; i < to.size() && i < from.size(); ++i) {
+            to[i]->CopyFrom(*from[i]);
+            to[i]->m_current = -1;
+        }
+    };
+    take(m_boxes, filled.m_boxes);
+    take(m_twins, filled.m_twins);
+}
+
 void TCriteriaBoxes::ResetSelections()
 {
     for (auto &b : m_boxes)

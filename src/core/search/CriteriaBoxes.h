@@ -214,6 +214,11 @@ public:
     int EndFill(TAppServices &services);
     // The three steps over the item lists read from DES_CODE.
     int Fill(const TDescrCodes &codes, TAppServices &services);
+    // The lists of boxes filled before (and not changed since) taken as
+    // this one's, every box ready: what Fill of the same codes gives,
+    // without checking and trimming every item again. A server answering
+    // many searches over one database fills once.
+    void FillFrom(const TCriteriaBoxes &filled);
 
     // Every box (and twin) back to ANY mode, not advanced, only item 0 set.
     void ResetSelections();
