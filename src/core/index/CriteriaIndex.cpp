@@ -791,14 +791,8 @@ bool TCriteriaIndex::Answer(tSearchKind kind, const TCriteriaBoxes &boxes, const
         constexpr std::size_t kAhead = 8;
         const std::size_t steps = only->size();
         for (std::size_t s = 0; s < steps; ++s) {
-            if (s + kAhead < steps) {
-                const auto ahead = static_cast<std::size_t>((*only)[s + kAhead].descrNo);
-                if (ahead <= static_cast<std::size_t>(m_count)) {
-                    __builtin_prefetch(&m_ranks[ahead]);
-                    if (m_words > 0)
-                        __builtin_prefetch(m_masks.data() + ahead * static_cast<std::size_t>(m_words));
-                }
-            }
+            if (s + kAhead < steps)
+                fetchEntry((*only)[s + kAhead].descrNo);
             const int d = (*only)[s].descrNo;
             const auto i = static_cast<std::size_t>(d);
             if (d < 1 || d > m_count || m_read[i] != 0 || verdicts[i] != TCriteriaAnswer::cvRead)
@@ -1052,20 +1046,11 @@ tLiveCounts TCriteriaIndex::Counts(TSearchRun &run, tSearchKind kind, const TCri
         walkPlants(run, fresh);
         steps = &fresh;
     }
-    // The walk meets the descriptions in name order, scattered over the
-    // entries: the entry a few steps ahead is fetched while this one is tested.
     constexpr std::size_t kEntryAhead = 8;
     const std::size_t stepCount = steps->size();
     for (std::size_t si = 0; si < stepCount; ++si) {
-        if (si + kEntryAhead < stepCount) {
-            const auto ahead = static_cast<std::size_t>((*steps)[si + kEntryAhead].descrNo);
-            if (ahead <= static_cast<std::size_t>(m_count)) {
-                __builtin_prefetch(&m_ranks[ahead]);
-                __builtin_prefetch(&m_flags[ahead]);
-                if (m_words > 0)
-                    __builtin_prefetch(m_masks.data() + ahead * static_cast<std::size_t>(m_words));
-            }
-        }
+        if (si + kEntryAhead < stepCount)
+            fetchEntry((*steps)[si + kEntryAhead].descrNo);
         const tSearchCandidate &cand = (*steps)[si];
         const int d = cand.descrNo;
         // A description the index cannot answer for is left out of the counts.

@@ -194,6 +194,18 @@ private:
                                           ((std::uint64_t(1) << w) - 1));
     }
     std::uint32_t effectiveMask(int d, int box, const tCompiled &c) const;
+    // Walks in name order meet the entries scattered: the one a few steps
+    // ahead is fetched while the current one is tested.
+    void fetchEntry(int d) const
+    {
+        const auto e = static_cast<std::size_t>(d);
+        if (d < 1 || d > m_count)
+            return;
+        __builtin_prefetch(&m_ranks[e]);
+        __builtin_prefetch(&m_flags[e]);
+        if (m_words > 0)
+            __builtin_prefetch(m_masks.data() + e * static_cast<std::size_t>(m_words));
+    }
     bool passes(int d, const tCompiled &c) const;
     bool compile(tSearchKind kind, const TCriteriaBoxes &boxes, const TSizeCriteria &sizes,
                  const TCriteriaTest::tSettings &settings, tCompiled &c) const;
