@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
@@ -506,8 +507,7 @@ public:
                 return knownPlant(n) ? apiRun(CmdDescribe, {QString::number(n)}, 404) : notFound(true);
             if (parts.size() == 3 && parts[1] == QLatin1String("photos") && positiveNumber(parts[2], n) &&
                 params.isEmpty())
-                return knownPlant(n) && !m_core.Options().photoRoots.isEmpty() ? apiRun(CmdPhotos, photoArgs(n), 404)
-                                                                                : notFound(true);
+                return knownPlant(n) && !m_core.Options().photoRoots.isEmpty() ? apiPhotos(n) : notFound(true);
         }
         return notFound(api);
     }
@@ -589,6 +589,31 @@ private:
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status == 400 ? unknown : r.status, r.text, true);
         return jsonAnswer(c);
+    }
+
+    // A plant's photos as the command lists them, from the folders the server
+    // shows: with one folder given, that folder stands in for the personal
+    // one too, and its photos are listed once, as MAIN, as the plant page
+    // and /photo/N/I show them.
+    tAnswer apiPhotos(int plant)
+    {
+        tAnswer a = apiRun(CmdPhotos, photoArgs(plant), 404);
+        if (m_core.Options().photoRoots.size() > 1 || !a.type.starts_with("application/json"))
+            return a;
+        QJsonObject doc = QJsonDocument::fromJson(a.body).object();
+        QJsonArray plants = doc.value(QLatin1String("plants")).toArray();
+        for (int i = 0; i < plants.size(); ++i) {
+            QJsonObject p = plants.at(i).toObject();
+            QJsonArray shown;
+            for (const QJsonValue &ph : p.value(QLatin1String("photos")).toArray())
+                if (ph.toObject().value(QLatin1String("root")).toString() != QLatin1String("USER"))
+                    shown.append(ph);
+            p.insert(QLatin1String("photos"), shown);
+            plants.replace(i, p);
+        }
+        doc.insert(QLatin1String("plants"), plants);
+        a.body = QJsonDocument(doc).toJson(QJsonDocument::Indented);
+        return a;
     }
 
     static tCommandFn searchCommand(tWebKind kind)

@@ -382,9 +382,19 @@ class JsonApi(unittest.TestCase):
         self.assertTrue({"basic", "normal", "keyword", "common", "genus-species", "numbers"} <= kinds)
 
     def test_photo_list_agrees(self):
+        # One folder given: its photos are listed once, each one served.
         status, _, body = get("/api/photos/19")
-        rc, out = cli_json(["photos", "19", "--photos", PHOTOS + "/", "--user-photos", PHOTOS + "/"])
-        self.assertEqual(json.loads(body), json.loads(out))
+        rc, out = cli_json(["photos", "19", "--photos", PHOTOS + "/"])
+        expected = json.loads(out)
+        for plant in expected["plants"]:
+            plant["photos"] = [p for p in plant["photos"] if p["root"] == "MAIN"]
+        listed = json.loads(body)
+        self.assertEqual(listed, expected)
+        indexes = [p["index"] for p in listed["plants"][0]["photos"]]
+        self.assertTrue(indexes)
+        for i in indexes:
+            self.assertEqual(get("/photo/19/%d?size=thumb" % i)[0], 200, i)
+        self.assertEqual(get("/photo/19/%d?size=thumb" % (max(indexes) + 1))[0], 404)
 
     def test_api_errors_are_json(self):
         status, headers, body = get("/api/search?c=99:A")
