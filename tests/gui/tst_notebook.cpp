@@ -225,6 +225,19 @@ private Q_SLOTS:
         doubleClick(contents->viewport(), linePoint(contents, 0));
         QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
         QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[0]);
+
+        // On the table: a row clicked, then "Show in Selected Plant Page"
+        // shows that row's plant.
+        w.showPage(tMainPage::NoteBook);
+        QTabBar *tabs = nb->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(nb->Tabs()->currentIndex(), 0);
+        QTRY_VERIFY(grid->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+        QCOMPARE(nb->TOC().SelectedRow(), 3);
+        nb->Action("ShowInInfo1")->trigger();
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
+        QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[2]);
     }
 
     // Plants sent from the Selected Plant page: the Contents tab, when it is

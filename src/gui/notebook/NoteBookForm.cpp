@@ -355,8 +355,15 @@ void TNoteBookForm::buildMenu()
     m->addSeparator();
     connect(addAction(m, QStringLiteral("Show in Selected Plant Page"), QStringLiteral("ShowInInfo1")),
             &QAction::triggered, this, [this] {
-                if (m_page->LineCount() >= 4)
+                // On the table it is the plant of the row chosen there; the
+                // contents may not have shown that page yet.
+                if (m_tabs->currentIndex() == tabTOC) {
+                    const int row = m_toc.SelectedRow();
+                    if (row >= 1 && row <= m_toc.PageCount())
+                        showInSelectedPlant(m_toc.Page(row).plant);
+                } else if (m_page->LineCount() >= 4) {
                     showInSelectedPlant(LeaderNumber(m_page->LineText(0)));
+                }
             });
     connect(addAction(m, QStringLiteral("Select All"), QStringLiteral("SelectAll1")), &QAction::triggered, m_edit,
             &QTextEdit::selectAll);
