@@ -728,6 +728,23 @@ private:
         const bool moreOpen = s.kind == tWebKind::Normal;
         QString body =
             QStringLiteral("<h1>Find a plant</h1>\n<form id=\"criteria\" action=\"/results\" method=\"get\">\n");
+        // What the address asks that the form has no field for (a genus, the
+        // options) goes on with each tick and with Run, and the page says so,
+        // so the figure counted is the one found.
+        if (boxSearch) {
+            static const QStringList carried = {"kind",    "old",      "allplants", "digital",   "sort",    "nobest",
+                                                "genus",   "notgenus", "family",    "notfamily", "species", "synonym"};
+            QStringList said;
+            for (const auto &[name, value] : params) {
+                if (!carried.contains(name) || (name == QLatin1String("kind") && value != QLatin1String("normal")))
+                    continue;
+                body += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(Attr(name), Attr(value));
+                if (name != QLatin1String("kind"))
+                    said << Html(name) + QLatin1Char(' ') + Html(value);
+            }
+            if (!said.isEmpty())
+                body += QStringLiteral("<p class=\"carried\">Also in this search: %1</p>\n").arg(said.join(QStringLiteral(", ")));
+        }
         body += basic;
         body += sizeSelects(params, "Plant height", "hmin", "hmax", m_form.plantSizes);
         body += sizeSelects(params, "Plant width", "wmin", "wmax", m_form.plantSizes);

@@ -14,6 +14,7 @@ import shutil
 import socket
 import struct
 import subprocess
+import urllib.parse
 import sys
 import threading
 import time
@@ -117,6 +118,30 @@ class Pages(unittest.TestCase):
                     self.assertRegex(html, r'<select name="%s">(<option [^>]*>[^<]*</option>)*'
                                            r'<option value="%s" selected>' % (name, value))
                 self.assertIn('<output id="would">%d</output>' % counts["matches"], html)
+
+    def test_run_finds_what_the_page_counted_from_its_address(self):
+        # Parts of an address the form has no field for (a genus, the
+        # options) are named on the page and go with Run: the figure the page
+        # would list is the one the results find.
+        field = re.compile(r'<input type="(?:hidden|checkbox)" name="([^"]*)" value="([^"]*)"( checked)?')
+        for path, said in [
+            ("/?kind=normal&c=21:D&genus=Acacia", "genus Acacia"),
+            ("/?c=21:D&allplants=1", "allplants 1"),
+            ("/?c=21:D&old=1&nobest=1", "old 1, nobest 1"),
+        ]:
+            with self.subTest(path=path):
+                status, _, body = get(path)
+                self.assertEqual(status, 200)
+                html = body.decode()
+                self.assertIn('<p class="carried">Also in this search: %s</p>' % said, html)
+                form = html[html.index('<form id="criteria"'):]
+                form = form[:form.index("</form>")]
+                submitted = [(n, v) for n, v, checked in field.findall(form)
+                             if checked or 'type="hidden" name="%s"' % n in form]
+                would = int(re.search(r'<output id="would">([0-9]+)</output>', html).group(1))
+                status, _, body = get("/results?" + urllib.parse.urlencode(submitted))
+                self.assertEqual(status, 200)
+                self.assertIn('<p class="found">Found: %d</p>' % would, body.decode())
 
     def test_a_name_search_comes_back_with_its_text_shown_as_text(self):
         status, _, body = get("/?kind=keyword&q=%3Cb%3Ered%26%22")
