@@ -173,10 +173,11 @@ private Q_SLOTS:
         QCOMPARE(db.GetACRAtaxon(current), 4321);
         const int old = db.Plants().WasPlantNumbers(current).front();
 
-        // Web lookups are recorded; the page asks its questions through the window.
+        // Web lookups are recorded; the page asks its questions through the
+        // window, and keeps its other ties to it.
         QStringList lookups;
         TInfoForm *info = run.view().Info();
-        tInfoHooks hooks;
+        tInfoHooks hooks = info->Hooks();
         hooks.WebLookup = [&](const QString &entry, const tPlantInfo &, const QString &text) {
             lookups << entry + ":" + text;
         };
@@ -191,10 +192,15 @@ private Q_SLOTS:
         // WAS follows the old number, NOW comes back.
         const int wasLine = lineStarting(page, QStringLiteral("WAS: #%1 ").arg(old));
         QVERIFY(wasLine > 0);
+        QCOMPARE(run.panel(1), QStringLiteral("Plant: %1").arg(current));
         doubleClickLine(info, wasLine);
         QTRY_COMPARE(info->InfoPlant().PlantNumber, old);
         QCOMPARE(page.LineText(1), db.GetPlantName(old));
         QVERIFY(!info->InfoEdit()->textCursor().hasSelection());
+        // The status bar follows the plant on the page, not the one listed.
+        QCOMPARE(run.panel(1), QStringLiteral("Plant: %1").arg(old));
+        QCOMPARE(run.panel(5), info->InfoPlant().PlantName);
+        QVERIFY(run.panel(3).isEmpty());
         const int nowLine = lineStarting(page, QStringLiteral("NOW: #%1 ").arg(current));
         QVERIFY(nowLine > 0);
         doubleClickLine(info, nowLine);

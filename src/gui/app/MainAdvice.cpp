@@ -165,19 +165,26 @@ void TQRYMainForm::InitAdvice()
         page.SetCaret(0);
         info->CheckPlantRequest(page);
         m_modePages->setCurrentWidget(ModePage(tMainPage::SelectedPlant));
-        const tPlantInfo &shown = info->InfoPlant();
-        if (shown.PlantNumber != plant)
-            return;
-        // The status bar says what it says for a plant shown from the Summary
-        // List; the figures of an earlier search no longer belong to it.
-        for (int i = 0; i < 6; ++i)
-            StatusPanel(i)->clear();
-        StatusPanel(1)->setText(QStringLiteral("Plant: %1").arg(plant));
-        StatusPanel(2)->setText(shown.Description > 0 ? QStringLiteral("(Descr: %1)").arg(shown.Description)
-                                                      : QStringLiteral("Not Described"));
-        StatusPanel(3)->setText(position);
-        StatusPanel(5)->setText(shown.PlantName);
+        if (info->InfoPlant().PlantNumber == plant)
+            StatusPanel(3)->setText(position);
     };
+    // Whatever road brought the plant, the status bar says what it says for
+    // a plant shown from the Summary List; the figures of an earlier search
+    // and the plant shown before no longer belong to it.
+    if (TInfoForm *info = m_search->Info()) {
+        tInfoHooks infoHooks = info->Hooks();
+        infoHooks.ShownDirectly = [this](const tPlantInfo &shown) {
+            if (shown.PlantNumber <= 0)
+                return;
+            for (int i = 0; i < 6; ++i)
+                StatusPanel(i)->clear();
+            StatusPanel(1)->setText(QStringLiteral("Plant: %1").arg(shown.PlantNumber));
+            StatusPanel(2)->setText(shown.Description > 0 ? QStringLiteral("(Descr: %1)").arg(shown.Description)
+                                                          : QStringLiteral("Not Described"));
+            StatusPanel(5)->setText(shown.PlantName);
+        };
+        info->SetHooks(infoHooks);
+    }
     hooks.ShowPlant = [this, compare, showPlant](int plant) {
         const QList<int> &plants = compare->Table().plants;
         showPlant(plant, QStringLiteral("%1 of %2").arg(plants.indexOf(plant) + 1).arg(plants.size()));

@@ -346,6 +346,8 @@ void TInfoForm::afterDirectShow()
     ShowPlantHeader();
     showNotes();
     m_host->ShowInfoTab();
+    if (m_hooks.ShownDirectly)
+        m_hooks.ShownDirectly(InfoPlant());
     if (m_settings.InfoShowPhotos && m_hooks.ShowPhoto)
         m_hooks.ShowPhoto(true);
     if (m_demo)

@@ -95,6 +95,10 @@ struct tInfoHooks {
     std::function<void(const tPlantInfo &plant)> CreatePlantCard;
     std::function<void()> PlantCardManagement;
     std::function<void(const tPlantInfo &plant, bool show)> ShowLabel;
+    // A plant shown by a road other than the Summary List (a NOW or WAS
+    // line, the notebook, a card, Compare Plants): the window's status bar
+    // follows it.
+    std::function<void(const tPlantInfo &plant)> ShownDirectly;
     // Notes window: the plant it shows, its lines, "Always Attach Notes".
     std::function<void(const tPlantInfo &plant)> SetNotesDisplay;
     std::function<QStringList()> NotesLines;
