@@ -97,12 +97,12 @@ figure { margin: .5em 0; } figure img { max-width: 100%; height: auto; }
 .error { color: #8b0000; font-weight: bold; }
 nav.pages a { margin-right: 1em; }
 button, input, select { font-size: 1em; }
+.bar { position: sticky; bottom: 0; z-index: 1; display: flex; align-items: center; gap: 1em;
+       background: #fbfbf7; border-top: 1px solid #c8c8b8; padding: .2em 0; }
+.bar p { margin: .2em 0; }
+html { scroll-padding-bottom: 4em; }
 @media (max-width: 40em) {
-  html { scroll-padding-bottom: 4em; }
   main { padding: .3em .5em 2em; }
-  .bar { position: sticky; bottom: 0; z-index: 1; display: flex; align-items: center; gap: 1em;
-         background: #fbfbf7; border-top: 1px solid #c8c8b8; padding: .2em 0; }
-  .bar p { margin: .2em 0; }
 }
 )CSS";
 

@@ -85,6 +85,13 @@ class Visitor(unittest.TestCase):
         for where in (0, 0.5, 1):
             d.execute_script("window.scrollTo(0, arguments[0] * document.documentElement.scrollHeight)", where)
             self.assertTrue(self.would_in_sight(), "the would-list figure is out of sight at %d%%" % (where * 100))
+        # And on a desktop's window, where the boxes are taller than it.
+        phone = d.get_window_size()
+        d.set_window_size(1280, 900)
+        for where in (0, 0.5):
+            d.execute_script("window.scrollTo(0, arguments[0] * document.documentElement.scrollHeight)", where)
+            self.assertTrue(self.would_in_sight(), "on a desktop the figure is out of sight at %d%%" % (where * 100))
+        d.set_window_size(phone["width"], phone["height"])
         d.execute_script("window.scrollTo(0, 0)")
         everything = api("/api/counts")
         self.assertEqual(self.would(), str(everything["matches"]))
