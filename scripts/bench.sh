@@ -224,6 +224,12 @@ if plant:
     ratio = w / c if c else float("inf")
     print(f"Selected Plant page, {plant.group(1)} lines (plant {plant.group(2)})  window {w:.2f} ms  core {c:.3f} ms  "
           f"ratio {ratio:.1f}  <= 30x core " + ("met" if ratio <= 30 else "MISSED"))
+    each = re.search(r"(\d+) other plants, each once\s+window\s+([\d.]+) ms\s+core\s+([\d.]+) ms", text)
+    if each:
+        w, c = float(each.group(2)), float(each.group(3))
+        ratio = w / c if c else float("inf")
+        print(f"  {each.group(1)} other plants, each once  window {w:.2f} ms  core {c:.3f} ms  "
+              f"ratio {ratio:.1f}  <= 30x core " + ("met" if ratio <= 30 else "MISSED"))
 else:
     print("Selected Plant page: no result")
 PY

@@ -304,6 +304,27 @@ void selectedPlant(tMainWindowRun &run, int reps)
     const double wc = median(windowCpu), cc = median(coreCpu);
     std::printf("  CPU time                                        window %8.2f ms  core %7.2f ms  ratio %5.1f\n",
                 wc, cc, ratio(wc, cc));
+
+    // Other plants, each shown once: nothing drawn for one plant's page
+    // (a scroll bar of another length) is there for the next.
+    std::vector<double> eachWindow, eachCore;
+    for (int i = 0; i < list.LineCount() && int(eachWindow.size()) < std::max(40, reps); ++i) {
+        if (i == bestLine || LeaderNumber(list.LineText(i)) <= 0)
+            continue;
+        run.showPage(tMainPage::SummaryList);
+        list.SetCaret(list.LineStart(i));
+        QElapsedTimer timer;
+        timer.start();
+        showSelectedPlant(run);
+        eachWindow.push_back(double(timer.nsecsElapsed()) / 1e6);
+        MemoryPage block;
+        timer.restart();
+        writer.DisplayVGDESCR_Record(block, summary.ExtractLeaderData(list.LineText(i)));
+        eachCore.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double ew = median(eachWindow), ec = median(eachCore);
+    std::printf("  %3zu other plants, each once                    window %8.2f ms  core %7.2f ms  ratio %5.1f\n",
+                eachWindow.size(), ew, ec, ratio(ew, ec));
 }
 
 // Stepping on the long list as a person does: Last, Previous, First, Next,

@@ -1,5 +1,7 @@
 #include "gui/shell/StyleManager.h"
 
+#include "gui/shell/FrameStyle.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -39,6 +41,13 @@ bool TStyleManager::IsRegistered(const QString &name) const
 
 QString TStyleManager::DefaultLookName() { return kDefaultLook; }
 
+void TStyleManager::KeepStartLook()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (app && TFrameStyle::IsFusion(app->style()) && !qobject_cast<TFrameStyle *>(app->style()))
+        app->setStyle(TFrameStyle::Create(kDefaultLook));
+}
+
 bool TStyleManager::Activate(const QString &name)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
@@ -46,13 +55,13 @@ bool TStyleManager::Activate(const QString &name)
         return false;
     if (name.isEmpty()) {
         app->setStyleSheet(QString());
-        app->setStyle(QStyleFactory::create(kDefaultLook));
+        app->setStyle(TFrameStyle::Create(kDefaultLook));
         m_active.clear();
         return true;
     }
     for (const QString &key : m_builtIn)
         if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            QStyle *style = QStyleFactory::create(key);
+            QStyle *style = TFrameStyle::Create(key);
             if (!style)
                 return false;
             app->setStyleSheet(QString());
@@ -62,7 +71,7 @@ bool TStyleManager::Activate(const QString &name)
         }
     for (const tStyleFile &s : m_files)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0) {
-            app->setStyle(QStyleFactory::create(kDefaultLook));
+            app->setStyle(TFrameStyle::Create(kDefaultLook));
             app->setStyleSheet(s.sheet);
             m_active = s.name;
             return true;

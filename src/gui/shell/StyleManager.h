@@ -23,6 +23,8 @@ public:
     // Activates a look; an empty name is the built-in default look.
     bool Activate(const QString &name);
     QString ActiveName() const { return m_active; }
+    // The look the program started in kept, Fusion drawn by TFrameStyle.
+    void KeepStartLook();
 
 private:
     QStringList m_builtIn;
