@@ -224,6 +224,10 @@ if plant:
     ratio = w / c if c else float("inf")
     print(f"Selected Plant page, {plant.group(1)} lines (plant {plant.group(2)})  window {w:.2f} ms  core {c:.3f} ms  "
           f"ratio {ratio:.1f}  <= 30x core " + ("met" if ratio <= 30 else "MISSED"))
+    cpu = re.search(r"CPU time\s+window\s+([\d.]+) ms\s+core\s+([\d.]+) ms", text)
+    if cpu:
+        w, c = float(cpu.group(1)), float(cpu.group(2))
+        print(f"  CPU time  window {w:.2f} ms  core {c:.3f} ms  ratio {w / c if c else float('inf'):.1f}")
     each = re.search(r"(\d+) other plants, each once\s+window\s+([\d.]+) ms\s+core\s+([\d.]+) ms", text)
     if each:
         w, c = float(each.group(2)), float(each.group(3))

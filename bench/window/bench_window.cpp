@@ -11,9 +11,9 @@
 //
 // parts: a comma-separated choice of memory, lists, numbers, step, plant,
 // fulldata, log and restart (default all of them; start-up is always
-// measured). The plant part shows its page max(5, repetitions) times, and
-// without lists lists the sales plants first, so `bench_window 40 plant`
-// gives a profiler forty showings and little else.
+// measured). The plant part shows its page max(40, repetitions) times (a
+// median of a few showings swings with the machine's load), then 40 other
+// plants once each; without lists it lists the sales plants first.
 //
 // Prints one line per measurement: milliseconds, entries, ratio, and the
 // process's peak resident memory after it. Then the other long pages, each
@@ -282,7 +282,7 @@ void selectedPlant(tMainWindowRun &run, int reps)
         return;
     const tPlantInfo plant = summary.ExtractLeaderData(list.LineText(bestLine));
     std::vector<double> window, core, windowCpu, coreCpu;
-    for (int r = 0; r < std::max(5, reps); ++r) {
+    for (int r = 0; r < std::max(40, reps); ++r) {
         run.showPage(tMainPage::SummaryList);
         list.SetCaret(list.LineStart(bestLine));
         QElapsedTimer timer;
