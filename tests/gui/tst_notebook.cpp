@@ -240,6 +240,54 @@ private Q_SLOTS:
         QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[2]);
     }
 
+    // A single click on a row of the table is a selection: the main
+    // window's status bar names that row's plant and page as the notebook's
+    // own bar does, and the photo figures of the page on the Contents tab are
+    // not shown beside another row's plant.
+    void aRowClickedOnTheTableShowsInBothStatusBars()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QList<int> plants = tocPlants(nb);
+        QCOMPARE(plants.size(), 4);
+        const TPlantTable &table = w.form->Database().Plants();
+        w.clickPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTRY_VERIFY(grid->isVisible());
+        auto clickRow = [&](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+        };
+
+        // The second page shown, its photo figures found, then back to the table.
+        doubleClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+        QCOMPARE(nb->Tabs()->currentIndex(), 1);
+        QTRY_VERIFY(!nb->Panel(3)->text().isEmpty());
+        const QString photos = nb->Panel(3)->text();
+        QTabBar *tabs = nb->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QTRY_VERIFY(grid->isVisible());
+
+        clickRow(2);
+        QCOMPARE(nb->TOC().SelectedRow(), 3);
+        const QString name = table.GetPlantName(plants[2]);
+        QCOMPARE(nb->Panel(1)->text(), QStringLiteral("Plant #%1").arg(plants[2]));
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[2]));
+        QCOMPARE(w.panel(2), "Page 3 of 4");
+        QCOMPARE(w.panel(5), nb->Panel(5)->text());
+        QVERIFY2(w.panel(5).contains(name), qPrintable(w.panel(5)));
+        QCOMPARE(nb->Panel(3)->text(), QString());
+
+        // Back on the row whose page is shown, its photo figures come back.
+        clickRow(1);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[1]));
+        QCOMPARE(w.panel(2), "Page 2 of 4");
+        QCOMPARE(nb->Panel(3)->text(), photos);
+    }
+
     // Plants sent from the Selected Plant page: the Contents tab, when it is
     // clicked, shows the page the table has selected (the last one added),
     // and Print Page prints it.
