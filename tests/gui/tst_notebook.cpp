@@ -288,6 +288,60 @@ private Q_SLOTS:
         QCOMPARE(nb->Panel(3)->text(), photos);
     }
 
+    // The status bar speaks for the page in front: the notebook's page
+    // and plant while the notebook is there, the plant of the Selected Plant
+    // page again once the user goes back to it, the notebook's row again on
+    // the way back.
+    void leavingTheNotebookGivesTheStatusBarBack()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QList<int> plants = tocPlants(nb);
+        QCOMPARE(plants.size(), 4);
+        const TPlantTable &table = w.form->Database().Plants();
+
+        // The last plant of the list on the Selected Plant page.
+        RichPage &summary = w.view().Summary().Page();
+        summary.SetCaret(summary.LineStart(PageLeaders(summary).back().first) + 1);
+        w.action("PlantInfoData1")->trigger();
+        QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[3]);
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
+        QStringList shown;
+        for (int i = 0; i < 6; ++i)
+            shown << w.panel(i);
+        QCOMPARE(shown[1], QStringLiteral("Plant: %1").arg(plants[3]));
+
+        w.clickPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTRY_VERIFY(grid->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[0]));
+        QVERIFY(w.panel(5).contains(table.GetPlantName(plants[0])));
+
+        w.clickPage(tMainPage::SelectedPlant);
+        QStringList after;
+        for (int i = 0; i < 6; ++i)
+            after << w.panel(i);
+        QCOMPARE(after, shown);
+
+        w.clickPage(tMainPage::NoteBook);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[0]));
+        QCOMPARE(w.panel(2), "Page 1 of 4");
+
+        // A plant sent from the Selected Plant page does not write the
+        // notebook's new row over that page's plant.
+        const int other = plants.contains(90) ? 406 : 90;
+        w.showPlant(other);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant: %1").arg(other));
+        w.view().Info()->findChild<QAction *>("NoteBookButton")->trigger();
+        QCOMPARE(tocPlants(nb).last(), other);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant: %1").arg(other));
+    }
+
     // Plants sent from the Selected Plant page: the Contents tab, when it is
     // clicked, shows the page the table has selected (the last one added),
     // and Print Page prints it.
