@@ -470,12 +470,24 @@ private Q_SLOTS:
         // A name the file cannot take: told why in the program's words, and
         // the notebook stays unsaved.
         QVERIFY(QDir(w.home).mkdir("Plot.TOC"));
-        w.prompts.texts = {w.home + "/Plot.TOC"};
-        nb->Action("SaveTOC1")->trigger();
-        QCOMPARE(w.prompts.messageTexts().last(), "The NoteBook Index (TOC) could not be saved to\r" + w.home +
-                                                      "/Plot.TOC\rA folder or other entry is in the file's place.");
-        QVERIFY(nb->TOC().Changed());
+        QFile beds(w.home + "/Beds");
+        QVERIFY(beds.open(QIODevice::WriteOnly));
+        beds.close();
+        const struct {
+            const char *name, *why;
+        } refused[] = {
+            {"/Plot.TOC", "A folder or other entry is in the file's place."},
+            {"/Beds/Plot.TOC", "A file is in its folder's place."},
+        };
+        for (const auto &c : refused) {
+            w.prompts.texts = {w.home + c.name};
+            nb->Action("SaveTOC1")->trigger();
+            QCOMPARE(w.prompts.messageTexts().last(),
+                     "The NoteBook Index (TOC) could not be saved to\r" + w.home + c.name + '\r' + c.why);
+            QVERIFY(nb->TOC().Changed());
+        }
         QVERIFY(QFileInfo(w.home + "/Plot.TOC").isDir());
+        QVERIFY(QFileInfo(w.home + "/Beds").isFile());
 
         const QString file = w.home + "/Garden";
         w.prompts.texts = {file};
