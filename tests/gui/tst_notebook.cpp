@@ -342,6 +342,47 @@ private Q_SLOTS:
         QCOMPARE(w.panel(1), QStringLiteral("Plant: %1").arg(other));
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs the user sees: the
+    // Image tab, hidden for a plant without photos, is never reached.
+    void ctrlTabStepsOverTheHiddenImageTab()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        w.clickPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTabWidget *tabs = nb->Tabs();
+        QTabBar *bar = tabs->tabBar();
+        // A page whose plant has no photos, shown on the Contents tab.
+        bool hidden = false;
+        for (int row = 0; row < 4 && !hidden; ++row) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+            QTRY_VERIFY(grid->isVisible());
+            doubleClick(grid->viewport(), grid->visualItemRect(grid->item(row, 1)).center());
+            QTRY_VERIFY(!nb->Panel(3)->text().isEmpty());
+            hidden = !tabs->isTabVisible(2);
+        }
+        QVERIFY(hidden);
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            int to;
+        } steps[] = {
+            {Qt::ControlModifier, 0}, // past the end: round to the first
+            {Qt::ControlModifier, 1},
+            {Qt::ControlModifier | Qt::ShiftModifier, 0},
+            {Qt::ControlModifier | Qt::ShiftModifier, 1}, // before the first: round to the last shown
+        };
+        for (const auto &step : steps) {
+            QTest::keyClick(bar, step.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, step.modifiers);
+            QCOMPARE(tabs->currentIndex(), step.to);
+        }
+    }
+
     // Plants sent from the Selected Plant page: the Contents tab, when it is
     // clicked, shows the page the table has selected (the last one added),
     // and Print Page prints it.

@@ -239,7 +239,7 @@ void TNoteBookForm::buildLayout()
             insertPhotoImage(row);
     });
     m_tabs->addTab(m_imageTab, QStringLiteral("Image"));
-    m_tabs->setTabVisible(tabImage, false);
+    showImageTab(false);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         // Pages added from elsewhere leave the contents empty until they are
         // looked at: the tab shows the selected page whenever it comes up.
@@ -740,7 +740,7 @@ void TNoteBookForm::RemoveTOCPage(int row)
     ClearContentsPage();
     m_toc.RemoveTOCPage(row);
     if (m_toc.IsEmpty())
-        m_tabs->setTabVisible(tabImage, false);
+        showImageTab(false);
     refreshGrid();
     if (m_toc.SelectedRow() > 0)
         setTOCgridSelection(m_toc.SelectedRow());
@@ -752,7 +752,7 @@ void TNoteBookForm::ClearEntireNoteBook()
     log(QStringLiteral("NoteBook; Clear ENTIRE NoteBook"));
     m_toc.Clear();
     ClearContentsPage();
-    m_tabs->setTabVisible(tabImage, false);
+    showImageTab(false);
     m_tabs->setCurrentIndex(tabTOC);
     m_tocFile.clear();
     for (QLabel *p : m_panels)
@@ -811,7 +811,7 @@ void TNoteBookForm::findPhotos()
         m_photoState = 3;
         return;
     }
-    m_tabs->setTabVisible(tabImage, true);
+    showImageTab(true);
     if (m_photoIndex >= m_photos.Count() || m_photoIndex < 0)
         m_photoIndex = 0;
     m_photoState = 4;
@@ -828,7 +828,7 @@ void TNoteBookForm::hidePhotos()
     m_related = false;
     if (m_tabs->currentIndex() == tabImage)
         m_tabs->setCurrentIndex(tabContents);
-    m_tabs->setTabVisible(tabImage, false);
+    showImageTab(false);
     m_imageLabel->clear();
     m_thumb->hide();
     m_filling = true;
@@ -837,6 +837,13 @@ void TNoteBookForm::hidePhotos()
     m_strip->hide();
     m_noPhotos->show();
     showPhotoStatus(m_plant.PlantNumber > 0 ? NoteBookImageStatus(0, 0, 0) : QString());
+}
+
+void TNoteBookForm::showImageTab(bool shown)
+{
+    m_tabs->setTabVisible(tabImage, shown);
+    // Ctrl+Tab steps over disabled tabs only: a hidden one must be disabled too.
+    m_tabs->setTabEnabled(tabImage, shown);
 }
 
 void TNoteBookForm::showPhotoStatus(const QString &text)

@@ -179,6 +179,7 @@ private:
     void insertPhotoImage(int index);
     void insertFrameImages();
     void hidePhotos();
+    void showImageTab(bool shown);
     // "Image %d of %d+%d Photos" or "No Photos" of the page shown.
     void showPhotoStatus(const QString &text);
     void placeThumb();
