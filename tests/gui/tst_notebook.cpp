@@ -1,10 +1,11 @@
 // The plant notebook through the main window over the sample database:
 // Summary List lines sent into it with the selection kept, a full notebook,
-// the table's double click and the step keys, a TOC file saved, cleared and
-// loaded again (a damaged one too) through the program's own file dialogs, a
-// file longer than the notebook, the page track bar and "Print All", a
-// changed notebook at close and at a restart, and the screenshot scene that
-// pictures the notebook for the help.
+// the table's double click and the step keys, the status bars as rows are
+// clicked and pages change, Ctrl+Tab past the hidden Image tab, a TOC file
+// saved, cleared and loaded again (a damaged one too) through the program's
+// own file dialogs, a file longer than the notebook, the page track bar and
+// "Print All", a changed notebook at close and at a restart, and the
+// screenshot scene that pictures the notebook for the help.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
 #include "core/notebook/TOCFile.h"
