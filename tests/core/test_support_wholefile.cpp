@@ -56,7 +56,8 @@ TEST(WholeFile, ACutShortWriteKeepsTheOldFile)
         const char *why;
     } refused[] = {
         {dir.path() + "/no/such/folder/x.txt", "Its folder does not exist."},
-        {dir.path() + "/kept.txt/x.txt", "Its folder does not exist."}, // a file where the folder should be
+        {dir.path() + "/kept.txt/x.txt", "A file is in its folder's place."},
+        {dir.path() + "/kept.txt/deeper/x.txt", "A file is in its folder's place."},
         {dir.path() + "/taken.txt", "A folder or other entry is in the file's place."},
     };
     for (const auto &c : refused) {

@@ -119,11 +119,21 @@ private Q_SLOTS:
         QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
 
         // A file that cannot be written is reported, not taken for done.
-        r.prompts.texts << out("missing/folder/plants.csv");
-        r.action("ExportSummary1")->trigger();
-        QCOMPARE(r.prompts.messageTexts().last(), "Could not export the Summary List to\r" +
-                                                       out("missing/folder/plants.csv") +
-                                                       "\rIts folder does not exist.");
+        QFile taken(out("taken"));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        const struct {
+            const char *name, *why;
+        } refused[] = {
+            {"missing/folder/plants.csv", "Its folder does not exist."},
+            {"taken/plants.csv", "A file is in its folder's place."},
+        };
+        for (const auto &c : refused) {
+            r.prompts.texts << out(c.name);
+            r.action("ExportSummary1")->trigger();
+            QCOMPARE(r.prompts.messageTexts().last(),
+                     "Could not export the Summary List to\r" + out(c.name) + '\r' + c.why);
+        }
     }
 
     void soundsLikeRanksTheClosestNamesFirst()

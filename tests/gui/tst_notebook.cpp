@@ -1,10 +1,11 @@
 // The plant notebook through the main window over the sample database:
 // Summary List lines sent into it with the selection kept, a full notebook,
-// the table's double click and the step keys, a TOC file saved, cleared and
-// loaded again (a damaged one too) through the program's own file dialogs, a
-// file longer than the notebook, the page track bar and "Print All", a
-// changed notebook at close and at a restart, and the screenshot scene that
-// pictures the notebook for the help.
+// the table's double click and the step keys, the status bars as rows are
+// clicked and pages change, Ctrl+Tab past the hidden Image tab, a TOC file
+// saved, cleared and loaded again (a damaged one too) through the program's
+// own file dialogs, a file longer than the notebook, the page track bar and
+// "Print All", a changed notebook at close and at a restart, and the
+// screenshot scene that pictures the notebook for the help.
 #include "MainWindowHarness.h"
 #include "core/db/PlantDatabase.h"
 #include "core/notebook/TOCFile.h"
@@ -240,6 +241,149 @@ private Q_SLOTS:
         QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[2]);
     }
 
+    // A single click on a row of the table is a selection: the main
+    // window's status bar names that row's plant and page as the notebook's
+    // own bar does, and the photo figures of the page on the Contents tab are
+    // not shown beside another row's plant.
+    void aRowClickedOnTheTableShowsInBothStatusBars()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QList<int> plants = tocPlants(nb);
+        QCOMPARE(plants.size(), 4);
+        const TPlantTable &table = w.form->Database().Plants();
+        w.clickPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTRY_VERIFY(grid->isVisible());
+        auto clickRow = [&](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+        };
+
+        // The second page shown, its photo figures found, then back to the table.
+        doubleClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+        QCOMPARE(nb->Tabs()->currentIndex(), 1);
+        QTRY_VERIFY(!nb->Panel(3)->text().isEmpty());
+        const QString photos = nb->Panel(3)->text();
+        QTabBar *tabs = nb->Tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QTRY_VERIFY(grid->isVisible());
+
+        clickRow(2);
+        QCOMPARE(nb->TOC().SelectedRow(), 3);
+        const QString name = table.GetPlantName(plants[2]);
+        QCOMPARE(nb->Panel(1)->text(), QStringLiteral("Plant #%1").arg(plants[2]));
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[2]));
+        QCOMPARE(w.panel(2), "Page 3 of 4");
+        QCOMPARE(w.panel(5), nb->Panel(5)->text());
+        QVERIFY2(w.panel(5).contains(name), qPrintable(w.panel(5)));
+        QCOMPARE(nb->Panel(3)->text(), QString());
+
+        // Back on the row whose page is shown, its photo figures come back.
+        clickRow(1);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[1]));
+        QCOMPARE(w.panel(2), "Page 2 of 4");
+        QCOMPARE(nb->Panel(3)->text(), photos);
+    }
+
+    // The status bar speaks for the page in front: the notebook's page
+    // and plant while the notebook is there, the plant of the Selected Plant
+    // page again once the user goes back to it, the notebook's row again on
+    // the way back.
+    void leavingTheNotebookGivesTheStatusBarBack()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        const QList<int> plants = tocPlants(nb);
+        QCOMPARE(plants.size(), 4);
+        const TPlantTable &table = w.form->Database().Plants();
+
+        // The last plant of the list on the Selected Plant page.
+        RichPage &summary = w.view().Summary().Page();
+        summary.SetCaret(summary.LineStart(PageLeaders(summary).back().first) + 1);
+        w.action("PlantInfoData1")->trigger();
+        QCOMPARE(w.view().Info()->InfoPlant().PlantNumber, plants[3]);
+        QCOMPARE(w.form->ModePages()->currentWidget(), w.form->ModePage(tMainPage::SelectedPlant));
+        QStringList shown;
+        for (int i = 0; i < 6; ++i)
+            shown << w.panel(i);
+        QCOMPARE(shown[1], QStringLiteral("Plant: %1").arg(plants[3]));
+
+        w.clickPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTRY_VERIFY(grid->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[0]));
+        QVERIFY(w.panel(5).contains(table.GetPlantName(plants[0])));
+
+        w.clickPage(tMainPage::SelectedPlant);
+        QStringList after;
+        for (int i = 0; i < 6; ++i)
+            after << w.panel(i);
+        QCOMPARE(after, shown);
+
+        w.clickPage(tMainPage::NoteBook);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant #%1").arg(plants[0]));
+        QCOMPARE(w.panel(2), "Page 1 of 4");
+
+        // A plant sent from the Selected Plant page does not write the
+        // notebook's new row over that page's plant.
+        const int other = plants.contains(90) ? 406 : 90;
+        w.showPlant(other);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant: %1").arg(other));
+        w.view().Info()->findChild<QAction *>("NoteBookButton")->trigger();
+        QCOMPARE(tocPlants(nb).last(), other);
+        QCOMPARE(w.panel(1), QStringLiteral("Plant: %1").arg(other));
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs the user sees: the
+    // Image tab, hidden for a plant without photos, is never reached.
+    void ctrlTabStepsOverTheHiddenImageTab()
+    {
+        tMainWindowRun w;
+        QVERIFY(m_copies.Start(w));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        w.clickPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTabWidget *tabs = nb->Tabs();
+        QTabBar *bar = tabs->tabBar();
+        // A page whose plant has no photos, shown on the Contents tab.
+        bool hidden = false;
+        for (int row = 0; row < 4 && !hidden; ++row) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+            QTRY_VERIFY(grid->isVisible());
+            doubleClick(grid->viewport(), grid->visualItemRect(grid->item(row, 1)).center());
+            QTRY_VERIFY(!nb->Panel(3)->text().isEmpty());
+            hidden = !tabs->isTabVisible(2);
+        }
+        QVERIFY(hidden);
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            int to;
+        } steps[] = {
+            {Qt::ControlModifier, 0}, // past the end: round to the first
+            {Qt::ControlModifier, 1},
+            {Qt::ControlModifier | Qt::ShiftModifier, 0},
+            {Qt::ControlModifier | Qt::ShiftModifier, 1}, // before the first: round to the last shown
+        };
+        for (const auto &step : steps) {
+            QTest::keyClick(bar, step.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, step.modifiers);
+            QCOMPARE(tabs->currentIndex(), step.to);
+        }
+    }
+
     // Plants sent from the Selected Plant page: the Contents tab, when it is
     // clicked, shows the page the table has selected (the last one added),
     // and Print Page prints it.
@@ -368,12 +512,24 @@ private Q_SLOTS:
         // A name the file cannot take: told why in the program's words, and
         // the notebook stays unsaved.
         QVERIFY(QDir(w.home).mkdir("Plot.TOC"));
-        w.prompts.texts = {w.home + "/Plot.TOC"};
-        nb->Action("SaveTOC1")->trigger();
-        QCOMPARE(w.prompts.messageTexts().last(), "The NoteBook Index (TOC) could not be saved to\r" + w.home +
-                                                      "/Plot.TOC\rA folder or other entry is in the file's place.");
-        QVERIFY(nb->TOC().Changed());
+        QFile beds(w.home + "/Beds");
+        QVERIFY(beds.open(QIODevice::WriteOnly));
+        beds.close();
+        const struct {
+            const char *name, *why;
+        } refused[] = {
+            {"/Plot.TOC", "A folder or other entry is in the file's place."},
+            {"/Beds/Plot.TOC", "A file is in its folder's place."},
+        };
+        for (const auto &c : refused) {
+            w.prompts.texts = {w.home + c.name};
+            nb->Action("SaveTOC1")->trigger();
+            QCOMPARE(w.prompts.messageTexts().last(),
+                     "The NoteBook Index (TOC) could not be saved to\r" + w.home + c.name + '\r' + c.why);
+            QVERIFY(nb->TOC().Changed());
+        }
         QVERIFY(QFileInfo(w.home + "/Plot.TOC").isDir());
+        QVERIFY(QFileInfo(w.home + "/Beds").isFile());
 
         const QString file = w.home + "/Garden";
         w.prompts.texts = {file};

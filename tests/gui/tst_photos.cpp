@@ -157,6 +157,21 @@ private Q_SLOTS:
 
         // "Show Photographs" is on: the viewer shows the first photo.
         QTRY_VERIFY(viewer()->isVisible() && !viewer()->Loading() && !viewer()->GetCurrentFile().isEmpty());
+        // Opened for the first time, it leaves the page's tool bar (its
+        // NoteBook, Print and Photo buttons) in reach.
+        const QToolBar *bar = info()->findChild<QToolBar *>("InfoToolBar");
+        QVERIFY(bar && bar->isVisible());
+        const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        QVERIFY2(!viewer()->frameGeometry().intersects(barRect),
+                 qPrintable(QString("viewer %1,%2 %3x%4 over the tool bar %5,%6 %7x%8")
+                                .arg(viewer()->frameGeometry().x())
+                                .arg(viewer()->frameGeometry().y())
+                                .arg(viewer()->frameGeometry().width())
+                                .arg(viewer()->frameGeometry().height())
+                                .arg(barRect.x())
+                                .arg(barRect.y())
+                                .arg(barRect.width())
+                                .arg(barRect.height())));
         QCOMPARE(viewer()->GetCurrentFile(), m_photos.first());
         QCOMPARE(viewer()->StatusPanel(2)->text(), QStringLiteral("1/%1").arg(m_photos.size()));
         QCOMPARE(viewer()->StatusPanel(1)->text(), QStringLiteral("Plant %1").arg(m_plant));

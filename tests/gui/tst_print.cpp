@@ -256,6 +256,48 @@ private Q_SLOTS:
         QVERIFY(!print->isEnabled());
     }
 
+    // The Selected Plant page's own Print button and its print entries are
+    // grey while the page shows no plant (at start, after "Clear Info"):
+    // there is nothing to print then.
+    void selectedPlantPrintOnlyWithAPlant()
+    {
+        tRun r;
+        QVERIFY(m_copies.Start(r));
+        TInfoForm *info = r.view().Info();
+        r.clickPage(tMainPage::SelectedPlant);
+        QToolButton *button = nullptr;
+        for (QToolButton *b : info->findChildren<QToolButton *>())
+            if (b->defaultAction() == info->Action("PrintButton"))
+                button = b;
+        QVERIFY(button);
+        const QStringList entries{"PrintButton", "Print1", "PrintPreview1", "ExportPdf1"};
+        auto enabled = [&] {
+            QStringList on;
+            for (const QString &name : entries)
+                if (info->Action(name)->isEnabled())
+                    on << name;
+            return on;
+        };
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(enabled(), QStringList());
+
+        r.showPlant(90);
+        r.clickPage(tMainPage::SelectedPlant);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(enabled(), entries);
+
+        QTest::mouseClick(r.toolButton("ResetInfoButton"), Qt::LeftButton);
+        QCOMPARE(info->InfoPlant().PlantNumber, 0);
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(enabled(), QStringList());
+        // A click on the grey button prints nothing.
+        r.prompts.asked.clear();
+        const QString pdf = out("nothing.pdf");
+        TPrintOutForm::MakePdfPrinter(r.form->PrintOutForm()->Printer(), pdf);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     // The Summary List's print dialog: its file entry writes the text file
     // of print-to-file and is named for it, and the type and file name shown
     // with it say the same; the next dialog, the photo's, writes a PDF and

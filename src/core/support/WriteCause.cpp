@@ -38,9 +38,12 @@ tWriteCause WriteFailureCause(const QString &fileName, int systemError)
         return tWriteCause::NotAFile;
     if (const tWriteCause known = WriteCauseOfError(systemError); known != tWriteCause::Unknown)
         return known;
-    if (!QFileInfo(info.absolutePath()).isDir())
-        return tWriteCause::NoFolder;
     const QString folder = existingFolder(fileName);
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        // Creating the folder would not help while a file holds its name.
+        const QFileInfo nearest(folder);
+        return nearest.exists() && !nearest.isDir() ? tWriteCause::NotAFolder : tWriteCause::NoFolder;
+    }
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.isReadOnly())
         return tWriteCause::ReadOnlyDisk;
@@ -66,6 +69,7 @@ tWriteCause WriteCauseOfError(int systemError)
     case EPERM: return tWriteCause::NoPermission;
     case EFBIG: return tWriteCause::TooLarge;
     case EISDIR: return tWriteCause::NotAFile;
+    case ENOTDIR: return tWriteCause::NotAFolder;
     default: return tWriteCause::Unknown;
     }
 }
@@ -80,6 +84,7 @@ QString WriteCauseText(tWriteCause cause)
     case tWriteCause::Locked: return QStringLiteral("another copy of Plantora is using it");
     case tWriteCause::TooLarge: return QStringLiteral("the file would be larger than the system allows");
     case tWriteCause::NoFolder: return QStringLiteral("its folder does not exist");
+    case tWriteCause::NotAFolder: return QStringLiteral("a file is in its folder's place");
     default: return QStringLiteral("the system refused the write");
     }
 }
@@ -94,6 +99,7 @@ QString WriteCauseName(tWriteCause cause)
     case tWriteCause::Locked: return QStringLiteral("Locked");
     case tWriteCause::TooLarge: return QStringLiteral("Too Large");
     case tWriteCause::NoFolder: return QStringLiteral("No Folder");
+    case tWriteCause::NotAFolder: return QStringLiteral("Not a Folder");
     default: return QStringLiteral("Write Error");
     }
 }

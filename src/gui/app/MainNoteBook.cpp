@@ -68,10 +68,39 @@ void TQRYMainForm::InitNoteBook()
             box->setEditText(numbers);
         Start1Click();
     };
+    // The status bar speaks for the page in front: the notebook's row while
+    // its page is there, and what the other page showed once it is left.
     hooks.MainStatusPanel = [this](int panel, const QString &text) {
-        if (QLabel *l = StatusPanel(panel))
-            l->setText(text);
+        QLabel *l = StatusPanel(panel);
+        if (!l || panel < 0 || panel >= 6 || !m_noteBookStatus.inFront)
+            return;
+        l->setText(text);
+        m_noteBookStatus.written[panel] = text;
+        m_noteBookStatus.wrote[panel] = true;
     };
+    connect(m_modePages, &QTabWidget::currentChanged, this, [this, nb] {
+        tNoteBookStatus &held = m_noteBookStatus;
+        const bool inFront = m_modePages->currentWidget() == ModePage(tMainPage::NoteBook);
+        if (inFront == held.inFront)
+            return;
+        if (inFront) {
+            held = tNoteBookStatus{};
+            held.inFront = true;
+            for (int i = 0; i < 6; ++i)
+                held.before[i] = StatusPanel(i)->text();
+            nb->ShowSelectionInMainStatus();
+            return;
+        }
+        held.inFront = false;
+        // Something that wrote the bar since (a plant shown, a search) speaks
+        // for the new page already.
+        for (int i = 0; i < 6; ++i)
+            if (held.wrote[i] && StatusPanel(i)->text() != held.written[i])
+                return;
+        for (int i = 0; i < 6; ++i)
+            if (held.wrote[i])
+                StatusPanel(i)->setText(held.before[i]);
+    });
     hooks.TabContents = [this](bool has) { TabContents(ModePage(tMainPage::NoteBook), has); };
     hooks.LocalLog = [this](const QString &line) { LocalLog(ltNoteBook, line); };
     hooks.RunActive = [this] { return m_search->RunActive(); };

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -158,6 +159,14 @@ void TQRYMainForm::InitPhotos()
 
     // The Selected Plant page drives the viewer and shows its thumbnails.
     TInfoForm *info = m_search->Info();
+    // Opened for the first time, the viewer stands over the right of the
+    // page's text, below its tool bar: the page's buttons stay in reach.
+    form->FirstPlace = [info](const QSize &frame) {
+        const QWidget *text = info->InfoEdit();
+        const QPoint topLeft = text->mapToGlobal(QPoint(0, 0));
+        const int right = topLeft.x() + text->width();
+        return QPoint(std::max(topLeft.x(), right - frame.width()), topLeft.y());
+    };
     form->NewPhotoLoaded = [info](int, const QString &file) { info->NewPhotoLoaded(file); };
     tInfoHooks hooks = info->Hooks();
     hooks.LoadPhotos = [this, form](const tPlantInfo &plant, bool alwaysShow) {

@@ -616,6 +616,14 @@ private:
     std::unique_ptr<TPrefsClient> m_webPrefs;
     TNoteBookForm *m_noteBook = nullptr;
     std::unique_ptr<TPrefsClient> m_noteBookPrefs;
+    // The status bar as the page before the notebook's left it, and what
+    // the notebook wrote over it while its page was in front.
+    struct tNoteBookStatus {
+        bool inFront = false;
+        QString before[6];
+        QString written[6];
+        bool wrote[6] = {};
+    } m_noteBookStatus;
     TNotesForm *m_notesForm = nullptr;
     std::unique_ptr<TPrefsClient> m_notesPrefs;
     TLabelForm *m_labelForm = nullptr;

@@ -257,12 +257,12 @@ void TInfoForm::buildMenus()
             &TInfoForm::PrintInfo);
     connect(addAction(edit, QStringLiteral("Print Preview..."), QStringLiteral("PrintPreview1")), &QAction::triggered,
             this, [this] {
-                if (m_hooks.PreviewPage && !m_page->IsEmpty())
+                if (m_hooks.PreviewPage && m_selected->HasPlant())
                     m_hooks.PreviewPage(*m_page, m_settings.InfoPhoto);
             });
     connect(addAction(edit, QStringLiteral("Export as PDF..."), QStringLiteral("ExportPdf1")), &QAction::triggered,
             this, [this] {
-                if (m_hooks.ExportPdfPage && !m_page->IsEmpty())
+                if (m_hooks.ExportPdfPage && m_selected->HasPlant())
                     m_hooks.ExportPdfPage(*m_page, m_settings.InfoPhoto);
             });
     connect(addAction(edit, QStringLiteral("Save"), QStringLiteral("Save1"), QStringLiteral("Ctrl+S")),
@@ -435,10 +435,11 @@ void TInfoForm::applySettings()
     enable("CardButton", hasPlant && bool(m_hooks.CreatePlantCard));
     enable("CreatePlantCard1", hasPlant && bool(m_hooks.CreatePlantCard));
     enable("PlantCardManagement1", bool(m_hooks.PlantCardManagement));
-    enable("PrintButton", bool(m_hooks.PrintPage));
-    enable("Print1", bool(m_hooks.PrintPage));
-    enable("PrintPreview1", bool(m_hooks.PreviewPage));
-    enable("ExportPdf1", bool(m_hooks.ExportPdfPage));
+    // Without a plant there is nothing to print: a print would be a blank sheet.
+    enable("PrintButton", hasPlant && bool(m_hooks.PrintPage));
+    enable("Print1", hasPlant && bool(m_hooks.PrintPage));
+    enable("PrintPreview1", hasPlant && bool(m_hooks.PreviewPage));
+    enable("ExportPdf1", hasPlant && bool(m_hooks.ExportPdfPage));
     enable("Save1", bool(m_hooks.SavePage));
     enable("PhotoButton", bool(m_hooks.ShowPhoto));
     enable("AttachNotesNow1", bool(m_hooks.NotesLines));
@@ -605,7 +606,7 @@ void TInfoForm::AppendToNoteBook()
 
 void TInfoForm::PrintInfo()
 {
-    if (!m_hooks.PrintPage || m_page->IsEmpty())
+    if (!m_hooks.PrintPage || !m_selected->HasPlant())
         return;
     // The print reports itself: printed, saved as PDF instead, or failed.
     m_hooks.PrintPage(*m_page, m_settings.InfoPhoto);

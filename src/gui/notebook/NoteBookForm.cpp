@@ -138,8 +138,10 @@ void TNoteBookForm::buildLayout()
     colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Base));
     m_grid->setPalette(colours);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!m_filling && row >= 0 && row + 1 != m_toc.SelectedRow() && m_toc.Select(row + 1))
+        if (!m_filling && row >= 0 && row + 1 != m_toc.SelectedRow() && m_toc.Select(row + 1)) {
             updateStatus();
+            ShowSelectionInMainStatus();
+        }
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (!m_db.IsValidPlantNo(m_toc.Page(row + 1).plant))
@@ -237,7 +239,7 @@ void TNoteBookForm::buildLayout()
             insertPhotoImage(row);
     });
     m_tabs->addTab(m_imageTab, QStringLiteral("Image"));
-    m_tabs->setTabVisible(tabImage, false);
+    showImageTab(false);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         // Pages added from elsewhere leave the contents empty until they are
         // looked at: the tab shows the selected page whenever it comes up.
@@ -640,6 +642,9 @@ void TNoteBookForm::updateStatus()
     m_panels[1]->setText(p.plant > 0 ? QStringLiteral("Plant #%1").arg(p.plant) : QString());
     m_panels[2]->setText(row > 0 ? m_toc.PageStatus() : QString());
     m_panels[5]->setText(p.name);
+    // The photo figures belong to the page on the Contents tab: beside
+    // another row's plant number they would count that row's photos.
+    m_panels[3]->setText(p.plant > 0 && p.plant == m_plant.PlantNumber ? m_photoStatus : QString());
     updateTrackBar();
     updateBanners();
 }
@@ -690,12 +695,18 @@ void TNoteBookForm::setTOCgridSelection(int row)
     if (m_grid->rowCount() > 0)
         m_grid->scrollToItem(m_grid->item(row - 1, 0), QAbstractItemView::PositionAtCenter);
     updateStatus();
-    if (m_hooks.MainStatusPanel) {
-        const tTOCPage &p = m_toc.Page(row);
-        m_hooks.MainStatusPanel(1, QStringLiteral("Plant #%1").arg(p.plant));
-        m_hooks.MainStatusPanel(2, m_toc.PageStatus());
-        m_hooks.MainStatusPanel(5, p.name);
-    }
+    ShowSelectionInMainStatus();
+}
+
+void TNoteBookForm::ShowSelectionInMainStatus()
+{
+    const int row = m_toc.SelectedRow();
+    const tTOCPage &p = m_toc.Page(row);
+    if (!m_hooks.MainStatusPanel || row < 1 || p.plant <= 0)
+        return;
+    m_hooks.MainStatusPanel(1, QStringLiteral("Plant #%1").arg(p.plant));
+    m_hooks.MainStatusPanel(2, m_toc.PageStatus());
+    m_hooks.MainStatusPanel(5, p.name);
 }
 
 int TNoteBookForm::AddTOCPage(int plantNum)
@@ -729,7 +740,7 @@ void TNoteBookForm::RemoveTOCPage(int row)
     ClearContentsPage();
     m_toc.RemoveTOCPage(row);
     if (m_toc.IsEmpty())
-        m_tabs->setTabVisible(tabImage, false);
+        showImageTab(false);
     refreshGrid();
     if (m_toc.SelectedRow() > 0)
         setTOCgridSelection(m_toc.SelectedRow());
@@ -741,7 +752,7 @@ void TNoteBookForm::ClearEntireNoteBook()
     log(QStringLiteral("NoteBook; Clear ENTIRE NoteBook"));
     m_toc.Clear();
     ClearContentsPage();
-    m_tabs->setTabVisible(tabImage, false);
+    showImageTab(false);
     m_tabs->setCurrentIndex(tabTOC);
     m_tocFile.clear();
     for (QLabel *p : m_panels)
@@ -800,7 +811,7 @@ void TNoteBookForm::findPhotos()
         m_photoState = 3;
         return;
     }
-    m_tabs->setTabVisible(tabImage, true);
+    showImageTab(true);
     if (m_photoIndex >= m_photos.Count() || m_photoIndex < 0)
         m_photoIndex = 0;
     m_photoState = 4;
@@ -817,7 +828,7 @@ void TNoteBookForm::hidePhotos()
     m_related = false;
     if (m_tabs->currentIndex() == tabImage)
         m_tabs->setCurrentIndex(tabContents);
-    m_tabs->setTabVisible(tabImage, false);
+    showImageTab(false);
     m_imageLabel->clear();
     m_thumb->hide();
     m_filling = true;
@@ -825,7 +836,21 @@ void TNoteBookForm::hidePhotos()
     m_filling = false;
     m_strip->hide();
     m_noPhotos->show();
-    m_panels[3]->setText(m_plant.PlantNumber > 0 ? NoteBookImageStatus(0, 0, 0) : QString());
+    showPhotoStatus(m_plant.PlantNumber > 0 ? NoteBookImageStatus(0, 0, 0) : QString());
+}
+
+void TNoteBookForm::showImageTab(bool shown)
+{
+    m_tabs->setTabVisible(tabImage, shown);
+    // Ctrl+Tab steps over disabled tabs only: a hidden one must be disabled too.
+    m_tabs->setTabEnabled(tabImage, shown);
+}
+
+void TNoteBookForm::showPhotoStatus(const QString &text)
+{
+    m_photoStatus = text;
+    const tTOCPage &p = m_toc.Page(m_toc.SelectedRow());
+    m_panels[3]->setText(p.plant > 0 && p.plant == m_plant.PlantNumber ? text : QString());
 }
 
 void TNoteBookForm::insertPhotoImage(int index)
@@ -856,7 +881,7 @@ void TNoteBookForm::insertPhotoImage(int index)
     m_thumb->setFixedSize(small.size() + QSize(8, 8)); // four bevel widths
     m_thumb->setToolTip(m_imageLabel->toolTip());
     placeThumb();
-    m_panels[3]->setText(NoteBookImageStatus(index, int(m_photos.main.size()), int(m_photos.user.size())));
+    showPhotoStatus(NoteBookImageStatus(index, int(m_photos.main.size()), int(m_photos.user.size())));
     m_filling = true;
     m_strip->setCurrentRow(index);
     m_filling = false;

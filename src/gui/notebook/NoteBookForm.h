@@ -107,6 +107,8 @@ public:
     void ClearContentsPage();
     // Selects a row and shows its page.
     void SelectionCommon(int row);
+    // The selected row's plant, page and name in the main window's status bar.
+    void ShowSelectionInMainStatus();
     // "Refresh": the contents page re-styled, the table and the image drawn again.
     void NoteBookRefresh();
     void RefreshImage();
@@ -177,6 +179,9 @@ private:
     void insertPhotoImage(int index);
     void insertFrameImages();
     void hidePhotos();
+    void showImageTab(bool shown);
+    // "Image %d of %d+%d Photos" or "No Photos" of the page shown.
+    void showPhotoStatus(const QString &text);
     void placeThumb();
     void sizeImage();
     void contentsDoubleClick();
@@ -206,6 +211,7 @@ private:
     tPlantPhotos m_photos;
     int m_photoIndex = -1;
     QString m_photoFile;
+    QString m_photoStatus;
     bool m_related = false;
     int m_photoState = 1; // 1 Idle, 2 Processing, 3 No Photos, 4 Has Photos
     QImage m_image;

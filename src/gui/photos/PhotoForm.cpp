@@ -966,8 +966,12 @@ void TPhotoForm::GetPhotoCounts(int plantNo, int &main, int &total, int &user) c
 
 void TPhotoForm::ShowPhotoForm()
 {
-    if (!isVisible())
+    if (!isVisible()) {
+        if (!m_placed && FirstPlace)
+            move(FirstPlace(frameGeometry().size()));
+        m_placed = true;
         show();
+    }
     raise();
     tooltipTick();
     m_tooltips.start();
@@ -1534,6 +1538,7 @@ void TPhotoForm::GetPreferences(const TPrefsStore &st)
             at.setY(std::clamp(at.y(), desk.top(), std::max(desk.top(), desk.bottom() - 100)));
         }
         move(at);
+        m_placed = true;
         const int w = st.ReadInteger(kSection, QStringLiteral("PhotoW"), 0);
         const int h = st.ReadInteger(kSection, QStringLiteral("PhotoH"), 0);
         if (w > 0 && h > 0)

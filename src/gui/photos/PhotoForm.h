@@ -121,6 +121,9 @@ public:
     std::function<void(const QString &)> Advisory;
     // Opening a file with the system's program.
     std::function<void(const QString &file)> OpenExternally;
+    // Where the viewer first opens when no place of it is kept: the top
+    // left corner for a window of that frame size.
+    std::function<QPoint(const QSize &frame)> FirstPlace;
 
     void ShowPlantPhotos(int plantNo, bool showNow);
     void ShowCurrentPhoto();
@@ -317,6 +320,7 @@ private:
     bool m_tbFlat = false;
     QPoint m_tbarPos;
     bool m_tbarPosSet = false;
+    bool m_placed = false; // a place kept in the preferences, or the first show done
     int m_printScale = 50;
     int m_printPosition = 5;
     QPoint m_dragFrom;
