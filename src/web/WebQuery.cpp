@@ -66,6 +66,28 @@ bool takesParameter(tWebKind kind, const QString &name)
     return false;
 }
 
+// A kind as the search page names it; the command's names are not the page's.
+const char *kindTitle(tWebKind kind)
+{
+    switch (kind) {
+    case tWebKind::Basic:
+        return "Basic";
+    case tWebKind::Normal:
+        return "criteria";
+    case tWebKind::Keyword:
+        return "keyword";
+    case tWebKind::Common:
+        return "name";
+    case tWebKind::GenusSpecies:
+        return "genus and species";
+    case tWebKind::Numbers:
+        return "plant number";
+    case tWebKind::SoundsLike:
+        return "sounds-like";
+    }
+    return "";
+}
+
 bool isKnownParameter(const QString &name)
 {
     for (const tKindName &k : kKinds)
@@ -208,7 +230,7 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
             continue;
         if (!takesParameter(search.kind, name))
             return refuse(400, QStringLiteral("\"%1\" does not belong to a %2 search.")
-                                   .arg(name, QLatin1String(WebKindCommand(search.kind))));
+                                   .arg(name, QLatin1String(kindTitle(search.kind))));
         if (name == QLatin1String("page")) {
             bool ok = false;
             search.page = value.toInt(&ok);

@@ -399,6 +399,7 @@ const QByteArray &ProgramIcon()
 // loads, so a request only adds its ticks, counts and values.
 struct tFormItem {
     QString key;    // "CODE:LETTER", as the form sends it
+    QString text;   // the item as the page shows it
     QString head;   // up to where " checked" may go
     QString middle; // from there up to the count
 };
@@ -406,7 +407,8 @@ struct tFormItem {
 struct tFormBox {
     QString code;
     bool basic = false;
-    QString head; // the fieldset and its legend
+    QString heading; // the legend's text
+    QString head;    // the fieldset and its legend
     QList<tFormItem> items;
     QString allHead; // the "Match for ALL Selected" box, up to its tick
 };
@@ -427,13 +429,15 @@ tSearchForm BuildSearchForm(const QJsonDocument &boxes)
         tFormBox b;
         b.code = box.value(QLatin1String("code")).toString();
         b.basic = box.value(QLatin1String("basic")).toBool();
+        b.heading = BoxHeading(boxes, box);
         b.head = QStringLiteral("<fieldset class=\"box\" id=\"box-%1\"><legend>%2</legend>\n")
-                     .arg(Attr(b.code), Html(BoxHeading(boxes, box)));
+                     .arg(Attr(b.code), Html(b.heading));
         qsizetype length = b.head.size();
         for (const QJsonValue &iv : box.value(QLatin1String("items")).toArray()) {
             const QJsonObject item = iv.toObject();
             tFormItem i;
             i.key = b.code + QLatin1Char(':') + item.value(QLatin1String("letter")).toString();
+            i.text = item.value(QLatin1String("text")).toString();
             i.head = QStringLiteral("<label><input type=\"checkbox\" name=\"c\" value=\"%1\"").arg(Attr(i.key));
             i.middle = QStringLiteral("> %1 <span class=\"count\" data-count=\"%2\">")
                            .arg(Html(item.value(QLatin1String("text")).toString()), Attr(i.key));
@@ -535,6 +539,113 @@ private:
     const tCountsDocument m_basicCounts, m_normalCounts;
 
     tAnswer notFound(bool api) { return errorAnswer(404, QStringLiteral("There is no such page."), api); }
+
+    const tFormBox *formBox(const QString &code) const
+    {
+        for (const tFormBox &box : m_form.boxes)
+            if (box.code.compare(code, Qt::CaseInsensitive) == 0)
+                return &box;
+        return nullptr;
+    }
+
+    QString boxName(const QString &code) const
+    {
+        const tFormBox *box = formBox(code);
+        return box ? box->heading : code;
+    }
+
+    QString itemName(const QString &code, const QString &letter) const
+    {
+        if (const tFormBox *box = formBox(code))
+            for (const tFormItem &item : box->items)
+                if (item.key.section(QLatin1Char(':'), 1).compare(letter, Qt::CaseInsensitive) == 0)
+                    return item.text.trimmed();
+        return letter;
+    }
+
+    // The heading of the box whose group begins with `name`.
+    QString headingFrom(const QString &name) const
+    {
+        for (const tFormBox &box : m_form.boxes)
+            if (box.heading.startsWith(name))
+                return box.heading;
+        return name;
+    }
+
+    // A command's complaint as a page says it. The visitor never saw the
+    // command line: a box is named by its heading on the search page, an
+    // item by its text, and the way out is what the page offers, not an
+    // option or a command to run. The API keeps the command's own words.
+    QString pageWords(const QString &said) const
+    {
+        const auto quoted = [](const QString &text) { return QStringLiteral("\u201c%1\u201d").arg(text); };
+        const auto match = [&said](const char *pattern) {
+            return QRegularExpression(QLatin1String(pattern)).match(said);
+        };
+        QRegularExpressionMatch m;
+        if ((m = match("^no criteria box \"([^\"]*)\"")).hasMatch())
+            return QStringLiteral("The search page has no box %1: choose from the boxes it shows.")
+                .arg(quoted(m.captured(1)));
+        if ((m = match("^box (\\S+) is not on the Basic page")).hasMatch())
+            return QStringLiteral("%1 is one of the \u201cMore criteria\u201d, which this search leaves out: "
+                                  "tick it on the search page and Run from there.")
+                .arg(quoted(boxName(m.captured(1))));
+        if ((m = match("^box (\\S+) has no item (\\S) \\(it has A to (\\S)\\)")).hasMatch()) {
+            const QString code = m.captured(1);
+            return QStringLiteral("%1 has no item %2: its items run from %3 to %4; tick them on the search page.")
+                .arg(quoted(boxName(code)), m.captured(2), quoted(itemName(code, QStringLiteral("A"))),
+                     quoted(itemName(code, m.captured(3))));
+        }
+        if ((m = match("^item (\\S) of box (\\S+) is both wanted and excluded")).hasMatch())
+            return QStringLiteral("%1 in %2 is both wanted and left out: choose one.")
+                .arg(quoted(itemName(m.captured(2), m.captured(1))), quoted(boxName(m.captured(2))));
+        if ((m = match("^the (\\S+) box only excludes: --all does not apply")).hasMatch())
+            return QStringLiteral("%1 only leaves plants out, so \u201cMatch for ALL Selected\u201d does not apply to "
+                                  "it: untick that one.")
+                .arg(quoted(headingFrom(m.captured(1))));
+        if ((m = match("^the (\\S+) box excludes its items already")).hasMatch())
+            return QStringLiteral("%1 already leaves out the plants of each item ticked in it: tick the items "
+                                  "plainly.")
+                .arg(quoted(headingFrom(m.captured(1))));
+        if ((m = match("^\"([^\"]*)\" is not a (minimum|maximum) of the list: (.*)$")).hasMatch())
+            return QStringLiteral("%1 is not one of the sizes the \u201c%2\u201d lists offer (%3).")
+                .arg(quoted(m.captured(1)),
+                     m.captured(2) == QLatin1String("minimum") ? QStringLiteral("from") : QStringLiteral("to"),
+                     m.captured(3).split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QStringLiteral(", ")));
+        if ((m = match("^the range (.*)\\.\\.(.*) runs backwards")).hasMatch())
+            return QStringLiteral("The sizes chosen run backwards, from %1 to %2: choose a \u201cfrom\u201d size no "
+                                  "larger than the \u201cto\u201d size.")
+                .arg(m.captured(1), m.captured(2));
+        if ((m = match("^no (genus|family) \"([^\"]*)\" in the database")).hasMatch())
+            return QStringLiteral("There is no %1 %2 in the database.").arg(m.captured(1), quoted(m.captured(2)));
+        if (match("^give a common-name expression").hasMatch())
+            return QStringLiteral("Type a common name, part of a botanic name, or both.");
+        if (match("^name a genus").hasMatch())
+            return QStringLiteral("Name a genus and, if wanted, part of a species name.");
+        if (match("^--any-genus takes").hasMatch())
+            return QStringLiteral("A search in any genus takes part of a species name only.");
+        if ((m = match("^--level is a number from (\\d+) to (\\d+)")).hasMatch())
+            return QStringLiteral("The sounds-like level is a number from %1 to %2.").arg(m.captured(1), m.captured(2));
+        // Whatever else speaks of options or commands is not said to a visitor.
+        if (said.contains(QLatin1String("plantora-query")) || match("(^|\\s)--[a-z]").hasMatch())
+            return QStringLiteral("The search cannot be made as the address asks: start it again from the search "
+                                  "page.");
+        QString text = said;
+        if (!text.isEmpty())
+            text[0] = text.at(0).toUpper();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        return text;
+    }
+
+    // The refusal a command's answer calls for, in a page's words.
+    tWebRefusal pageRefusal(const tCommandAnswer &c) const
+    {
+        tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs);
+        if (r.status == 400)
+            r.text = pageWords(r.text);
+        return r;
+    }
     bool knownPlant(int n) const { return n <= m_core.MaxPlantNo(); }
 
     tAnswer staticFile(const char *text, const char *type)
@@ -662,7 +773,8 @@ private:
         if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
             return errorAnswer(400, QStringLiteral("Live counts are kept for the criteria boxes only."), true);
         const tCommandAnswer c = counts(s, FormCounts);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        // The search page shows this refusal in place of its figure.
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, true);
         QByteArray body =
             FillCountsDocument(s.kind == tWebKind::Basic ? m_basicCounts : m_normalCounts, ReadFormCounts(c.out));
@@ -684,7 +796,7 @@ private:
         // the criteria boxes then start empty.
         const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
         const tCommandAnswer c = counts(boxSearch ? s : tWebSearch(), FormCounts, false);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
         // The counts of each box's items from item 1, as text, by the box's code.
         const tFormCountsRead read = ReadFormCounts(c.out);
@@ -814,7 +926,7 @@ private:
                                                                         : boxArgs,
                                                         false)
                                            : m_core.Run(searchCommand(s.kind), args, false);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
         struct tEntry {
             int plant = 0;
@@ -999,7 +1111,7 @@ private:
         if (s.kind == tWebKind::Basic)
             args << QStringLiteral("--basic");
         const tCommandAnswer c = m_core.Run(CmdWhy, args, false);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
         QString body = QStringLiteral("<h1>Why not listed?</h1>\n<ul class=\"why\">\n");
         for (const QString &line : c.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))

@@ -512,6 +512,45 @@ class BadRequests(unittest.TestCase):
         self.assertEqual(data.count(b"HTTP/1.1 "), 1, data)
         self.assertEqual(get("/")[0], 200)
 
+    def test_a_refused_search_is_told_in_the_words_of_the_search_page(self):
+        # A visitor never saw the command line: the refusal names a box by its
+        # heading on the search page and an item by its text, and says what to
+        # do there, never an option or a command. The search page shows the
+        # live counts' refusal in place of its figure, so that one too.
+        form = get("/")[2].decode()
+        heading = {code: unescape(text) for code, text in
+                   re.findall(r'<fieldset class="box" id="box-([^"]*)"><legend>([^<]*)</legend>', form)}
+        item = {key: unescape(text) for key, text in
+                re.findall(r'<input type="checkbox" name="c" value="([^"]*)"> ([^<]*) <span', form)}
+        last_form = max(k for k in item if k.startswith("21:"))
+        cases = [
+            ("/results?c=99:A", ["99", "search page"]),
+            ("/results?c=21:Z", [heading["21"], "Z", item["21:A"], item[last_form]]),
+            ("/?c=21:Z", [heading["21"], "Z"]),
+            ("/results?kind=normal&c=21:A,!A", [heading["21"], item["21:A"], "choose one"]),
+            ("/results?kind=basic&c=B1:A", [heading["B1"], "More criteria"]),
+            ("/results?all=B1", [heading["B1"], "Match for ALL Selected"]),
+            ("/api/counts?all=B1", [heading["B1"], "Match for ALL Selected"]),
+            ("/results?kind=normal&c=B1:!A", [heading["B1"]]),
+            ("/results?hmin=7cm", ["7cm", "from"]),
+            ("/results?hmin=3m&hmax=1m", ["3m", "1m", "backwards"]),
+            ("/results?kind=common", ["common name"]),
+            ("/results?kind=keyword&q=frost&lmin=2cm", ["keyword search"]),
+            ("/why/19?c=21:Z", [heading["21"]]),
+        ]
+        for path, said in cases:
+            with self.subTest(path):
+                status, _, body = get(path)
+                self.assertEqual(status, 400, body[:300])
+                if path.startswith("/api/"):
+                    text = json.loads(body)["error"]
+                else:
+                    text = unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1))
+                self.assertNotIn("plantora-query", text)
+                self.assertIsNone(re.search(r"(^|\s)--[a-z]", text), text)
+                for words in said:
+                    self.assertIn(words, text)
+
     def test_error_page_shows_the_request_as_text(self):
         status, _, body = get("/api/search?kind=genus-species&genus=%3Cb%3Ebold%26")
         self.assertEqual(status, 400)
