@@ -249,6 +249,17 @@ int BoxResults(const QStringList &args, CliContext &ctx)
     return run;
 }
 
+// Reads a box search's criteria as its run would and runs nothing: a page
+// that only links to the search refuses what the search would refuse, so
+// its links never lead to a refusal.
+int CheckBoxCriteria(const QStringList &args, CliContext &ctx)
+{
+    QStringList rest = args;
+    const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    TQuerySession s(ctx, basic ? "basic" : "normal", rest);
+    return LoadCriteria(s, rest, basic);
+}
+
 // The live counts as figures, without a JSON document written and read
 // back: a first line "matches N" with what the search would list, then a
 // line a box: its code, its plants without data, the text of its item 0
@@ -1039,6 +1050,11 @@ private:
             return errorAnswer(r.status, r.text, false);
         if (!knownPlant(plant))
             return notFound(false);
+        // The search the page leads back to is refused here as its results
+        // page would refuse it, rather than shown with a way back that fails.
+        if (!params.isEmpty())
+            if (tWebRefusal r = searchRefusal(s); r.refused())
+                return errorAnswer(r.status, r.text, false);
         const tCommandAnswer c = m_core.Run(CmdDescribe, {QString::number(plant)});
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status == 400 ? 404 : r.status, r.text, false);
@@ -1074,7 +1090,7 @@ private:
                                                     QStringLiteral("</figcaption>"));
         }
         const QString query = SearchQueryString(params);
-        if (!query.isEmpty()) {
+        if (!query.isEmpty() && WebKindListsPlants(s.kind)) {
             body += QStringLiteral("<nav class=\"pages\"><a href=\"/results?%1\">Back to the plants found</a>")
                         .arg(Attr(query));
             if ((s.kind == tWebKind::Basic || s.kind == tWebKind::Normal) && !listed && !listedBy(s, plant))
@@ -1082,6 +1098,21 @@ private:
             body += QStringLiteral("</nav>\n");
         }
         return htmlAnswer(HtmlPage(QStringLiteral("Plantora: ") + name, body));
+    }
+
+    // What the results page would refuse of the search, as it says it; a
+    // search that could not be tried in time is not refused here.
+    tWebRefusal searchRefusal(const tWebSearch &s)
+    {
+        const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
+        QStringList args = s.criteria + s.options;
+        if (s.kind == tWebKind::Basic)
+            args << QStringLiteral("--basic");
+        if (!boxSearch)
+            args << QStringLiteral("--limit") << QStringLiteral("1");
+        const tCommandAnswer c = m_core.Run(boxSearch ? CheckBoxCriteria : searchCommand(s.kind), args, false);
+        const tWebRefusal r = pageRefusal(c);
+        return r.status == 400 ? r : tWebRefusal();
     }
 
     // True when the Basic or Normal search lists the plant (or cannot say

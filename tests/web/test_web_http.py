@@ -281,6 +281,24 @@ class Pages(unittest.TestCase):
                     self.assertIsNotNone(back)
                     self.assertEqual(get(unescape(back.group(1)))[2].decode(), html)
 
+    def test_a_plant_page_refuses_the_search_its_results_page_refuses(self):
+        # Its "Back to the plants found" would lead to a refusal: the plant
+        # page refuses the address as the results page does, in its words.
+        for search in ("c=99:A", "c=21:Z", "c=21:A&listed=1&hmin=7cm", "kind=normal&genus=Nosuchgenus",
+                       "kind=common", "kind=genus-species&genus=Nosuchgenus"):
+            with self.subTest(search):
+                results = get("/results?" + search.replace("&listed=1", ""))
+                self.assertEqual(results[0], 400)
+                status, _, body = get("/plant/19?" + search)
+                self.assertEqual(status, 400, body[:300])
+                said = re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1)
+                self.assertIn('<p class="error">%s</p>' % said, results[2].decode())
+        # A sound search still shows the plant and leads back to its results.
+        status, _, body = get("/plant/19?kind=normal&genus=Acacia")
+        self.assertEqual(status, 200)
+        back = re.search(r'<a href="([^"]*)">Back to the plants found</a>', body.decode())
+        self.assertEqual(get(unescape(back.group(1)))[0], 200)
+
     def test_every_box_on_the_search_page_has_a_heading_of_its_own(self):
         html = get("/")[2].decode()
         legends = re.findall(r'<fieldset class="box" id="box-[^"]*"><legend>([^<]*)</legend>', html)
