@@ -956,10 +956,17 @@ private:
         }
         const QString query = SearchQueryString(params, QStringLiteral("page"));
         const QString back = query.isEmpty() ? QString() : QLatin1Char('?') + query;
-        // A plant reached from a box search's list is listed by it: its page
-        // need not ask again whether to offer "Why not listed?".
-        const QString plantQuery =
-            boxSearch ? back + (back.isEmpty() ? QStringLiteral("?listed=1") : QStringLiteral("&listed=1")) : back;
+        // A plant's page leads back to this page of the list, and a plant
+        // reached from a box search's list is listed by it: its page need not
+        // ask again whether to offer "Why not listed?".
+        QString plantQuery = back;
+        const auto addToPlantQuery = [&plantQuery](const QString &part) {
+            plantQuery += (plantQuery.isEmpty() ? QLatin1Char('?') : QLatin1Char('&')) + part;
+        };
+        if (s.page > 1)
+            addToPlantQuery(QStringLiteral("page=") + QString::number(s.page));
+        if (boxSearch)
+            addToPlantQuery(QStringLiteral("listed=1"));
         QString body = QStringLiteral("<h1>Plants found</h1>\n");
         const int shown = std::min<int>(int(entries.size()) - first, kResultsPageSize);
         const bool more = entries.size() > first + kResultsPageSize;

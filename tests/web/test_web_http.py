@@ -164,7 +164,7 @@ class Pages(unittest.TestCase):
         status, _, body = get("/results?page=2")
         html = body.decode()
         self.assertIn("Plants 51 to 100", html)
-        self.assertIn('href="/plant/%d?listed=1"' % everything["plants"][50]["plant"], html)
+        self.assertIn('href="/plant/%d?page=2&amp;listed=1"' % everything["plants"][50]["plant"], html)
         self.assertIn('rel="prev"', html)
         status, _, body = get("/results?c=21:A&page=1")
         html = body.decode()
@@ -298,6 +298,28 @@ class Pages(unittest.TestCase):
         self.assertEqual(status, 200)
         back = re.search(r'<a href="([^"]*)">Back to the plants found</a>', body.decode())
         self.assertEqual(get(unescape(back.group(1)))[0], 200)
+
+    def test_back_from_a_plant_returns_to_the_page_it_was_opened_from(self):
+        # "Back to the plants found" on a plant opened from a later page of
+        # the results returns to that page, its plants the ones left; the way
+        # through "Why not listed?" and back keeps it too.
+        for results in ("/results?page=2", "/results?c=21:D&page=2", "/results?kind=numbers&q=1..400&allplants=1&page=3",
+                        "/results?c=21:D"):
+            with self.subTest(results):
+                html = get(results)[2].decode()
+                links = [unescape(h) for h in re.findall(r'<a class="plant" href="([^"]*)"', html)]
+                self.assertTrue(links)
+                for link in (links[0], links[-1]):
+                    page = get(link)[2].decode()
+                    back = re.search(r'<a href="([^"]*)">Back to the plants found</a>', page)
+                    self.assertIsNotNone(back)
+                    self.assertEqual(get(unescape(back.group(1)))[2].decode(), html)
+        plant = json.loads(cli_json(["basic", "21:A", "--no-limit"])[1])["plants"][0]["plant"]
+        outside = next(n for n in range(1, 400) if n != plant and "Why not listed?" in
+                       get("/plant/%d?c=21:A&page=2" % n)[2].decode())
+        why = re.search(r'<a href="([^"]*)">Why not listed\?</a>', get("/plant/%d?c=21:A&page=2" % outside)[2].decode())
+        back = re.search(r'<a href="([^"]*)">Back to the plant</a>', get(unescape(why.group(1)))[2].decode())
+        self.assertIn("page=2", unescape(back.group(1)))
 
     def test_every_box_on_the_search_page_has_a_heading_of_its_own(self):
         html = get("/")[2].decode()
