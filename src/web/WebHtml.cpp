@@ -66,12 +66,15 @@ const char *StatusPhrase(int status)
     return status >= 500 ? "Server Error" : "Error";
 }
 
-QString ErrorPage(int status, const QString &text)
+QString ErrorPage(int status, const QString &text, const QString &wayHref, const QString &wayText)
 {
     const QString title = QStringLiteral("%1 %2").arg(status).arg(QLatin1String(StatusPhrase(status)));
-    return HtmlPage(
-        title, QStringLiteral("<h1>%1</h1>\n<p class=\"error\">%2</p>\n<p><a href=\"/\">Start a new search</a></p>")
-                   .arg(Html(title), Html(text)));
+    QString body = QStringLiteral("<h1>%1</h1>\n<p class=\"error\">%2</p>\n").arg(Html(title), Html(text));
+    if (!wayHref.isEmpty())
+        body += QStringLiteral("<p><a href=\"") + Attr(wayHref) + QStringLiteral("\">") + Html(wayText) +
+                QStringLiteral("</a></p>\n");
+    body += QStringLiteral("<p><a href=\"/\">Start a new search</a></p>");
+    return HtmlPage(title, body);
 }
 
 const char *const kSiteCss = R"CSS(

@@ -972,16 +972,48 @@ private:
         const bool more = entries.size() > first + kResultsPageSize;
         // The figure the window's status bar gives after a run.
         QString found;
+        int foundCount = -1;
         if (entries.size() < limit) {
-            found = QString::number(entries.size());
+            foundCount = int(entries.size());
         } else if (boxSearch && total >= 0) {
-            found = QString::number(total);
+            foundCount = total;
         } else if (boxSearch) {
             const tCommandAnswer all = counts(s);
             if (!refusalOf(all, m_core.Options().timeLimitMs).refused())
-                found = QString::number(all.Json().object().value(QLatin1String("matches")).toInt());
+                foundCount = all.Json().object().value(QLatin1String("matches")).toInt();
         } else {
             found = QStringLiteral("more than %1").arg(limit - 1);
+        }
+        if (foundCount >= 0)
+            found = QString::number(foundCount);
+        // The query holds %-escapes (c=21%3AD), so it is joined on, never
+        // passed through arg() ahead of further placeholders.
+        const auto pageLink = [&query](int page) {
+            QString q = query;
+            if (!q.isEmpty())
+                q += QLatin1Char('&');
+            q += QStringLiteral("page=") + QString::number(page);
+            return QStringLiteral("/results?") + q;
+        };
+        // A page past the plants found is not there: the visitor is shown the
+        // way to the last page that is.
+        if (shown <= 0 && s.page > 1) {
+            const int last = foundCount < 0 ? 1
+                                            : std::clamp((foundCount + kResultsPageSize - 1) / kResultsPageSize, 1,
+                                                         kMaxResultsPage);
+            tAnswer a;
+            a.status = 404;
+            a.body = ErrorPage(404,
+                               foundCount == 0 ? QStringLiteral("The search found no plants, so it has no page %1.")
+                                                     .arg(s.page)
+                                               : QStringLiteral("The plants found end on page %1: there is no page %2.")
+                                                     .arg(last)
+                                                     .arg(s.page),
+                               pageLink(last),
+                               last == 1 ? QStringLiteral("Go to the first page of the plants found")
+                                         : QStringLiteral("Go to page %1, the last").arg(last))
+                         .toUtf8();
+            return a;
         }
         if (!found.isEmpty())
             body += QStringLiteral("<p class=\"found\">Found: %1</p>\n").arg(found);
@@ -1013,15 +1045,6 @@ private:
             body += QStringLiteral("</ol>\n");
         }
         body += QStringLiteral("<nav class=\"pages\">");
-        // The query holds %-escapes (c=21%3AD), so it is joined on, never
-        // passed through arg() ahead of further placeholders.
-        const auto pageLink = [&query](int page) {
-            QString q = query;
-            if (!q.isEmpty())
-                q += QLatin1Char('&');
-            q += QStringLiteral("page=") + QString::number(page);
-            return QStringLiteral("/results?") + q;
-        };
         if (s.page > 1)
             body += QStringLiteral("<a rel=\"prev\" href=\"") + Attr(pageLink(s.page - 1)) +
                     QStringLiteral("\">Previous %1</a>").arg(kResultsPageSize);

@@ -321,6 +321,37 @@ class Pages(unittest.TestCase):
         back = re.search(r'<a href="([^"]*)">Back to the plant</a>', get(unescape(why.group(1)))[2].decode())
         self.assertIn("page=2", unescape(back.group(1)))
 
+    def test_a_page_past_the_plants_found_is_not_found_and_shows_the_way_to_the_last(self):
+        # Pages 1 to 20 may be asked for; one past the last page of the plants
+        # found is not there, as a page outside 1 to 20 is not allowed.
+        cases = []
+        for args, search in ((["basic", "21:D"], "c=21:D"), (["basic", "21:A"], "c=21:A"),
+                             (["keyword", "frost"], "kind=keyword&q=frost")):
+            matches = json.loads(cli_json(args + ["--no-limit"])[1])["matches"]
+            last = max(1, (matches + 49) // 50)
+            self.assertLess(last, 20)
+            cases.append((search, last, matches))
+        for search, last, matches in cases:
+            with self.subTest(search):
+                self.assertEqual(get("/results?%s&page=%d" % (search, last))[0], 200)
+                status, headers, body = get("/results?%s&page=%d" % (search, last + 1))
+                self.assertEqual(status, 404)
+                self.assertTrue(headers["content-type"].startswith("text/html"))
+                html = body.decode()
+                self.assertIn('class="error"', html)
+                self.assertNotIn("No plants on this page", html)
+                way = re.search(r'<a href="([^"]*)">Go to ([^<]*)</a>', html)
+                self.assertIsNotNone(way, "no way to the last page")
+                status, _, page = get(unescape(way.group(1)))
+                self.assertEqual(status, 200)
+                self.assertIn("to %d." % matches, page.decode())
+        nothing = "/results?kind=numbers&q=99999"
+        self.assertEqual(get(nothing)[0], 200)
+        status, _, body = get(nothing + "&page=2")
+        self.assertEqual(status, 404)
+        way = re.search(r'<a href="([^"]*)">Go to [^<]*</a>', body.decode())
+        self.assertEqual(get(unescape(way.group(1)))[0], 200)
+
     def test_every_box_on_the_search_page_has_a_heading_of_its_own(self):
         html = get("/")[2].decode()
         legends = re.findall(r'<fieldset class="box" id="box-[^"]*"><legend>([^<]*)</legend>', html)
