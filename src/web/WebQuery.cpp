@@ -1,6 +1,7 @@
 #include "web/WebQuery.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -220,6 +221,18 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
         }
     }
 
+    // A second value of a parameter that takes one would silently win or
+    // lose; only the lists the form and the API repeat may repeat.
+    QSet<QString> given;
+    for (const auto &[name, value] : params) {
+        const bool repeats = name == QLatin1String("c") || name == QLatin1String("all") ||
+                             ((name == QLatin1String("genus") || name == QLatin1String("family")) &&
+                              search.kind != tWebKind::GenusSpecies);
+        if (!repeats && given.contains(name))
+            return refuse(400, QStringLiteral("The address gives \"%1\" more than once: keep one.").arg(name));
+        given.insert(name);
+    }
+
     static const QRegularExpression choice(QStringLiteral("^[0-9A-Za-z_]{2,7}:!?[A-Za-z](,!?[A-Za-z])*$"));
     QString hmin, hmax, wmin, wmax, lmin, lmax, dmin, dmax, q, genusSpeciesGenus, species;
     QStringList genera, families;
@@ -344,6 +357,15 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
     }
     if (search.kind == tWebKind::Keyword && q.isEmpty())
         return refuse(400, QStringLiteral("A keyword search needs keywords."));
+    return {};
+}
+
+tWebRefusal RefuseUnused(const tWebParams &params, const QStringList &unused, const QString &where)
+{
+    for (const auto &[name, value] : params)
+        if (unused.contains(name))
+            return refuse(400,
+                          QStringLiteral("\"%1\" has no use on %2: leave it out of the address.").arg(name, where));
     return {};
 }
 

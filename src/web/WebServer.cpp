@@ -764,6 +764,10 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, true);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page")},
+                                         QStringLiteral("/api/search, whose documents are not paged"));
+            r.refused())
+            return errorAnswer(r.status, r.text, true);
         return apiRun(searchCommand(s.kind), s.criteria + s.options);
     }
 
@@ -780,6 +784,10 @@ private:
     {
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, true);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page"), QStringLiteral("limit")},
+                                         QStringLiteral("the live counts"));
+            r.refused())
             return errorAnswer(r.status, r.text, true);
         if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
             return errorAnswer(400, QStringLiteral("Live counts are kept for the criteria boxes only."), true);
@@ -802,6 +810,10 @@ private:
     {
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page"), QStringLiteral("limit")},
+                                         QStringLiteral("the search page"));
+            r.refused())
             return errorAnswer(r.status, r.text, false);
         // A name search comes back to the page with its text in its box;
         // the criteria boxes then start empty.
@@ -855,18 +867,20 @@ private:
         // options) goes on with each tick and with Run, and the page says so,
         // so the figure counted is the one found.
         if (boxSearch) {
-            static const QStringList carried = {"kind",    "old",      "allplants", "digital",   "sort",    "nobest",
-                                                "genus",   "notgenus", "family",    "notfamily", "species", "synonym"};
+            static const QStringList carried = {"kind",  "old",      "allplants", "digital",   "sort",    "nobest",
+                                                "genus", "notgenus", "family",    "notfamily", "species", "synonym"};
             QStringList said;
             for (const auto &[name, value] : params) {
                 if (!carried.contains(name) || (name == QLatin1String("kind") && value != QLatin1String("normal")))
                     continue;
-                body += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(Attr(name), Attr(value));
+                body +=
+                    QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(Attr(name), Attr(value));
                 if (name != QLatin1String("kind"))
                     said << Html(name) + QLatin1Char(' ') + Html(value);
             }
             if (!said.isEmpty())
-                body += QStringLiteral("<p class=\"carried\">Also in this search: %1</p>\n").arg(said.join(QStringLiteral(", ")));
+                body += QStringLiteral("<p class=\"carried\">Also in this search: %1</p>\n")
+                            .arg(said.join(QStringLiteral(", ")));
         }
         body += basic;
         body += sizeSelects(params, "Plant height", "hmin", "hmax", m_form.plantSizes);
@@ -932,11 +946,12 @@ private:
         // leader line, then its name, common names and sizes lines. The page
         // needs no more, so the plants' full records are not built.
         const QStringList boxArgs = args + QStringList{QStringLiteral("--from"), QString::number(first)};
-        const tCommandAnswer c = boxSearch ? m_core.Run(BoxResults, s.kind == tWebKind::Basic
-                                                                        ? boxArgs + QStringList{QStringLiteral("--basic")}
-                                                                        : boxArgs,
-                                                        false)
-                                           : m_core.Run(searchCommand(s.kind), args, false);
+        const tCommandAnswer c =
+            boxSearch
+                ? m_core.Run(BoxResults,
+                             s.kind == tWebKind::Basic ? boxArgs + QStringList{QStringLiteral("--basic")} : boxArgs,
+                             false)
+                : m_core.Run(searchCommand(s.kind), args, false);
         if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
         struct tEntry {
@@ -998,21 +1013,21 @@ private:
         // A page past the plants found is not there: the visitor is shown the
         // way to the last page that is.
         if (shown <= 0 && s.page > 1) {
-            const int last = foundCount < 0 ? 1
-                                            : std::clamp((foundCount + kResultsPageSize - 1) / kResultsPageSize, 1,
-                                                         kMaxResultsPage);
+            const int last =
+                foundCount < 0 ? 1
+                               : std::clamp((foundCount + kResultsPageSize - 1) / kResultsPageSize, 1, kMaxResultsPage);
             tAnswer a;
             a.status = 404;
-            a.body = ErrorPage(404,
-                               foundCount == 0 ? QStringLiteral("The search found no plants, so it has no page %1.")
-                                                     .arg(s.page)
-                                               : QStringLiteral("The plants found end on page %1: there is no page %2.")
-                                                     .arg(last)
-                                                     .arg(s.page),
-                               pageLink(last),
-                               last == 1 ? QStringLiteral("Go to the first page of the plants found")
-                                         : QStringLiteral("Go to page %1, the last").arg(last))
-                         .toUtf8();
+            a.body =
+                ErrorPage(
+                    404,
+                    foundCount == 0
+                        ? QStringLiteral("The search found no plants, so it has no page %1.").arg(s.page)
+                        : QStringLiteral("The plants found end on page %1: there is no page %2.").arg(last).arg(s.page),
+                    pageLink(last),
+                    last == 1 ? QStringLiteral("Go to the first page of the plants found")
+                              : QStringLiteral("Go to page %1, the last").arg(last))
+                    .toUtf8();
             return a;
         }
         if (!found.isEmpty())
@@ -1078,6 +1093,9 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, false);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("limit")}, QStringLiteral("a plant's page"));
+            r.refused())
+            return errorAnswer(r.status, r.text, false);
         if (!knownPlant(plant))
             return notFound(false);
         // The search the page leads back to is refused here as its results
@@ -1115,9 +1133,9 @@ private:
                         .arg(plant)
                         .arg(i + 1)
                         .arg(Attr(name + QStringLiteral(": ") + ph.meaning),
-                             credit.isEmpty() ? QString()
-                                              : QStringLiteral("<figcaption>") + Html(credit) +
-                                                    QStringLiteral("</figcaption>"));
+                             credit.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("<figcaption>") + Html(credit) + QStringLiteral("</figcaption>"));
         }
         const QString query = SearchQueryString(params);
         if (!query.isEmpty() && WebKindListsPlants(s.kind)) {
@@ -1163,6 +1181,10 @@ private:
     {
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+            return errorAnswer(r.status, r.text, false);
+        if (tWebRefusal r =
+                RefuseUnused(params, {QStringLiteral("limit")}, QStringLiteral("the \"Why not listed?\" page"));
+            r.refused())
             return errorAnswer(r.status, r.text, false);
         if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
             return errorAnswer(400, QStringLiteral("\"Why not listed?\" answers for the criteria boxes."), false);

@@ -622,6 +622,38 @@ class BadRequests(unittest.TestCase):
                 for words in said:
                     self.assertIn(words, text)
 
+    def test_a_parameter_given_twice_or_of_no_use_to_the_page_is_refused(self):
+        # One of two values would silently win; a parameter the page has no
+        # use for would be read as asking what it does not: each is refused
+        # with a sentence that names it, on every page alike.
+        cases = [
+            ("/results?page=2&page=3", "page"),
+            ("/results?c=21:D&hmax=3m&hmax=1m", "hmax"),
+            ("/results?kind=keyword&q=frost&q=coastal", "q"),
+            ("/results?kind=genus-species&genus=Acacia&genus=Grevillea", "genus"),
+            ("/api/search?kind=keyword&kind=normal&q=frost", "kind"),
+            ("/plant/19?c=21:D&old=1&old=1", "old"),
+            ("/?limit=5", "limit"),
+            ("/?c=21:D&page=2", "page"),
+            ("/plant/19?c=21:D&limit=5", "limit"),
+            ("/why/5?c=21:A&limit=5", "limit"),
+            ("/api/counts?c=21:D&limit=5", "limit"),
+            ("/api/search?c=21:D&page=2", "page"),
+        ]
+        for path, name in cases:
+            with self.subTest(path):
+                status, _, body = get(path)
+                self.assertEqual(status, 400, body[:300])
+                text = (json.loads(body)["error"] if path.startswith("/api/")
+                        else unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1)))
+                self.assertIn('"%s"' % name, text)
+        # The lists a search repeats still repeat.
+        for path in ("/results?c=21:D&c=44:A&all=21&all=44", "/results?kind=normal&genus=Acacia&genus=Grevillea",
+                     "/?kind=normal&family=Myrtaceae&family=Proteaceae", "/plant/19?c=21:D&page=2",
+                     "/api/search?c=21:D&limit=5"):
+            with self.subTest(path):
+                self.assertEqual(get(path)[0], 200)
+
     def test_error_page_shows_the_request_as_text(self):
         status, _, body = get("/api/search?kind=genus-species&genus=%3Cb%3Ebold%26")
         self.assertEqual(status, 400)
