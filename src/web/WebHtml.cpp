@@ -151,5 +151,11 @@ const char *const kSearchJs = R"JS(
     }).catch(function () { would.textContent = '?'; });
   }
   form.addEventListener('change', update);
+  // Run sends what the address shows, without the sizes left at "any".
+  form.addEventListener('submit', function (event) {
+    event.preventDefault();
+    var q = query();
+    window.location.assign(form.getAttribute('action') + (q ? '?' + q : ''));
+  });
 })();
 )JS";
