@@ -818,13 +818,30 @@ private:
         // A name search comes back to the page with its text in its box;
         // the criteria boxes then start empty.
         const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
-        const tCommandAnswer c = counts(boxSearch ? s : tWebSearch(), FormCounts, false);
+        const tWebSearch counted = boxSearch ? s : tWebSearch();
+        const tCommandAnswer c = counts(counted, FormCounts, false);
         if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
+        // An item under "More criteria" ticked makes the search a Normal one:
+        // its count is the Normal search's with the same criteria, shown from
+        // the start as the Basic boxes' are. A search the address names Basic
+        // keeps to its boxes.
+        tCommandAnswer normalCounts;
+        if (counted.kind == tWebKind::Basic && paramValue(params, QStringLiteral("kind")) != QLatin1String("basic")) {
+            tWebSearch normal = counted;
+            normal.kind = tWebKind::Normal;
+            normalCounts = counts(normal, FormCounts, false);
+            if (pageRefusal(normalCounts).refused())
+                normalCounts = tCommandAnswer();
+        }
         // The counts of each box's items from item 1, as text, by the box's code.
         const tFormCountsRead read = ReadFormCounts(c.out);
+        const tFormCountsRead readMore = ReadFormCounts(normalCounts.out);
         const QStringView matches = read.matches;
         QHash<QStringView, QList<QStringView>> itemCounts;
+        for (const QList<QStringView> &box : readMore.boxes)
+            if (box.size() >= 4)
+                itemCounts.insert(box.at(0), box.mid(4));
         for (const QList<QStringView> &box : read.boxes)
             if (box.size() >= 4)
                 itemCounts.insert(box.at(0), box.mid(4));

@@ -158,6 +158,23 @@ class Visitor(unittest.TestCase):
         found = api("/api/counts?c=21:D&hmax=3m")["matches"]
         self.assertIn("Found: %d" % found, d.find_element(By.CLASS_NAME, "found").text)
 
+    def test_more_criteria_show_their_counts_from_the_start_and_follow_the_ticks(self):
+        # The boxes under "More criteria" count what ticking each item would
+        # list, before any of them is ticked, as the Basic boxes do.
+        d = self.driver
+        d.get(SERVER.url("/"))
+        more = next(b for b in api("/api/boxes")["boxes"] if not b["basic"])
+        key = "%s:%s" % (more["code"], more["items"][0]["letter"])
+        summary = d.find_element(By.CSS_SELECTOR, "#more summary")
+        d.execute_script("arguments[0].scrollIntoView({block: 'center'})", summary)
+        summary.click()
+        self.assertEqual(self.shown_count(key), str(item_count(api("/api/counts?kind=normal"), key)))
+        d.execute_script("window.scrollTo(0, 0)")
+        self.tick("21:A")
+        after = str(item_count(api("/api/counts?kind=normal&c=21:A"), key))
+        self.wait.until(lambda _: self.shown_count(key) == after)
+        self.assertEqual(self.would(), str(api("/api/counts?c=21:A")["matches"]))
+
     def test_markup_in_a_name_shows_as_text(self):
         d = self.driver
         d.get(SERVER.url("/plant/1"))

@@ -107,6 +107,15 @@ class Pages(unittest.TestCase):
                 counts = json.loads(cli_json(["counts"] + (args or ["--basic"]))[1])
                 expected = {"%s:%s" % (b["code"], i["letter"]): i["count"]
                             for b in counts["boxes"] for i in b["items"] if i.get("letter")}
+                # Under "More criteria" a Basic search shows what ticking an
+                # item would make of it: the Normal search's counts.
+                if "--basic" in (args or ["--basic"]):
+                    normal = json.loads(cli_json(["counts"] + [a for a in args if a != "--basic"])[1])
+                    for b in normal["boxes"]:
+                        for i in b["items"]:
+                            expected.setdefault("%s:%s" % (b["code"], i.get("letter")), i["count"])
+                    expected = {k: n for k, n in expected.items() if not k.endswith(":None")}
+                    self.assertGreater(len(expected), 9 * 3)
                 shown = {m.group(1): (bool(m.group(2)), m.group(3)) for m in item.finditer(html)}
                 self.assertTrue(expected)
                 self.assertGreaterEqual(len(shown), len(expected))
