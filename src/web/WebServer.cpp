@@ -668,16 +668,6 @@ private:
         return a;
     }
 
-    QStringList photoArgs(int plant) const
-    {
-        const QStringList &roots = m_core.Options().photoRoots;
-        QStringList args{QString::number(plant)};
-        if (!roots.isEmpty())
-            args << QStringLiteral("--photos") << roots.value(0) << QStringLiteral("--user-photos")
-                 << roots.value(1, roots.value(0));
-        return args;
-    }
-
     // Which of the plants have a photo, asked once for a whole page.
     template <typename T, typename F> QSet<int> plantsWithPhotos(const QList<T> &items, F plantOf)
     {
@@ -687,18 +677,11 @@ private:
         QStringList args;
         for (const T &item : items)
             args << QString::number(plantOf(item));
-        const QStringList roots = photoArgs(0).mid(1);
-        const tCommandAnswer c = m_core.Run(CmdPhotos, args + roots);
+        const tCommandAnswer c = m_core.Run(CmdPhotos, args + m_core.PhotoFolderArgs());
         for (const QJsonValue &p : c.Json().object().value(QLatin1String("plants")).toArray()) {
             const QJsonObject o = p.toObject();
-            const QJsonArray photos = o.value(QLatin1String("photos")).toArray();
-            // Only the folders the server shows count.
-            for (const QJsonValue &ph : photos)
-                if (m_core.Options().photoRoots.size() > 1 ||
-                    ph.toObject().value(QLatin1String("root")).toString() == QLatin1String("MAIN")) {
-                    found.insert(o.value(QLatin1String("plant")).toInt());
-                    break;
-                }
+            if (!o.value(QLatin1String("photos")).toArray().isEmpty())
+                found.insert(o.value(QLatin1String("plant")).toInt());
         }
         return found;
     }
@@ -717,25 +700,11 @@ private:
     // shows: with one folder given, that folder stands in for the personal
     // one too, and its photos are listed once, as MAIN, as the plant page
     // and /photo/N/I show them.
+    // A plant's photos as the command lists them from the folders the server
+    // shows, as the plant page and /photo/N/I show them.
     tAnswer apiPhotos(int plant)
     {
-        tAnswer a = apiRun(CmdPhotos, photoArgs(plant), 404);
-        if (m_core.Options().photoRoots.size() > 1 || !a.type.starts_with("application/json"))
-            return a;
-        QJsonObject doc = QJsonDocument::fromJson(a.body).object();
-        QJsonArray plants = doc.value(QLatin1String("plants")).toArray();
-        for (int i = 0; i < plants.size(); ++i) {
-            QJsonObject p = plants.at(i).toObject();
-            QJsonArray shown;
-            for (const QJsonValue &ph : p.value(QLatin1String("photos")).toArray())
-                if (ph.toObject().value(QLatin1String("root")).toString() != QLatin1String("USER"))
-                    shown.append(ph);
-            p.insert(QLatin1String("photos"), shown);
-            plants.replace(i, p);
-        }
-        doc.insert(QLatin1String("plants"), plants);
-        a.body = QJsonDocument(doc).toJson(QJsonDocument::Indented);
-        return a;
+        return apiRun(CmdPhotos, QStringList{QString::number(plant)} + m_core.PhotoFolderArgs(), 404);
     }
 
     static tCommandFn searchCommand(tWebKind kind)

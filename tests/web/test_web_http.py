@@ -831,6 +831,24 @@ class PhotoFolders(unittest.TestCase):
             if p["courtesy"] != ["???"]:
                 self.assertIn("<figcaption>%s</figcaption>" % " \u2014 ".join(p["courtesy"]), html)
 
+    def test_one_photo_folder_given_shows_no_personal_photos_anywhere(self):
+        # The program's own personal folder (beside plantora-query here) holds
+        # photos of plant 406; a server given one folder shows none of them:
+        # the photo list agrees with the photos command told there is no
+        # personal folder, and the plant page and the photo addresses show
+        # those photos and no more.
+        personal = json.loads(cli_json(["photos", "406", "--photos", PHOTOS + "/"])[1])["plants"][0]["photos"]
+        self.assertTrue(any(p["root"] == "USER" for p in personal), "a fixture without personal photos")
+        rc, out = cli_json(["photos", "406", "--photos", PHOTOS + "/", "--no-user-photos"])
+        self.assertEqual(rc, 0)
+        expected = json.loads(out)
+        main = expected["plants"][0]["photos"]
+        self.assertEqual([p for p in personal if p["root"] == "MAIN"], main)
+        self.assertEqual(json.loads(get("/api/photos/406")[2]), expected)
+        self.assertEqual(get("/plant/406")[2].decode().count("<figure>"), len(main))
+        self.assertEqual(get("/photo/406/%d?size=thumb" % len(main))[0], 200)
+        self.assertEqual(get("/photo/406/%d?size=thumb" % (len(main) + 1))[0], 404)
+
     def test_a_photo_folder_that_is_not_there_is_refused(self):
         missing = os.path.join(WORK, "no-such-photos")
         a_file = os.path.join(DB, "VGplname.dbf")
