@@ -72,6 +72,12 @@ int takePhotoFlag(const QStringList &args, int &i, tPhotoArgs &p, TQuerySession 
         p.user = QDir(v).absolutePath() + QLatin1Char('/');
         return r;
     }
+    // A server showing one folder has no personal one; left empty, the
+    // sources look in none.
+    if (a == QLatin1String("--no-user-photos")) {
+        p.user.clear();
+        return 1;
+    }
     if (a == QLatin1String("--mode")) {
         if (value(v) < 0)
             return -ExitBadArguments;
@@ -102,6 +108,7 @@ const char *kPhotoOptions =
     "  --photos DIR        the MAIN photo root (default: Photos/ beside the program)\n"
     "  --user-photos DIR   the PERSONAL photo root (default: My Photos/ beside the program;\n"
     "                      installed, in the user's data folder)\n"
+    "  --no-user-photos    no PERSONAL photos: only the MAIN root's are listed\n"
     "  --mode M            related photos: specified, linked or related (default)\n"
     "  --base B            base-plant photos: never, always or no-other (default)\n"
     "  --types LETTERS     the type mask (default all letters; \"\" lets every type through)\n";

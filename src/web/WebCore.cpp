@@ -101,8 +101,8 @@ int TWebCore::Load(const tWebOptions &options, QString &why)
             m_loadWarnings << line.trimmed();
     }
     if (THealthStatus health = first.services.Health(); health.Problems() != 0)
-        m_loadWarnings << QStringLiteral("Plantora Health Status \"%1\": %2")
-                              .arg(HealthStateText(health), health.ProblemList());
+        m_loadWarnings
+            << QStringLiteral("Plantora Health Status \"%1\": %2").arg(HealthStateText(health), health.ProblemList());
     m_maxPlant = first.db->MaxPlantNo();
     const tCommandAnswer boxes = Run(CmdBoxes, {});
     m_boxes = boxes.Json();
@@ -172,6 +172,18 @@ tCommandAnswer TWebCore::Run(tCommandFn command, const QStringList &args, bool j
     return answer;
 }
 
+QStringList TWebCore::PhotoFolderArgs() const
+{
+    const QString main = m_options.photoRoots.value(0), user = m_options.photoRoots.value(1);
+    if (main.isEmpty())
+        return {};
+    // The program's own personal folder is never shown by a server: with one
+    // folder given there is none.
+    if (user.isEmpty())
+        return {QStringLiteral("--photos"), main, QStringLiteral("--no-user-photos")};
+    return {QStringLiteral("--photos"), main, QStringLiteral("--user-photos"), user};
+}
+
 QList<TWebCore::tPhoto> TWebCore::Photos(int plant, tCommandAnswer::tOutcome &outcome)
 {
     outcome = tCommandAnswer::tOutcome::Done;
@@ -181,8 +193,7 @@ QList<TWebCore::tPhoto> TWebCore::Photos(int plant, tCommandAnswer::tOutcome &ou
     // program folder's.
     if (main.isEmpty())
         return {};
-    args << QStringLiteral("--photos") << main << QStringLiteral("--user-photos") << (user.isEmpty() ? main : user);
-    const tCommandAnswer a = Run(CmdPhotos, args);
+    const tCommandAnswer a = Run(CmdPhotos, args + PhotoFolderArgs());
     outcome = a.outcome;
     QList<tPhoto> files;
     const QJsonArray plants = a.Json().object().value(QLatin1String("plants")).toArray();
@@ -193,8 +204,6 @@ QList<TWebCore::tPhoto> TWebCore::Photos(int plant, tCommandAnswer::tOutcome &ou
     for (const QJsonValue &v : plants.first().toObject().value(QLatin1String("photos")).toArray()) {
         const QJsonObject p = v.toObject();
         const bool isUser = p.value(QLatin1String("root")).toString() == QLatin1String("USER");
-        if (isUser && user.isEmpty())
-            continue;
         const QString root = isUser ? userRoot : mainRoot;
         const QString file = p.value(QLatin1String("file")).toString();
         const QString path = QFileInfo(QDir::isAbsolutePath(file) ? file : root + file).canonicalFilePath();

@@ -95,6 +95,10 @@ public:
         QStringList courtesy; // the credit lines
     };
     QList<tPhoto> Photos(int plant, tCommandAnswer::tOutcome &outcome);
+    // The photos command's folder options for the server's folders: the
+    // MAIN one, and the PERSONAL one or none ("--no-user-photos"); empty
+    // without folders.
+    QStringList PhotoFolderArgs() const;
 
     // "21", "41", ...: the boxes of the Basic page, and the boxes document.
     const QStringList &BasicCodes() const { return m_basicCodes; }

@@ -66,12 +66,15 @@ const char *StatusPhrase(int status)
     return status >= 500 ? "Server Error" : "Error";
 }
 
-QString ErrorPage(int status, const QString &text)
+QString ErrorPage(int status, const QString &text, const QString &wayHref, const QString &wayText)
 {
     const QString title = QStringLiteral("%1 %2").arg(status).arg(QLatin1String(StatusPhrase(status)));
-    return HtmlPage(
-        title, QStringLiteral("<h1>%1</h1>\n<p class=\"error\">%2</p>\n<p><a href=\"/\">Start a new search</a></p>")
-                   .arg(Html(title), Html(text)));
+    QString body = QStringLiteral("<h1>%1</h1>\n<p class=\"error\">%2</p>\n").arg(Html(title), Html(text));
+    if (!wayHref.isEmpty())
+        body += QStringLiteral("<p><a href=\"") + Attr(wayHref) + QStringLiteral("\">") + Html(wayText) +
+                QStringLiteral("</a></p>\n");
+    body += QStringLiteral("<p><a href=\"/\">Start a new search</a></p>");
+    return HtmlPage(title, body);
 }
 
 const char *const kSiteCss = R"CSS(
@@ -128,25 +131,49 @@ const char *const kSearchJs = R"JS(
     var q = query();
     var mine = ++asked;
     history.replaceState(null, '', q ? '/?' + q : '/');
-    fetch('/api/counts?' + q).then(function (r) { return r.json(); }).then(function (doc) {
-      if (mine !== asked) { return; }
-      if (doc.error) { would.textContent = doc.error; return; }
-      would.textContent = String(doc.matches);
-      var seen = {};
+    var seen = {};
+    function fill(doc) {
       (doc.boxes || []).forEach(function (box) {
         (box.items || []).forEach(function (item) {
           if (!item.letter) { return; }
           var key = box.code + ':' + item.letter;
+          if (seen[key]) { return; }
           seen[key] = true;
           var span = document.querySelector('[data-count="' + key + '"]');
           if (span) { span.textContent = String(item.count); }
         });
       });
+    }
+    function blankTheRest() {
       document.querySelectorAll('[data-count]').forEach(function (span) {
         if (!seen[span.getAttribute('data-count')]) { span.textContent = ''; }
+      });
+    }
+    function counts(query) {
+      return fetch('/api/counts?' + query).then(function (r) { return r.json(); });
+    }
+    counts(q).then(function (doc) {
+      if (mine !== asked) { return; }
+      if (doc.error) { would.textContent = doc.error; return; }
+      would.textContent = String(doc.matches);
+      fill(doc);
+      // A Basic search's counts cover its boxes; ticking one under "More
+      // criteria" makes it a Normal search, whose counts they show.
+      if (doc.kind !== 'basic' || /(^|&)kind=/.test(q) ||
+          !document.querySelector('#more [data-count]')) { blankTheRest(); return; }
+      return counts((q ? q + '&' : '') + 'kind=normal').then(function (normal) {
+        if (mine !== asked) { return; }
+        if (!normal.error) { fill(normal); }
+        blankTheRest();
       });
     }).catch(function () { would.textContent = '?'; });
   }
   form.addEventListener('change', update);
+  // Run sends what the address shows, without the sizes left at "any".
+  form.addEventListener('submit', function (event) {
+    event.preventDefault();
+    var q = query();
+    window.location.assign(form.getAttribute('action') + (q ? '?' + q : ''));
+  });
 })();
 )JS";

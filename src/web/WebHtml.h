@@ -15,8 +15,10 @@ inline QString Attr(const QString &text) { return Html(text); }
 // loads the search page's script.
 QString HtmlPage(const QString &title, const QString &bodyHtml, bool withScript = false);
 
-// The error page of a refusal: status line, the sentence, a way back.
-QString ErrorPage(int status, const QString &text);
+// The error page of a refusal: status line, the sentence, a way back; with
+// `wayHref`, first a link there with `wayText` (both raw, escaped here).
+QString ErrorPage(int status, const QString &text, const QString &wayHref = QString(),
+                  const QString &wayText = QString());
 // The reason phrase of an HTTP status.
 const char *StatusPhrase(int status);
 

@@ -1,6 +1,7 @@
 #include "web/WebQuery.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -64,6 +65,28 @@ bool takesParameter(tWebKind kind, const QString &name)
         return name == QLatin1String("q") || name == QLatin1String("strict") || name == QLatin1String("level");
     }
     return false;
+}
+
+// A kind as the search page names it; the command's names are not the page's.
+const char *kindTitle(tWebKind kind)
+{
+    switch (kind) {
+    case tWebKind::Basic:
+        return "Basic";
+    case tWebKind::Normal:
+        return "criteria";
+    case tWebKind::Keyword:
+        return "keyword";
+    case tWebKind::Common:
+        return "name";
+    case tWebKind::GenusSpecies:
+        return "genus and species";
+    case tWebKind::Numbers:
+        return "plant number";
+    case tWebKind::SoundsLike:
+        return "sounds-like";
+    }
+    return "";
 }
 
 bool isKnownParameter(const QString &name)
@@ -198,6 +221,18 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
         }
     }
 
+    // A second value of a parameter that takes one would silently win or
+    // lose; only the lists the form and the API repeat may repeat.
+    QSet<QString> given;
+    for (const auto &[name, value] : params) {
+        const bool repeats = name == QLatin1String("c") || name == QLatin1String("all") ||
+                             ((name == QLatin1String("genus") || name == QLatin1String("family")) &&
+                              search.kind != tWebKind::GenusSpecies);
+        if (!repeats && given.contains(name))
+            return refuse(400, QStringLiteral("The address gives \"%1\" more than once: keep one.").arg(name));
+        given.insert(name);
+    }
+
     static const QRegularExpression choice(QStringLiteral("^[0-9A-Za-z_]{2,7}:!?[A-Za-z](,!?[A-Za-z])*$"));
     QString hmin, hmax, wmin, wmax, lmin, lmax, dmin, dmax, q, genusSpeciesGenus, species;
     QStringList genera, families;
@@ -208,7 +243,7 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
             continue;
         if (!takesParameter(search.kind, name))
             return refuse(400, QStringLiteral("\"%1\" does not belong to a %2 search.")
-                                   .arg(name, QLatin1String(WebKindCommand(search.kind))));
+                                   .arg(name, QLatin1String(kindTitle(search.kind))));
         if (name == QLatin1String("page")) {
             bool ok = false;
             search.page = value.toInt(&ok);
@@ -322,6 +357,15 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
     }
     if (search.kind == tWebKind::Keyword && q.isEmpty())
         return refuse(400, QStringLiteral("A keyword search needs keywords."));
+    return {};
+}
+
+tWebRefusal RefuseUnused(const tWebParams &params, const QStringList &unused, const QString &where)
+{
+    for (const auto &[name, value] : params)
+        if (unused.contains(name))
+            return refuse(400,
+                          QStringLiteral("\"%1\" has no use on %2: leave it out of the address.").arg(name, where));
     return {};
 }
 

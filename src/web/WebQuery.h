@@ -63,6 +63,10 @@ struct tWebSearch {
 // every ticked box is one of `basicCodes` and no Normal-only parameter has a
 // value, else Normal.
 tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, tWebSearch &search);
+// Refuses any of `unused` (parameters of a search that the page asked for
+// has no use for; `where` names the page): an address is refused rather
+// than read as something other than it says, as an unknown parameter is.
+tWebRefusal RefuseUnused(const tWebParams &params, const QStringList &unused, const QString &where);
 // The parameters of a search again, for links (page changes keep the rest).
 QString SearchQueryString(const tWebParams &params, const QString &dropName = QString());
 // Percent-encodes a text for a URL's query.

@@ -249,6 +249,17 @@ int BoxResults(const QStringList &args, CliContext &ctx)
     return run;
 }
 
+// Reads a box search's criteria as its run would and runs nothing: a page
+// that only links to the search refuses what the search would refuse, so
+// its links never lead to a refusal.
+int CheckBoxCriteria(const QStringList &args, CliContext &ctx)
+{
+    QStringList rest = args;
+    const bool basic = rest.removeAll(QStringLiteral("--basic")) > 0;
+    TQuerySession s(ctx, basic ? "basic" : "normal", rest);
+    return LoadCriteria(s, rest, basic);
+}
+
 // The live counts as figures, without a JSON document written and read
 // back: a first line "matches N" with what the search would list, then a
 // line a box: its code, its plants without data, the text of its item 0
@@ -399,6 +410,7 @@ const QByteArray &ProgramIcon()
 // loads, so a request only adds its ticks, counts and values.
 struct tFormItem {
     QString key;    // "CODE:LETTER", as the form sends it
+    QString text;   // the item as the page shows it
     QString head;   // up to where " checked" may go
     QString middle; // from there up to the count
 };
@@ -406,7 +418,8 @@ struct tFormItem {
 struct tFormBox {
     QString code;
     bool basic = false;
-    QString head; // the fieldset and its legend
+    QString heading; // the legend's text
+    QString head;    // the fieldset and its legend
     QList<tFormItem> items;
     QString allHead; // the "Match for ALL Selected" box, up to its tick
 };
@@ -427,13 +440,15 @@ tSearchForm BuildSearchForm(const QJsonDocument &boxes)
         tFormBox b;
         b.code = box.value(QLatin1String("code")).toString();
         b.basic = box.value(QLatin1String("basic")).toBool();
+        b.heading = BoxHeading(boxes, box);
         b.head = QStringLiteral("<fieldset class=\"box\" id=\"box-%1\"><legend>%2</legend>\n")
-                     .arg(Attr(b.code), Html(BoxHeading(boxes, box)));
+                     .arg(Attr(b.code), Html(b.heading));
         qsizetype length = b.head.size();
         for (const QJsonValue &iv : box.value(QLatin1String("items")).toArray()) {
             const QJsonObject item = iv.toObject();
             tFormItem i;
             i.key = b.code + QLatin1Char(':') + item.value(QLatin1String("letter")).toString();
+            i.text = item.value(QLatin1String("text")).toString();
             i.head = QStringLiteral("<label><input type=\"checkbox\" name=\"c\" value=\"%1\"").arg(Attr(i.key));
             i.middle = QStringLiteral("> %1 <span class=\"count\" data-count=\"%2\">")
                            .arg(Html(item.value(QLatin1String("text")).toString()), Attr(i.key));
@@ -535,6 +550,113 @@ private:
     const tCountsDocument m_basicCounts, m_normalCounts;
 
     tAnswer notFound(bool api) { return errorAnswer(404, QStringLiteral("There is no such page."), api); }
+
+    const tFormBox *formBox(const QString &code) const
+    {
+        for (const tFormBox &box : m_form.boxes)
+            if (box.code.compare(code, Qt::CaseInsensitive) == 0)
+                return &box;
+        return nullptr;
+    }
+
+    QString boxName(const QString &code) const
+    {
+        const tFormBox *box = formBox(code);
+        return box ? box->heading : code;
+    }
+
+    QString itemName(const QString &code, const QString &letter) const
+    {
+        if (const tFormBox *box = formBox(code))
+            for (const tFormItem &item : box->items)
+                if (item.key.section(QLatin1Char(':'), 1).compare(letter, Qt::CaseInsensitive) == 0)
+                    return item.text.trimmed();
+        return letter;
+    }
+
+    // The heading of the box whose group begins with `name`.
+    QString headingFrom(const QString &name) const
+    {
+        for (const tFormBox &box : m_form.boxes)
+            if (box.heading.startsWith(name))
+                return box.heading;
+        return name;
+    }
+
+    // A command's complaint as a page says it. The visitor never saw the
+    // command line: a box is named by its heading on the search page, an
+    // item by its text, and the way out is what the page offers, not an
+    // option or a command to run. The API keeps the command's own words.
+    QString pageWords(const QString &said) const
+    {
+        const auto quoted = [](const QString &text) { return QStringLiteral("\u201c%1\u201d").arg(text); };
+        const auto match = [&said](const char *pattern) {
+            return QRegularExpression(QLatin1String(pattern)).match(said);
+        };
+        QRegularExpressionMatch m;
+        if ((m = match("^no criteria box \"([^\"]*)\"")).hasMatch())
+            return QStringLiteral("The search page has no box %1: choose from the boxes it shows.")
+                .arg(quoted(m.captured(1)));
+        if ((m = match("^box (\\S+) is not on the Basic page")).hasMatch())
+            return QStringLiteral("%1 is one of the \u201cMore criteria\u201d, which this search leaves out: "
+                                  "tick it on the search page and Run from there.")
+                .arg(quoted(boxName(m.captured(1))));
+        if ((m = match("^box (\\S+) has no item (\\S) \\(it has A to (\\S)\\)")).hasMatch()) {
+            const QString code = m.captured(1);
+            return QStringLiteral("%1 has no item %2: its items run from %3 to %4; tick them on the search page.")
+                .arg(quoted(boxName(code)), m.captured(2), quoted(itemName(code, QStringLiteral("A"))),
+                     quoted(itemName(code, m.captured(3))));
+        }
+        if ((m = match("^item (\\S) of box (\\S+) is both wanted and excluded")).hasMatch())
+            return QStringLiteral("%1 in %2 is both wanted and left out: choose one.")
+                .arg(quoted(itemName(m.captured(2), m.captured(1))), quoted(boxName(m.captured(2))));
+        if ((m = match("^the (\\S+) box only excludes: --all does not apply")).hasMatch())
+            return QStringLiteral("%1 only leaves plants out, so \u201cMatch for ALL Selected\u201d does not apply to "
+                                  "it: untick that one.")
+                .arg(quoted(headingFrom(m.captured(1))));
+        if ((m = match("^the (\\S+) box excludes its items already")).hasMatch())
+            return QStringLiteral("%1 already leaves out the plants of each item ticked in it: tick the items "
+                                  "plainly.")
+                .arg(quoted(headingFrom(m.captured(1))));
+        if ((m = match("^\"([^\"]*)\" is not a (minimum|maximum) of the list: (.*)$")).hasMatch())
+            return QStringLiteral("%1 is not one of the sizes the \u201c%2\u201d lists offer (%3).")
+                .arg(quoted(m.captured(1)),
+                     m.captured(2) == QLatin1String("minimum") ? QStringLiteral("from") : QStringLiteral("to"),
+                     m.captured(3).split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QStringLiteral(", ")));
+        if ((m = match("^the range (.*)\\.\\.(.*) runs backwards")).hasMatch())
+            return QStringLiteral("The sizes chosen run backwards, from %1 to %2: choose a \u201cfrom\u201d size no "
+                                  "larger than the \u201cto\u201d size.")
+                .arg(m.captured(1), m.captured(2));
+        if ((m = match("^no (genus|family) \"([^\"]*)\" in the database")).hasMatch())
+            return QStringLiteral("There is no %1 %2 in the database.").arg(m.captured(1), quoted(m.captured(2)));
+        if (match("^give a common-name expression").hasMatch())
+            return QStringLiteral("Type a common name, part of a botanic name, or both.");
+        if (match("^name a genus").hasMatch())
+            return QStringLiteral("Name a genus and, if wanted, part of a species name.");
+        if (match("^--any-genus takes").hasMatch())
+            return QStringLiteral("A search in any genus takes part of a species name only.");
+        if ((m = match("^--level is a number from (\\d+) to (\\d+)")).hasMatch())
+            return QStringLiteral("The sounds-like level is a number from %1 to %2.").arg(m.captured(1), m.captured(2));
+        // Whatever else speaks of options or commands is not said to a visitor.
+        if (said.contains(QLatin1String("plantora-query")) || match("(^|\\s)--[a-z]").hasMatch())
+            return QStringLiteral("The search cannot be made as the address asks: start it again from the search "
+                                  "page.");
+        QString text = said;
+        if (!text.isEmpty())
+            text[0] = text.at(0).toUpper();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        return text;
+    }
+
+    // The refusal a command's answer calls for, in a page's words.
+    tWebRefusal pageRefusal(const tCommandAnswer &c) const
+    {
+        tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs);
+        if (r.status == 400)
+            r.text = pageWords(r.text);
+        return r;
+    }
     bool knownPlant(int n) const { return n <= m_core.MaxPlantNo(); }
 
     tAnswer staticFile(const char *text, const char *type)
@@ -546,16 +668,6 @@ private:
         return a;
     }
 
-    QStringList photoArgs(int plant) const
-    {
-        const QStringList &roots = m_core.Options().photoRoots;
-        QStringList args{QString::number(plant)};
-        if (!roots.isEmpty())
-            args << QStringLiteral("--photos") << roots.value(0) << QStringLiteral("--user-photos")
-                 << roots.value(1, roots.value(0));
-        return args;
-    }
-
     // Which of the plants have a photo, asked once for a whole page.
     template <typename T, typename F> QSet<int> plantsWithPhotos(const QList<T> &items, F plantOf)
     {
@@ -565,18 +677,11 @@ private:
         QStringList args;
         for (const T &item : items)
             args << QString::number(plantOf(item));
-        const QStringList roots = photoArgs(0).mid(1);
-        const tCommandAnswer c = m_core.Run(CmdPhotos, args + roots);
+        const tCommandAnswer c = m_core.Run(CmdPhotos, args + m_core.PhotoFolderArgs());
         for (const QJsonValue &p : c.Json().object().value(QLatin1String("plants")).toArray()) {
             const QJsonObject o = p.toObject();
-            const QJsonArray photos = o.value(QLatin1String("photos")).toArray();
-            // Only the folders the server shows count.
-            for (const QJsonValue &ph : photos)
-                if (m_core.Options().photoRoots.size() > 1 ||
-                    ph.toObject().value(QLatin1String("root")).toString() == QLatin1String("MAIN")) {
-                    found.insert(o.value(QLatin1String("plant")).toInt());
-                    break;
-                }
+            if (!o.value(QLatin1String("photos")).toArray().isEmpty())
+                found.insert(o.value(QLatin1String("plant")).toInt());
         }
         return found;
     }
@@ -595,25 +700,11 @@ private:
     // shows: with one folder given, that folder stands in for the personal
     // one too, and its photos are listed once, as MAIN, as the plant page
     // and /photo/N/I show them.
+    // A plant's photos as the command lists them from the folders the server
+    // shows, as the plant page and /photo/N/I show them.
     tAnswer apiPhotos(int plant)
     {
-        tAnswer a = apiRun(CmdPhotos, photoArgs(plant), 404);
-        if (m_core.Options().photoRoots.size() > 1 || !a.type.starts_with("application/json"))
-            return a;
-        QJsonObject doc = QJsonDocument::fromJson(a.body).object();
-        QJsonArray plants = doc.value(QLatin1String("plants")).toArray();
-        for (int i = 0; i < plants.size(); ++i) {
-            QJsonObject p = plants.at(i).toObject();
-            QJsonArray shown;
-            for (const QJsonValue &ph : p.value(QLatin1String("photos")).toArray())
-                if (ph.toObject().value(QLatin1String("root")).toString() != QLatin1String("USER"))
-                    shown.append(ph);
-            p.insert(QLatin1String("photos"), shown);
-            plants.replace(i, p);
-        }
-        doc.insert(QLatin1String("plants"), plants);
-        a.body = QJsonDocument(doc).toJson(QJsonDocument::Indented);
-        return a;
+        return apiRun(CmdPhotos, QStringList{QString::number(plant)} + m_core.PhotoFolderArgs(), 404);
     }
 
     static tCommandFn searchCommand(tWebKind kind)
@@ -642,6 +733,10 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, true);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page")},
+                                         QStringLiteral("/api/search, whose documents are not paged"));
+            r.refused())
+            return errorAnswer(r.status, r.text, true);
         return apiRun(searchCommand(s.kind), s.criteria + s.options);
     }
 
@@ -659,10 +754,15 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, true);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page"), QStringLiteral("limit")},
+                                         QStringLiteral("the live counts"));
+            r.refused())
+            return errorAnswer(r.status, r.text, true);
         if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
             return errorAnswer(400, QStringLiteral("Live counts are kept for the criteria boxes only."), true);
         const tCommandAnswer c = counts(s, FormCounts);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        // The search page shows this refusal in place of its figure.
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, true);
         QByteArray body =
             FillCountsDocument(s.kind == tWebKind::Basic ? m_basicCounts : m_normalCounts, ReadFormCounts(c.out));
@@ -680,16 +780,37 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, false);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page"), QStringLiteral("limit")},
+                                         QStringLiteral("the search page"));
+            r.refused())
+            return errorAnswer(r.status, r.text, false);
         // A name search comes back to the page with its text in its box;
         // the criteria boxes then start empty.
         const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
-        const tCommandAnswer c = counts(boxSearch ? s : tWebSearch(), FormCounts, false);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        const tWebSearch counted = boxSearch ? s : tWebSearch();
+        const tCommandAnswer c = counts(counted, FormCounts, false);
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
+        // An item under "More criteria" ticked makes the search a Normal one:
+        // its count is the Normal search's with the same criteria, shown from
+        // the start as the Basic boxes' are. A search the address names Basic
+        // keeps to its boxes.
+        tCommandAnswer normalCounts;
+        if (counted.kind == tWebKind::Basic && paramValue(params, QStringLiteral("kind")) != QLatin1String("basic")) {
+            tWebSearch normal = counted;
+            normal.kind = tWebKind::Normal;
+            normalCounts = counts(normal, FormCounts, false);
+            if (pageRefusal(normalCounts).refused())
+                normalCounts = tCommandAnswer();
+        }
         // The counts of each box's items from item 1, as text, by the box's code.
         const tFormCountsRead read = ReadFormCounts(c.out);
+        const tFormCountsRead readMore = ReadFormCounts(normalCounts.out);
         const QStringView matches = read.matches;
         QHash<QStringView, QList<QStringView>> itemCounts;
+        for (const QList<QStringView> &box : readMore.boxes)
+            if (box.size() >= 4)
+                itemCounts.insert(box.at(0), box.mid(4));
         for (const QList<QStringView> &box : read.boxes)
             if (box.size() >= 4)
                 itemCounts.insert(box.at(0), box.mid(4));
@@ -732,18 +853,20 @@ private:
         // options) goes on with each tick and with Run, and the page says so,
         // so the figure counted is the one found.
         if (boxSearch) {
-            static const QStringList carried = {"kind",    "old",      "allplants", "digital",   "sort",    "nobest",
-                                                "genus",   "notgenus", "family",    "notfamily", "species", "synonym"};
+            static const QStringList carried = {"kind",  "old",      "allplants", "digital",   "sort",    "nobest",
+                                                "genus", "notgenus", "family",    "notfamily", "species", "synonym"};
             QStringList said;
             for (const auto &[name, value] : params) {
                 if (!carried.contains(name) || (name == QLatin1String("kind") && value != QLatin1String("normal")))
                     continue;
-                body += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(Attr(name), Attr(value));
+                body +=
+                    QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(Attr(name), Attr(value));
                 if (name != QLatin1String("kind"))
                     said << Html(name) + QLatin1Char(' ') + Html(value);
             }
             if (!said.isEmpty())
-                body += QStringLiteral("<p class=\"carried\">Also in this search: %1</p>\n").arg(said.join(QStringLiteral(", ")));
+                body += QStringLiteral("<p class=\"carried\">Also in this search: %1</p>\n")
+                            .arg(said.join(QStringLiteral(", ")));
         }
         body += basic;
         body += sizeSelects(params, "Plant height", "hmin", "hmax", m_form.plantSizes);
@@ -809,12 +932,13 @@ private:
         // leader line, then its name, common names and sizes lines. The page
         // needs no more, so the plants' full records are not built.
         const QStringList boxArgs = args + QStringList{QStringLiteral("--from"), QString::number(first)};
-        const tCommandAnswer c = boxSearch ? m_core.Run(BoxResults, s.kind == tWebKind::Basic
-                                                                        ? boxArgs + QStringList{QStringLiteral("--basic")}
-                                                                        : boxArgs,
-                                                        false)
-                                           : m_core.Run(searchCommand(s.kind), args, false);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        const tCommandAnswer c =
+            boxSearch
+                ? m_core.Run(BoxResults,
+                             s.kind == tWebKind::Basic ? boxArgs + QStringList{QStringLiteral("--basic")} : boxArgs,
+                             false)
+                : m_core.Run(searchCommand(s.kind), args, false);
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
         struct tEntry {
             int plant = 0;
@@ -833,25 +957,64 @@ private:
         }
         const QString query = SearchQueryString(params, QStringLiteral("page"));
         const QString back = query.isEmpty() ? QString() : QLatin1Char('?') + query;
-        // A plant reached from a box search's list is listed by it: its page
-        // need not ask again whether to offer "Why not listed?".
-        const QString plantQuery =
-            boxSearch ? back + (back.isEmpty() ? QStringLiteral("?listed=1") : QStringLiteral("&listed=1")) : back;
+        // A plant's page leads back to this page of the list, and a plant
+        // reached from a box search's list is listed by it: its page need not
+        // ask again whether to offer "Why not listed?".
+        QString plantQuery = back;
+        const auto addToPlantQuery = [&plantQuery](const QString &part) {
+            plantQuery += (plantQuery.isEmpty() ? QLatin1Char('?') : QLatin1Char('&')) + part;
+        };
+        if (s.page > 1)
+            addToPlantQuery(QStringLiteral("page=") + QString::number(s.page));
+        if (boxSearch)
+            addToPlantQuery(QStringLiteral("listed=1"));
         QString body = QStringLiteral("<h1>Plants found</h1>\n");
         const int shown = std::min<int>(int(entries.size()) - first, kResultsPageSize);
         const bool more = entries.size() > first + kResultsPageSize;
         // The figure the window's status bar gives after a run.
         QString found;
+        int foundCount = -1;
         if (entries.size() < limit) {
-            found = QString::number(entries.size());
+            foundCount = int(entries.size());
         } else if (boxSearch && total >= 0) {
-            found = QString::number(total);
+            foundCount = total;
         } else if (boxSearch) {
             const tCommandAnswer all = counts(s);
             if (!refusalOf(all, m_core.Options().timeLimitMs).refused())
-                found = QString::number(all.Json().object().value(QLatin1String("matches")).toInt());
+                foundCount = all.Json().object().value(QLatin1String("matches")).toInt();
         } else {
             found = QStringLiteral("more than %1").arg(limit - 1);
+        }
+        if (foundCount >= 0)
+            found = QString::number(foundCount);
+        // The query holds %-escapes (c=21%3AD), so it is joined on, never
+        // passed through arg() ahead of further placeholders.
+        const auto pageLink = [&query](int page) {
+            QString q = query;
+            if (!q.isEmpty())
+                q += QLatin1Char('&');
+            q += QStringLiteral("page=") + QString::number(page);
+            return QStringLiteral("/results?") + q;
+        };
+        // A page past the plants found is not there: the visitor is shown the
+        // way to the last page that is.
+        if (shown <= 0 && s.page > 1) {
+            const int last =
+                foundCount < 0 ? 1
+                               : std::clamp((foundCount + kResultsPageSize - 1) / kResultsPageSize, 1, kMaxResultsPage);
+            tAnswer a;
+            a.status = 404;
+            a.body =
+                ErrorPage(
+                    404,
+                    foundCount == 0
+                        ? QStringLiteral("The search found no plants, so it has no page %1.").arg(s.page)
+                        : QStringLiteral("The plants found end on page %1: there is no page %2.").arg(last).arg(s.page),
+                    pageLink(last),
+                    last == 1 ? QStringLiteral("Go to the first page of the plants found")
+                              : QStringLiteral("Go to page %1, the last").arg(last))
+                    .toUtf8();
+            return a;
         }
         if (!found.isEmpty())
             body += QStringLiteral("<p class=\"found\">Found: %1</p>\n").arg(found);
@@ -883,15 +1046,6 @@ private:
             body += QStringLiteral("</ol>\n");
         }
         body += QStringLiteral("<nav class=\"pages\">");
-        // The query holds %-escapes (c=21%3AD), so it is joined on, never
-        // passed through arg() ahead of further placeholders.
-        const auto pageLink = [&query](int page) {
-            QString q = query;
-            if (!q.isEmpty())
-                q += QLatin1Char('&');
-            q += QStringLiteral("page=") + QString::number(page);
-            return QStringLiteral("/results?") + q;
-        };
         if (s.page > 1)
             body += QStringLiteral("<a rel=\"prev\" href=\"") + Attr(pageLink(s.page - 1)) +
                     QStringLiteral("\">Previous %1</a>").arg(kResultsPageSize);
@@ -925,8 +1079,16 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, false);
+        if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("limit")}, QStringLiteral("a plant's page"));
+            r.refused())
+            return errorAnswer(r.status, r.text, false);
         if (!knownPlant(plant))
             return notFound(false);
+        // The search the page leads back to is refused here as its results
+        // page would refuse it, rather than shown with a way back that fails.
+        if (!params.isEmpty())
+            if (tWebRefusal r = searchRefusal(s); r.refused())
+                return errorAnswer(r.status, r.text, false);
         const tCommandAnswer c = m_core.Run(CmdDescribe, {QString::number(plant)});
         if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
             return errorAnswer(r.status == 400 ? 404 : r.status, r.text, false);
@@ -957,12 +1119,12 @@ private:
                         .arg(plant)
                         .arg(i + 1)
                         .arg(Attr(name + QStringLiteral(": ") + ph.meaning),
-                             credit.isEmpty() ? QString()
-                                              : QStringLiteral("<figcaption>") + Html(credit) +
-                                                    QStringLiteral("</figcaption>"));
+                             credit.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("<figcaption>") + Html(credit) + QStringLiteral("</figcaption>"));
         }
         const QString query = SearchQueryString(params);
-        if (!query.isEmpty()) {
+        if (!query.isEmpty() && WebKindListsPlants(s.kind)) {
             body += QStringLiteral("<nav class=\"pages\"><a href=\"/results?%1\">Back to the plants found</a>")
                         .arg(Attr(query));
             if ((s.kind == tWebKind::Basic || s.kind == tWebKind::Normal) && !listed && !listedBy(s, plant))
@@ -970,6 +1132,21 @@ private:
             body += QStringLiteral("</nav>\n");
         }
         return htmlAnswer(HtmlPage(QStringLiteral("Plantora: ") + name, body));
+    }
+
+    // What the results page would refuse of the search, as it says it; a
+    // search that could not be tried in time is not refused here.
+    tWebRefusal searchRefusal(const tWebSearch &s)
+    {
+        const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
+        QStringList args = s.criteria + s.options;
+        if (s.kind == tWebKind::Basic)
+            args << QStringLiteral("--basic");
+        if (!boxSearch)
+            args << QStringLiteral("--limit") << QStringLiteral("1");
+        const tCommandAnswer c = m_core.Run(boxSearch ? CheckBoxCriteria : searchCommand(s.kind), args, false);
+        const tWebRefusal r = pageRefusal(c);
+        return r.status == 400 ? r : tWebRefusal();
     }
 
     // True when the Basic or Normal search lists the plant (or cannot say
@@ -991,6 +1168,10 @@ private:
         tWebSearch s;
         if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
             return errorAnswer(r.status, r.text, false);
+        if (tWebRefusal r =
+                RefuseUnused(params, {QStringLiteral("limit")}, QStringLiteral("the \"Why not listed?\" page"));
+            r.refused())
+            return errorAnswer(r.status, r.text, false);
         if (s.kind != tWebKind::Basic && s.kind != tWebKind::Normal)
             return errorAnswer(400, QStringLiteral("\"Why not listed?\" answers for the criteria boxes."), false);
         if (!knownPlant(plant))
@@ -999,7 +1180,7 @@ private:
         if (s.kind == tWebKind::Basic)
             args << QStringLiteral("--basic");
         const tCommandAnswer c = m_core.Run(CmdWhy, args, false);
-        if (tWebRefusal r = refusalOf(c, m_core.Options().timeLimitMs); r.refused())
+        if (tWebRefusal r = pageRefusal(c); r.refused())
             return errorAnswer(r.status, r.text, false);
         QString body = QStringLiteral("<h1>Why not listed?</h1>\n<ul class=\"why\">\n");
         for (const QString &line : c.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))

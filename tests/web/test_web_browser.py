@@ -10,6 +10,7 @@ import os
 import shutil
 import sys
 import unittest
+import urllib.parse
 import urllib.request
 
 sys.dont_write_bytecode = True
@@ -140,6 +141,39 @@ class Visitor(unittest.TestCase):
         self.assertTrue(d.find_element(By.CSS_SELECTOR, 'input[value="21:A"]').is_selected())
         self.assertTrue(d.find_element(By.CSS_SELECTOR, 'input[value="44:A"]').is_selected())
         self.wait.until(lambda _: self.would() == expected)
+
+    def test_run_sends_only_the_fields_that_say_something(self):
+        # A size left at "any" says nothing: the address Run makes holds the
+        # ticks and the sizes chosen, no empty fields.
+        d = self.driver
+        d.get(SERVER.url("/"))
+        self.tick("21:D")
+        d.find_element(By.CSS_SELECTOR, 'select[name="hmax"] option[value="3m"]').click()
+        self.wait.until(lambda _: "hmax=3m" in d.current_url)
+        d.find_element(By.ID, "run").click()
+        self.wait.until(lambda _: "/results" in d.current_url)
+        query = urllib.parse.urlsplit(d.current_url).query
+        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True)
+        self.assertEqual(sorted(pairs), [("c", "21:D"), ("hmax", "3m")], query)
+        found = api("/api/counts?c=21:D&hmax=3m")["matches"]
+        self.assertIn("Found: %d" % found, d.find_element(By.CLASS_NAME, "found").text)
+
+    def test_more_criteria_show_their_counts_from_the_start_and_follow_the_ticks(self):
+        # The boxes under "More criteria" count what ticking each item would
+        # list, before any of them is ticked, as the Basic boxes do.
+        d = self.driver
+        d.get(SERVER.url("/"))
+        more = next(b for b in api("/api/boxes")["boxes"] if not b["basic"])
+        key = "%s:%s" % (more["code"], more["items"][0]["letter"])
+        summary = d.find_element(By.CSS_SELECTOR, "#more summary")
+        d.execute_script("arguments[0].scrollIntoView({block: 'center'})", summary)
+        summary.click()
+        self.assertEqual(self.shown_count(key), str(item_count(api("/api/counts?kind=normal"), key)))
+        d.execute_script("window.scrollTo(0, 0)")
+        self.tick("21:A")
+        after = str(item_count(api("/api/counts?kind=normal&c=21:A"), key))
+        self.wait.until(lambda _: self.shown_count(key) == after)
+        self.assertEqual(self.would(), str(api("/api/counts?c=21:A")["matches"]))
 
     def test_markup_in_a_name_shows_as_text(self):
         d = self.driver

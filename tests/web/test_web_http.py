@@ -107,6 +107,15 @@ class Pages(unittest.TestCase):
                 counts = json.loads(cli_json(["counts"] + (args or ["--basic"]))[1])
                 expected = {"%s:%s" % (b["code"], i["letter"]): i["count"]
                             for b in counts["boxes"] for i in b["items"] if i.get("letter")}
+                # Under "More criteria" a Basic search shows what ticking an
+                # item would make of it: the Normal search's counts.
+                if "--basic" in (args or ["--basic"]):
+                    normal = json.loads(cli_json(["counts"] + [a for a in args if a != "--basic"])[1])
+                    for b in normal["boxes"]:
+                        for i in b["items"]:
+                            expected.setdefault("%s:%s" % (b["code"], i.get("letter")), i["count"])
+                    expected = {k: n for k, n in expected.items() if not k.endswith(":None")}
+                    self.assertGreater(len(expected), 9 * 3)
                 shown = {m.group(1): (bool(m.group(2)), m.group(3)) for m in item.finditer(html)}
                 self.assertTrue(expected)
                 self.assertGreaterEqual(len(shown), len(expected))
@@ -164,7 +173,7 @@ class Pages(unittest.TestCase):
         status, _, body = get("/results?page=2")
         html = body.decode()
         self.assertIn("Plants 51 to 100", html)
-        self.assertIn('href="/plant/%d?listed=1"' % everything["plants"][50]["plant"], html)
+        self.assertIn('href="/plant/%d?page=2&amp;listed=1"' % everything["plants"][50]["plant"], html)
         self.assertIn('rel="prev"', html)
         status, _, body = get("/results?c=21:A&page=1")
         html = body.decode()
@@ -280,6 +289,77 @@ class Pages(unittest.TestCase):
                     back = re.search(r'<a href="([^"]*)">Back to the plants found</a>', page)
                     self.assertIsNotNone(back)
                     self.assertEqual(get(unescape(back.group(1)))[2].decode(), html)
+
+    def test_a_plant_page_refuses_the_search_its_results_page_refuses(self):
+        # Its "Back to the plants found" would lead to a refusal: the plant
+        # page refuses the address as the results page does, in its words.
+        for search in ("c=99:A", "c=21:Z", "c=21:A&listed=1&hmin=7cm", "kind=normal&genus=Nosuchgenus",
+                       "kind=common", "kind=genus-species&genus=Nosuchgenus"):
+            with self.subTest(search):
+                results = get("/results?" + search.replace("&listed=1", ""))
+                self.assertEqual(results[0], 400)
+                status, _, body = get("/plant/19?" + search)
+                self.assertEqual(status, 400, body[:300])
+                said = re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1)
+                self.assertIn('<p class="error">%s</p>' % said, results[2].decode())
+        # A sound search still shows the plant and leads back to its results.
+        status, _, body = get("/plant/19?kind=normal&genus=Acacia")
+        self.assertEqual(status, 200)
+        back = re.search(r'<a href="([^"]*)">Back to the plants found</a>', body.decode())
+        self.assertEqual(get(unescape(back.group(1)))[0], 200)
+
+    def test_back_from_a_plant_returns_to_the_page_it_was_opened_from(self):
+        # "Back to the plants found" on a plant opened from a later page of
+        # the results returns to that page, its plants the ones left; the way
+        # through "Why not listed?" and back keeps it too.
+        for results in ("/results?page=2", "/results?c=21:D&page=2", "/results?kind=numbers&q=1..400&allplants=1&page=3",
+                        "/results?c=21:D"):
+            with self.subTest(results):
+                html = get(results)[2].decode()
+                links = [unescape(h) for h in re.findall(r'<a class="plant" href="([^"]*)"', html)]
+                self.assertTrue(links)
+                for link in (links[0], links[-1]):
+                    page = get(link)[2].decode()
+                    back = re.search(r'<a href="([^"]*)">Back to the plants found</a>', page)
+                    self.assertIsNotNone(back)
+                    self.assertEqual(get(unescape(back.group(1)))[2].decode(), html)
+        plant = json.loads(cli_json(["basic", "21:A", "--no-limit"])[1])["plants"][0]["plant"]
+        outside = next(n for n in range(1, 400) if n != plant and "Why not listed?" in
+                       get("/plant/%d?c=21:A&page=2" % n)[2].decode())
+        why = re.search(r'<a href="([^"]*)">Why not listed\?</a>', get("/plant/%d?c=21:A&page=2" % outside)[2].decode())
+        back = re.search(r'<a href="([^"]*)">Back to the plant</a>', get(unescape(why.group(1)))[2].decode())
+        self.assertIn("page=2", unescape(back.group(1)))
+
+    def test_a_page_past_the_plants_found_is_not_found_and_shows_the_way_to_the_last(self):
+        # Pages 1 to 20 may be asked for; one past the last page of the plants
+        # found is not there, as a page outside 1 to 20 is not allowed.
+        cases = []
+        for args, search in ((["basic", "21:D"], "c=21:D"), (["basic", "21:A"], "c=21:A"),
+                             (["keyword", "frost"], "kind=keyword&q=frost")):
+            matches = json.loads(cli_json(args + ["--no-limit"])[1])["matches"]
+            last = max(1, (matches + 49) // 50)
+            self.assertLess(last, 20)
+            cases.append((search, last, matches))
+        for search, last, matches in cases:
+            with self.subTest(search):
+                self.assertEqual(get("/results?%s&page=%d" % (search, last))[0], 200)
+                status, headers, body = get("/results?%s&page=%d" % (search, last + 1))
+                self.assertEqual(status, 404)
+                self.assertTrue(headers["content-type"].startswith("text/html"))
+                html = body.decode()
+                self.assertIn('class="error"', html)
+                self.assertNotIn("No plants on this page", html)
+                way = re.search(r'<a href="([^"]*)">Go to ([^<]*)</a>', html)
+                self.assertIsNotNone(way, "no way to the last page")
+                status, _, page = get(unescape(way.group(1)))
+                self.assertEqual(status, 200)
+                self.assertIn("to %d." % matches, page.decode())
+        nothing = "/results?kind=numbers&q=99999"
+        self.assertEqual(get(nothing)[0], 200)
+        status, _, body = get(nothing + "&page=2")
+        self.assertEqual(status, 404)
+        way = re.search(r'<a href="([^"]*)">Go to [^<]*</a>', body.decode())
+        self.assertEqual(get(unescape(way.group(1)))[0], 200)
 
     def test_every_box_on_the_search_page_has_a_heading_of_its_own(self):
         html = get("/")[2].decode()
@@ -512,6 +592,77 @@ class BadRequests(unittest.TestCase):
         self.assertEqual(data.count(b"HTTP/1.1 "), 1, data)
         self.assertEqual(get("/")[0], 200)
 
+    def test_a_refused_search_is_told_in_the_words_of_the_search_page(self):
+        # A visitor never saw the command line: the refusal names a box by its
+        # heading on the search page and an item by its text, and says what to
+        # do there, never an option or a command. The search page shows the
+        # live counts' refusal in place of its figure, so that one too.
+        form = get("/")[2].decode()
+        heading = {code: unescape(text) for code, text in
+                   re.findall(r'<fieldset class="box" id="box-([^"]*)"><legend>([^<]*)</legend>', form)}
+        item = {key: unescape(text) for key, text in
+                re.findall(r'<input type="checkbox" name="c" value="([^"]*)"> ([^<]*) <span', form)}
+        last_form = max(k for k in item if k.startswith("21:"))
+        cases = [
+            ("/results?c=99:A", ["99", "search page"]),
+            ("/results?c=21:Z", [heading["21"], "Z", item["21:A"], item[last_form]]),
+            ("/?c=21:Z", [heading["21"], "Z"]),
+            ("/results?kind=normal&c=21:A,!A", [heading["21"], item["21:A"], "choose one"]),
+            ("/results?kind=basic&c=B1:A", [heading["B1"], "More criteria"]),
+            ("/results?all=B1", [heading["B1"], "Match for ALL Selected"]),
+            ("/api/counts?all=B1", [heading["B1"], "Match for ALL Selected"]),
+            ("/results?kind=normal&c=B1:!A", [heading["B1"]]),
+            ("/results?hmin=7cm", ["7cm", "from"]),
+            ("/results?hmin=3m&hmax=1m", ["3m", "1m", "backwards"]),
+            ("/results?kind=common", ["common name"]),
+            ("/results?kind=keyword&q=frost&lmin=2cm", ["keyword search"]),
+            ("/why/19?c=21:Z", [heading["21"]]),
+        ]
+        for path, said in cases:
+            with self.subTest(path):
+                status, _, body = get(path)
+                self.assertEqual(status, 400, body[:300])
+                if path.startswith("/api/"):
+                    text = json.loads(body)["error"]
+                else:
+                    text = unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1))
+                self.assertNotIn("plantora-query", text)
+                self.assertIsNone(re.search(r"(^|\s)--[a-z]", text), text)
+                for words in said:
+                    self.assertIn(words, text)
+
+    def test_a_parameter_given_twice_or_of_no_use_to_the_page_is_refused(self):
+        # One of two values would silently win; a parameter the page has no
+        # use for would be read as asking what it does not: each is refused
+        # with a sentence that names it, on every page alike.
+        cases = [
+            ("/results?page=2&page=3", "page"),
+            ("/results?c=21:D&hmax=3m&hmax=1m", "hmax"),
+            ("/results?kind=keyword&q=frost&q=coastal", "q"),
+            ("/results?kind=genus-species&genus=Acacia&genus=Grevillea", "genus"),
+            ("/api/search?kind=keyword&kind=normal&q=frost", "kind"),
+            ("/plant/19?c=21:D&old=1&old=1", "old"),
+            ("/?limit=5", "limit"),
+            ("/?c=21:D&page=2", "page"),
+            ("/plant/19?c=21:D&limit=5", "limit"),
+            ("/why/5?c=21:A&limit=5", "limit"),
+            ("/api/counts?c=21:D&limit=5", "limit"),
+            ("/api/search?c=21:D&page=2", "page"),
+        ]
+        for path, name in cases:
+            with self.subTest(path):
+                status, _, body = get(path)
+                self.assertEqual(status, 400, body[:300])
+                text = (json.loads(body)["error"] if path.startswith("/api/")
+                        else unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1)))
+                self.assertIn('"%s"' % name, text)
+        # The lists a search repeats still repeat.
+        for path in ("/results?c=21:D&c=44:A&all=21&all=44", "/results?kind=normal&genus=Acacia&genus=Grevillea",
+                     "/?kind=normal&family=Myrtaceae&family=Proteaceae", "/plant/19?c=21:D&page=2",
+                     "/api/search?c=21:D&limit=5"):
+            with self.subTest(path):
+                self.assertEqual(get(path)[0], 200)
+
     def test_error_page_shows_the_request_as_text(self):
         status, _, body = get("/api/search?kind=genus-species&genus=%3Cb%3Ebold%26")
         self.assertEqual(status, 400)
@@ -679,6 +830,24 @@ class PhotoFolders(unittest.TestCase):
         for p in photos:
             if p["courtesy"] != ["???"]:
                 self.assertIn("<figcaption>%s</figcaption>" % " \u2014 ".join(p["courtesy"]), html)
+
+    def test_one_photo_folder_given_shows_no_personal_photos_anywhere(self):
+        # The program's own personal folder (beside plantora-query here) holds
+        # photos of plant 406; a server given one folder shows none of them:
+        # the photo list agrees with the photos command told there is no
+        # personal folder, and the plant page and the photo addresses show
+        # those photos and no more.
+        personal = json.loads(cli_json(["photos", "406", "--photos", PHOTOS + "/"])[1])["plants"][0]["photos"]
+        self.assertTrue(any(p["root"] == "USER" for p in personal), "a fixture without personal photos")
+        rc, out = cli_json(["photos", "406", "--photos", PHOTOS + "/", "--no-user-photos"])
+        self.assertEqual(rc, 0)
+        expected = json.loads(out)
+        main = expected["plants"][0]["photos"]
+        self.assertEqual([p for p in personal if p["root"] == "MAIN"], main)
+        self.assertEqual(json.loads(get("/api/photos/406")[2]), expected)
+        self.assertEqual(get("/plant/406")[2].decode().count("<figure>"), len(main))
+        self.assertEqual(get("/photo/406/%d?size=thumb" % len(main))[0], 200)
+        self.assertEqual(get("/photo/406/%d?size=thumb" % (len(main) + 1))[0], 404)
 
     def test_a_photo_folder_that_is_not_there_is_refused(self):
         missing = os.path.join(WORK, "no-such-photos")
