@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -96,6 +97,19 @@ class TstNoteBook : public QObject {
         QTRY_COMPARE(w.form->RunState(), rsIdle);
         QCOMPARE(w.view().MatchCount(), matches);
         w.showPage(tMainPage::SummaryList);
+    }
+
+    // A window with the first four plants found in its notebook; false when
+    // the start or the search failed.
+    bool startWithFourInTheNoteBook(tMainWindowRun &w, QList<int> &plants)
+    {
+        if (!m_copies.Start(w))
+            return false;
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        plants = tocPlants(w.form->NoteBookForm());
+        return plants.size() == 4;
     }
 
 private Q_SLOTS:
@@ -188,13 +202,9 @@ private Q_SLOTS:
     void doubleClickAndStepKeys()
     {
         tMainWindowRun w;
-        QVERIFY(m_copies.Start(w));
-        w.form->resize(1000, 700);
-        runSearch(w, 4);
-        w.action("AllPlantsToNoteBook1")->trigger();
+        QList<int> plants;
+        QVERIFY(startWithFourInTheNoteBook(w, plants));
         TNoteBookForm *nb = w.form->NoteBookForm();
-        const QList<int> plants = tocPlants(nb);
-        QCOMPARE(plants.size(), 4);
         w.showPage(tMainPage::NoteBook);
         QTableWidget *grid = nb->Grid();
         QTRY_VERIFY(grid->isVisible());
@@ -248,13 +258,9 @@ private Q_SLOTS:
     void aRowClickedOnTheTableShowsInBothStatusBars()
     {
         tMainWindowRun w;
-        QVERIFY(m_copies.Start(w));
-        w.form->resize(1000, 700);
-        runSearch(w, 4);
-        w.action("AllPlantsToNoteBook1")->trigger();
+        QList<int> plants;
+        QVERIFY(startWithFourInTheNoteBook(w, plants));
         TNoteBookForm *nb = w.form->NoteBookForm();
-        const QList<int> plants = tocPlants(nb);
-        QCOMPARE(plants.size(), 4);
         const TPlantTable &table = w.form->Database().Plants();
         w.clickPage(tMainPage::NoteBook);
         QTableWidget *grid = nb->Grid();
@@ -296,13 +302,9 @@ private Q_SLOTS:
     void leavingTheNotebookGivesTheStatusBarBack()
     {
         tMainWindowRun w;
-        QVERIFY(m_copies.Start(w));
-        w.form->resize(1000, 700);
-        runSearch(w, 4);
-        w.action("AllPlantsToNoteBook1")->trigger();
+        QList<int> plants;
+        QVERIFY(startWithFourInTheNoteBook(w, plants));
         TNoteBookForm *nb = w.form->NoteBookForm();
-        const QList<int> plants = tocPlants(nb);
-        QCOMPARE(plants.size(), 4);
         const TPlantTable &table = w.form->Database().Plants();
 
         // The last plant of the list on the Selected Plant page.
@@ -348,10 +350,8 @@ private Q_SLOTS:
     void ctrlTabStepsOverTheHiddenImageTab()
     {
         tMainWindowRun w;
-        QVERIFY(m_copies.Start(w));
-        w.form->resize(1000, 700);
-        runSearch(w, 4);
-        w.action("AllPlantsToNoteBook1")->trigger();
+        QList<int> plants;
+        QVERIFY(startWithFourInTheNoteBook(w, plants));
         TNoteBookForm *nb = w.form->NoteBookForm();
         w.clickPage(tMainPage::NoteBook);
         QTableWidget *grid = nb->Grid();
@@ -500,6 +500,52 @@ private Q_SLOTS:
     // Saved, cleared with the reset button, loaded: the same pages with their
     // photo indexes; the banner shows the notebook unchanged. A damaged file
     // loads its good lines and says how many it skipped.
+    // The table draws its selected row in the notebook's own blue in every
+    // look: the look the desktop starts the program in, and a look the user
+    // chose, which the program sets over widgets already made.
+    void theSelectedRowIsTheNotebooksBlueInEveryLook_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the desktop's look") << QString();
+        QTest::newRow("Fusion chosen") << QStringLiteral("Fusion");
+        QTest::newRow("Windows chosen") << QStringLiteral("Windows");
+    }
+
+    void theSelectedRowIsTheNotebooksBlueInEveryLook()
+    {
+        QFETCH(QString, stored);
+        // A desktop that starts programs in Fusion.
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        tMainWindowRun w;
+        const auto storeStyle = [stored](const QString &dataDir) {
+            QDir app(dataDir);
+            app.cdUp();
+            const QString home = app.absolutePath().replace(QRegularExpression("/app(\\d+)$"), "/home\\1");
+            QDir().mkpath(home + "/config/Korvane");
+            TPrefsStore store(home + "/config/Korvane/Plantora.ini");
+            store.Open();
+            store.WriteString("Settings", "SkinStyle", stored);
+            store.Close();
+        };
+        QVERIFY(m_copies.Start(w, storeStyle));
+        w.form->resize(1000, 700);
+        runSearch(w, 4);
+        w.action("AllPlantsToNoteBook1")->trigger();
+        TNoteBookForm *nb = w.form->NoteBookForm();
+        w.clickPage(tMainPage::NoteBook);
+        QTableWidget *grid = nb->Grid();
+        QTRY_VERIFY(grid->isVisible());
+        const QRect row = grid->visualItemRect(grid->item(1, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(nb->TOC().SelectedRow(), 2);
+        QCoreApplication::processEvents();
+        const QImage picture = grid->viewport()->grab(row).toImage();
+        QVERIFY2(PixelsNear(picture, QColor(51, 153, 255)) > picture.width() * picture.height() / 2,
+                 qPrintable(QStringLiteral("%1 of %2 pixels in the notebook's blue")
+                                .arg(PixelsNear(picture, QColor(51, 153, 255)))
+                                .arg(picture.width() * picture.height())));
+    }
+
     void saveClearAndLoadATOCFile()
     {
         tMainWindowRun w;

@@ -279,10 +279,8 @@ void TQRYMainForm::applyStoredStyle()
     TPrefsStore store(m_options.prefsFile);
     store.Open();
     const QString name = store.ReadString(QStringLiteral("Settings"), QStringLiteral("SkinStyle"), QString());
-    if (name.isEmpty()) {
-        m_styles->KeepStartLook();
+    if (name.isEmpty())
         return;
-    }
     if (m_styles->Activate(name)) {
         Menu(QStringLiteral("SkinStyleMenu"))->setTitle(SkinStyleCaption(m_styles->ActiveName()));
         for (QAction *a : m_styleGroup->actions())

@@ -182,6 +182,9 @@ TQRYMainForm::TQRYMainForm(const tShellOptions &options, TPrompts *prompts, QWid
     }
     m_settings = DefaultSettings();
     m_styles = std::make_unique<TStyleManager>();
+    // Before any widget is made: a look set over built widgets polishes
+    // them again, and a palette or frame a widget set for itself is lost.
+    m_styles->KeepStartLook();
     m_log.SetSink([this](const QString &line) {
         if (m_logPage) {
             m_logPage->LineAdd(line);

@@ -132,11 +132,12 @@ void TNoteBookForm::buildLayout()
                               .arg(bgr(kHeaderColour).name()));
     tocLayout->addWidget(m_grid, 1);
     m_tabs->addTab(toc, QStringLiteral("TOC"));
-    // The selected row is drawn by the view in the notebook's colours.
-    QPalette colours = m_grid->palette();
-    colours.setColor(QPalette::Highlight, bgr(kSelectedColour));
-    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Base));
-    m_grid->setPalette(colours);
+    // The selected row is drawn by the view in the notebook's colours; a
+    // look set later (the one the user chose, set at start-up over the
+    // widgets already made) polishes the table again and takes them away,
+    // so they are given again then.
+    paintGridSelection();
+    m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!m_filling && row >= 0 && row + 1 != m_toc.SelectedRow() && m_toc.Select(row + 1)) {
             updateStatus();
@@ -1035,6 +1036,14 @@ void TNoteBookForm::TOCToList()
 
 // --- double clicks ------------------------------------------------------------------
 
+void TNoteBookForm::paintGridSelection()
+{
+    QPalette colours = m_grid->palette();
+    colours.setColor(QPalette::Highlight, bgr(kSelectedColour));
+    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Base));
+    m_grid->setPalette(colours);
+}
+
 bool TNoteBookForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -1043,6 +1052,8 @@ bool TNoteBookForm::eventFilter(QObject *watched, QEvent *event)
         contentsDoubleClick();
         return true;
     }
+    if (watched == m_grid && event->type() == QEvent::StyleChange)
+        QTimer::singleShot(0, this, [this] { paintGridSelection(); });
     if ((watched == m_contentsTab || watched == m_imagePanel) && event->type() == QEvent::Resize)
         RefreshImage();
     // The table is filled while its tab may never have been shown; its real

@@ -163,6 +163,7 @@ private:
     QAction *addOption(QMenu *menu, const QString &caption, const QString &name, bool tNoteBookSettings::*field);
     void log(const QString &text) const;
     void refreshGrid();
+    void paintGridSelection();
     // The name column takes the width the others leave.
     void sizeColumns();
     void applyTOCFont();

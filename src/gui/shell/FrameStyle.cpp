@@ -122,21 +122,6 @@ void TFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
             return;
         }
     }
-    if (plain && element == PE_FrameTabWidget) {
-        if (const auto *frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame *>(option)) {
-            const QColor outline = fusionOutline(option->palette);
-            const QRect whole = option->rect.adjusted(0, 0, -1, -1);
-            painter->fillRect(whole, fusionButton(option->palette).lighter(104));
-            QRect rect = whole;
-            if (frame->shape != QTabBar::RoundedSouth) {
-                rect.adjust(0, 0, 0, -1);
-                outlineStrips(painter, whole, QColor(0, 0, 0, 15));
-            }
-            outlineStrips(painter, rect, outline);
-            outlineStrips(painter, rect.adjusted(1, 1, -1, -1), QColor(255, 255, 255, 30));
-            return;
-        }
-    }
     if (plain && element == PE_Frame && !(widget && widget->inherits("QComboBoxPrivateContainer"))) {
         outlineStrips(painter, option->rect.adjusted(0, 0, -1, -1), fusionOutline(option->palette).lighter(108));
         return;
