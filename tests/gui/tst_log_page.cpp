@@ -63,6 +63,34 @@ private Q_SLOTS:
         START_OVER_SAMPLE_COPIES(m_copies);
     }
 
+    // A hidden page is not in the tab bar's round: Ctrl+Tab and
+    // Ctrl+Shift+Tab step over the hidden Log/Errors page, and reach it again
+    // once it is shown.
+    void ctrlTabPassesOverTheHiddenLogPage()
+    {
+        tMainWindowRun run;
+        QVERIFY(m_copies.Start(run));
+        QTabWidget *pages = run.form->ModePages();
+        QTabBar *bar = pages->tabBar();
+        QWidget *notebook = run.form->ModePage(tMainPage::NoteBook);
+        QWidget *log = run.form->ModePage(tMainPage::LogErrors);
+        QWidget *notes = run.form->ModePage(tMainPage::Notes);
+        QVERIFY(pages->indexOf(log) == pages->indexOf(notebook) + 1 && pages->indexOf(notes) == pages->indexOf(log) + 1);
+
+        run.action("HideLogPage1")->trigger();
+        QVERIFY(!pages->isTabVisible(pages->indexOf(log)));
+        run.clickPage(tMainPage::NoteBook);
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(pages->currentWidget(), notes);
+        QTest::keyClick(bar, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(pages->currentWidget(), notebook);
+
+        run.action("ShowLogPage1")->trigger();
+        QVERIFY(pages->isTabVisible(pages->indexOf(log)));
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(pages->currentWidget(), log);
+    }
+
     // A grower listing writes its headings in colours and emphasis of their
     // own; the program's lines are in the page's colour. Both are drawn so.
     void growerListingAndLogLinesInTheirColours()

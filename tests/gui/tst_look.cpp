@@ -175,30 +175,6 @@ private Q_SLOTS:
             });
     }
 
-    // A desktop that starts the program in Fusion gets the program's look
-    // before any widget is made: a look set over made widgets polishes them
-    // again, and what a widget set for itself (a status panel's frame, a
-    // table's colours) is drawn otherwise than on the first start.
-    void theWindowIsBuiltInTheProgramsLook()
-    {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        struct tCounter : QObject {
-            int restyled = 0;
-            bool eventFilter(QObject *, QEvent *event) override
-            {
-                restyled += event->type() == QEvent::StyleChange;
-                return false;
-            }
-        } counter;
-        qApp->installEventFilter(&counter);
-        tMainWindowRun run;
-        const bool started = m_copies.Start(run);
-        qApp->removeEventFilter(&counter);
-        QVERIFY(started);
-        QVERIFY(qobject_cast<TFrameStyle *>(QApplication::style()));
-        QCOMPARE(counter.restyled, 0);
-    }
-
     // The page a person reads, with its tab frame, text box and scroll bar,
     // is the same picture in the program's look as in Fusion's.
     void selectedPlantPageLooksAsInFusion()

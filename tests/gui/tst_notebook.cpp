@@ -382,6 +382,17 @@ private Q_SLOTS:
             QTest::keyClick(bar, step.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, step.modifiers);
             QCOMPARE(tabs->currentIndex(), step.to);
         }
+
+        // A row clicked gives the table the keys: they still step the tabs,
+        // not the table's cells.
+        for (const auto &step : steps) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+            QTRY_VERIFY(grid->isVisible());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+            QTest::keyClick(grid, step.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, step.modifiers);
+            QCOMPARE(tabs->currentIndex(), 1);
+            QCOMPARE(nb->TOC().SelectedRow(), 3);
+        }
     }
 
     // Plants sent from the Selected Plant page: the Contents tab, when it is

@@ -386,7 +386,7 @@ void TQRYMainForm::floatEvent(int which, int event)
             const int across = horizontalBar ? m_toolBar->height() : m_toolBar->width();
             f->SetFloatClientSize(horizontalBar ? length : across, horizontalBar ? across : length);
         } else {
-            m_modePages->setTabVisible(m_modePages->indexOf(sheet), false);
+            showPageTab(m_modePages->indexOf(sheet), false);
             const bool info = which == ffInfo || IsFloating(ffInfo);
             m_modePages->setCurrentWidget(ModePage(info ? tMainPage::SummaryList : tMainPage::SelectedPlant));
         }
@@ -439,7 +439,7 @@ void TQRYMainForm::floatEvent(int which, int event)
         if (page) {
             const int index = m_modePages->indexOf(sheet);
             const bool shown = which != ffLog || m_settings.ShowLog;
-            m_modePages->setTabVisible(index, shown);
+            showPageTab(index, shown);
             if (which == ffLog)
                 for (const char *entry : {"HideLogPage1", "ShowLogPage1"})
                     Action(QLatin1String(entry))->setVisible(true);

@@ -142,7 +142,16 @@ void TQRYMainForm::LogPage1Click(bool checked)
     m_settings.ShowLog = checked;
     const int index = m_modePages->indexOf(ModePage(tMainPage::LogErrors));
     if (index >= 0 && Action(QStringLiteral("ShowLogPage1"))->isVisible())
-        m_modePages->setTabVisible(index, checked);
+        showPageTab(index, checked);
+}
+
+void TQRYMainForm::showPageTab(int index, bool shown)
+{
+    if (index < 0)
+        return;
+    m_modePages->setTabVisible(index, shown);
+    // The bar's tab alone: the page itself stays enabled, for a float holds it.
+    m_modePages->tabBar()->setTabEnabled(index, shown);
 }
 
 void TQRYMainForm::HideLogPage1Click()
@@ -169,7 +178,8 @@ void TQRYMainForm::ClearLogPage1Click()
 QString TQRYMainForm::SaveLogPage(const QString &suffix)
 {
     QString name;
-    const tLogSaveResult rc = SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, m_logPage->PlainText(), name);
+    const tLogSaveResult rc =
+        SaveLogFile(m_options.logFolder, QDateTime::currentDateTime(), suffix, m_logPage->PlainText(), name);
     if (rc == tLogSaveResult::Ok)
         return name;
     // An unwritable log folder is reported; the program carries on.

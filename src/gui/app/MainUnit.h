@@ -226,6 +226,9 @@ public:
     void ApplyLogSettings();
     void ShowLogSettings();
     void LogPage1Click(bool checked);
+    // A page's tab shown or hidden; a hidden tab is also passed over by
+    // Ctrl+Tab and the wheel, which step over disabled tabs only.
+    void showPageTab(int index, bool shown);
     void HideLogPage1Click();
     void ClearLogPage1Click();
     void ShowLogPage1Click();

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -1054,6 +1055,15 @@ bool TNoteBookForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_grid && event->type() == QEvent::StyleChange)
         QTimer::singleShot(0, this, [this] { paintGridSelection(); });
+    // The table takes Tab to step its cells, with Ctrl held too; Ctrl+Tab
+    // is the tabs' key wherever the focus is on them.
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && key->modifiers() & Qt::ControlModifier) {
+            QCoreApplication::sendEvent(m_tabs, event);
+            return true;
+        }
+    }
     if ((watched == m_contentsTab || watched == m_imagePanel) && event->type() == QEvent::Resize)
         RefreshImage();
     // The table is filled while its tab may never have been shown; its real
