@@ -789,14 +789,21 @@ private:
         const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
         const tWebSearch counted = boxSearch ? s : tWebSearch();
         const tCommandAnswer c = counts(counted, FormCounts, false);
-        if (tWebRefusal r = pageRefusal(c); r.refused())
-            return errorAnswer(r.status, r.text, false);
+        // A search its counts refuse (sizes running backwards, an item the box
+        // has not) is mended here: the browser's Back after a refused Run
+        // comes to this address. The form keeps what the address ticks and
+        // chooses, and the refusal stands where the figure goes, as the live
+        // counts show it.
+        const tWebRefusal refusal = pageRefusal(c);
+        if (refusal.refused() && refusal.status != 400)
+            return errorAnswer(refusal.status, refusal.text, false);
         // An item under "More criteria" ticked makes the search a Normal one:
         // its count is the Normal search's with the same criteria, shown from
         // the start as the Basic boxes' are. A search the address names Basic
         // keeps to its boxes.
         tCommandAnswer normalCounts;
-        if (counted.kind == tWebKind::Basic && paramValue(params, QStringLiteral("kind")) != QLatin1String("basic")) {
+        if (!refusal.refused() && counted.kind == tWebKind::Basic &&
+            paramValue(params, QStringLiteral("kind")) != QLatin1String("basic")) {
             tWebSearch normal = counted;
             normal.kind = tWebKind::Normal;
             normalCounts = counts(normal, FormCounts, false);
@@ -804,7 +811,8 @@ private:
                 normalCounts = tCommandAnswer();
         }
         // The counts of each box's items from item 1, as text, by the box's code.
-        const tFormCountsRead read = ReadFormCounts(c.out);
+        const QString noCounts; // the views read point into it, so it outlives them
+        const tFormCountsRead read = ReadFormCounts(refusal.refused() ? noCounts : c.out);
         const tFormCountsRead readMore = ReadFormCounts(normalCounts.out);
         const QStringView matches = read.matches;
         QHash<QStringView, QList<QStringView>> itemCounts;
@@ -881,7 +889,9 @@ private:
         body += QStringLiteral("</details>\n<div class=\"bar\" id=\"bar\"><p class=\"would\" role=\"status\" "
                                "aria-live=\"polite\">Would list: <output id=\"would\">%1</output></p>\n"
                                "<p><button type=\"submit\" id=\"run\">Run</button></p></div>\n</form>\n")
-                    .arg(matches.isEmpty() ? QStringLiteral("0") : matches.toString());
+                    .arg(refusal.refused()   ? Html(refusal.text)
+                         : matches.isEmpty() ? QStringLiteral("0")
+                                             : matches.toString());
         // The text of the name search this page was come back to from.
         const auto given = [&](tWebKind kind, const char *name) {
             const QString v = s.kind == kind ? paramValue(params, QLatin1String(name)) : QString();

@@ -152,6 +152,40 @@ class Pages(unittest.TestCase):
                 self.assertEqual(status, 200)
                 self.assertIn('<p class="found">Found: %d</p>' % would, body.decode())
 
+    def test_a_search_its_counts_refuse_comes_back_to_the_form_to_be_mended(self):
+        # The browser's Back after a refused Run opens the search page at the
+        # search's address: the form keeps what was ticked and chosen, and the
+        # refusal stands where the figure goes, the sentence the live counts
+        # gave there before Run. The results page still refuses the search.
+        cases = [
+            ("hmin=3m&hmax=1m", set(), {"hmin": "3m", "hmax": "1m"}, ["3m", "1m", "backwards"]),
+            ("c=21:A&c=44:A&wmin=1m&hmin=3m&hmax=1m", {"21:A", "44:A"}, {"wmin": "1m", "hmin": "3m", "hmax": "1m"},
+             ["backwards"]),
+            ("kind=normal&c=21:A,!A&lmin=2cm", {"21:A"}, {"lmin": "2cm"}, ["choose one"]),
+            ("c=21:D&c=21:Z&allplants=1", {"21:D"}, {}, ["has no item Z"]),
+        ]
+        for query, ticked, sizes, said in cases:
+            with self.subTest(query):
+                status, _, body = get("/?" + query)
+                self.assertEqual(status, 200, body[:300])
+                html = body.decode()
+                self.assertIn('<form id="criteria" action="/results"', html)
+                self.assertEqual(set(re.findall(r'name="c" value="([^"]*)" checked', html)), ticked)
+                self.assertEqual(set(re.findall(r'<select name="([^"]*)">(?:<option [^>]*>[^<]*</option>)*'
+                                                r'<option value="([^"]*)" selected>', html)), set(sizes.items()))
+                shown = unescape(re.search(r'<output id="would">(.*?)</output>', html, re.S).group(1))
+                live = get("/api/counts?" + query)
+                self.assertEqual(live[0], 400)
+                self.assertEqual(shown, json.loads(live[2])["error"])
+                for words in said:
+                    self.assertIn(words, shown)
+                # No figure beside an item: there are none for this search.
+                self.assertEqual(re.findall(r'data-count="[^"]*">([^<]+)<', html), [])
+                status, _, body = get("/results?" + query)
+                self.assertEqual(status, 400)
+                self.assertEqual(unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1)),
+                                 shown)
+
     def test_a_name_search_comes_back_with_its_text_shown_as_text(self):
         status, _, body = get("/?kind=keyword&q=%3Cb%3Ered%26%22")
         self.assertEqual(status, 200)
@@ -621,10 +655,16 @@ class BadRequests(unittest.TestCase):
         for path, said in cases:
             with self.subTest(path):
                 status, _, body = get(path)
-                self.assertEqual(status, 400, body[:300])
                 if path.startswith("/api/"):
+                    self.assertEqual(status, 400, body[:300])
                     text = json.loads(body)["error"]
+                elif path.startswith("/?"):
+                    # The search page holds its form and shows the refusal
+                    # where its figure goes.
+                    self.assertEqual(status, 200, body[:300])
+                    text = unescape(re.search(r'<output id="would">(.*?)</output>', body.decode(), re.S).group(1))
                 else:
+                    self.assertEqual(status, 400, body[:300])
                     text = unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1))
                 self.assertNotIn("plantora-query", text)
                 self.assertIsNone(re.search(r"(^|\s)--[a-z]", text), text)
