@@ -486,7 +486,11 @@ public:
         if (tWebRefusal r = CheckText(bytes, path); r.refused())
             return errorAnswer(r.status, r.text, api);
         tWebParams params;
-        if (tWebRefusal r = ParseQuery(q == std::string::npos ? std::string() : target.substr(q + 1), params);
+        // The live counts' refusals are shown on the search page, so they
+        // speak its words as the pages do.
+        const bool pageWords = !api || path == QLatin1String("/api/counts");
+        if (tWebRefusal r =
+                ParseQuery(q == std::string::npos ? std::string() : target.substr(q + 1), params, pageWords);
             r.refused())
             return errorAnswer(r.status, r.text, api);
 
@@ -731,7 +735,7 @@ private:
     tAnswer apiSearch(const tWebParams &params)
     {
         tWebSearch s;
-        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s, false); r.refused())
             return errorAnswer(r.status, r.text, true);
         if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page")},
                                          QStringLiteral("/api/search, whose documents are not paged"));

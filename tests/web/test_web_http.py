@@ -641,6 +641,14 @@ class BadRequests(unittest.TestCase):
             ("/results?c=99:A", ["99", "search page"]),
             ("/results?c=21:Z", [heading["21"], "Z", item["21:A"], item[last_form]]),
             ("/?c=21:Z", [heading["21"], "Z"]),
+            # The fields a visitor fills in are named as the page shows them.
+            ("/results?kind=keyword&q=-frost", ["\u201cKeywords\u201d box", "-"]),
+            ("/results?kind=keyword&q=" + "a" * 201, ["\u201cKeywords\u201d box", "200 characters"]),
+            ("/results?q=" + "a" * 201 + "&kind=common", ["\u201cCommon name\u201d box", "200 characters"]),
+            ("/results?kind=common&q=-gum", ["\u201cCommon name\u201d box", "-"]),
+            ("/results?kind=common&botanic=-acacia", ["\u201cBotanic name contains\u201d box", "-"]),
+            ("/results?kind=basic&c=21:A&lmin=2cm", ["\u201cFlower length\u201d from list", "Basic search"]),
+            ("/api/counts?kind=basic&dmax=-2cm", ["\u201cFlower diameter\u201d to list", "-"]),
             ("/results?kind=normal&c=21:A,!A", [heading["21"], item["21:A"], "choose one"]),
             ("/results?kind=basic&c=B1:A", [heading["B1"], "More criteria"]),
             ("/results?all=B1", [heading["B1"], "Match for ALL Selected"]),
@@ -652,6 +660,7 @@ class BadRequests(unittest.TestCase):
             ("/results?kind=keyword&q=frost&lmin=2cm", ["keyword search"]),
             ("/why/19?c=21:Z", [heading["21"]]),
         ]
+        fields = "q|botanic|[hwld]min|[hwld]max|c|all|kind"
         for path, said in cases:
             with self.subTest(path):
                 status, _, body = get(path)
@@ -668,8 +677,13 @@ class BadRequests(unittest.TestCase):
                     text = unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1))
                 self.assertNotIn("plantora-query", text)
                 self.assertIsNone(re.search(r"(^|\s)--[a-z]", text), text)
+                self.assertIsNone(re.search(r'"(%s)"' % fields, text), text)
                 for words in said:
                     self.assertIn(words, text)
+        # The API's user writes the address's names, and reads them back.
+        status, _, body = get("/api/search?kind=keyword&q=-frost")
+        self.assertEqual(status, 400)
+        self.assertIn('"q"', json.loads(body)["error"])
 
     def test_a_parameter_given_twice_or_of_no_use_to_the_page_is_refused(self):
         # One of two values would silently win; a parameter the page has no
