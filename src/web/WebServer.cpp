@@ -24,6 +24,7 @@
 
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -507,26 +508,43 @@ public:
         if (parts.size() == 3 && parts[0] == QLatin1String("photo") && positiveNumber(parts[1], n) &&
             positiveNumber(parts[2], index))
             return photo(n, index, params);
+        // An address that takes no parameters is refused with one, as the
+        // pages refuse a parameter they have no use for, rather than not found.
+        const auto takesNone = [&]() -> std::optional<tAnswer> {
+            if (params.isEmpty())
+                return std::nullopt;
+            return errorAnswer(
+                400,
+                QStringLiteral("\"%1\" has no use on %2: leave it out of the address.").arg(params.first().first, path),
+                api);
+        };
         if (path == QLatin1String("/static/site.css"))
             return staticFile(kSiteCss, "text/css; charset=utf-8");
         if (path == QLatin1String("/static/search.js"))
             return staticFile(kSearchJs, "text/javascript; charset=utf-8");
         // The program's icon; browsers ask for /favicon.ico of every site.
-        if ((path == QLatin1String("/favicon.ico") || path == QLatin1String("/favicon.svg")) && params.isEmpty())
-            return staticFile(ProgramIcon().constData(), "image/svg+xml");
+        if (path == QLatin1String("/favicon.ico") || path == QLatin1String("/favicon.svg"))
+            return takesNone().value_or(staticFile(ProgramIcon().constData(), "image/svg+xml"));
         if (api) {
             if (path == QLatin1String("/api/search"))
                 return apiSearch(params);
             if (path == QLatin1String("/api/counts"))
                 return apiCounts(params);
-            if (path == QLatin1String("/api/boxes") && params.isEmpty())
+            if (path == QLatin1String("/api/boxes")) {
+                if (auto refused = takesNone())
+                    return *refused;
                 return apiRun(CmdBoxes, {});
-            if (parts.size() == 3 && parts[1] == QLatin1String("plant") && positiveNumber(parts[2], n) &&
-                params.isEmpty())
+            }
+            if (parts.size() == 3 && parts[1] == QLatin1String("plant") && positiveNumber(parts[2], n)) {
+                if (auto refused = takesNone())
+                    return *refused;
                 return knownPlant(n) ? apiRun(CmdDescribe, {QString::number(n)}, 404) : notFound(true);
-            if (parts.size() == 3 && parts[1] == QLatin1String("photos") && positiveNumber(parts[2], n) &&
-                params.isEmpty())
+            }
+            if (parts.size() == 3 && parts[1] == QLatin1String("photos") && positiveNumber(parts[2], n)) {
+                if (auto refused = takesNone())
+                    return *refused;
                 return knownPlant(n) && !m_core.Options().photoRoots.isEmpty() ? apiPhotos(n) : notFound(true);
+            }
         }
         return notFound(api);
     }
@@ -1207,12 +1225,17 @@ private:
 
     tAnswer photo(int plant, int index, const tWebParams &params)
     {
-        QString size = QStringLiteral("page");
+        QString size;
         for (const auto &[name, value] : params) {
             if (name != QLatin1String("size") || (value != QLatin1String("thumb") && value != QLatin1String("page")))
                 return errorAnswer(400, QStringLiteral("A photo takes only size=thumb or size=page."), false);
+            // Refused even when it repeats the first, as any parameter given twice is.
+            if (!size.isEmpty())
+                return errorAnswer(400, QStringLiteral("The address gives \"size\" more than once: keep one."), false);
             size = value;
         }
+        if (size.isEmpty())
+            size = QStringLiteral("page");
         if (!knownPlant(plant))
             return notFound(false);
         tCommandAnswer::tOutcome outcome;

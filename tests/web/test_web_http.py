@@ -702,6 +702,13 @@ class BadRequests(unittest.TestCase):
             ("/why/5?c=21:A&limit=5", "limit"),
             ("/api/counts?c=21:D&limit=5", "limit"),
             ("/api/search?c=21:D&page=2", "page"),
+            ("/plant/1?limit=5", "limit"),
+            ("/api/plant/1?foo=1", "foo"),
+            ("/api/photos/3?c=21:A", "c"),
+            ("/api/boxes?x=1", "x"),
+            ("/favicon.ico?x=1", "x"),
+            ("/favicon.svg?v=2", "v"),
+            ("/photo/3/1?size=thumb&size=thumb", "size"),
         ]
         for path, name in cases:
             with self.subTest(path):
