@@ -89,6 +89,54 @@ const char *kindTitle(tWebKind kind)
     return "";
 }
 
+// A parameter as the search page shows its field to a visitor, who never
+// sees the address's names; empty where the page has no field for it (the
+// address's name is all there is to say then). `kindValue`: the address's
+// "kind", as the name searches each have a form of their own.
+QString fieldLabel(const QString &kindValue, const QString &name)
+{
+    static const struct {
+        const char *name, *label;
+    } sizes[] = {
+        {"hmin", "the \u201cPlant height\u201d from list"},    {"hmax", "the \u201cPlant height\u201d to list"},
+        {"wmin", "the \u201cPlant width\u201d from list"},     {"wmax", "the \u201cPlant width\u201d to list"},
+        {"lmin", "the \u201cFlower length\u201d from list"},   {"lmax", "the \u201cFlower length\u201d to list"},
+        {"dmin", "the \u201cFlower diameter\u201d from list"}, {"dmax", "the \u201cFlower diameter\u201d to list"},
+    };
+    for (const auto &size : sizes)
+        if (name == QLatin1String(size.name))
+            return QString::fromUtf8(size.label);
+    if (name == QLatin1String("botanic"))
+        return QStringLiteral("the \u201cBotanic name contains\u201d box");
+    if (name == QLatin1String("q") && kindValue == QLatin1String("keyword"))
+        return QStringLiteral("the \u201cKeywords\u201d box");
+    if (name == QLatin1String("q") && kindValue == QLatin1String("common"))
+        return QStringLiteral("the \u201cCommon name\u201d box");
+    return QString();
+}
+
+// How a refusal names a parameter: by its field on a page, else by name.
+QString parameterWords(bool pageWords, const QString &kindValue, const QString &name)
+{
+    const QString label = pageWords ? fieldLabel(kindValue, name) : QString();
+    return label.isEmpty() ? QStringLiteral("\"%1\"").arg(name) : label;
+}
+
+QString sentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+QString kindValueOf(const tWebParams &params)
+{
+    for (const auto &[name, value] : params)
+        if (name == QLatin1String("kind"))
+            return value;
+    return QString();
+}
+
 bool isKnownParameter(const QString &name)
 {
     for (const tKindName &k : kKinds)
@@ -145,7 +193,7 @@ tWebRefusal CheckText(const std::string &bytes, QString &text)
     return {};
 }
 
-tWebRefusal ParseQuery(const std::string &rawQuery, tWebParams &params)
+tWebRefusal ParseQuery(const std::string &rawQuery, tWebParams &params, bool pageWords)
 {
     params.clear();
     if (rawQuery.size() > std::size_t(kMaxTargetLength))
@@ -169,13 +217,23 @@ tWebRefusal ParseQuery(const std::string &rawQuery, tWebParams &params)
             return r;
         if (tWebRefusal r = CheckText(value, v); r.refused())
             return r;
-        if (v.size() > kMaxValueLength)
-            return refuse(
-                400, QStringLiteral("The value of \"%1\" is longer than %2 characters.").arg(n).arg(kMaxValueLength));
         if (params.size() >= kMaxParameters)
             return refuse(400, QStringLiteral("The address holds more than %1 values.").arg(kMaxParameters));
         params.append({n, v});
     }
+    // Told once the whole query is read: a page names the field by the
+    // search's kind, which may come after the value.
+    for (const auto &[name, value] : std::as_const(params))
+        if (value.size() > kMaxValueLength) {
+            const QString field = fieldLabel(kindValueOf(params), name);
+            return refuse(400, pageWords && !field.isEmpty()
+                                   ? sentence(QStringLiteral("%1 holds more than %2 characters: shorten it.")
+                                                  .arg(field)
+                                                  .arg(kMaxValueLength))
+                                   : QStringLiteral("The value of \"%1\" is longer than %2 characters.")
+                                         .arg(name)
+                                         .arg(kMaxValueLength));
+        }
     return {};
 }
 
@@ -189,8 +247,9 @@ const char *WebKindCommand(tWebKind kind)
 
 bool WebKindListsPlants(tWebKind kind) { return kind != tWebKind::SoundsLike; }
 
-tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, tWebSearch &search)
+tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, tWebSearch &search, bool pageWords)
 {
+    const QString kindValue = kindValueOf(params);
     search = tWebSearch();
     bool kindGiven = false;
     for (const auto &[name, value] : params) {
@@ -207,8 +266,12 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
                 return refuse(400, QStringLiteral("There is no search kind \"%1\".").arg(value));
             kindGiven = true;
         }
-        if (value.startsWith(QLatin1Char('-')))
-            return refuse(400, QStringLiteral("The value of \"%1\" may not begin with \"-\".").arg(name));
+        if (value.startsWith(QLatin1Char('-'))) {
+            const QString field = pageWords ? fieldLabel(kindValue, name) : QString();
+            return refuse(400, field.isEmpty()
+                                   ? QStringLiteral("The value of \"%1\" may not begin with \"-\".").arg(name)
+                                   : sentence(QStringLiteral("%1 may not begin with \"-\": leave it out.").arg(field)));
+        }
     }
     if (!kindGiven) {
         // The search page's boxes: Basic while only its boxes are used.
@@ -242,8 +305,9 @@ tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, 
         if (value.isEmpty() || name == QLatin1String("kind"))
             continue;
         if (!takesParameter(search.kind, name))
-            return refuse(400, QStringLiteral("\"%1\" does not belong to a %2 search.")
-                                   .arg(name, QLatin1String(kindTitle(search.kind))));
+            return refuse(400, sentence(QStringLiteral("%1 does not belong to a %2 search.")
+                                            .arg(parameterWords(pageWords, kindValue, name),
+                                                 QLatin1String(kindTitle(search.kind)))));
         if (name == QLatin1String("page")) {
             bool ok = false;
             search.page = value.toInt(&ok);

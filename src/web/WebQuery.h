@@ -39,8 +39,11 @@ struct tWebRefusal {
 bool PercentDecode(const std::string &raw, bool plusIsSpace, std::string &bytes);
 // The checks every decoded text passes (UTF-8, controls, "../", nesting).
 tWebRefusal CheckText(const std::string &bytes, QString &text);
-// The query string as name=value pairs, in their order.
-tWebRefusal ParseQuery(const std::string &rawQuery, tWebParams &params);
+// The query string as name=value pairs, in their order. `pageWords`: the
+// refusal names a parameter by its field on the search page where it has
+// one (a page's visitor never sees the address's names; the API's user
+// writes them).
+tWebRefusal ParseQuery(const std::string &rawQuery, tWebParams &params, bool pageWords = false);
 
 // The search kinds the web edition offers and the commands that answer them.
 enum class tWebKind { Basic, Normal, Keyword, Common, GenusSpecies, Numbers, SoundsLike };
@@ -61,8 +64,9 @@ struct tWebSearch {
 
 // Reads the search parameters. With no "kind" the search is Basic while
 // every ticked box is one of `basicCodes` and no Normal-only parameter has a
-// value, else Normal.
-tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, tWebSearch &search);
+// value, else Normal. `pageWords` as for ParseQuery.
+tWebRefusal ReadSearch(const tWebParams &params, const QStringList &basicCodes, tWebSearch &search,
+                       bool pageWords = true);
 // Refuses any of `unused` (parameters of a search that the page asked for
 // has no use for; `where` names the page): an address is refused rather
 // than read as something other than it says, as an unknown parameter is.

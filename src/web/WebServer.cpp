@@ -24,6 +24,7 @@
 
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -486,7 +487,11 @@ public:
         if (tWebRefusal r = CheckText(bytes, path); r.refused())
             return errorAnswer(r.status, r.text, api);
         tWebParams params;
-        if (tWebRefusal r = ParseQuery(q == std::string::npos ? std::string() : target.substr(q + 1), params);
+        // The live counts' refusals are shown on the search page, so they
+        // speak its words as the pages do.
+        const bool pageWords = !api || path == QLatin1String("/api/counts");
+        if (tWebRefusal r =
+                ParseQuery(q == std::string::npos ? std::string() : target.substr(q + 1), params, pageWords);
             r.refused())
             return errorAnswer(r.status, r.text, api);
 
@@ -503,26 +508,43 @@ public:
         if (parts.size() == 3 && parts[0] == QLatin1String("photo") && positiveNumber(parts[1], n) &&
             positiveNumber(parts[2], index))
             return photo(n, index, params);
+        // An address that takes no parameters is refused with one, as the
+        // pages refuse a parameter they have no use for, rather than not found.
+        const auto takesNone = [&]() -> std::optional<tAnswer> {
+            if (params.isEmpty())
+                return std::nullopt;
+            return errorAnswer(
+                400,
+                QStringLiteral("\"%1\" has no use on %2: leave it out of the address.").arg(params.first().first, path),
+                api);
+        };
         if (path == QLatin1String("/static/site.css"))
             return staticFile(kSiteCss, "text/css; charset=utf-8");
         if (path == QLatin1String("/static/search.js"))
             return staticFile(kSearchJs, "text/javascript; charset=utf-8");
         // The program's icon; browsers ask for /favicon.ico of every site.
-        if ((path == QLatin1String("/favicon.ico") || path == QLatin1String("/favicon.svg")) && params.isEmpty())
-            return staticFile(ProgramIcon().constData(), "image/svg+xml");
+        if (path == QLatin1String("/favicon.ico") || path == QLatin1String("/favicon.svg"))
+            return takesNone().value_or(staticFile(ProgramIcon().constData(), "image/svg+xml"));
         if (api) {
             if (path == QLatin1String("/api/search"))
                 return apiSearch(params);
             if (path == QLatin1String("/api/counts"))
                 return apiCounts(params);
-            if (path == QLatin1String("/api/boxes") && params.isEmpty())
+            if (path == QLatin1String("/api/boxes")) {
+                if (auto refused = takesNone())
+                    return *refused;
                 return apiRun(CmdBoxes, {});
-            if (parts.size() == 3 && parts[1] == QLatin1String("plant") && positiveNumber(parts[2], n) &&
-                params.isEmpty())
+            }
+            if (parts.size() == 3 && parts[1] == QLatin1String("plant") && positiveNumber(parts[2], n)) {
+                if (auto refused = takesNone())
+                    return *refused;
                 return knownPlant(n) ? apiRun(CmdDescribe, {QString::number(n)}, 404) : notFound(true);
-            if (parts.size() == 3 && parts[1] == QLatin1String("photos") && positiveNumber(parts[2], n) &&
-                params.isEmpty())
+            }
+            if (parts.size() == 3 && parts[1] == QLatin1String("photos") && positiveNumber(parts[2], n)) {
+                if (auto refused = takesNone())
+                    return *refused;
                 return knownPlant(n) && !m_core.Options().photoRoots.isEmpty() ? apiPhotos(n) : notFound(true);
+            }
         }
         return notFound(api);
     }
@@ -731,7 +753,7 @@ private:
     tAnswer apiSearch(const tWebParams &params)
     {
         tWebSearch s;
-        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s); r.refused())
+        if (tWebRefusal r = ReadSearch(params, m_core.BasicCodes(), s, false); r.refused())
             return errorAnswer(r.status, r.text, true);
         if (tWebRefusal r = RefuseUnused(params, {QStringLiteral("page")},
                                          QStringLiteral("/api/search, whose documents are not paged"));
@@ -789,14 +811,21 @@ private:
         const bool boxSearch = s.kind == tWebKind::Basic || s.kind == tWebKind::Normal;
         const tWebSearch counted = boxSearch ? s : tWebSearch();
         const tCommandAnswer c = counts(counted, FormCounts, false);
-        if (tWebRefusal r = pageRefusal(c); r.refused())
-            return errorAnswer(r.status, r.text, false);
+        // A search its counts refuse (sizes running backwards, an item the box
+        // has not) is mended here: the browser's Back after a refused Run
+        // comes to this address. The form keeps what the address ticks and
+        // chooses, and the refusal stands where the figure goes, as the live
+        // counts show it.
+        const tWebRefusal refusal = pageRefusal(c);
+        if (refusal.refused() && refusal.status != 400)
+            return errorAnswer(refusal.status, refusal.text, false);
         // An item under "More criteria" ticked makes the search a Normal one:
         // its count is the Normal search's with the same criteria, shown from
         // the start as the Basic boxes' are. A search the address names Basic
         // keeps to its boxes.
         tCommandAnswer normalCounts;
-        if (counted.kind == tWebKind::Basic && paramValue(params, QStringLiteral("kind")) != QLatin1String("basic")) {
+        if (!refusal.refused() && counted.kind == tWebKind::Basic &&
+            paramValue(params, QStringLiteral("kind")) != QLatin1String("basic")) {
             tWebSearch normal = counted;
             normal.kind = tWebKind::Normal;
             normalCounts = counts(normal, FormCounts, false);
@@ -804,7 +833,8 @@ private:
                 normalCounts = tCommandAnswer();
         }
         // The counts of each box's items from item 1, as text, by the box's code.
-        const tFormCountsRead read = ReadFormCounts(c.out);
+        const QString noCounts; // the views read point into it, so it outlives them
+        const tFormCountsRead read = ReadFormCounts(refusal.refused() ? noCounts : c.out);
         const tFormCountsRead readMore = ReadFormCounts(normalCounts.out);
         const QStringView matches = read.matches;
         QHash<QStringView, QList<QStringView>> itemCounts;
@@ -881,7 +911,9 @@ private:
         body += QStringLiteral("</details>\n<div class=\"bar\" id=\"bar\"><p class=\"would\" role=\"status\" "
                                "aria-live=\"polite\">Would list: <output id=\"would\">%1</output></p>\n"
                                "<p><button type=\"submit\" id=\"run\">Run</button></p></div>\n</form>\n")
-                    .arg(matches.isEmpty() ? QStringLiteral("0") : matches.toString());
+                    .arg(refusal.refused()   ? Html(refusal.text)
+                         : matches.isEmpty() ? QStringLiteral("0")
+                                             : matches.toString());
         // The text of the name search this page was come back to from.
         const auto given = [&](tWebKind kind, const char *name) {
             const QString v = s.kind == kind ? paramValue(params, QLatin1String(name)) : QString();
@@ -1193,12 +1225,17 @@ private:
 
     tAnswer photo(int plant, int index, const tWebParams &params)
     {
-        QString size = QStringLiteral("page");
+        QString size;
         for (const auto &[name, value] : params) {
             if (name != QLatin1String("size") || (value != QLatin1String("thumb") && value != QLatin1String("page")))
                 return errorAnswer(400, QStringLiteral("A photo takes only size=thumb or size=page."), false);
+            // Refused even when it repeats the first, as any parameter given twice is.
+            if (!size.isEmpty())
+                return errorAnswer(400, QStringLiteral("The address gives \"size\" more than once: keep one."), false);
             size = value;
         }
+        if (size.isEmpty())
+            size = QStringLiteral("page");
         if (!knownPlant(plant))
             return notFound(false);
         tCommandAnswer::tOutcome outcome;

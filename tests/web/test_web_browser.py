@@ -142,6 +142,32 @@ class Visitor(unittest.TestCase):
         self.assertTrue(d.find_element(By.CSS_SELECTOR, 'input[value="44:A"]').is_selected())
         self.wait.until(lambda _: self.would() == expected)
 
+    def test_back_after_a_refused_run_keeps_the_search_to_mend(self):
+        # Sizes that run backwards: the figure says so, Run is refused, and
+        # Back brings the form again with everything chosen, the refusal
+        # where the figure goes, so the visitor mends the search there.
+        d = self.driver
+        d.get(SERVER.url("/"))
+        self.tick("21:D")
+        d.find_element(By.CSS_SELECTOR, 'select[name="hmin"] option[value="3m"]').click()
+        d.find_element(By.CSS_SELECTOR, 'select[name="hmax"] option[value="1m"]').click()
+        self.wait.until(lambda _: "backwards" in self.would())
+        refusal = self.would()
+        d.find_element(By.ID, "run").click()
+        self.wait.until(lambda _: "/results" in d.current_url)
+        self.assertEqual(d.find_element(By.CLASS_NAME, "error").text, refusal)
+        d.back()
+        self.wait.until(lambda _: d.find_elements(By.ID, "would"))
+        self.assertEqual(self.would(), refusal)
+        self.assertTrue(d.find_element(By.CSS_SELECTOR, 'input[value="21:D"]').is_selected())
+        for name, size in (("hmin", "3m"), ("hmax", "1m")):
+            self.assertTrue(d.find_element(By.CSS_SELECTOR, 'select[name="%s"] option[value="%s"]'
+                                           % (name, size)).is_selected())
+        # Mended: the figure comes back.
+        d.find_element(By.CSS_SELECTOR, 'select[name="hmax"] option[value=""]').click()
+        expected = str(api("/api/counts?c=21:D&hmin=3m")["matches"])
+        self.wait.until(lambda _: self.would() == expected)
+
     def test_run_sends_only_the_fields_that_say_something(self):
         # A size left at "any" says nothing: the address Run makes holds the
         # ticks and the sizes chosen, no empty fields.

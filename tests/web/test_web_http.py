@@ -152,6 +152,40 @@ class Pages(unittest.TestCase):
                 self.assertEqual(status, 200)
                 self.assertIn('<p class="found">Found: %d</p>' % would, body.decode())
 
+    def test_a_search_its_counts_refuse_comes_back_to_the_form_to_be_mended(self):
+        # The browser's Back after a refused Run opens the search page at the
+        # search's address: the form keeps what was ticked and chosen, and the
+        # refusal stands where the figure goes, the sentence the live counts
+        # gave there before Run. The results page still refuses the search.
+        cases = [
+            ("hmin=3m&hmax=1m", set(), {"hmin": "3m", "hmax": "1m"}, ["3m", "1m", "backwards"]),
+            ("c=21:A&c=44:A&wmin=1m&hmin=3m&hmax=1m", {"21:A", "44:A"}, {"wmin": "1m", "hmin": "3m", "hmax": "1m"},
+             ["backwards"]),
+            ("kind=normal&c=21:A,!A&lmin=2cm", {"21:A"}, {"lmin": "2cm"}, ["choose one"]),
+            ("c=21:D&c=21:Z&allplants=1", {"21:D"}, {}, ["has no item Z"]),
+        ]
+        for query, ticked, sizes, said in cases:
+            with self.subTest(query):
+                status, _, body = get("/?" + query)
+                self.assertEqual(status, 200, body[:300])
+                html = body.decode()
+                self.assertIn('<form id="criteria" action="/results"', html)
+                self.assertEqual(set(re.findall(r'name="c" value="([^"]*)" checked', html)), ticked)
+                self.assertEqual(set(re.findall(r'<select name="([^"]*)">(?:<option [^>]*>[^<]*</option>)*'
+                                                r'<option value="([^"]*)" selected>', html)), set(sizes.items()))
+                shown = unescape(re.search(r'<output id="would">(.*?)</output>', html, re.S).group(1))
+                live = get("/api/counts?" + query)
+                self.assertEqual(live[0], 400)
+                self.assertEqual(shown, json.loads(live[2])["error"])
+                for words in said:
+                    self.assertIn(words, shown)
+                # No figure beside an item: there are none for this search.
+                self.assertEqual(re.findall(r'data-count="[^"]*">([^<]+)<', html), [])
+                status, _, body = get("/results?" + query)
+                self.assertEqual(status, 400)
+                self.assertEqual(unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1)),
+                                 shown)
+
     def test_a_name_search_comes_back_with_its_text_shown_as_text(self):
         status, _, body = get("/?kind=keyword&q=%3Cb%3Ered%26%22")
         self.assertEqual(status, 200)
@@ -607,6 +641,14 @@ class BadRequests(unittest.TestCase):
             ("/results?c=99:A", ["99", "search page"]),
             ("/results?c=21:Z", [heading["21"], "Z", item["21:A"], item[last_form]]),
             ("/?c=21:Z", [heading["21"], "Z"]),
+            # The fields a visitor fills in are named as the page shows them.
+            ("/results?kind=keyword&q=-frost", ["\u201cKeywords\u201d box", "-"]),
+            ("/results?kind=keyword&q=" + "a" * 201, ["\u201cKeywords\u201d box", "200 characters"]),
+            ("/results?q=" + "a" * 201 + "&kind=common", ["\u201cCommon name\u201d box", "200 characters"]),
+            ("/results?kind=common&q=-gum", ["\u201cCommon name\u201d box", "-"]),
+            ("/results?kind=common&botanic=-acacia", ["\u201cBotanic name contains\u201d box", "-"]),
+            ("/results?kind=basic&c=21:A&lmin=2cm", ["\u201cFlower length\u201d from list", "Basic search"]),
+            ("/api/counts?kind=basic&dmax=-2cm", ["\u201cFlower diameter\u201d to list", "-"]),
             ("/results?kind=normal&c=21:A,!A", [heading["21"], item["21:A"], "choose one"]),
             ("/results?kind=basic&c=B1:A", [heading["B1"], "More criteria"]),
             ("/results?all=B1", [heading["B1"], "Match for ALL Selected"]),
@@ -618,18 +660,30 @@ class BadRequests(unittest.TestCase):
             ("/results?kind=keyword&q=frost&lmin=2cm", ["keyword search"]),
             ("/why/19?c=21:Z", [heading["21"]]),
         ]
+        fields = "q|botanic|[hwld]min|[hwld]max|c|all|kind"
         for path, said in cases:
             with self.subTest(path):
                 status, _, body = get(path)
-                self.assertEqual(status, 400, body[:300])
                 if path.startswith("/api/"):
+                    self.assertEqual(status, 400, body[:300])
                     text = json.loads(body)["error"]
+                elif path.startswith("/?"):
+                    # The search page holds its form and shows the refusal
+                    # where its figure goes.
+                    self.assertEqual(status, 200, body[:300])
+                    text = unescape(re.search(r'<output id="would">(.*?)</output>', body.decode(), re.S).group(1))
                 else:
+                    self.assertEqual(status, 400, body[:300])
                     text = unescape(re.search(r'<p class="error">(.*?)</p>', body.decode(), re.S).group(1))
                 self.assertNotIn("plantora-query", text)
                 self.assertIsNone(re.search(r"(^|\s)--[a-z]", text), text)
+                self.assertIsNone(re.search(r'"(%s)"' % fields, text), text)
                 for words in said:
                     self.assertIn(words, text)
+        # The API's user writes the address's names, and reads them back.
+        status, _, body = get("/api/search?kind=keyword&q=-frost")
+        self.assertEqual(status, 400)
+        self.assertIn('"q"', json.loads(body)["error"])
 
     def test_a_parameter_given_twice_or_of_no_use_to_the_page_is_refused(self):
         # One of two values would silently win; a parameter the page has no
@@ -648,6 +702,13 @@ class BadRequests(unittest.TestCase):
             ("/why/5?c=21:A&limit=5", "limit"),
             ("/api/counts?c=21:D&limit=5", "limit"),
             ("/api/search?c=21:D&page=2", "page"),
+            ("/plant/1?limit=5", "limit"),
+            ("/api/plant/1?foo=1", "foo"),
+            ("/api/photos/3?c=21:A", "c"),
+            ("/api/boxes?x=1", "x"),
+            ("/favicon.ico?x=1", "x"),
+            ("/favicon.svg?v=2", "v"),
+            ("/photo/3/1?size=thumb&size=thumb", "size"),
         ]
         for path, name in cases:
             with self.subTest(path):
