@@ -648,11 +648,24 @@ private Q_SLOTS:
         QVERIFY(m_copies.Start(r));
         search(r);
         const QString missing = out("no-such-folder/summary.pdf");
-        r.prompts.texts << missing;
-        r.action("PrintSummaryPdf1")->trigger();
-        QVERIFY(!QFile::exists(missing));
-        QVERIFY2(r.prompts.messageTexts().join('|').contains("Printing \"Summary List\" failed"),
-                 qPrintable(r.prompts.messageTexts().join('|')));
+        // The message says why, as a save's does.
+        QFile standing(out("a-file"));
+        QVERIFY(standing.open(QIODevice::WriteOnly));
+        standing.close();
+        const struct {
+            QString file, why;
+        } cases[] = {
+            {missing, "Its folder does not exist."},
+            {out("a-file/summary.pdf"), "A file is in its folder's place."},
+        };
+        for (const auto &c : cases) {
+            r.prompts.texts << c.file;
+            r.action("PrintSummaryPdf1")->trigger();
+            QVERIFY(!QFile::exists(c.file));
+            const QString said = r.prompts.messageTexts().last();
+            QVERIFY2(said.startsWith("Printing \"Summary List\" failed") && said.endsWith(c.why), qPrintable(said));
+        }
+        QCOMPARE(QFileInfo(out("a-file")).size(), 0);
         QVERIFY(!r.form->MsgForm()->MessageText().contains("PDF"));
 
         // On the printer: the Selected Plant page does not claim it printed.

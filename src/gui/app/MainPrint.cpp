@@ -9,6 +9,7 @@
 #include "core/notes/PlantNotes.h"
 #include "core/print/PageSave.h"
 #include "core/search/SearchRun.h"
+#include "core/support/WriteCause.h"
 #include "core/search/SizeRangeBox.h"
 #include "core/search/SummaryList.h"
 #include "gui/info/InfoUnit.h"
@@ -298,6 +299,10 @@ tPrintOutcome TQRYMainForm::runPrint(tPrintTarget target, const QString &what, c
         const tPrintOutcome outcome = m_printOut->PrintToPdf(name, print);
         if (outcome == poPrinted)
             ShowProcessMessage(mkInformation, clMsgGreen, QStringLiteral("%1 Saved as PDF\r%2").arg(what, name));
+        else if (outcome == poFailed)
+            // A file that could not be written says why, as a save does.
+            m_prompts->Error(QStringLiteral("Printing \"%1\" failed.\r%2")
+                                 .arg(what, WriteFailureSentence(name, 0, QStringLiteral("The document was ended unfinished."))));
         else
             reportPrint(outcome, what);
         return outcome;
