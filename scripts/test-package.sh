@@ -32,6 +32,8 @@ work=$(mktemp -d /tmp/plantora-package.XXXXXX)
 cleanup() {
   set +e
   dpkg -s plantora >/dev/null 2>&1 && apt-get remove -y -qq plantora >/dev/null
+  # A user with a process left cannot be removed.
+  pkill -KILL -u "$user" 2>/dev/null && sleep 0.5
   id "$user" >/dev/null 2>&1 && userdel -r "$user" 2>/dev/null
   rm -rf "$work"
 }
@@ -86,7 +88,9 @@ port=$(sed -n 's/.*:\([0-9]*\)\/$/\1/p' "$work/web.out")
 python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=60).read().decode())' \
   "http://127.0.0.1:$port/results?c=21:D" | grep -q '<a class="plant"' || {
   kill "$web"; fail "plantora-web lists no plants"; }
-kill "$web"; wait "$web" || true
+# The server itself, not only the wrapper that started it as the user.
+pkill -TERM -u "$user" -x plantora-web || true
+kill "$web" 2>/dev/null; wait "$web" || true
 
 echo "-- plantora under Xvfb as $user"
 cp "$BUILD/bin/plantora_installed_test" "$work/"
